@@ -1,0 +1,33 @@
+#include "platform/MemoryPreferencesStore.h"
+
+namespace paddock {
+
+namespace {
+template <class T, class Map>
+std::optional<T> Read(const Map& m, const std::string& key) {
+    auto it = m.find(key);
+    if (it == m.end()) return std::nullopt;
+    if (const T* v = std::get_if<T>(&it->second)) return *v;
+    return std::nullopt;
+}
+}  // namespace
+
+bool MemoryPreferencesStore::HasKey(const std::string& key) const { return values_.count(key) > 0; }
+std::optional<int32_t> MemoryPreferencesStore::GetInt(const std::string& key) const {
+    return Read<int32_t>(values_, key);
+}
+std::optional<float> MemoryPreferencesStore::GetFloat(const std::string& key) const {
+    return Read<float>(values_, key);
+}
+std::optional<std::string> MemoryPreferencesStore::GetString(const std::string& key) const {
+    return Read<std::string>(values_, key);
+}
+void MemoryPreferencesStore::SetInt(const std::string& key, int32_t v) { values_[key] = v; }
+void MemoryPreferencesStore::SetFloat(const std::string& key, float v) { values_[key] = v; }
+void MemoryPreferencesStore::SetString(const std::string& key, const std::string& v) {
+    values_[key] = v;
+}
+void MemoryPreferencesStore::DeleteKey(const std::string& key) { values_.erase(key); }
+void MemoryPreferencesStore::DeleteAll() { values_.clear(); }
+
+}  // namespace paddock
