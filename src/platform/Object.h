@@ -1,0 +1,53 @@
+#pragma once
+// Base of everything that lives in a scene: game objects, transforms and components.
+// Every object has a slot in a global table with a generation count, so a weak handle
+// (Ref) to a destroyed object reads empty instead of dangling.
+#include <cstdint>
+#include <string>
+
+#include "platform/Quaternion.h"
+#include "platform/Vector3.h"
+
+namespace paddock {
+
+class GameObject;
+class Transform;
+
+struct ObjectId {
+    uint32_t slot = UINT32_MAX;
+    uint32_t generation = 0;
+    bool operator==(const ObjectId&) const = default;
+};
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    ObjectId objectId() const { return id_; }
+    /// Unique while the object lives; never reused for another live object.
+    uint64_t GetInstanceID() const {
+        return (static_cast<uint64_t>(id_.generation) << 32) | id_.slot;
+    }
+
+    /// The live object behind an id, or null once it has been destroyed.
+    static Object* Resolve(ObjectId id);
+
+    /// Destroys a game object (with its children) or a component at the end of the frame,
+    /// or after `delay` seconds of game time.
+    static void Destroy(Object* obj, float delay = 0.0f);
+    static void Destroy(GameObject* obj, float delay = 0.0f);
+
+    /// Copies a template or live object into the active scene. The copy's Awake and
+    /// OnEnable run before this returns.
+    static GameObject* Instantiate(GameObject* original);
+    static GameObject* Instantiate(GameObject* original, Vector3 position, Quaternion rotation);
+    static GameObject* Instantiate(GameObject* original, Transform* parent);
+
+private:
+    ObjectId id_;
+};
+
+}  // namespace paddock

@@ -1,0 +1,316 @@
+#include "platform/Scene.h"
+
+#include <algorithm>
+
+#include "platform/Debug.h"
+#include "platform/Time.h"
+
+namespace paddock {
+
+namespace {
+Scene* g_active = nullptr;
+}
+
+Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+
+Scene::~Scene() {
+    Unload();
+    if (g_active == this) g_active = nullptr;
+}
+
+Scene* Scene::active() { return g_active; }
+
+Scene& Scene::TemplateStore() {
+    static Scene* store = [] {
+        auto* s = new Scene("Templates");  // lives as long as the program
+        s->templateStore_ = true;
+        return s;
+    }();
+    return *store;
+}
+void Scene::SetActive(Scene* scene) { g_active = scene; }
+
+GameObject* Scene::CreateGameObject(const std::string& name, Transform* parent) {
+    std::unique_ptr<GameObject> go(new GameObject(this, name));
+    GameObject* raw = go.get();
+    raw->sceneIndex_ = objects_.size();
+    objects_.push_back(std::move(go));
+    if (parent) {
+        raw->transform_->parent_ = parent;
+        parent->children_.push_back(raw->transform_.get());
+        raw->activeInHierarchy_ = parent->gameObject()->activeInHierarchy_;
+    } else {
+        roots_.push_back(raw);
+    }
+    return raw;
+}
+
+void Scene::AddRoot(GameObject* go) { roots_.push_back(go); }
+void Scene::RemoveRoot(GameObject* go) {
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), go), roots_.end());
+}
+
+void Scene::Register(Component* c) {
+    components_.push_back(c);
+    ++liveComponents_;
+}
+
+void Scene::QueueStart(Component* c) {
+    if (c->started_ || c->startQueued_) return;
+    c->startQueued_ = true;
+    pendingStarts_.push_back(c);
+}
+
+void Scene::AwakeComponent(Component* c) {
+    if (c->awoken_ || unloading_ || templateStore_) return;
+    c->awoken_ = true;
+    c->Awake();
+}
+
+void Scene::EnableComponent(Component* c) {
+    if (unloading_ || c->destroyed_) return;
+    c->OnEnable();
+    QueueStart(c);
+}
+
+void Scene::DisableComponent(Component* c) {
+    if (c->destroyed_) return;
+    c->OnDisable();
+}
+
+void Scene::CollectTree(GameObject* go, std::vector<GameObject*>& out) const {
+    out.push_back(go);
+    for (size_t i = 0; i < go->transform_->children_.size(); ++i) {
+        CollectTree(go->transform_->children_[i]->gameObject_, out);
+    }
+}
+
+std::vector<GameObject*> Scene::AllObjectsInHierarchyOrder() const {
+    std::vector<GameObject*> out;
+    out.reserve(objects_.size());
+    for (GameObject* r : roots_) CollectTree(r, out);
+    return out;
+}
+
+void Scene::AwakeTree(GameObject* root) {
+    if (templateStore_) return;
+    std::vector<GameObject*> tree;
+    CollectTree(root, tree);
+    for (GameObject* go : tree) {
+        if (!go->activeInHierarchy_) continue;
+        for (size_t i = 0; i < go->components_.size(); ++i) {
+            Component* c = go->components_[i].get();
+            if (c->awoken_) continue;
+            AwakeComponent(c);
+            if (c->enabled_ && go->activeInHierarchy_ && !c->destroyPending_) EnableComponent(c);
+        }
+    }
+}
+
+GameObject* Scene::Find(const std::string& name) const {
+    for (GameObject* go : AllObjectsInHierarchyOrder()) {
+        if (go->activeInHierarchy_ && go->name == name) return go;
+    }
+    return nullptr;
+}
+
+GameObject* Scene::FindWithTag(const std::string& tag) const {
+    for (GameObject* go : AllObjectsInHierarchyOrder()) {
+        if (go->activeInHierarchy_ && go->tag == tag) return go;
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::FindAllWithTag(const std::string& tag) const {
+    std::vector<GameObject*> out;
+    for (GameObject* go : AllObjectsInHierarchyOrder()) {
+        if (go->activeInHierarchy_ && go->tag == tag) out.push_back(go);
+    }
+    return out;
+}
+
+std::vector<Transform*> Scene::ActiveDescendants(const Transform* container) {
+    std::vector<Transform*> out;
+    if (!container) return out;
+    struct Walk {
+        static void Run(const Transform* t, std::vector<Transform*>& out) {
+            for (Transform* c : t->children()) {
+                if (!c->gameObject()->activeInHierarchy()) continue;
+                out.push_back(c);
+                Run(c, out);
+            }
+        }
+    };
+    Walk::Run(container, out);
+    return out;
+}
+
+void Scene::RunStarts() {
+    for (size_t i = 0; i < pendingStarts_.size(); ++i) {
+        Component* c = pendingStarts_[i];
+        c->startQueued_ = false;
+        if (c->started_ || c->destroyed_) continue;
+        // A component disabled before its Start gets it when it is enabled again.
+        if (!c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
+        c->started_ = true;
+        c->Start();
+    }
+    pendingStarts_.clear();
+}
+
+void Scene::RunFixedUpdate() {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_) c->FixedUpdate();
+    }
+}
+
+void Scene::RunUpdate() {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_) c->Update();
+    }
+}
+
+void Scene::RunLateUpdate() {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_) c->LateUpdate();
+    }
+}
+
+void Scene::QueueDestroy(Object* obj, float delay) {
+    if (delay > 0) {
+        delayedDestroy_.push_back({obj->objectId(), Time::state().time + delay});
+        return;
+    }
+    if (auto* go = dynamic_cast<GameObject*>(obj)) {
+        if (go->destroyPending_) return;
+        go->destroyPending_ = true;
+    } else if (auto* c = dynamic_cast<Component*>(obj)) {
+        if (c->destroyPending_) return;
+        c->destroyPending_ = true;
+    }
+    pendingDestroy_.push_back(obj->objectId());
+}
+
+void Scene::ProcessDestroys() {
+    if (!delayedDestroy_.empty()) {
+        double now = Time::state().time;
+        std::vector<DelayedDestroy> keep;
+        std::vector<ObjectId> due;
+        for (const DelayedDestroy& d : delayedDestroy_) {
+            if (now >= d.time) {
+                due.push_back(d.id);
+            } else {
+                keep.push_back(d);
+            }
+        }
+        delayedDestroy_ = std::move(keep);
+        for (ObjectId id : due) {
+            if (Object* o = Object::Resolve(id)) QueueDestroy(o, 0);
+        }
+    }
+    bool removed = false;
+    // OnDestroy may destroy more objects; they go in this same pass.
+    for (size_t i = 0; i < pendingDestroy_.size(); ++i) {
+        Object* o = Object::Resolve(pendingDestroy_[i]);
+        if (!o) continue;
+        if (auto* go = dynamic_cast<GameObject*>(o)) {
+            DestroyObjectNow(go);
+        } else if (auto* c = dynamic_cast<Component*>(o)) {
+            DestroyComponentNow(c);
+        }
+        removed = true;
+    }
+    pendingDestroy_.clear();
+    if (removed) {
+        components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
+                          components_.end());
+    }
+}
+
+void Scene::DestroyComponentNow(Component* c) {
+    GameObject* go = c->gameObject_;
+    if (c->awoken_ && c->enabled_ && go->activeInHierarchy_) c->OnDisable();
+    if (c->awoken_) c->OnDestroy();
+    c->destroyed_ = true;
+    routines_.StopAll(c);
+    std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+    pendingStarts_.erase(std::remove(pendingStarts_.begin(), pendingStarts_.end(), c),
+                         pendingStarts_.end());
+    --liveComponents_;
+    auto& list = go->components_;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == c) {
+            list.erase(it);
+            break;
+        }
+    }
+}
+
+void Scene::DestroyObjectNow(GameObject* root) {
+    std::vector<GameObject*> tree;
+    CollectTree(root, tree);
+    for (GameObject* go : tree) {
+        if (!go->activeInHierarchy_) continue;
+        for (auto& c : go->components_) {
+            if (c->awoken_ && c->enabled_ && !c->destroyed_) c->OnDisable();
+        }
+    }
+    for (GameObject* go : tree) {
+        for (auto& c : go->components_) {
+            if (c->awoken_ && !c->destroyed_) c->OnDestroy();
+            c->destroyed_ = true;
+            routines_.StopAll(c.get());
+        }
+    }
+    // Unhook the components from the frame lists.
+    for (GameObject* go : tree) {
+        for (auto& c : go->components_) {
+            Component* raw = c.get();
+            for (Component*& slot : components_) {
+                if (slot == raw) slot = nullptr;
+            }
+            pendingStarts_.erase(std::remove(pendingStarts_.begin(), pendingStarts_.end(), raw),
+                                 pendingStarts_.end());
+            --liveComponents_;
+        }
+    }
+    Transform* t = root->transform_.get();
+    if (t->parent_) {
+        auto& c = t->parent_->children_;
+        c.erase(std::remove(c.begin(), c.end(), t), c.end());
+        t->parent_ = nullptr;
+    } else {
+        RemoveRoot(root);
+    }
+    // Free children before parents.
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        GameObject* go = *it;
+        size_t idx = go->sceneIndex_;
+        size_t last = objects_.size() - 1;
+        if (idx != last) {
+            std::swap(objects_[idx], objects_[last]);
+            objects_[idx]->sceneIndex_ = idx;
+        }
+        objects_.pop_back();
+    }
+}
+
+void Scene::Unload() {
+    if (unloading_) return;
+    unloading_ = true;  // nothing created from here on gets callbacks
+    while (!roots_.empty()) DestroyObjectNow(roots_.front());
+    objects_.clear();
+    routines_.StopEverything();
+    components_.clear();
+    pendingStarts_.clear();
+    pendingDestroy_.clear();
+    delayedDestroy_.clear();
+}
+
+}  // namespace paddock

@@ -1,0 +1,154 @@
+#include "platform/Transform.h"
+
+#include <algorithm>
+
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+
+namespace paddock {
+
+const std::string& Transform::name() const { return gameObject_->name; }
+
+void Transform::SetLocalPosition(Vector3 p) { localPosition_ = p; ++version_; }
+void Transform::SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); ++version_; }
+void Transform::SetLocalScale(Vector3 s) { localScale_ = s; ++version_; }
+
+Vector3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+Quaternion Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+Vector3 Transform::lossyScale() const {
+    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+void Transform::SetPosition(Vector3 p) {
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
+void Transform::SetRotation(Quaternion q) {
+    SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
+}
+void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    Vector3 p = localPosition_ + localRotation_ * Vector3::Scale(localScale_, local);
+    return parent_ ? parent_->TransformPoint(p) : p;
+}
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Vector3 q = Quaternion::Inverse(localRotation_) * (p - localPosition_);
+    auto safe = [](float s) { return s != 0 ? 1.0f / s : 0.0f; };
+    return {q.x * safe(localScale_.x), q.y * safe(localScale_.y), q.z * safe(localScale_.z)};
+}
+Vector3 Transform::TransformVector(Vector3 local) const {
+    Vector3 v = localRotation_ * Vector3::Scale(localScale_, local);
+    return parent_ ? parent_->TransformVector(v) : v;
+}
+Vector3 Transform::InverseTransformVector(Vector3 world) const {
+    Vector3 v = parent_ ? parent_->InverseTransformVector(world) : world;
+    Vector3 q = Quaternion::Inverse(localRotation_) * v;
+    auto safe = [](float s) { return s != 0 ? 1.0f / s : 0.0f; };
+    return {q.x * safe(localScale_.x), q.y * safe(localScale_.y), q.z * safe(localScale_.z)};
+}
+
+void Transform::LookAt(Vector3 target, Vector3 worldUp) {
+    Vector3 d = target - position();
+    if (d.sqrMagnitude() > 1e-12f) SetRotation(Quaternion::LookRotation(d, worldUp));
+}
+void Transform::Rotate(Vector3 eulerDeg, bool world) {
+    Quaternion r = Quaternion::Euler(eulerDeg);
+    if (world) {
+        SetRotation(r * rotation());
+    } else {
+        SetLocalRotation(localRotation_ * r);
+    }
+}
+void Transform::RotateAround(Vector3 point, Vector3 axis, float deg) {
+    Quaternion r = Quaternion::AngleAxis(deg, axis);
+    SetPosition(point + r * (position() - point));
+    SetRotation(r * rotation());
+}
+void Transform::Translate(Vector3 delta, bool world) {
+    SetPosition(position() + (world ? delta : rotation() * delta));
+}
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return t;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_ || parent == this) return;
+    if (parent && parent->IsChildOf(this)) return;  // would make a cycle
+    Vector3 wp = position();
+    Quaternion wr = rotation();
+    Vector3 ws = lossyScale();
+    Scene* scene = gameObject_->scene();
+    if (parent_) {
+        auto& c = parent_->children_;
+        c.erase(std::remove(c.begin(), c.end(), this), c.end());
+    } else if (scene) {
+        scene->RemoveRoot(gameObject_);
+    }
+    parent_ = parent;
+    if (parent_) {
+        parent_->children_.push_back(this);
+    } else if (scene) {
+        scene->AddRoot(gameObject_);
+    }
+    if (worldPositionStays) {
+        SetPosition(wp);
+        SetRotation(wr);
+        Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
+        auto div = [](float a, float b) { return b != 0 ? a / b : a; };
+        SetLocalScale({div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)});
+    }
+    gameObject_->RefreshActiveInHierarchy();
+}
+
+Transform* Transform::Find(const std::string& path) const {
+    size_t slash = path.find('/');
+    std::string head = path.substr(0, slash);
+    for (Transform* c : children_) {
+        if (c->name() == head) {
+            if (slash == std::string::npos) return c;
+            if (Transform* r = c->Find(path.substr(slash + 1))) return r;
+        }
+    }
+    return nullptr;
+}
+
+int Transform::GetSiblingIndex() const {
+    const std::vector<Transform*>* list = parent_ ? &parent_->children_ : nullptr;
+    if (!list) {
+        Scene* s = gameObject_->scene();
+        if (!s) return 0;
+        const auto& roots = s->roots();
+        auto it = std::find(roots.begin(), roots.end(), gameObject_);
+        return it == roots.end() ? 0 : static_cast<int>(it - roots.begin());
+    }
+    auto it = std::find(list->begin(), list->end(), this);
+    return static_cast<int>(it - list->begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& c = parent_->children_;
+    c.erase(std::remove(c.begin(), c.end(), this), c.end());
+    index = std::clamp(index, 0, static_cast<int>(c.size()));
+    c.insert(c.begin() + index, this);
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (t == ancestor) return true;
+    }
+    return false;
+}
+
+}  // namespace paddock
