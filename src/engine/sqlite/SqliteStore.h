@@ -43,8 +43,8 @@ public:
 
     /// False when no profile file could be opened: changes then last only until quit.
     bool IsPersistent() const { return db_ != nullptr; }
-    /// Keys changed since the last successful flush (a failed flush keeps them for the next).
-    size_t PendingCount() const;
+    /// Changes not yet written (a failed flush keeps them for the next).
+    bool HasPendingChanges() const;
     const std::string& path() const { return path_; }
 
     /// $XDG_DATA_HOME/paddock/profile.sqlite, else ~/.local/share/paddock/profile.sqlite; the
@@ -68,7 +68,7 @@ private:
 
     void Open();
     OpenResult TryOpen(std::string& reason);
-    OpenResult CheckSchema(std::string& reason);
+    OpenResult CheckSchema(bool& fresh, std::string& reason);
     OpenResult LoadRows(std::string& reason);
     bool Prepare();
     void Close();
@@ -76,6 +76,7 @@ private:
 
     const Value* Find(const std::string& key) const;
     Entry& Touch(const std::string& key);
+    bool Step(sqlite3_stmt* stmt);
     bool WriteEntry(const std::string& key, const Value& value);
 
     std::string path_;
@@ -92,7 +93,8 @@ private:
     // point straight at them; a write to a key already dirty costs no allocation.
     std::vector<Cache::value_type*> dirty_;
     bool clearOnFlush_ = false;
-    bool flushFailing_ = false;
+    bool flushFailing_ = false;  // reported once per run of failures, not every frame
+    std::string lastError_;
 };
 
 }  // namespace paddock

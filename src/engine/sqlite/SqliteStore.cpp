@@ -1,0 +1,543 @@
+#include "engine/sqlite/SqliteStore.h"
+
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+#include "platform/Debug.h"
+
+namespace paddock {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Opening waits a while for another writer; a frame's flush must not stall the game for long.
+constexpr int kOpenBusyTimeoutMs = 2000;
+constexpr int kFlushBusyTimeoutMs = 100;
+
+constexpr char kSqliteMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                   'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " type TEXT NOT NULL,"  // 'int', 'float' or 'string'
+    " value"                // no declared type: SQLite keeps exactly what is bound
+    ") WITHOUT ROWID";
+
+constexpr const char* kUpsert =
+    "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
+    " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
+
+std::string Quoted(std::string_view s) {
+    std::string quoted;
+    quoted.reserve(s.size() + 2);
+    quoted.append(1, '"').append(s).append(1, '"');
+    return quoted;
+}
+
+std::string Timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm t{};
+    gmtime_r(&now, &t);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &t);
+    return buf;
+}
+
+bool Exists(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+}  // namespace
+
+SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) { Open(); }
+
+SqliteStore::~SqliteStore() {
+    Flush();
+    if (db_ && HasPendingChanges()) {
+        Debug::LogError("Profile " + path_ +
+                        ": the last changes could not be written before quitting.");
+    }
+    Close();
+}
+
+// --- Opening --------------------------------------------------------------------------------
+
+void SqliteStore::Open() {
+    std::string reason;
+    OpenResult result = TryOpen(reason);
+    if (result == OpenResult::Ok) return;
+
+    if (result == OpenResult::InUse) {
+        Debug::LogError("Profile " + path_ + " is in use by another process (" + reason +
+                        "); this session keeps its changes in memory only and will not save "
+                        "them.");
+        return;
+    }
+
+    if (result == OpenResult::NotAProfile) {
+        std::string movedTo;
+        std::string moveError;
+        if (!MoveAside(movedTo, moveError)) {
+            Debug::LogError("Profile " + path_ + " is not a readable profile (" + reason +
+                            ") and could not be moved aside (" + moveError +
+                            "); the file is left as it is and this session will not save "
+                            "anything.");
+            return;
+        }
+        Debug::LogError("Profile " + path_ + " is not a readable profile (" + reason +
+                        "); moved it to " + movedTo + " and started a fresh profile.");
+        result = TryOpen(reason);
+        if (result == OpenResult::Ok) return;
+    }
+
+    Debug::LogError("Cannot open or create profile " + path_ + " (" + reason +
+                    "); running without a profile file: nothing changed in this session will "
+                    "be saved.");
+}
+
+SqliteStore::OpenResult SqliteStore::TryOpen(std::string& reason) {
+    Close();
+    cache_.clear();
+    dirty_.clear();
+    clearOnFlush_ = false;
+
+    const fs::path file(path_);
+    std::error_code ec;
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+
+    const fs::file_status status = fs::status(file, ec);
+    const bool existed = fs::exists(status);
+    if (existed && !fs::is_regular_file(status)) {
+        reason = "not a regular file";
+        return OpenResult::Failed;
+    }
+    if (existed) {
+        // Anything but a SQLite header is rejected before SQLite may write to the file.
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            reason = "the file cannot be read";
+            return OpenResult::NotAProfile;
+        }
+        std::array<char, sizeof kSqliteMagic> head{};
+        in.read(head.data(), head.size());
+        const std::streamsize got = in.gcount();
+        if (got > 0 && (got < static_cast<std::streamsize>(head.size()) ||
+                        std::memcmp(head.data(), kSqliteMagic, head.size()) != 0)) {
+            reason = "file is not a database";
+            return OpenResult::NotAProfile;
+        }
+    }
+
+    // A failure from here on is a damaged profile if there was a file, else a place where no
+    // file can be made; a lock held by someone else is neither.
+    auto classify = [&](int rc) {
+        reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        const int primary = rc & 0xff;
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return OpenResult::InUse;
+        if (!existed || primary == SQLITE_NOMEM) return OpenResult::Failed;
+        return OpenResult::NotAProfile;
+    };
+
+    int rc = sqlite3_open_v2(path_.c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        const OpenResult r = classify(rc);
+        Close();
+        return r;
+    }
+    sqlite3_busy_timeout(db_, kOpenBusyTimeoutMs);
+    // While the file is being judged, closing must not checkpoint a log into it: a file we
+    // reject is moved aside exactly as it was found.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    auto fail = [&](OpenResult r) {
+        Close();
+        cache_.clear();
+        return r;
+    };
+
+    // quick_check reads every page, so damage anywhere is found now and not mid-race.
+    {
+        sqlite3_stmt* check = nullptr;
+        rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+        if (rc != SQLITE_OK) return fail(classify(rc));
+        rc = sqlite3_step(check);
+        std::string verdict;
+        if (rc == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(check, 0);
+            verdict = text ? reinterpret_cast<const char*>(text) : "";
+        }
+        sqlite3_finalize(check);
+        if (rc != SQLITE_ROW) return fail(classify(rc));
+        if (verdict != "ok") {
+            reason = "database is damaged: " + verdict;
+            return fail(OpenResult::NotAProfile);
+        }
+    }
+
+    bool fresh = false;
+    OpenResult r = CheckSchema(fresh, reason);
+    if (r != OpenResult::Ok) return fail(r == OpenResult::Failed ? classify(SQLITE_ERROR) : r);
+
+    char* error = nullptr;
+    auto exec = [&](const char* sql) {
+        rc = sqlite3_exec(db_, sql, nullptr, nullptr, &error);
+        if (rc != SQLITE_OK) {
+            reason = error ? error : sqlite3_errstr(rc);
+            sqlite3_free(error);
+            error = nullptr;
+            return false;
+        }
+        return true;
+    };
+    if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL")) {
+        const std::string why = reason;
+        r = classify(rc);
+        reason = why;
+        return fail(r);
+    }
+    if (fresh && !exec(kCreateTable)) {
+        const std::string why = reason;
+        r = classify(rc);
+        reason = why;
+        return fail(r);
+    }
+
+    r = LoadRows(reason);
+    if (r != OpenResult::Ok) return fail(r);
+    if (!Prepare()) {
+        reason = sqlite3_errmsg(db_);
+        return fail(OpenResult::Failed);
+    }
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_busy_timeout(db_, kFlushBusyTimeoutMs);
+    return OpenResult::Ok;
+}
+
+SqliteStore::OpenResult SqliteStore::CheckSchema(bool& fresh, std::string& reason) {
+    fresh = false;
+    std::vector<std::string> columns;
+    sqlite3_stmt* info = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT name FROM pragma_table_info('prefs')", -1, &info,
+                                nullptr);
+    if (rc != SQLITE_OK) return OpenResult::Failed;
+    while ((rc = sqlite3_step(info)) == SQLITE_ROW) {
+        const unsigned char* name = sqlite3_column_text(info, 0);
+        columns.emplace_back(name ? reinterpret_cast<const char*>(name) : "");
+    }
+    sqlite3_finalize(info);
+    if (rc != SQLITE_DONE) return OpenResult::Failed;
+
+    if (columns == std::vector<std::string>{"key", "type", "value"}) return OpenResult::Ok;
+    if (!columns.empty()) {
+        reason = "its prefs table has an unexpected layout";
+        return OpenResult::NotAProfile;
+    }
+
+    // No table yet: a new, empty file gets one; some other program's database is left alone.
+    sqlite3_stmt* count = nullptr;
+    rc = sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_schema", -1, &count, nullptr);
+    if (rc != SQLITE_OK) return OpenResult::Failed;
+    rc = sqlite3_step(count);
+    const sqlite3_int64 objects = rc == SQLITE_ROW ? sqlite3_column_int64(count, 0) : -1;
+    sqlite3_finalize(count);
+    if (rc != SQLITE_ROW) return OpenResult::Failed;
+    if (objects > 0) {
+        reason = "it is a database without a prefs table";
+        return OpenResult::NotAProfile;
+    }
+    fresh = true;
+    return OpenResult::Ok;
+}
+
+SqliteStore::OpenResult SqliteStore::LoadRows(std::string& reason) {
+    sqlite3_stmt* select = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &select, nullptr);
+    if (rc != SQLITE_OK) {
+        reason = sqlite3_errmsg(db_);
+        return OpenResult::NotAProfile;
+    }
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        const std::string key(keyText ? keyText : "", sqlite3_column_bytes(select, 0));
+        const char* typeText = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+        const std::string_view type = typeText ? typeText : "";
+        const int storage = sqlite3_column_type(select, 2);
+
+        Value value;
+        if (type == "int" && storage == SQLITE_INTEGER) {
+            const sqlite3_int64 v = sqlite3_column_int64(select, 2);
+            if (v >= std::numeric_limits<int32_t>::min() &&
+                v <= std::numeric_limits<int32_t>::max()) {
+                value = static_cast<int32_t>(v);
+            }
+        } else if (type == "float" && storage == SQLITE_FLOAT) {
+            value = static_cast<float>(sqlite3_column_double(select, 2));
+        } else if (type == "float" && storage == SQLITE_INTEGER) {
+            // A NaN cannot be a SQLite REAL, so such a float is kept as its bit pattern.
+            const sqlite3_int64 bits = sqlite3_column_int64(select, 2);
+            if (bits >= 0 && bits <= std::numeric_limits<uint32_t>::max()) {
+                value = std::bit_cast<float>(static_cast<uint32_t>(bits));
+            }
+        } else if (type == "string" && (storage == SQLITE_TEXT || storage == SQLITE_BLOB)) {
+            const void* bytes = storage == SQLITE_TEXT ? sqlite3_column_text(select, 2)
+                                                       : sqlite3_column_blob(select, 2);
+            const int size = sqlite3_column_bytes(select, 2);
+            value = std::string(static_cast<const char*>(bytes), bytes ? size : 0);
+        }
+        if (std::holds_alternative<std::monostate>(value)) {
+            // Left in the file untouched; the key reads as absent until the game writes it.
+            Debug::LogWarning("Profile " + path_ + ": key " + Quoted(key) +
+                              " has an unreadable value and is ignored.");
+            continue;
+        }
+        cache_[key].value = std::move(value);
+    }
+    sqlite3_finalize(select);
+    if (rc != SQLITE_DONE) {
+        reason = sqlite3_errmsg(db_);
+        const int primary = rc & 0xff;
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return OpenResult::InUse;
+        return primary == SQLITE_NOMEM ? OpenResult::Failed : OpenResult::NotAProfile;
+    }
+    return OpenResult::Ok;
+}
+
+bool SqliteStore::Prepare() {
+    auto prepare = [&](const char* sql, sqlite3_stmt** stmt) {
+        return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) ==
+               SQLITE_OK;
+    };
+    return prepare("BEGIN IMMEDIATE", &begin_) && prepare("COMMIT", &commit_) &&
+           prepare("ROLLBACK", &rollback_) && prepare(kUpsert, &upsert_) &&
+           prepare("DELETE FROM prefs WHERE key = ?1", &delete_) &&
+           prepare("DELETE FROM prefs", &deleteAll_);
+}
+
+void SqliteStore::Close() {
+    for (sqlite3_stmt** s : {&begin_, &commit_, &rollback_, &upsert_, &delete_, &deleteAll_}) {
+        sqlite3_finalize(*s);
+        *s = nullptr;
+    }
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+bool SqliteStore::MoveAside(std::string& movedTo, std::string& reason) {
+    const std::string stem = path_ + ".corrupt-" + Timestamp();
+    movedTo = stem;
+    for (int n = 1; Exists(movedTo) || Exists(movedTo + "-wal"); ++n) {
+        movedTo = stem + "-" + std::to_string(n);
+    }
+    std::error_code ec;
+    fs::rename(path_, movedTo, ec);
+    if (ec) {
+        reason = ec.message();
+        return false;
+    }
+    // The log and index files belong to the old file; left here, SQLite would replay the old
+    // log into the fresh profile.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const std::string side = path_ + suffix;
+        if (!Exists(side)) continue;
+        fs::rename(side, movedTo + suffix, ec);
+        if (ec) {
+            reason = "moved the file to " + movedTo + " but not " + side + ": " + ec.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+// --- Reads ----------------------------------------------------------------------------------
+
+const SqliteStore::Value* SqliteStore::Find(const std::string& key) const {
+    auto it = cache_.find(std::string_view(key));
+    return it == cache_.end() ? nullptr : &it->second.value;
+}
+
+bool SqliteStore::HasKey(const std::string& key) const {
+    const Value* v = Find(key);
+    return v && !std::holds_alternative<std::monostate>(*v);
+}
+
+std::optional<int32_t> SqliteStore::GetInt(const std::string& key) const {
+    const Value* v = Find(key);
+    if (const int32_t* i = v ? std::get_if<int32_t>(v) : nullptr) return *i;
+    return std::nullopt;
+}
+
+std::optional<float> SqliteStore::GetFloat(const std::string& key) const {
+    const Value* v = Find(key);
+    if (const float* f = v ? std::get_if<float>(v) : nullptr) return *f;
+    return std::nullopt;
+}
+
+std::optional<std::string> SqliteStore::GetString(const std::string& key) const {
+    const Value* v = Find(key);
+    if (const std::string* s = v ? std::get_if<std::string>(v) : nullptr) return *s;
+    return std::nullopt;
+}
+
+// --- Writes ---------------------------------------------------------------------------------
+
+SqliteStore::Entry& SqliteStore::Touch(const std::string& key) {
+    auto [it, inserted] = cache_.try_emplace(key);
+    if (!it->second.dirty) {
+        it->second.dirty = true;
+        dirty_.push_back(&*it);
+    }
+    return it->second;
+}
+
+void SqliteStore::SetInt(const std::string& key, int32_t value) { Touch(key).value = value; }
+void SqliteStore::SetFloat(const std::string& key, float value) { Touch(key).value = value; }
+void SqliteStore::SetString(const std::string& key, const std::string& value) {
+    Touch(key).value = value;
+}
+
+void SqliteStore::DeleteKey(const std::string& key) {
+    // Also for a key not in memory: an unreadable row of that name goes from the file too.
+    Touch(key).value = std::monostate{};
+}
+
+void SqliteStore::DeleteAll() {
+    cache_.clear();
+    dirty_.clear();
+    clearOnFlush_ = true;
+}
+
+bool SqliteStore::HasPendingChanges() const { return clearOnFlush_ || !dirty_.empty(); }
+
+bool SqliteStore::Step(sqlite3_stmt* stmt) {
+    const int rc = sqlite3_step(stmt);
+    const bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
+    if (!ok) lastError_ = sqlite3_errmsg(db_);
+    sqlite3_reset(stmt);
+    return ok;
+}
+
+bool SqliteStore::WriteEntry(const std::string& key, const Value& value) {
+    if (std::holds_alternative<std::monostate>(value)) {
+        sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        return Step(delete_);
+    }
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (const int32_t* i = std::get_if<int32_t>(&value)) {
+        sqlite3_bind_text(upsert_, 2, "int", -1, SQLITE_STATIC);
+        sqlite3_bind_int64(upsert_, 3, *i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+        sqlite3_bind_text(upsert_, 2, "float", -1, SQLITE_STATIC);
+        // A float widens to a double exactly; SQLite would store a NaN as NULL, so it keeps
+        // its bits instead.
+        if (std::isnan(*f)) {
+            sqlite3_bind_int64(upsert_, 3, std::bit_cast<uint32_t>(*f));
+        } else {
+            sqlite3_bind_double(upsert_, 3, static_cast<double>(*f));
+        }
+    } else {
+        const std::string& s = std::get<std::string>(value);
+        sqlite3_bind_text(upsert_, 2, "string", -1, SQLITE_STATIC);
+        sqlite3_bind_text(upsert_, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+    }
+    return Step(upsert_);
+}
+
+void SqliteStore::Flush() {
+    if (!HasPendingChanges()) return;
+
+    if (db_) {
+        bool ok = Step(begin_);
+        if (ok && clearOnFlush_) ok = Step(deleteAll_);
+        for (size_t i = 0; ok && i < dirty_.size(); ++i) {
+            ok = WriteEntry(dirty_[i]->first, dirty_[i]->second.value);
+        }
+        if (ok) ok = Step(commit_);
+        if (!ok) {
+            const std::string error = lastError_;
+            if (!sqlite3_get_autocommit(db_)) Step(rollback_);
+            if (!flushFailing_) {
+                Debug::LogError("Could not write profile " + path_ + " (" + error +
+                                "); the changes are kept and written again at the next frame.");
+            }
+            flushFailing_ = true;
+            return;
+        }
+        if (flushFailing_) {
+            Debug::Log("Profile " + path_ + " written again after the earlier failure.");
+            flushFailing_ = false;
+        }
+    }
+    // Without a file (reported when opening) there is nowhere to write: the values stay in
+    // memory and the bookkeeping is dropped.
+    for (Cache::value_type* node : dirty_) {
+        node->second.dirty = false;
+        if (std::holds_alternative<std::monostate>(node->second.value)) {
+            cache_.erase(cache_.find(std::string_view(node->first)));
+        }
+    }
+    dirty_.clear();
+    clearOnFlush_ = false;
+}
+
+void SqliteStore::Save() {
+    Flush();
+    if (!db_) {
+        Debug::LogError("Profile not saved: no profile file could be opened at " + path_ + ".");
+        return;
+    }
+    if (HasPendingChanges()) return;  // Flush has reported why.
+    // Under synchronous=NORMAL a commit reaches the log but is not synced; a checkpoint syncs
+    // it, so what the game asked to save survives a power cut as well.
+    int logFrames = 0;
+    int copied = 0;
+    const int rc =
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
+        Debug::LogWarning("Profile " + path_ + ": checkpoint failed (" + sqlite3_errmsg(db_) +
+                          ").");
+    }
+}
+
+// --- Location -------------------------------------------------------------------------------
+
+std::string SqliteStore::DefaultProfilePath() {
+    fs::path base;
+    // Per the XDG rules an empty or relative XDG_DATA_HOME is ignored.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || !*home) {
+            const passwd* pw = getpwuid(getuid());
+            home = pw ? pw->pw_dir : nullptr;
+        }
+        base = home && *home ? fs::path(home) / ".local" / "share" : fs::path(".");
+    }
+    const fs::path dir = base / "paddock";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        Debug::LogError("Cannot create the profile folder " + dir.string() + " (" +
+                        ec.message() + ").");
+    }
+    return (dir / "profile.sqlite").string();
+}
+
+}  // namespace paddock
