@@ -29,7 +29,9 @@ void PlayerData::LoadCurrency() {
     currency = PlayerPrefs::GetInt("Currency");
 }
 
-void PlayerData::SaveCurrency() { PlayerPrefs::SetInt("Currency", currency); }
+void PlayerData::SaveCurrency() {
+    PlayerPrefs::SetInt("Currency", currency);
+}
 
 void PlayerData::AddCurrency(int amount) {
     currency = Clamped(int64_t{currency} + amount);
@@ -47,6 +49,8 @@ void PlayerData::ClearData() {
     Debug::Log("Player data has been reset.");
 }
 
-void PlayerData::Unlock(const std::string& name) { PlayerPrefs::SetInt(name, 1); }
+void PlayerData::Unlock(const std::string& name) {
+    PlayerPrefs::SetInt(name, 1);
+}
 
 }  // namespace paddock

@@ -6,7 +6,7 @@
 namespace paddock {
 
 class PlayerData {
-public:
+  public:
     static int currency;  ///< ($) may be negative
 
     /// Reads "Currency"; without it the money is reset and stored.
@@ -20,7 +20,7 @@ public:
     /// Writes the flag 1 under `name`.
     static void Unlock(const std::string& name);
 
-private:
+  private:
     static int startingCurrency;
 };
 

@@ -63,7 +63,9 @@ bool Exists(const fs::path& p) {
 
 }  // namespace
 
-SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) { Open(); }
+SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
+    Open();
+}
 
 SqliteStore::~SqliteStore() {
     Flush();
@@ -152,9 +154,9 @@ SqliteStore::OpenResult SqliteStore::TryOpen(std::string& reason) {
         return OpenResult::NotAProfile;
     };
 
-    int rc = sqlite3_open_v2(path_.c_str(), &db_,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(path_.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const OpenResult r = classify(rc);
         Close();
@@ -233,8 +235,8 @@ SqliteStore::OpenResult SqliteStore::CheckSchema(bool& fresh, std::string& reaso
     fresh = false;
     std::vector<std::string> columns;
     sqlite3_stmt* info = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "SELECT name FROM pragma_table_info('prefs')", -1, &info,
-                                nullptr);
+    int rc =
+        sqlite3_prepare_v2(db_, "SELECT name FROM pragma_table_info('prefs')", -1, &info, nullptr);
     if (rc != SQLITE_OK) return OpenResult::Failed;
     while ((rc = sqlite3_step(info)) == SQLITE_ROW) {
         const unsigned char* name = sqlite3_column_text(info, 0);
@@ -405,8 +407,12 @@ SqliteStore::Entry& SqliteStore::Touch(const std::string& key) {
     return it->second;
 }
 
-void SqliteStore::SetInt(const std::string& key, int32_t value) { Touch(key).value = value; }
-void SqliteStore::SetFloat(const std::string& key, float value) { Touch(key).value = value; }
+void SqliteStore::SetInt(const std::string& key, int32_t value) {
+    Touch(key).value = value;
+}
+void SqliteStore::SetFloat(const std::string& key, float value) {
+    Touch(key).value = value;
+}
 void SqliteStore::SetString(const std::string& key, const std::string& value) {
     Touch(key).value = value;
 }
@@ -422,7 +428,9 @@ void SqliteStore::DeleteAll() {
     clearOnFlush_ = true;
 }
 
-bool SqliteStore::HasPendingChanges() const { return clearOnFlush_ || !dirty_.empty(); }
+bool SqliteStore::HasPendingChanges() const {
+    return clearOnFlush_ || !dirty_.empty();
+}
 
 bool SqliteStore::Step(sqlite3_stmt* stmt) {
     const int rc = sqlite3_step(stmt);
@@ -534,8 +542,8 @@ std::string SqliteStore::DefaultProfilePath() {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) {
-        Debug::LogError("Cannot create the profile folder " + dir.string() + " (" +
-                        ec.message() + ").");
+        Debug::LogError("Cannot create the profile folder " + dir.string() + " (" + ec.message() +
+                        ").");
     }
     return (dir / "profile.sqlite").string();
 }

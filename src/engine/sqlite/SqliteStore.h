@@ -18,7 +18,7 @@ struct sqlite3_stmt;
 namespace paddock {
 
 class SqliteStore : public IPreferencesStore {
-public:
+  public:
     /// Opens (or creates) the profile at `path`. A file that is not a readable profile is moved
     /// aside and a fresh one started; if no file can be used at all the store keeps the values
     /// in memory only and says so in the log.
@@ -51,7 +51,7 @@ public:
     /// directory is created.
     static std::string DefaultProfilePath();
 
-private:
+  private:
     // monostate marks a key deleted since the last flush.
     using Value = std::variant<std::monostate, int32_t, float, std::string>;
     struct Entry {
