@@ -329,6 +329,72 @@ TEST_F(SqliteStoreTest, WithoutAWritablePlaceItRunsInMemoryAndSaysItDoesNotSave)
     EXPECT_EQ(TempDir::ReadBytes(blocker), "not a folder");
 }
 
+// Another program holding the profile's write lock (a backup tool, a second copy of the game).
+class WriteLock {
+  public:
+    WriteLock(const std::string& path, bool exclusive) {
+        sqlite3_open(path.c_str(), &db_);
+        if (exclusive)
+            sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, "BEGIN IMMEDIATE; INSERT INTO prefs VALUES ('other', 'int', 1);", nullptr,
+                     nullptr, nullptr);
+    }
+    ~WriteLock() { Release(); }
+    void Release() {
+        if (!db_) return;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+  private:
+    sqlite3* db_ = nullptr;
+};
+
+TEST_F(SqliteStoreTest, FailedFlushKeepsTheChangesAndWritesThemLater) {
+    SqliteStore store(path_);
+    store.SetInt("Currency", 1);
+    store.Flush();
+
+    WriteLock lock(path_, false);
+    LogCapture log;
+    store.SetInt("Currency", 2);
+    store.DeleteKey("PlayerName");
+    store.Flush();
+    store.SetInt("Laps", 3);
+    store.Flush();
+    EXPECT_TRUE(store.HasPendingChanges());
+    EXPECT_EQ(ErrorCount(log), 1) << "reported once, not every frame";
+    EXPECT_TRUE(log.ContainsSubstring("Could not write profile " + path_));
+    EXPECT_EQ(store.GetInt("Currency"), 2);
+
+    lock.Release();
+    store.Flush();
+    EXPECT_FALSE(store.HasPendingChanges());
+    SqliteStore disk(path_);
+    EXPECT_EQ(disk.GetInt("Currency"), 2);
+    EXPECT_EQ(disk.GetInt("Laps"), 3);
+}
+
+TEST_F(SqliteStoreTest, LockedProfileIsNotTakenForADamagedOne) {
+    {
+        SqliteStore store(path_);
+        store.SetInt("Currency", 9);
+    }
+    const std::string before = TempDir::ReadBytes(path_);
+    {
+        WriteLock lock(path_, true);
+        LogCapture log;
+        SqliteStore store(path_);
+        EXPECT_FALSE(store.IsPersistent());
+        EXPECT_TRUE(log.ContainsSubstring("is in use by another process"));
+        EXPECT_TRUE(MovedAside(dir_).empty());
+    }
+    EXPECT_EQ(TempDir::ReadBytes(path_), before);
+    SqliteStore store(path_);
+    EXPECT_EQ(store.GetInt("Currency"), 9);
+}
+
 TEST_F(SqliteStoreTest, SaveWritesAtOnce) {
     SqliteStore store(path_);
     store.SetFloat("BestTimeFloatspeedway", 61.25f);
