@@ -108,6 +108,17 @@ GameObject* CloneTree(GameObject* src, Scene* scene, Transform* parent, CloneCon
     return copy;
 }
 
+GameObject* CloneAll(GameObject* original, Scene* scene, Transform* parent) {
+    CloneContext ctx;
+    std::vector<std::pair<Component*, const Component*>> pairs;
+    GameObject* root = CloneTree(original, scene, parent, ctx, pairs);
+    for (auto& [dst, src] : pairs) {
+        const TypeInfo* info = TypeRegistry::Get().Of(*src);
+        for (const FieldInfo& f : info->fields) f.copy(dst, src, ctx);
+    }
+    return root;
+}
+
 GameObject* InstantiateImpl(GameObject* original, const Vector3* pos, const Quaternion* rot,
                             Transform* parent) {
     if (!original) {
@@ -119,13 +130,7 @@ GameObject* InstantiateImpl(GameObject* original, const Vector3* pos, const Quat
         Debug::LogError("Instantiate: no scene is loaded");
         return nullptr;
     }
-    CloneContext ctx;
-    std::vector<std::pair<Component*, const Component*>> pairs;
-    GameObject* root = CloneTree(original, scene, parent, ctx, pairs);
-    for (auto& [dst, src] : pairs) {
-        const TypeInfo* info = TypeRegistry::Get().Of(*src);
-        for (const FieldInfo& f : info->fields) f.copy(dst, src, ctx);
-    }
+    GameObject* root = CloneAll(original, scene, parent);
     root->name = original->name + "(Clone)";
     if (pos) root->transform()->SetPosition(*pos);
     if (rot) root->transform()->SetRotation(*rot);
@@ -133,6 +138,11 @@ GameObject* InstantiateImpl(GameObject* original, const Vector3* pos, const Quat
     return root;
 }
 }  // namespace
+
+GameObject* Object::CloneWithoutCallbacks(GameObject* original, Scene* scene, Transform* parent) {
+    if (!original || !scene) return nullptr;
+    return CloneAll(original, scene, parent);
+}
 
 GameObject* Object::Instantiate(GameObject* original) {
     if (!original) return InstantiateImpl(nullptr, nullptr, nullptr, nullptr);

@@ -11,6 +11,7 @@
 namespace paddock {
 
 class GameObject;
+class Scene;
 class Transform;
 
 struct ObjectId {
@@ -45,6 +46,8 @@ public:
     static GameObject* Instantiate(GameObject* original);
     static GameObject* Instantiate(GameObject* original, Vector3 position, Quaternion rotation);
     static GameObject* Instantiate(GameObject* original, Transform* parent);
+    /// Copies `original` into `scene` under `parent` without running any callback (loaders).
+    static GameObject* CloneWithoutCallbacks(GameObject* original, Scene* scene, Transform* parent);
 
 private:
     ObjectId id_;

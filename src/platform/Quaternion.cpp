@@ -13,7 +13,7 @@ float Wrap360(float a) {
     a = std::fmod(a, 360.0f);
     if (a < 0) a += 360.0f;
     if (a >= 360.0f) a -= 360.0f;
-    return a;
+    return a + 0.0f;  // no "-0" in dumps
 }
 }  // namespace
 

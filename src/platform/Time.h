@@ -10,7 +10,7 @@ public:
     static float deltaTime();
     static float unscaledDeltaTime();
     static float fixedDeltaTime();
-    /// Game seconds since the scene started (fixed-step time inside FixedUpdate).
+    /// Game seconds since start-up (fixed-step time inside FixedUpdate).
     static float time();
     static double timeAsDouble();
     static float realtimeSinceStartup();

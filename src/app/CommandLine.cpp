@@ -1,0 +1,110 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace paddock {
+
+namespace {
+bool ToInt(const std::string& s, long long& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+}  // namespace
+
+std::string CommandLine::Usage() {
+    return "usage: paddock [options]\n"
+           "  --scene NAME        scene to open (default: the first of the build list)\n"
+           "  --headless          no window; fixed frame time of 1/60 s\n"
+           "  --frames N          run N frames, then stop\n"
+           "  --dump              print the scene's objects and fields (after the frames)\n"
+           "  --profile PATH      profile store file (default: the user's data directory)\n"
+           "  --content DIR       content folder\n"
+           "  --seed N            random seed (default 1)\n"
+           "  --autopilot         the computer drives the player's car\n"
+           "  --race-type TYPE    circuit, lapknockout, timetrial, speedtrap or checkpoints\n"
+           "  --laps N            laps of the race\n"
+           "  --opponents N       computer opponents\n"
+           "  --until-finish      run until every racer has finished or is out\n"
+           "  --report FILE       write the results as JSON\n"
+           "  --input FILE        scripted input\n"
+           "  --screenshot FILE   write a PNG after the frames\n"
+           "  --help              this text\n";
+}
+
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args,
+                                              std::string& error) {
+    CommandLine c;
+    auto value = [&](size_t& i, std::string& out) {
+        if (i + 1 >= args.size()) {
+            error = args[i] + " needs a value";
+            return false;
+        }
+        out = args[++i];
+        return true;
+    };
+    auto number = [&](size_t& i, long long lo, long long hi, long long& out) {
+        std::string v;
+        if (!value(i, v)) return false;
+        if (!ToInt(v, out) || out < lo || out > hi) {
+            error = args[i - 1] + " needs a whole number from " + std::to_string(lo) + " to " +
+                    std::to_string(hi) + ", not '" + v + "'";
+            return false;
+        }
+        return true;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        long long n = 0;
+        if (a == "--scene") {
+            if (!value(i, c.scene)) return std::nullopt;
+        } else if (a == "--profile") {
+            if (!value(i, c.profile)) return std::nullopt;
+        } else if (a == "--content") {
+            if (!value(i, c.content)) return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(i, c.screenshot)) return std::nullopt;
+        } else if (a == "--report") {
+            if (!value(i, c.report)) return std::nullopt;
+        } else if (a == "--input") {
+            if (!value(i, c.input)) return std::nullopt;
+        } else if (a == "--race-type") {
+            if (!value(i, c.raceType)) return std::nullopt;
+            static const char* kTypes[] = {"circuit", "lapknockout", "timetrial", "speedtrap",
+                                           "checkpoints"};
+            bool ok = false;
+            for (const char* t : kTypes) ok = ok || c.raceType == t;
+            if (!ok) {
+                error = "--race-type must be circuit, lapknockout, timetrial, speedtrap or checkpoints";
+                return std::nullopt;
+            }
+        } else if (a == "--laps") {
+            if (!number(i, 1, 1000, n)) return std::nullopt;
+            c.laps = static_cast<int>(n);
+        } else if (a == "--opponents") {
+            if (!number(i, 0, 100, n)) return std::nullopt;
+            c.opponents = static_cast<int>(n);
+        } else if (a == "--seed") {
+            if (!number(i, 0, INT64_MAX, n)) return std::nullopt;
+            c.seed = static_cast<uint64_t>(n);
+        } else if (a == "--frames") {
+            if (!number(i, 0, 100000000, n)) return std::nullopt;
+            c.frames = static_cast<int>(n);
+        } else if (a == "--headless") {
+            c.headless = true;
+        } else if (a == "--autopilot") {
+            c.autopilot = true;
+        } else if (a == "--until-finish") {
+            c.untilFinish = true;
+        } else if (a == "--dump") {
+            c.dump = true;
+        } else if (a == "--help" || a == "-h") {
+            c.help = true;
+        } else {
+            error = "unknown option '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    return c;
+}
+
+}  // namespace paddock

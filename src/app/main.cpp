@@ -1,0 +1,55 @@
+// paddock: the game. Headless, it loads a scene, runs frames at a fixed frame time and can
+// print the scene's state; the window comes with the renderer.
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+#include "app/CommandLine.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneDump.h"
+#include "engine/sqlite/SqliteStore.h"
+#include "platform/Application.h"
+#include "platform/Debug.h"
+#include "platform/Scene.h"
+
+using namespace paddock;
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto cl = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!cl) {
+        std::fprintf(stderr, "paddock: %s\n%s", error.c_str(), CommandLine::Usage().c_str());
+        return 2;
+    }
+    if (cl->help) {
+        std::fputs(CommandLine::Usage().c_str(), stdout);
+        return 0;
+    }
+    if (!cl->headless) {
+        Debug::LogWarning("This build has no window yet; running headless");
+        cl->headless = true;
+    }
+    Application::SetHeadless(cl->headless);
+
+    EngineOptions options;
+    options.contentRoot = cl->content;
+    options.seed = cl->seed;
+    Engine engine(options);
+    SqliteStore store(cl->profile.empty() ? SqliteStore::DefaultProfilePath() : cl->profile);
+    engine.SetStore(&store);
+
+    std::string scene = cl->scene;
+    if (scene.empty()) {
+        const std::string* first = engine.buildList().NameAt(0);
+        if (!first) {
+            Debug::LogError("No scene to open: the build list is empty");
+            return 1;
+        }
+        scene = *first;
+    }
+    if (!engine.LoadSceneNow(scene)) return 1;
+    int frames = cl->frames >= 0 ? cl->frames : (cl->dump ? 0 : 600);
+    engine.RunFrames(frames);
+    if (cl->dump && engine.scene()) SceneDump::Write(*engine.scene(), std::cout);
+    return 0;
+}

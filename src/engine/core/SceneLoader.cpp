@@ -1,0 +1,346 @@
+#include "engine/core/SceneLoader.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/Debug.h"
+#include "platform/GameObject.h"
+#include "platform/LayerMask.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+#include "platform/TypeRegistry.h"
+
+namespace paddock {
+
+using nlohmann::json;
+
+bool SceneLoader::ReadJson(const std::string& file, json& out, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file + ": cannot be read";
+        return false;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    std::string text = ss.str();
+    try {
+        out = json::parse(text);
+    } catch (const json::parse_error& e) {
+        size_t pos = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+        int line = 1, col = 1;
+        for (size_t i = 0; i < pos; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                col = 1;
+            } else {
+                ++col;
+            }
+        }
+        std::string what = e.what();
+        size_t cut = what.find("parse error");
+        error = file + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " +
+                (cut == std::string::npos ? what : what.substr(cut));
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+struct PendingFields {
+    Component* component;
+    const TypeInfo* type;
+    const json* data;
+    std::string place;
+};
+
+class Builder {
+public:
+    Builder(const std::string& file, Scene& scene) : file_(file), scene_(scene) {}
+
+    void Fail(const std::string& place, const std::string& reason) {
+        errors.push_back(file_ + ": " + place + ": " + reason);
+    }
+
+    bool ReadVec(const json& j, const char* key, Vector3& out, const std::string& place) {
+        if (!j.contains(key)) return true;
+        const json& v = j[key];
+        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
+            !v[2].is_number()) {
+            Fail(place + "/" + key, "expected [x, y, z]");
+            return false;
+        }
+        out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+        return true;
+    }
+
+    void ApplyHeader(const json& j, GameObject* go, const std::string& place) {
+        if (j.contains("name")) {
+            if (j["name"].is_string()) {
+                go->name = j["name"].get<std::string>();
+            } else {
+                Fail(place + "/name", "expected a string");
+            }
+        }
+        if (j.contains("tag")) {
+            if (j["tag"].is_string()) {
+                go->tag = j["tag"].get<std::string>();
+            } else {
+                Fail(place + "/tag", "expected a string");
+            }
+        }
+        if (j.contains("layer")) {
+            const json& l = j["layer"];
+            int layer = -1;
+            if (l.is_string()) layer = LayerMask::NameToLayer(l.get<std::string>());
+            if (l.is_number_integer()) layer = l.get<int>();
+            if (layer < 0 || layer > 31) {
+                Fail(place + "/layer", "unknown layer " + l.dump());
+            } else {
+                go->layer = layer;
+            }
+        }
+        Transform* t = go->transform();
+        Vector3 p = t->localPosition(), r = t->localEulerAngles(), s = t->localScale();
+        bool hasRot = j.contains("rotation");
+        if (ReadVec(j, "position", p, place)) t->SetLocalPosition(p);
+        if (hasRot && ReadVec(j, "rotation", r, place)) t->SetLocalRotation(Quaternion::Euler(r));
+        if (ReadVec(j, "scale", s, place)) t->SetLocalScale(s);
+        if (j.contains("active")) {
+            if (j["active"].is_boolean()) {
+                if (!j["active"].get<bool>()) go->SetActive(false);
+            } else {
+                Fail(place + "/active", "expected true or false");
+            }
+        }
+    }
+
+    GameObject* BuildObject(const json& j, Transform* parent, const std::string& place) {
+        if (!j.is_object()) {
+            Fail(place, "expected an object");
+            return nullptr;
+        }
+        static const char* kKeys[] = {"name",  "tag",       "layer",    "active",  "position",
+                                      "rotation", "scale", "components", "children", "template"};
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            bool known = false;
+            for (const char* k : kKeys) known = known || it.key() == k;
+            if (!known) Fail(place + "/" + it.key(), "unknown key");
+        }
+        GameObject* go = nullptr;
+        if (j.contains("template")) {
+            if (!j["template"].is_string()) {
+                Fail(place + "/template", "expected a resource path");
+                return nullptr;
+            }
+            std::string res = j["template"].get<std::string>();
+            GameObject* tpl = Resources::LoadTemplate(res);
+            if (!tpl) {
+                Fail(place + "/template", "no template resource '" + res + "'");
+                return nullptr;
+            }
+            go = Object::CloneWithoutCallbacks(tpl, &scene_, parent);
+        } else {
+            go = scene_.CreateGameObject("GameObject", parent);
+        }
+        made.push_back(go);
+        ApplyHeader(j, go, place);
+        if (j.contains("components")) {
+            const json& comps = j["components"];
+            if (!comps.is_array()) {
+                Fail(place + "/components", "expected a list");
+            } else {
+                for (size_t i = 0; i < comps.size(); ++i) {
+                    BuildComponent(comps[i], go, place + "/components/" + std::to_string(i));
+                }
+            }
+        }
+        if (j.contains("children")) {
+            const json& kids = j["children"];
+            if (!kids.is_array()) {
+                Fail(place + "/children", "expected a list");
+            } else {
+                for (size_t i = 0; i < kids.size(); ++i) {
+                    BuildObject(kids[i], go->transform(), place + "/children/" + std::to_string(i));
+                }
+            }
+        }
+        return go;
+    }
+
+    void BuildComponent(const json& c, GameObject* go, const std::string& place) {
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+            Fail(place, "a component needs a \"type\" string");
+            return;
+        }
+        std::string type = c["type"].get<std::string>();
+        const TypeInfo* info = TypeRegistry::Get().Find(type);
+        if (!info) {
+            Fail(place + "/type", "unknown component type '" + type + "'");
+            return;
+        }
+        Component* comp = go->Attach(info->create(), false);
+        if (c.contains("enabled")) {
+            if (c["enabled"].is_boolean()) {
+                comp->SetEnabled(c["enabled"].get<bool>());
+            } else {
+                Fail(place + "/enabled", "expected true or false");
+            }
+        }
+        pending.push_back({comp, info, &c, place});
+    }
+
+    GameObject* Resolve(const std::string& path) const {
+        if (path.size() < 2 || path[0] != '/') return nullptr;
+        std::string rest = path.substr(1);
+        size_t slash = rest.find('/');
+        std::string head = rest.substr(0, slash);
+        for (GameObject* r : roots) {
+            if (r->name != head) continue;
+            if (slash == std::string::npos) return r;
+            if (Transform* t = r->transform()->Find(rest.substr(slash + 1))) return t->gameObject();
+        }
+        return nullptr;
+    }
+
+    void ApplyFields() {
+        LoadContext ctx;
+        ctx.file = file_;
+        ctx.resolvePath = [this](const std::string& p) { return Resolve(p); };
+        for (const PendingFields& pf : pending) {
+            for (auto it = pf.data->begin(); it != pf.data->end(); ++it) {
+                if (it.key() == "type" || it.key() == "enabled") continue;
+                ctx.place = pf.place + "/" + it.key();
+                const FieldInfo* f = pf.type->FindField(it.key());
+                if (!f) {
+                    ctx.Fail("'" + pf.type->name + "' has no field '" + it.key() + "'");
+                    continue;
+                }
+                f->load(pf.component, it.value(), ctx);
+            }
+        }
+        errors.insert(errors.end(), ctx.errors.begin(), ctx.errors.end());
+    }
+
+    std::vector<std::string> errors;
+    std::vector<GameObject*> made;
+    std::vector<GameObject*> roots;
+    std::vector<PendingFields> pending;
+
+private:
+    std::string file_;
+    Scene& scene_;
+};
+
+}  // namespace
+
+SceneLoadResult SceneLoader::Build(const json& doc, const std::string& file, Scene& scene) {
+    SceneLoadResult result;
+    Builder b(file, scene);
+    const json* list = nullptr;
+    json single;
+    if (doc.is_object() && doc.contains("objects")) {
+        list = &doc["objects"];
+        if (!list->is_array()) b.Fail("/objects", "expected a list");
+    } else if (doc.is_object()) {
+        single = json::array({doc});  // a template file is one object
+        list = &single;
+    } else {
+        b.Fail("", "expected an object");
+    }
+    if (list && list->is_array()) {
+        std::string base = doc.contains("objects") ? "/objects/" : "";
+        for (size_t i = 0; i < list->size(); ++i) {
+            std::string place = base.empty() ? "" : base + std::to_string(i);
+            if (GameObject* go = b.BuildObject((*list)[i], nullptr, place)) b.roots.push_back(go);
+        }
+        if (b.errors.empty()) b.ApplyFields();
+    }
+    if (!b.errors.empty()) {
+        for (GameObject* r : b.roots) scene.DestroyImmediate(r);
+        result.errors = b.errors;
+        return result;
+    }
+    result.ok = true;
+    result.roots = b.roots;
+    return result;
+}
+
+std::unique_ptr<Scene> SceneLoader::LoadScene(const std::string& file, const std::string& name,
+                                              int buildIndex) {
+    json doc;
+    std::string err;
+    if (!ReadJson(file, doc, err)) {
+        Debug::LogError("Scene '" + name + "' refused: " + err);
+        return nullptr;
+    }
+    auto scene = std::make_unique<Scene>(name, buildIndex);
+    SceneLoadResult r = Build(doc, file, *scene);
+    if (!r.ok) {
+        for (const std::string& e : r.errors) Debug::LogError(e);
+        Debug::LogError("Scene '" + name + "' refused: " + std::to_string(r.errors.size()) +
+                        " error(s) in " + file);
+        return nullptr;
+    }
+    return scene;
+}
+
+GameObject* SceneLoader::LoadTemplate(const std::string& file) {
+    json doc;
+    std::string err;
+    if (!ReadJson(file, doc, err)) {
+        // A template that is simply absent is the caller's business (it logs its own message).
+        if (err.find("cannot be read") == std::string::npos) Debug::LogError("Template refused: " + err);
+        return nullptr;
+    }
+    SceneLoadResult r = Build(doc, file, Scene::TemplateStore());
+    if (!r.ok || r.roots.size() != 1) {
+        for (const std::string& e : r.errors) Debug::LogError(e);
+        if (r.ok) {
+            Debug::LogError(file + ": a template holds exactly one root object");
+            for (GameObject* g : r.roots) Scene::TemplateStore().DestroyImmediate(g);
+        }
+        Debug::LogError("Template refused: " + file);
+        return nullptr;
+    }
+    return r.roots[0];
+}
+
+bool SceneLoader::LoadLayers(const std::string& file) {
+    json doc;
+    std::string err;
+    if (!ReadJson(file, doc, err)) {
+        Debug::LogError("Layers not loaded: " + err);
+        return false;
+    }
+    if (!doc.is_object() || !doc.contains("layers") || !doc["layers"].is_object()) {
+        Debug::LogError(file + ": expected {\"layers\": {name: number}, \"ignore\": [[a, b]]}");
+        return false;
+    }
+    LayerMask::Reset();
+    for (auto it = doc["layers"].begin(); it != doc["layers"].end(); ++it) {
+        if (!it.value().is_number_integer() || it.value().get<int>() < 0 || it.value().get<int>() > 31) {
+            Debug::LogError(file + ": /layers/" + it.key() + ": expected a number 0 to 31");
+            continue;
+        }
+        LayerMask::SetLayerName(it.value().get<int>(), it.key());
+    }
+    if (doc.contains("ignore")) {
+        for (const json& pair : doc["ignore"]) {
+            if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
+                Debug::LogError(file + ": /ignore: expected pairs of layer names");
+                continue;
+            }
+            int a = LayerMask::NameToLayer(pair[0].get<std::string>());
+            int b = LayerMask::NameToLayer(pair[1].get<std::string>());
+            if (a < 0 || b < 0) {
+                Debug::LogError(file + ": /ignore: unknown layer in " + pair.dump());
+                continue;
+            }
+            LayerMask::SetCollides(a, b, false);
+        }
+    }
+    return true;
+}
+
+}  // namespace paddock

@@ -1,0 +1,7 @@
+# Audio: clips, sources, the listener and the device interface the backends implement.
+list(APPEND PLATFORM_SOURCES
+  audio/AudioClip.cpp
+  audio/AudioListener.cpp
+  audio/AudioSource.cpp
+  audio/IAudioDevice.cpp
+)

@@ -1,0 +1,76 @@
+// Maths with the conventions the game relies on.
+#include <gtest/gtest.h>
+
+#include "platform/Mathf.h"
+#include "platform/Quaternion.h"
+#include "platform/Random.h"
+
+namespace paddock {
+namespace {
+
+TEST(Mathf, RoundToIntSendsHalvesToTheEvenNeighbour) {
+    struct Case { float in; int out; };
+    for (Case c : {Case{0.5f, 0}, Case{1.5f, 2}, Case{2.5f, 2}, Case{-0.5f, 0}, Case{-1.5f, -2},
+                   Case{2.4f, 2}, Case{2.6f, 3}}) {
+        EXPECT_EQ(Mathf::RoundToInt(c.in), c.out) << c.in;
+    }
+}
+
+TEST(Mathf, AnglesWrapTheShortWay) {
+    EXPECT_FLOAT_EQ(Mathf::DeltaAngle(350, 10), 20);
+    EXPECT_FLOAT_EQ(Mathf::DeltaAngle(10, 350), -20);
+    EXPECT_FLOAT_EQ(Mathf::LerpAngle(350, 10, 0.5f), 360);
+    float v = 0;
+    float x = 0;
+    for (int i = 0; i < 600; ++i) x = Mathf::SmoothDamp(x, 10, v, 0.3f, 1.0f / 60);
+    EXPECT_NEAR(x, 10, 1e-3);
+}
+
+TEST(Quaternion, EulerRoundTripsAndFollowsTheLeftHandedConvention) {
+    Quaternion yaw = Quaternion::Euler(0, 90, 0);
+    Vector3 f = yaw * Vector3::forward();
+    EXPECT_NEAR(f.x, 1, 1e-6);  // turning right faces +x
+    for (Vector3 e : {Vector3{10, 20, 30}, Vector3{350, 45, 5}, Vector3{0, 270, 0}}) {
+        Vector3 back = Quaternion::Euler(e).eulerAngles();
+        EXPECT_NEAR(Quaternion::Angle(Quaternion::Euler(back), Quaternion::Euler(e)), 0, 1e-2);
+    }
+    Quaternion look = Quaternion::LookRotation({1, 0, 1});
+    EXPECT_NEAR(look.eulerAngles().y, 45, 1e-3);
+}
+
+TEST(PerlinNoise, IsSmoothDeterministicAndAboutZeroToOne) {
+    float lo = 1, hi = 0;
+    for (int i = 0; i < 2000; ++i) {
+        float x = i * 0.37f, y = i * 0.11f;
+        float v = Mathf::PerlinNoise(x, y);
+        EXPECT_EQ(v, Mathf::PerlinNoise(x, y));
+        EXPECT_LT(std::fabs(Mathf::PerlinNoise(x + 0.001f, y) - v), 0.01f);
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    EXPECT_GE(lo, 0.0f);
+    EXPECT_LE(hi, 1.0f);
+    EXPECT_LT(lo, 0.25f);
+    EXPECT_GT(hi, 0.75f);
+}
+
+TEST(Random, ASeedFixesTheSequenceAndRangesHoldTheirBounds) {
+    Random::InitState(42);
+    std::vector<int> a;
+    for (int i = 0; i < 100; ++i) a.push_back(Random::Range(1, 18));
+    Random::InitState(42);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(Random::Range(1, 18), a[i]);
+    for (int v : a) {
+        EXPECT_GE(v, 1);
+        EXPECT_LT(v, 18);
+    }
+    EXPECT_EQ(Random::Range(1, 1), 1) << "an empty range gives its start";
+    for (int i = 0; i < 100; ++i) {
+        float f = Random::Range(-2.0f, 3.0f);
+        EXPECT_GE(f, -2.0f);
+        EXPECT_LE(f, 3.0f);
+    }
+}
+
+}  // namespace
+}  // namespace paddock

@@ -1,0 +1,215 @@
+// Lifecycle, handles, lookups, transforms and cloning of the object model.
+#include <gtest/gtest.h>
+
+#include "ProbeComponents.h"
+#include "engine/core/Engine.h"
+#include "platform/LayerMask.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+
+namespace paddock::test {
+namespace {
+
+class ObjectModel : public ::testing::Test {
+protected:
+    void SetUp() override { Journal().clear(); }
+    EngineOptions Options() {
+        EngineOptions o;
+        o.contentRoot = PLATFORM_FIXTURES;
+        return o;
+    }
+    std::vector<std::string> Take() {
+        auto j = Journal();
+        Journal().clear();
+        return j;
+    }
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(ObjectModel, LoadRunsAwakeAndOnEnableInHierarchyOrderThenStartBeforeFirstUpdate) {
+    Engine engine(Options());
+    ASSERT_TRUE(engine.LoadSceneNow("Basic"));
+    // Inactive "Hidden" gets nothing; C's template reference gets no callbacks either.
+    EXPECT_EQ(Take(), (Lines{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "C.Awake",
+                             "C.OnEnable"}));
+    engine.RunFrames(1);
+    EXPECT_EQ(Take(), (Lines{"A.Start", "B.Start", "C.Start", "A.Update", "B.Update", "C.Update"}));
+    engine.RunFrames(1);
+    EXPECT_EQ(Take(), (Lines{"A.Update", "B.Update", "C.Update"}));
+}
+
+TEST_F(ObjectModel, ActivatingAnInactiveObjectAwakensItOnce) {
+    Engine engine(Options());
+    ASSERT_TRUE(engine.LoadSceneNow("Basic"));
+    engine.RunFrames(1);
+    Take();
+    GameObject* hidden = engine.scene()->roots()[0]->transform()->Find("Hidden")->gameObject();
+    EXPECT_EQ(GameObject::Find("Hidden"), nullptr) << "lookups see active objects only";
+    hidden->SetActive(true);
+    EXPECT_EQ(Take(), (Lines{"Hidden.Awake", "Hidden.OnEnable"}));
+    hidden->SetActive(false);
+    hidden->SetActive(true);
+    EXPECT_EQ(Take(), (Lines{"Hidden.OnDisable", "Hidden.OnEnable"}));
+    EXPECT_EQ(GameObject::Find("Hidden"), hidden);
+}
+
+TEST_F(ObjectModel, InstantiateRunsAwakeAtOnceAndStartNextFrame) {
+    Engine engine(Options());
+    Scene& scene = engine.NewScene("Empty");
+    GameObject* tpl = Resources::LoadTemplate("Templates/Box");
+    ASSERT_NE(tpl, nullptr);
+    EXPECT_TRUE(tpl->isTemplate());
+    EXPECT_TRUE(Take().empty()) << "templates get no callbacks";
+    GameObject* copy = Object::Instantiate(tpl, {5, 0, 0}, Quaternion::identity());
+    EXPECT_EQ(Take(), (Lines{"Box.Awake", "Box.OnEnable", "Lid.Awake", "Lid.OnEnable"}));
+    EXPECT_EQ(copy->name, "Box(Clone)");
+    EXPECT_EQ(copy->tag, "Crate");
+    EXPECT_EQ(copy->transform()->position(), Vector3(5, 0, 0));
+    EXPECT_EQ(copy->transform()->GetChild(0)->position(), Vector3(5, 1, 0));
+    EXPECT_EQ(scene.roots().size(), 1u);
+    engine.RunFrames(1);
+    EXPECT_EQ(Take(), (Lines{"Box.Start", "Lid.Start", "Box.Update", "Lid.Update"}));
+}
+
+TEST_F(ObjectModel, CloneRemapsReferencesInsideTheCopyAndKeepsOutsideOnes) {
+    Engine engine(Options());
+    engine.NewScene("Empty");
+    GameObject* outside = GameObject::Create("Outside");
+    GameObject* tpl = Resources::LoadTemplate("Templates/Box");
+    GameObject* a = Object::Instantiate(tpl);
+    auto* probe = a->GetComponent<Probe>();
+    probe->prefab = outside;
+    GameObject* b = Object::Instantiate(a);  // a live object as the original
+    auto* bp = b->GetComponent<Probe>();
+    auto* lid = b->transform()->GetChild(0)->gameObject();
+    EXPECT_EQ(bp->child.get(), lid) << "reference into the copied tree points into the copy";
+    EXPECT_EQ(bp->target.get(), b) << "self reference points to the copy";
+    EXPECT_EQ(lid->GetComponent<Probe>()->target.get(), b);
+    EXPECT_EQ(bp->prefab.get(), outside) << "reference outside the tree is kept";
+    EXPECT_EQ(bp->label, "Box");
+}
+
+TEST_F(ObjectModel, DestroyIsDeferredToFrameEndAndHandlesReadEmptyAfterwards) {
+    Engine engine(Options());
+    engine.NewScene("Empty");
+    GameObject* root = GameObject::Create("Root");
+    auto* p = root->AddComponent<Probe>();
+    p->label = "R";
+    GameObject* kid = GameObject::Create("Kid");
+    kid->transform()->SetParent(root->transform());
+    kid->AddComponent<Probe>()->label = "K";
+    Ref<GameObject> hr = root, hk = kid;
+    Ref<Probe> hp = p;
+    engine.RunFrames(1);
+    Take();
+    Object::Destroy(root);
+    EXPECT_TRUE(hr) << "still there until the end of the frame";
+    EXPECT_TRUE(Take().empty());
+    engine.RunFrames(1);
+    EXPECT_EQ(Take(), (Lines{"R.Update", "K.Update", "R.OnDisable", "K.OnDisable", "R.OnDestroy",
+                             "K.OnDestroy"}));
+    EXPECT_FALSE(hr);
+    EXPECT_FALSE(hk);
+    EXPECT_FALSE(hp);
+    EXPECT_EQ(hp.get(), nullptr);
+    EXPECT_EQ(engine.scene()->objectCount(), 0u);
+}
+
+TEST_F(ObjectModel, DelayedDestroyWaitsGameSecondsAndComponentDestroyLeavesTheObject) {
+    Engine engine(Options());
+    engine.NewScene("Empty");
+    GameObject* go = GameObject::Create("Timed");
+    auto* p = go->AddComponent<Probe>();
+    Ref<Probe> hp = p;
+    Ref<GameObject> hg = go;
+    EXPECT_TRUE(hp);
+    Object::Destroy(go, 0.5f);
+    engine.RunFrames(29);  // 29/60 s < 0.5 s
+    EXPECT_TRUE(hg);
+    engine.RunFrames(2);
+    EXPECT_FALSE(hg);
+    EXPECT_FALSE(hp);
+
+    GameObject* keep = GameObject::Create("Keep");
+    Ref<Probe> kp = keep->AddComponent<Probe>();
+    Object::Destroy(kp.get());
+    engine.RunFrames(1);
+    EXPECT_FALSE(kp);
+    EXPECT_NE(GameObject::Find("Keep"), nullptr);
+    EXPECT_EQ(keep->GetComponent<Probe>(), nullptr);
+}
+
+TEST_F(ObjectModel, StaticInstanceIsClearedWhenTheSceneChanges) {
+    Engine engine(Options());
+    ASSERT_TRUE(engine.LoadSceneNow("Basic"));
+    ASSERT_TRUE(ServiceProbe::instance);
+    ASSERT_TRUE(engine.LoadSceneNow("Other"));
+    EXPECT_FALSE(ServiceProbe::instance);
+    EXPECT_EQ(ServiceProbe::instance.get(), nullptr);
+}
+
+TEST_F(ObjectModel, SceneSwitchRequestedDuringAFrameHappensAtItsEnd) {
+    Engine engine(Options());
+    ASSERT_TRUE(engine.LoadSceneNow("Basic"));
+    engine.RequestSceneLoad("Other", false);
+    EXPECT_EQ(engine.scene()->name(), "Basic");
+    engine.RunFrames(1);
+    EXPECT_EQ(engine.scene()->name(), "Other");
+    EXPECT_NE(GameObject::Find("Lonely"), nullptr);
+}
+
+TEST_F(ObjectModel, LookupsByNameTagTypeAndActiveDescendantsFollowHierarchyOrder) {
+    Engine engine(Options());
+    ASSERT_TRUE(engine.LoadSceneNow("Basic"));
+    Scene& s = *engine.scene();
+    EXPECT_EQ(GameObject::Find("B")->path(), "/A/B");
+    EXPECT_EQ(GameObject::FindWithTag("Alpha")->name, "A");
+    EXPECT_EQ(GameObject::FindWithTag("Nope"), nullptr);
+    std::vector<std::string> labels;
+    for (Probe* p : s.FindObjectsOfType<Probe>()) labels.push_back(p->label);
+    EXPECT_EQ(labels, (Lines{"A", "B", "C"}));
+    GameObject* a = GameObject::Find("A");
+    auto desc = Scene::ActiveDescendants(a->transform());
+    ASSERT_EQ(desc.size(), 1u);
+    EXPECT_EQ(desc[0]->name(), "B");
+    EXPECT_EQ(GameObject::Find("C")->layer, LayerMask::NameToLayer("IgnoreCollision"));
+}
+
+TEST_F(ObjectModel, TransformsComposeLocalAndWorldPoses) {
+    Engine engine(Options());
+    ASSERT_TRUE(engine.LoadSceneNow("Basic"));
+    GameObject* a = GameObject::Find("A");
+    GameObject* b = GameObject::Find("B");
+    // A at (1,2,3) turned 90° right: B's local forward offset lands on +x.
+    Vector3 wb = b->transform()->position();
+    EXPECT_NEAR(wb.x, 2, 1e-5);
+    EXPECT_NEAR(wb.y, 2, 1e-5);
+    EXPECT_NEAR(wb.z, 3, 1e-5);
+    EXPECT_NEAR(a->transform()->eulerAngles().y, 90, 1e-3);
+    EXPECT_NEAR(a->transform()->forward().x, 1, 1e-5);
+    b->transform()->SetParent(nullptr);
+    EXPECT_NEAR(b->transform()->position().x, 2, 1e-5) << "world pose kept when reparented";
+    EXPECT_NEAR(b->transform()->eulerAngles().y, 90, 1e-3);
+    Vector3 local = a->transform()->InverseTransformPoint({2, 2, 3});
+    EXPECT_NEAR(local.z, 1, 1e-5);
+}
+
+TEST_F(ObjectModel, FixedStepsFollowGameTimeAndStopAtTimeScaleZero) {
+    Engine engine(Options());
+    engine.NewScene("Empty");
+    auto* p = GameObject::Create("P")->AddComponent<Probe>();
+    engine.RunFrames(60);  // one second at 60 frames per second
+    EXPECT_EQ(p->fixedUpdates, 50);
+    EXPECT_EQ(p->updates, 60);
+    Time::SetTimeScale(0);
+    engine.RunFrames(30);
+    EXPECT_EQ(p->fixedUpdates, 50);
+    EXPECT_EQ(p->updates, 90) << "frames go on while paused";
+    Time::SetTimeScale(1);
+    engine.RunFrame(10.0f);  // a long hitch is clamped to a third of a second
+    EXPECT_NEAR(Time::deltaTime(), 1.0f / 3.0f, 1e-6);
+}
+
+}  // namespace
+}  // namespace paddock::test
