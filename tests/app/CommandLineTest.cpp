@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+namespace paddock {
+namespace {
+
+TEST(CommandLine, ParsesTheRaceRunnerOptions) {
+    std::string err;
+    auto c = CommandLine::Parse({"--headless", "--scene", "speedway", "--race-type", "timetrial",
+                                 "--laps", "3", "--opponents", "0", "--seed", "7", "--autopilot",
+                                 "--until-finish", "--report", "r.json"},
+                                err);
+    ASSERT_TRUE(c) << err;
+    EXPECT_TRUE(c->headless && c->autopilot && c->untilFinish);
+    EXPECT_EQ(c->scene, "speedway");
+    EXPECT_EQ(c->raceType, "timetrial");
+    EXPECT_EQ(c->laps, 3);
+    EXPECT_EQ(c->opponents, 0);
+    EXPECT_EQ(c->seed, 7u);
+    EXPECT_EQ(c->report, "r.json");
+}
+
+TEST(CommandLine, RejectsOddValuesWithAReason) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* reason;
+    };
+    for (const Case& c : {Case{{"--laps", "0"}, "--laps needs a whole number from 1"},
+                          Case{{"--laps", "3x"}, "--laps needs a whole number"},
+                          Case{{"--opponents", "-1"}, "--opponents needs a whole number from 0"},
+                          Case{{"--race-type", "drag"}, "--race-type must be"},
+                          Case{{"--scene"}, "--scene needs a value"},
+                          Case{{"--fly"}, "unknown option '--fly'"}}) {
+        std::string err;
+        EXPECT_FALSE(CommandLine::Parse(c.args, err));
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+    }
+}
+
+}  // namespace
+}  // namespace paddock
