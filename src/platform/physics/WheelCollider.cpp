@@ -1,0 +1,236 @@
+#include "platform/physics/WheelCollider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/GameObject.h"
+#include "platform/LayerMask.h"
+#include "platform/Mathf.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/IPhysicsWorld.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace paddock {
+
+PADDOCK_REGISTER_COMPONENT(WheelCollider)
+
+namespace {
+// Spin is integrated in a few sub-steps; the road's stiffness is taken implicitly, so a light
+// wheel under a heavy load cannot oscillate.
+constexpr int kSpinSubsteps = 4;
+// Below this speed (m/s) slips are measured against it, so that they stay finite at rest.
+constexpr float kMinSlipSpeed = 1.0f;
+// Spin no tyre reaches on the road; stops an unloaded driven wheel from running away.
+constexpr float kMaxSpin = 300.0f;  // rad/s
+
+float SignOf(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
+
+void ApplyBrake(float& omega, float brakeTorque, float inertia, float h) {
+    if (brakeTorque <= 0) return;
+    float d = brakeTorque / inertia * h;
+    omega = std::fabs(omega) <= d ? 0.0f : omega - SignOf(omega) * d;
+}
+}  // namespace
+
+float WheelCollider::rpm() const { return omega_ * 60.0f / (2.0f * Mathf::PI); }
+
+bool WheelCollider::GetGroundHit(WheelHit& hit) const {
+    hit = grounded_ ? hit_ : WheelHit{};
+    return grounded_;
+}
+
+void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
+    Quaternion rot = transform()->rotation();
+    Vector3 up = rot * Vector3::up();
+    float travel = std::max(suspensionDistance, 0.0f);
+    float drop = grounded_ ? std::clamp(hitDistance_ - radius, 0.0f, travel) : travel;
+    position = transform()->TransformPoint(center) - up * drop;
+    rotation = rot * Quaternion::AngleAxis(steerAngle, Vector3::up()) *
+               Quaternion::AngleAxis(spinAngle_, Vector3::right());
+}
+
+Rigidbody* WheelCollider::attachedRigidbody() const {
+    for (Transform* t = transform(); t; t = t->parent()) {
+        if (auto* rb = t->gameObject()->GetComponent<Rigidbody>()) {
+            if (rb->enabled()) return rb;
+        }
+    }
+    return nullptr;
+}
+
+void WheelCollider::OnEnable() {
+    if (IPhysicsWorld* w = Physics::world()) w->Add(this);
+}
+void WheelCollider::OnDisable() {
+    if (IPhysicsWorld* w = Physics::world()) w->Remove(this);
+    grounded_ = false;
+    hit_ = {};
+}
+
+void WheelCollider::Simulate(Rigidbody& body, float dt) {
+    if (!(dt > 0)) return;
+    Transform* t = transform();
+    Quaternion rot = t->rotation();
+    Vector3 up = rot * Vector3::up();
+    Vector3 top = t->TransformPoint(center);
+    float travel = std::max(suspensionDistance, 0.0f);
+    float r = std::max(radius, 0.01f);
+    float rayLength = travel + r;
+    float inertia = std::max(0.5f * mass * r * r, 1e-3f);
+    float h = dt / kSpinSubsteps;
+    float share = sprungMass_ > 0 ? sprungMass_ : body.mass * 0.25f;
+
+    RaycastHit ground;
+    bool touching = false;
+    if (IPhysicsWorld* w = Physics::world()) {
+        RaycastQuery q;
+        q.origin = top;
+        q.direction = -up;
+        q.maxDistance = rayLength;
+        q.layerMask = LayerMask::CollisionMask(gameObject()->layer);
+        q.ignoreBody = &body;
+        touching = w->Raycast(q, ground);
+    }
+    hit_ = {};
+    grounded_ = touching;
+    if (!touching) {
+        hitDistance_ = rayLength;
+        for (int k = 0; k < kSpinSubsteps; ++k) {
+            omega_ += (motorTorque - wheelDampingRate * omega_) * h / (inertia + wheelDampingRate * h);
+            ApplyBrake(omega_, brakeTorque, inertia, h);
+        }
+        omega_ = std::clamp(omega_, -kMaxSpin, kMaxSpin);
+        spinAngle_ = Mathf::Repeat(spinAngle_ + omega_ * dt * Mathf::Rad2Deg, 360.0f);
+        return;
+    }
+    hitDistance_ = ground.distance;
+
+    // Suspension: the spring holds the wheel's share of the weight at the target position.
+    Vector3 p = ground.point;
+    Vector3 n = ground.normal;
+    Vector3 groundVelocity = ground.rigidbody ? ground.rigidbody->GetPointVelocity(p) : Vector3::zero();
+    Vector3 v = body.GetPointVelocity(p) - groundVelocity;
+    float compression = rayLength - ground.distance;
+    float compressionSpeed = -Vector3::Dot(v, up);
+    float g = Physics::gravity().magnitude();
+    float x = std::min(compression, travel);
+    float load = sprungMass_ * g + suspensionSpring.spring * (x - suspensionSpring.targetPosition * travel) +
+                 suspensionSpring.damper * compressionSpeed;
+    if (compression > travel) {
+        // Bottomed out: a stiff bump stop that also takes the closing speed out.
+        load += suspensionSpring.spring * 10.0f * (compression - travel);
+        if (compressionSpeed > 0) load += share * compressionSpeed / dt;
+    }
+    load = std::max(load, 0.0f);
+
+    // Tyre axes on the ground plane.
+    Vector3 heading = Quaternion::AngleAxis(steerAngle, up) * (rot * Vector3::forward());
+    Vector3 fwd = Vector3::ProjectOnPlane(heading, n).normalized();
+    if (fwd == Vector3::zero()) fwd = heading;
+    Vector3 side = Vector3::Cross(n, fwd).normalized();
+    float vLong = Vector3::Dot(v, fwd);
+    float vLat = Vector3::Dot(v, side);
+
+    // Sideways: slip angle against the curve.
+    const WheelFrictionCurve& sc = sidewaysFriction;
+    float sy = std::atan2(vLat, std::max(std::fabs(vLong), kMinSlipSpeed));
+    float fyMax = sc.stiffness * sc.extremumValue * load;
+    float fy = -SignOf(sy) * sc.Evaluate(sy) * sc.stiffness * load;
+    // At a crawl the curve would overshoot: never more than stops this wheel's share in a step.
+    float fyStop = share * std::fabs(vLat) / dt;
+    if (std::fabs(fy) > fyStop) fy = SignOf(fy) * fyStop;
+
+    // Forward: spin the wheel against the road in sub-steps.
+    const WheelFrictionCurve& fc = forwardFriction;
+    float fxMax = fc.stiffness * fc.extremumValue * load;
+    float sumFx = 0, sumEllipse = 0, sx = 0;
+    for (int k = 0; k < kSpinSubsteps; ++k) {
+        float surface = omega_ * r;
+        float denom = std::max({std::fabs(vLong), std::fabs(surface), kMinSlipSpeed});
+        sx = (surface - vLong) / denom;
+        float fx = SignOf(sx) * fc.Evaluate(sx) * fc.stiffness * load;
+        float ellipse = 1.0f;
+        if (fxMax > 0 && fyMax > 0) {
+            ellipse = std::max(1.0f, std::sqrt((fx / fxMax) * (fx / fxMax) + (fy / fyMax) * (fy / fyMax)));
+        }
+        fx /= ellipse;
+        float roadStiffness = fc.InitialSlope() * fc.stiffness * load * r * r / denom;
+        float torque = motorTorque - fx * r - wheelDampingRate * omega_;
+        omega_ += torque * h / (inertia + (roadStiffness + wheelDampingRate) * h);
+        ApplyBrake(omega_, brakeTorque, inertia, h);
+        sumFx += fx;
+        sumEllipse += ellipse;
+    }
+    float fx = sumFx / kSpinSubsteps;
+    fy /= sumEllipse / kSpinSubsteps;
+    if (omega_ == 0 && brakeTorque > 0 && std::fabs(vLong) < kMinSlipSpeed) {
+        // A held wheel at a crawl: static grip stops the roll instead of creeping.
+        fx = std::clamp(-share * vLong / dt, -fxMax, fxMax);
+    }
+    omega_ = std::clamp(omega_, -kMaxSpin, kMaxSpin);
+    spinAngle_ = Mathf::Repeat(spinAngle_ + omega_ * dt * Mathf::Rad2Deg, 360.0f);
+
+    Vector3 force = up * load + fwd * fx + side * fy;
+    body.AddForceAtPosition(force, p + up * forceAppPointDistance);
+    if (Rigidbody* other = ground.rigidbody.get(); other && !other->isKinematic) {
+        other->AddForceAtPosition(-force, p);
+    }
+
+    hit_.collider = ground.collider;
+    hit_.point = p;
+    hit_.normal = n;
+    hit_.forwardDir = fwd;
+    hit_.sidewaysDir = side;
+    hit_.force = load;
+    hit_.forwardSlip = sx;
+    hit_.sidewaysSlip = sy;
+    hit_.triangleIndex = ground.triangleIndex;
+}
+
+void WheelCollider::DistributeSprungMass(const Rigidbody& body, const std::vector<WheelCollider*>& wheels) {
+    size_t n = wheels.size();
+    if (n == 0) return;
+    std::vector<double> xs(n), zs(n), w(n, body.mass / double(n));
+    Transform* bt = body.transform();
+    Vector3 com = body.centerOfMass();
+    for (size_t i = 0; i < n; ++i) {
+        Vector3 local = bt->InverseTransformPoint(wheels[i]->transform()->TransformPoint(wheels[i]->center)) - com;
+        xs[i] = local.x;
+        zs[i] = local.z;
+    }
+    // Least-norm weights w with sum w = m, sum w x = 0, sum w z = 0 (balance about the centre).
+    double sx = 0, sz = 0, sxx = 0, sxz = 0, szz = 0;
+    for (size_t i = 0; i < n; ++i) {
+        sx += xs[i];
+        sz += zs[i];
+        sxx += xs[i] * xs[i];
+        sxz += xs[i] * zs[i];
+        szz += zs[i] * zs[i];
+    }
+    double a[3][3] = {{double(n), sx, sz}, {sx, sxx, sxz}, {sz, sxz, szz}};
+    double det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
+                 a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+                 a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+    double m = body.mass;
+    if (std::fabs(det) > 1e-9) {
+        // First column of the inverse times m.
+        double y0 = (a[1][1] * a[2][2] - a[1][2] * a[2][1]) / det * m;
+        double y1 = -(a[1][0] * a[2][2] - a[1][2] * a[2][0]) / det * m;
+        double y2 = (a[1][0] * a[2][1] - a[1][1] * a[2][0]) / det * m;
+        for (size_t i = 0; i < n; ++i) w[i] = y0 + y1 * xs[i] + y2 * zs[i];
+    } else {
+        double d2 = n * szz - sz * sz;  // wheels in one line across: balance front to back only
+        if (std::fabs(d2) > 1e-9) {
+            double y0 = szz / d2 * m, y2 = -sz / d2 * m;
+            for (size_t i = 0; i < n; ++i) w[i] = y0 + y2 * zs[i];
+        }
+    }
+    double total = 0;
+    for (double& x : w) total += (x = std::max(x, 0.0));
+    for (size_t i = 0; i < n; ++i) {
+        wheels[i]->sprungMass_ = static_cast<float>(total > 0 ? w[i] * m / total : m / double(n));
+    }
+}
+
+}  // namespace paddock

@@ -1,0 +1,89 @@
+#pragma once
+// A ray-cast wheel on a car's rigid body. Each physics step the backend calls Simulate before
+// it steps the world: a ray from the suspension top finds the ground, a spring and damper give
+// the load, and the tyre model turns slip into forces on the body.
+//
+// Tyre model: a slip-curve ("extremum/asymptote") model with a spinning wheel. The wheel's spin
+// is its own state, driven by motor torque, brake torque, bearing damping and the road's
+// reaction; the forward slip compares the wheel's surface speed with the ground speed, the
+// sideways slip is the slip angle. Each slip reads a friction curve; the two forces share one
+// friction ellipse, so a spinning or locked tyre loses side grip. Load comes from the
+// suspension, so braking moves grip to the front and downforce adds grip at speed.
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Quaternion.h"
+#include "platform/TypeRegistry.h"
+#include "platform/Vector3.h"
+#include "platform/physics/JointSpring.h"
+#include "platform/physics/WheelFrictionCurve.h"
+#include "platform/physics/WheelHit.h"
+
+namespace paddock {
+
+class Rigidbody;
+
+class WheelCollider : public Component {
+public:
+    // Authored.
+    float mass = 20.0f;                 ///< (kg)
+    float radius = 0.35f;               ///< (m)
+    float wheelDampingRate = 0.25f;     ///< bearing drag (N·m·s/rad)
+    float suspensionDistance = 0.3f;    ///< travel (m)
+    float forceAppPointDistance = 0.0f; ///< forces act this far above the contact (m)
+    Vector3 center;                     ///< suspension top in the object's axes (m)
+    JointSpring suspensionSpring;
+    WheelFrictionCurve forwardFriction{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};
+    WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
+
+    // Inputs, written by the car every step.
+    float motorTorque = 0;  ///< (N·m), negative drives backwards
+    float brakeTorque = 0;  ///< (N·m), at least 0
+    float steerAngle = 0;   ///< about the wheel's up axis (degrees), positive to the right
+
+    static void Reflect(TypeBuilder<WheelCollider>& t) {
+        t.Field("mass", &WheelCollider::mass)
+            .Field("radius", &WheelCollider::radius)
+            .Field("wheelDampingRate", &WheelCollider::wheelDampingRate)
+            .Field("suspensionDistance", &WheelCollider::suspensionDistance)
+            .Field("forceAppPointDistance", &WheelCollider::forceAppPointDistance)
+            .Field("center", &WheelCollider::center)
+            .Field("suspensionSpring", &WheelCollider::suspensionSpring)
+            .Field("forwardFriction", &WheelCollider::forwardFriction)
+            .Field("sidewaysFriction", &WheelCollider::sidewaysFriction)
+            .Field("motorTorque", &WheelCollider::motorTorque)
+            .Field("brakeTorque", &WheelCollider::brakeTorque)
+            .Field("steerAngle", &WheelCollider::steerAngle);
+    }
+
+    // Read-outs.
+    bool isGrounded() const { return grounded_; }
+    float rpm() const;
+    float angularVelocity() const { return omega_; }  ///< wheel spin (rad/s)
+    /// The share of the body's mass this wheel carries (kg).
+    float sprungMass() const { return sprungMass_; }
+    /// The last ground contact; false, with every field zero, when the wheel is in the air.
+    bool GetGroundHit(WheelHit& hit) const;
+    /// Wheel centre and rotation (steer and spin included), world.
+    void GetWorldPose(Vector3& position, Quaternion& rotation) const;
+    Rigidbody* attachedRigidbody() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    /// One physics step of `dt` seconds: probe the ground, add the forces to the body.
+    void Simulate(Rigidbody& body, float dt);
+    /// Shares the body's mass among its wheels so that they balance it about its centre of
+    /// mass (least squares for more than three wheels).
+    static void DistributeSprungMass(const Rigidbody& body, const std::vector<WheelCollider*>& wheels);
+
+private:
+    bool grounded_ = false;
+    WheelHit hit_;
+    float omega_ = 0;        // spin (rad/s)
+    float spinAngle_ = 0;    // accumulated spin (degrees, 0..360)
+    float hitDistance_ = 0;  // from the suspension top to the contact (m)
+    float sprungMass_ = 0;
+};
+
+}  // namespace paddock

@@ -1,0 +1,7 @@
+#include "platform/render/MeshFilter.h"
+
+namespace paddock {
+
+PADDOCK_REGISTER_COMPONENT(MeshFilter)
+
+}  // namespace paddock

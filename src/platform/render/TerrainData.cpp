@@ -1,0 +1,218 @@
+#include "platform/render/TerrainData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/Debug.h"
+#include "platform/Resources.h"
+
+namespace paddock {
+
+void TerrainData::SetHeightmapResolution(int samples) {
+    heightRes_ = std::max(samples, 2);
+    heights_.assign(static_cast<size_t>(heightRes_) * heightRes_, 0.0f);
+}
+
+float TerrainData::GetHeight(int x, int y) const {
+    if (heightRes_ == 0) return 0;
+    x = std::clamp(x, 0, heightRes_ - 1);
+    y = std::clamp(y, 0, heightRes_ - 1);
+    return heights_[static_cast<size_t>(y) * heightRes_ + x] * size.y;
+}
+
+std::vector<float> TerrainData::GetHeights(int x, int y, int width, int height) const {
+    std::vector<float> out;
+    if (heightRes_ == 0 || width <= 0 || height <= 0) return out;
+    out.reserve(static_cast<size_t>(width) * height);
+    for (int j = 0; j < height; ++j) {
+        for (int i = 0; i < width; ++i) {
+            int cx = std::clamp(x + i, 0, heightRes_ - 1), cy = std::clamp(y + j, 0, heightRes_ - 1);
+            out.push_back(heights_[static_cast<size_t>(cy) * heightRes_ + cx]);
+        }
+    }
+    return out;
+}
+
+void TerrainData::SetHeights(int x, int y, int width, int height, const std::vector<float>& values) {
+    for (int j = 0; j < height; ++j) {
+        for (int i = 0; i < width; ++i) {
+            size_t k = static_cast<size_t>(j) * width + i;
+            int cx = x + i, cy = y + j;
+            if (k >= values.size() || cx < 0 || cy < 0 || cx >= heightRes_ || cy >= heightRes_) continue;
+            heights_[static_cast<size_t>(cy) * heightRes_ + cx] = std::clamp(values[k], 0.0f, 1.0f);
+        }
+    }
+}
+
+float TerrainData::GetInterpolatedHeight(float u, float v) const {
+    if (heightRes_ < 2) return 0;
+    float fx = std::clamp(u, 0.0f, 1.0f) * (heightRes_ - 1);
+    float fy = std::clamp(v, 0.0f, 1.0f) * (heightRes_ - 1);
+    int x0 = std::min(static_cast<int>(fx), heightRes_ - 2);
+    int y0 = std::min(static_cast<int>(fy), heightRes_ - 2);
+    float tx = fx - x0, ty = fy - y0;
+    float h00 = GetHeight(x0, y0), h10 = GetHeight(x0 + 1, y0);
+    float h01 = GetHeight(x0, y0 + 1), h11 = GetHeight(x0 + 1, y0 + 1);
+    return (h00 * (1 - tx) + h10 * tx) * (1 - ty) + (h01 * (1 - tx) + h11 * tx) * ty;
+}
+
+void TerrainData::SetAlphamapResolution(int width, int height, int layers) {
+    alphaW_ = std::max(width, 1);
+    alphaH_ = std::max(height, 1);
+    alphaLayers_ = std::max(layers, 1);
+    alpha_.assign(static_cast<size_t>(alphaW_) * alphaH_ * alphaLayers_, 0.0f);
+    for (size_t c = 0; c < alpha_.size(); c += alphaLayers_) alpha_[c] = 1.0f;
+}
+
+float TerrainData::GetAlphamap(int x, int y, int layer) const {
+    if (alpha_.empty() || layer < 0 || layer >= alphaLayers_) return 0;
+    x = std::clamp(x, 0, alphaW_ - 1);
+    y = std::clamp(y, 0, alphaH_ - 1);
+    return alpha_[(static_cast<size_t>(y) * alphaW_ + x) * alphaLayers_ + layer];
+}
+
+std::vector<float> TerrainData::GetAlphamaps(int x, int y, int width, int height) const {
+    std::vector<float> out;
+    if (alpha_.empty() || width <= 0 || height <= 0) return out;
+    out.reserve(static_cast<size_t>(width) * height * alphaLayers_);
+    for (int j = 0; j < height; ++j) {
+        for (int i = 0; i < width; ++i) {
+            for (int l = 0; l < alphaLayers_; ++l) out.push_back(GetAlphamap(x + i, y + j, l));
+        }
+    }
+    return out;
+}
+
+void TerrainData::SetAlphamaps(int x, int y, int width, int height, const std::vector<float>& weights) {
+    for (int j = 0; j < height; ++j) {
+        for (int i = 0; i < width; ++i) {
+            int cx = x + i, cy = y + j;
+            if (cx < 0 || cy < 0 || cx >= alphaW_ || cy >= alphaH_) continue;
+            for (int l = 0; l < alphaLayers_; ++l) {
+                size_t k = (static_cast<size_t>(j) * width + i) * alphaLayers_ + l;
+                if (k < weights.size()) {
+                    alpha_[(static_cast<size_t>(cy) * alphaW_ + cx) * alphaLayers_ + l] = weights[k];
+                }
+            }
+        }
+    }
+}
+
+namespace {
+constexpr char kMagic[4] = {'P', 'T', 'R', 'N'};
+// Bounds that keep a corrupt header from asking for gigabytes.
+constexpr uint32_t kMaxSide = 8193;
+constexpr uint32_t kMaxLayers = 64;
+
+struct Reader {
+    const std::string& data;
+    size_t at = 0;
+    bool ok = true;
+    template <class T>
+    bool Read(T* out, size_t count) {
+        size_t bytes = sizeof(T) * count;
+        if (!ok || bytes > data.size() - at) return ok = false;
+        std::memcpy(out, data.data() + at, bytes);
+        at += bytes;
+        return true;
+    }
+};
+}  // namespace
+
+std::shared_ptr<TerrainData> TerrainData::LoadFile(const std::string& file) {
+    auto fail = [&file](const std::string& why) {
+        Debug::LogError("Terrain '" + file + "': " + why);
+        return nullptr;
+    };
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return fail("cannot read the file");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string data = ss.str();
+    Reader r{data};
+    char magic[4];
+    if (!r.Read(magic, 4) || std::memcmp(magic, kMagic, 4) != 0) return fail("not a terrain file (bad magic)");
+    uint32_t version = 0, res = 0, aw = 0, ah = 0, layers = 0;
+    float size[3];
+    r.Read(&version, 1);
+    r.Read(&res, 1);
+    r.Read(size, 3);
+    r.Read(&aw, 1);
+    r.Read(&ah, 1);
+    r.Read(&layers, 1);
+    if (!r.ok) return fail("truncated header");
+    if (version != 1) return fail("unsupported terrain version " + std::to_string(version));
+    if (res < 2 || res > kMaxSide || aw < 1 || aw > kMaxSide || ah < 1 || ah > kMaxSide || layers < 1 ||
+        layers > kMaxLayers) {
+        return fail("resolution or layer count out of range");
+    }
+    if (!(size[0] > 0 && size[2] > 0 && std::isfinite(size[1]))) return fail("size must be positive");
+    auto t = std::make_shared<TerrainData>();
+    t->size = {size[0], size[1], size[2]};
+    for (uint32_t l = 0; l < layers; ++l) {
+        float tile[4];
+        uint32_t len = 0;
+        if (!r.Read(tile, 4) || !r.Read(&len, 1) || len > 1024) return fail("truncated or bad layer table");
+        std::string path(len, '\0');
+        if (!r.Read(path.data(), len)) return fail("truncated layer table");
+        TerrainLayer layer;
+        layer.tileSize = {tile[0], tile[1]};
+        layer.tileOffset = {tile[2], tile[3]};
+        if (!path.empty()) {
+            layer.diffuseTexture = Resources::Load<Texture2D>(path);
+            if (!layer.diffuseTexture) Debug::LogError("Terrain '" + file + "': no texture '" + path + "'");
+        }
+        t->terrainLayers.push_back(std::move(layer));
+    }
+    t->SetHeightmapResolution(static_cast<int>(res));
+    t->SetAlphamapResolution(static_cast<int>(aw), static_cast<int>(ah), static_cast<int>(layers));
+    if (!r.Read(t->heights_.data(), t->heights_.size()) || !r.Read(t->alpha_.data(), t->alpha_.size())) {
+        return fail("truncated height or alphamap data");
+    }
+    for (float& h : t->heights_) h = std::isfinite(h) ? std::clamp(h, 0.0f, 1.0f) : 0.0f;
+    return t;
+}
+
+bool TerrainData::SaveBinary(const std::string& file) const {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    auto put = [&out](const void* p, size_t n) { out.write(static_cast<const char*>(p), n); };
+    uint32_t v = 1, res = static_cast<uint32_t>(heightRes_);
+    uint32_t a[3] = {static_cast<uint32_t>(alphaW_), static_cast<uint32_t>(alphaH_),
+                     static_cast<uint32_t>(alphaLayers_)};
+    float s[3] = {size.x, size.y, size.z};
+    put(kMagic, 4);
+    put(&v, 4);
+    put(&res, 4);
+    put(s, sizeof(s));
+    put(a, sizeof(a));
+    for (int l = 0; l < alphaLayers_; ++l) {
+        TerrainLayer layer = l < static_cast<int>(terrainLayers.size()) ? terrainLayers[l] : TerrainLayer{};
+        float tile[4] = {layer.tileSize.x, layer.tileSize.y, layer.tileOffset.x, layer.tileOffset.y};
+        std::string path = layer.diffuseTexture ? layer.diffuseTexture->path : std::string();
+        uint32_t len = static_cast<uint32_t>(path.size());
+        put(tile, sizeof(tile));
+        put(&len, 4);
+        put(path.data(), len);
+    }
+    put(heights_.data(), heights_.size() * sizeof(float));
+    put(alpha_.data(), alpha_.size() * sizeof(float));
+    return static_cast<bool>(out);
+}
+
+namespace {
+[[maybe_unused]] const bool registered = [] {
+    Resources::RegisterAssetLoader(typeid(TerrainData), [](const std::string& path) -> std::shared_ptr<Asset> {
+        std::string file = Resources::FileFor(path, ".terrain");
+        if (file.empty()) return nullptr;
+        return TerrainData::LoadFile(file);
+    });
+    return true;
+}();
+}  // namespace
+
+}  // namespace paddock

@@ -1,0 +1,15 @@
+# Scene data the renderer draws and the game logic reads (no drawing here).
+list(APPEND PLATFORM_SOURCES
+  render/Bounds.cpp
+  render/Mesh.cpp
+  render/Texture2D.cpp
+  render/Material.cpp
+  render/Renderer.cpp
+  render/MeshFilter.cpp
+  render/MeshRenderer.cpp
+  render/TerrainData.cpp
+  render/Terrain.cpp
+)
+# PNG decoding for textures; the link waits until the platform target exists.
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+cmake_language(DEFER CALL target_link_libraries paddock_platform PRIVATE PkgConfig::STB)
