@@ -1,0 +1,7 @@
+#include "race/Checkpoint.h"
+
+namespace paddock {
+
+PADDOCK_REGISTER_COMPONENT(Checkpoint)
+
+}  // namespace paddock

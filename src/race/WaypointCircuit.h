@@ -1,0 +1,70 @@
+#pragma once
+// The closed route through the track's waypoints: a uniform Catmull-Rom curve that answers
+// "where is the point `dist` metres along the route, and which way does the route run there".
+// Positions and running distances are cached once, when the circuit wakes.
+#include <vector>
+
+#include "platform/Color.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/Transform.h"
+#include "platform/TypeRegistry.h"
+#include "platform/Vector3.h"
+
+namespace paddock {
+
+class WaypointCircuit : public Component {
+  public:
+    /// The authored waypoints, in route order.
+    struct WaypointList {
+        Ref<WaypointCircuit> circuit;  ///< the owner; only the designer's view fills it
+        std::vector<Ref<Transform>> items;
+        static void Reflect(TypeBuilder<WaypointList>& t) {
+            t.Field("circuit", &WaypointList::circuit).Field("items", &WaypointList::items);
+        }
+    };
+
+    /// A point on the route and the unit direction the route runs there (zero when unknown).
+    struct RoutePoint {
+        Vector3 position;
+        Vector3 direction;
+        RoutePoint(Vector3 position_, Vector3 direction_)
+            : position(position_), direction(direction_) {}
+    };
+
+    static void Reflect(TypeBuilder<WaypointCircuit>& t) {
+        t.Field("waypointList", &WaypointCircuit::waypointList)
+            .Field("pathSmoothness", &WaypointCircuit::pathSmoothness)
+            .Field("showPath", &WaypointCircuit::showPath)
+            .Field("pathColor", &WaypointCircuit::pathColor);
+    }
+
+    WaypointList waypointList;
+    float pathSmoothness = 100;  ///< line segments of the designer's drawing
+    bool showPath = true;
+    Color pathColor{1, 0.9215686f, 0.0156863f, 1};
+
+    void Awake() override;
+
+    RoutePoint GetRoutePoint(float dist);
+    Vector3 GetRoutePosition(float dist);
+
+    /// Length of the closed route (m); 0 until the first query.
+    float Length() const { return length_; }
+    const std::vector<Ref<Transform>>& Waypoints() const { return waypointList.items; }
+
+  private:
+    static Vector3 CatmullRom(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float i);
+    void CachePositionsAndDistances();
+
+    float length_ = 0;
+    int numPoints = 0;
+    std::vector<Vector3> points;   // numPoints + 1, the last repeats the first
+    std::vector<float> distances;  // numPoints + 1, the last is the loop's length
+    // Scratch of the latest query: queries are not re-entrant (main thread only).
+    int p0n = 0, p1n = 0, p2n = 0, p3n = 0;
+    float i = 0;
+    Vector3 P0, P1, P2, P3;
+};
+
+}  // namespace paddock

@@ -1,0 +1,109 @@
+// The route circuit: positions and directions along the closed Catmull-Rom curve, wrapping of
+// distances, the cached length, and circuits with too few waypoints.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "race/WaypointCircuit.h"
+
+namespace paddock::test {
+namespace {
+
+class CircuitFixture : public ::testing::Test {
+  protected:
+    CircuitFixture() { engine_.NewScene("Route"); }
+
+    /// A circuit over new waypoint objects at `points`, awake as after a scene load.
+    WaypointCircuit* MakeCircuit(const std::vector<Vector3>& points) {
+        GameObject* route = GameObject::Create("Route");
+        auto circuit = std::make_unique<WaypointCircuit>();
+        for (Vector3 p : points) {
+            GameObject* wp = GameObject::Create("Waypoint");
+            wp->transform()->SetParent(route->transform());
+            wp->transform()->SetPosition(p);
+            circuit->waypointList.items.emplace_back(wp->transform());
+        }
+        return static_cast<WaypointCircuit*>(route->Attach(std::move(circuit)));
+    }
+    WaypointCircuit* Square() {
+        return MakeCircuit({{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}});
+    }
+
+    Engine engine_;
+};
+
+void ExpectNear(Vector3 actual, Vector3 expected, float tolerance, const std::string& what) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
+    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
+    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
+}
+
+TEST_F(CircuitFixture, PositionsOnTheSquareIncludingWrapAround) {
+    WaypointCircuit* c = Square();
+    EXPECT_EQ(c->Length(), 0) << "the length is measured by the first query";
+    struct Case {
+        float dist;
+        Vector3 expected;
+    };
+    const Case cases[] =
+        {
+            {0, {0, 0, 0}},           {40, {0, 0, 0}},          {-40, {0, 0, 0}},
+            {10, {10, 0, 0}},         {20, {10, 0, 10}},        {30, {0, 0, 10}},
+            {5, {5, 0, -1.25f}},  // bulges outward between the corners
+            {-1, {-0.45f, 0, 0.64f}}, {39, {-0.45f, 0, 0.64f}},  // the closing segment at 0.9
+            {85, {5, 0, -1.25f}},     {-75, {5, 0, -1.25f}},     // whole laps either way
+        };
+    for (const Case& k : cases) {
+        ExpectNear(c->GetRoutePosition(k.dist), k.expected, 1e-4f,
+                   "dist " + std::to_string(k.dist));
+    }
+    EXPECT_FLOAT_EQ(c->Length(), 40);
+}
+
+TEST_F(CircuitFixture, DirectionIsAUnitVectorAlongTheCurve) {
+    WaypointCircuit* c = Square();
+    WaypointCircuit::RoutePoint p = c->GetRoutePoint(0);
+    ExpectNear(p.position, {0, 0, 0}, 1e-5f, "position");
+    ExpectNear(p.direction, {0.7209f, 0, -0.6930f}, 1e-3f, "leaves waypoint 0 turning outward");
+    for (float d : {2.5f, 10.f, 17.f, 26.f, 39.95f, -3.f}) {
+        WaypointCircuit::RoutePoint q = c->GetRoutePoint(d);
+        EXPECT_NEAR(q.direction.magnitude(), 1, 1e-4f) << d;
+        // Across the end of the loop the direction still points ahead, not back over the lap.
+        Vector3 ahead = c->GetRoutePosition(d + 0.1f) - q.position;
+        EXPECT_GT(Vector3::Dot(ahead, q.direction), 0.05f) << d;
+    }
+}
+
+TEST_F(CircuitFixture, StraightLineRouteLengthCountsTheClosingSegment) {
+    // Collinear points: the curve runs on the line, the closing segment is counted.
+    WaypointCircuit* c = MakeCircuit({{0, 0, 0}, {0, 0, 30}, {0, 0, 50}});
+    ExpectNear(c->GetRoutePosition(30), {0, 0, 30}, 1e-4f, "waypoint 1");
+    EXPECT_FLOAT_EQ(c->Length(), 100);
+    ExpectNear(c->GetRoutePoint(15).direction, {0, 0, 1}, 1e-3f, "runs along +z");
+}
+
+TEST_F(CircuitFixture, RouteIsCachedWhenCreated) {
+    WaypointCircuit* c = Square();
+    c->Waypoints()[1]->SetPosition({100, 0, 0});
+    ExpectNear(c->GetRoutePosition(10), {10, 0, 0}, 1e-4f,
+               "moving a waypoint later changes nothing");
+    EXPECT_FLOAT_EQ(c->Length(), 40);
+}
+
+TEST_F(CircuitFixture, TooFewWaypointsGiveAFixedPointWithoutDirection) {
+    WaypointCircuit* none = MakeCircuit({});
+    ExpectNear(none->GetRoutePosition(12), {0, 0, 0}, 0, "no waypoints");
+    WaypointCircuit* one = MakeCircuit({{3, 1, 4}});
+    WaypointCircuit::RoutePoint p = one->GetRoutePoint(7);
+    ExpectNear(p.position, {3, 1, 4}, 0, "one waypoint");
+    ExpectNear(p.direction, {0, 0, 0}, 0, "no direction");
+    WaypointCircuit* same = MakeCircuit({{2, 0, 2}, {2, 0, 2}});
+    ExpectNear(same->GetRoutePosition(-5), {2, 0, 2}, 1e-5f, "a loop of zero length");
+    EXPECT_EQ(same->GetRoutePoint(1).direction, Vector3::zero());
+}
+
+}  // namespace
+}  // namespace paddock::test
