@@ -1,0 +1,30 @@
+#pragma once
+// Chooses the on-screen control set of the race scene from the stored control type: the touch
+// buttons or the tilt panel, and the matching steering of the player's input.
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+#include "platform/TypeRegistry.h"
+
+namespace paddock {
+
+class PlayerControl;
+
+class MobileControlManager : public Component {
+public:
+    static MobileControlManager* instance;
+
+    Ref<GameObject> touchPanel;  ///< the touch control set
+    Ref<GameObject> tiltPanel;   ///< the tilt control set
+
+    static void Reflect(TypeBuilder<MobileControlManager>& t);
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    /// Shows the panel of the stored control type and gives `control` (may be null) its
+    /// steering; an unknown type changes nothing.
+    void UpdateControls(PlayerControl* control);
+};
+
+}  // namespace paddock

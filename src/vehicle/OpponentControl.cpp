@@ -1,0 +1,191 @@
+#include "vehicle/OpponentControl.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/GameObject.h"
+#include "platform/LayerMask.h"
+#include "platform/Mathf.h"
+#include "platform/Quaternion.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/physics/Rigidbody.h"
+#include "race/RaceManager.h"
+#include "race/Statistics.h"
+#include "vehicle/Car_Controller.h"
+
+namespace paddock {
+
+void OpponentControl::Reflect(TypeBuilder<OpponentControl>& t) {
+    t.Field("accelerationSensitivity", &OpponentControl::accelerationSensitivity)
+        .Field("brakeSensitivity", &OpponentControl::brakeSensitivity)
+        .Field("steerSensitivity", &OpponentControl::steerSensitivity)
+        .Field("avoidanceSensitivity", &OpponentControl::avoidanceSensitivity)
+        .Field("maxWanderDistance", &OpponentControl::maxWanderDistance)
+        .Field("wanderRate", &OpponentControl::wanderRate)
+        .Field("cautionSpeed", &OpponentControl::cautionSpeed)
+        .Field("cautionAmount", &OpponentControl::cautionAmount)
+        .Field("randomMaxWanderDistance", &OpponentControl::randomMaxWanderDistance)
+        .Field("randomWanderRate", &OpponentControl::randomWanderRate)
+        .Field("forward_rayDistance", &OpponentControl::forward_rayDistance)
+        .Field("wideAngle_rayDistance", &OpponentControl::wideAngle_rayDistance)
+        .Field("shortAngle_rayDistance", &OpponentControl::shortAngle_rayDistance)
+        .Field("sideways_rayDistance", &OpponentControl::sideways_rayDistance)
+        .Field("rayHeight", &OpponentControl::rayHeight);
+}
+
+void OpponentControl::Awake() {
+    car_controller = GetComponent<Car_Controller>();
+    rigid = GetComponent<Rigidbody>();
+    randomValue = Random::value() * 100;
+    ignoreCollisionLayer = LayerMask::NameToLayer("IgnoreCollision");
+}
+
+void OpponentControl::Start() {
+    if (randomMaxWanderDistance) maxWanderDistance = static_cast<float>(Random::Range(0, 20));
+    if (randomWanderRate) wanderRate = Random::Range(0.01f, 0.2f);
+}
+
+void OpponentControl::Update() {
+    Sensors();
+    CheckIfStuck();
+}
+
+void OpponentControl::FixedUpdate() {
+    if (RaceManager::instance && GetComponent<Statistics>()) Navigate();
+}
+
+bool OpponentControl::CountedHit(float angle, float length, float& distance) const {
+    Transform* t = transform();
+    Vector3 origin = t->position();
+    origin.y += rayHeight;
+    Vector3 direction = Quaternion::AngleAxis(angle, t->up()) * t->forward();
+    RaycastHit hit;
+    if (!Physics::Raycast(origin, direction, hit, length, Physics::DefaultRaycastLayers)) {
+        return false;
+    }
+    // Knocked-out, ghost and respawning cars drive through everybody: nothing to avoid.
+    Collider* collider = hit.collider.get();
+    if (collider && collider->gameObject()->layer == ignoreCollisionLayer) return false;
+    distance = hit.distance;
+    return true;
+}
+
+void OpponentControl::Sensors() {
+    avoidanceSteer = 0;
+    float d = 0;
+
+    // Straight ahead: brake. A miss clears it; a hit on a pass-through car leaves it as it was.
+    {
+        Transform* t = transform();
+        Vector3 origin = t->position();
+        origin.y += rayHeight;
+        RaycastHit hit;
+        if (Physics::Raycast(origin, t->forward(), hit, forward_rayDistance,
+                             Physics::DefaultRaycastLayers)) {
+            Collider* collider = hit.collider.get();
+            if (!collider || collider->gameObject()->layer != ignoreCollisionLayer) {
+                shouldBrake = true;
+            }
+        } else {
+            shouldBrake = false;
+        }
+    }
+
+    // The nearer the obstacle, the less the factor: a hit close by barely turns the car, one at
+    // the far end of the ray turns it fully. Each ray starts from what the previous one left.
+    if (CountedHit(30, wideAngle_rayDistance, d)) {
+        avoidanceSteer = Mathf::Lerp(avoidanceSteer, -avoidanceSensitivity, d / wideAngle_rayDistance);
+    }
+    if (CountedHit(-30, wideAngle_rayDistance, d)) {
+        avoidanceSteer = Mathf::Lerp(avoidanceSteer, avoidanceSensitivity, d / wideAngle_rayDistance);
+    }
+    // The short-angle rays are normalised by the forward ray's length, not their own.
+    const float halfSensitivity = 0.5f * avoidanceSensitivity;
+    for (float angle : {15.0f, 7.0f}) {
+        if (CountedHit(angle, shortAngle_rayDistance, d)) {
+            avoidanceSteer = Mathf::Lerp(avoidanceSteer, -halfSensitivity, d / forward_rayDistance);
+        }
+        if (CountedHit(-angle, shortAngle_rayDistance, d)) {
+            avoidanceSteer = Mathf::Lerp(avoidanceSteer, halfSensitivity, d / forward_rayDistance);
+        }
+    }
+    if (CountedHit(90, sideways_rayDistance, d)) {
+        avoidanceSteer = Mathf::Lerp(avoidanceSteer, -avoidanceSensitivity, d / sideways_rayDistance);
+    }
+    if (CountedHit(-90, sideways_rayDistance, d)) {
+        avoidanceSteer = Mathf::Lerp(avoidanceSteer, avoidanceSensitivity, d / sideways_rayDistance);
+    }
+}
+
+void OpponentControl::CheckIfStuck() {
+    RaceManager* race = RaceManager::instance;
+    if (!race) return;
+    if (race->raceStarted && car_controller && car_controller->currentSpeed <= 5) {
+        stuckTimer += Time::deltaTime();
+        if (stuckTimer >= 10) {
+            // A car without statistics has no node to go back to; the timer still restarts.
+            Statistics* stats = GetComponent<Statistics>();
+            if (stats && stats->lastPassedNode) {
+                race->StartCoroutine(race->Respawn(transform(), stats->lastPassedNode, 3));
+            }
+            stuckTimer = 0;
+        }
+    } else {
+        stuckTimer = 0;
+    }
+}
+
+void OpponentControl::Navigate() {
+    Statistics* stats = GetComponent<Statistics>();
+    target = stats ? stats->target : nullptr;
+    if (!target || !car_controller) return;
+    Transform* self = transform();
+    const float topSpeed = car_controller->topSpeed;
+    const float currentSpeed = car_controller->currentSpeed;
+
+    requiredSpeed = topSpeed;
+    aproachingAngle = Vector3::Angle(target->forward(), self->forward());
+    spinningAngle = (rigid ? rigid->angularVelocity().magnitude() : 0.0f) * cautionAmount;
+    cautionRequired =
+        Mathf::InverseLerp(0, cautionAngle, std::max(spinningAngle, aproachingAngle));
+    requiredSpeed = Mathf::Lerp(topSpeed, topSpeed * cautionSpeed, cautionRequired);
+
+    const float time = Time::time();
+    const float wander = Mathf::PerlinNoise(time * wanderRate, randomValue);
+    offsetTargetPos =
+        target->position() + target->right() * ((wander * 2 - 1) * maxWanderDistance);
+
+    throttleSensitvity = requiredSpeed < currentSpeed ? brakeSensitivity : accelerationSensitivity;
+    throttle = Mathf::Clamp((requiredSpeed - currentSpeed) * throttleSensitvity, -1, 1);
+    // A little pedal noise, so that cars of one template do not run in lockstep.
+    throttle *= Mathf::PerlinNoise(time, randomValue) + 1;
+
+    steerVector = self->InverseTransformPoint(offsetTargetPos);
+    targetAngle = std::atan2(steerVector.x, steerVector.z) * 57.29578f;
+    newSteer = Mathf::Clamp(targetAngle * steerSensitivity, -1, 1) * Mathf::Sign(currentSpeed);
+
+    FeedInput(throttle, throttle, newSteer);
+}
+
+void OpponentControl::FeedInput(float motor, float brake, float steer) {
+    if (!car_controller) return;
+    if (shouldBrake) {
+        car_controller->motorInput = 0;
+        car_controller->brakeInput = 1;
+    } else {
+        car_controller->motorInput = Mathf::Clamp(motor, 0, 1);
+        car_controller->brakeInput = -Mathf::Clamp(brake, -1, 0);
+    }
+    float sum = avoidanceSteer + steer;
+    if (car_controller->reversing) sum = -sum;
+    car_controller->steerInput = Mathf::Clamp(sum, -1, 1);
+}
+
+PADDOCK_REGISTER_COMPONENT(OpponentControl)
+
+}  // namespace paddock

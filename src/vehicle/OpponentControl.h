@@ -1,0 +1,88 @@
+#pragma once
+// The computer driver. Steers at the look-ahead target that the progress tracker keeps ahead of
+// the car, slows for bends and for spinning, wanders sideways on smooth noise so the field does
+// not drive in single file, feels its way with nine rays and asks the race manager for a
+// respawn when the car has been stuck for a while. Writes the same inputs a player would.
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/TypeRegistry.h"
+#include "platform/Vector3.h"
+
+namespace paddock {
+
+class Car_Controller;
+class Rigidbody;
+class Statistics;
+class Transform;
+
+class OpponentControl : public Component {
+public:
+    // Authored.
+    float accelerationSensitivity = 1;  ///< throttle per mph below the wanted speed
+    float brakeSensitivity = 1;         ///< throttle per mph above the wanted speed
+    float steerSensitivity = 0.01f;     ///< steering per degree of target angle
+    float avoidanceSensitivity = 0.1f;  ///< strength of the sensor steering
+    float maxWanderDistance = 10;       ///< largest sideways offset of the aim point (m)
+    float wanderRate = 0.1f;            ///< speed of the wander noise (1/s)
+    float cautionSpeed = 0.3f;          ///< fraction of topSpeed at full caution
+    float cautionAmount = 30;           ///< degrees of caution per rad/s of spin
+    bool randomMaxWanderDistance = false;
+    bool randomWanderRate = false;
+    float forward_rayDistance = 8;      ///< (m) also normalises the short-angle rays
+    float wideAngle_rayDistance = 8;    ///< (m) the ±30° rays
+    float shortAngle_rayDistance = 10;  ///< (m) the ±15° and ±7° rays
+    float sideways_rayDistance = 4;     ///< (m) the ±90° rays
+    float rayHeight = 0.5f;             ///< ray origin above the car's origin (m)
+
+    static void Reflect(TypeBuilder<OpponentControl>& t);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+
+    // Read-outs for the race tools and the tests.
+    bool braking() const { return shouldBrake; }
+    float avoidance() const { return avoidanceSteer; }
+    float wantedSpeed() const { return requiredSpeed; }
+    float caution() const { return cautionRequired; }
+    float steering() const { return newSteer; }
+    float aimAngle() const { return targetAngle; }
+    float stuckTime() const { return stuckTimer; }
+    float noiseSeed() const { return randomValue; }
+
+    /// The sensor sweep; runs every frame.
+    void Sensors();
+    /// Counts the seconds spent at walking pace during the race; runs every frame.
+    void CheckIfStuck();
+    /// Chooses speed and steering from the look-ahead target; runs every physics step.
+    void Navigate();
+    /// Hands the inputs to the car, braking hard when the forward ray sees something.
+    void FeedInput(float motor, float brake, float steer);
+
+private:
+    /// A ray at `angle` degrees right of the car's nose; the hit distance when it counts.
+    bool CountedHit(float angle, float length, float& distance) const;
+
+    Car_Controller* car_controller = nullptr;
+    Ref<Rigidbody> rigid;
+    Ref<Transform> target;        ///< the look-ahead target, re-read every step
+    bool shouldBrake = false;     ///< set and cleared by the forward ray only
+    float stuckTimer = 0;         ///< (s)
+    float newSteer = 0;
+    float avoidanceSteer = 0;
+    float randomValue = 0;        ///< noise seed, 0..100
+    float requiredSpeed = 0;      ///< (mph)
+    float aproachingAngle = 0;    ///< (degrees)
+    float spinningAngle = 0;      ///< (degrees)
+    float cautionRequired = 0;    ///< 0..1
+    float cautionAngle = 45;      ///< (degrees) caution is full here
+    float throttleSensitvity = 0;
+    float throttle = 0;
+    float targetAngle = 0;        ///< (degrees) positive when the aim point is to the right
+    Vector3 offsetTargetPos;
+    Vector3 steerVector;
+    int ignoreCollisionLayer = -1;
+};
+
+}  // namespace paddock

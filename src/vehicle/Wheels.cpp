@@ -1,0 +1,181 @@
+#include "vehicle/Wheels.h"
+
+#include <cmath>
+
+#include "platform/Debug.h"
+#include "platform/Mathf.h"
+#include "platform/Quaternion.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/TerrainCollider.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/Renderer.h"
+
+namespace paddock {
+
+namespace {
+constexpr float kRayStartHeight = 0.1f;  // above the wheel's position (m)
+constexpr float kRayReach = 0.2f;        // below the wheel's radius (m)
+}  // namespace
+
+void Wheels::OnEnable() {
+    if (initialized_) return;
+    initialized_ = true;
+    _wc = GetComponent<WheelCollider>();
+    if (!_wc) {
+        Debug::LogError("Wheels on '" + gameObject()->path() +
+                        "': no WheelCollider on the same object; no skid sound for this wheel.");
+    }
+    if (skidAudioSource) {
+        skidAudioSource->spatialBlend = 1;
+        skidAudioSource->loop = true;
+        skidAudioSource->volume = 0;
+        skidAudioSource->Play();
+    }
+    if (useSurfaceDetection) {
+        for (const SurfaceType& surface : surfaceTypes) {
+            if (surface.skidParticle) SpawnSkidEffect(surface.skidParticle);
+        }
+    } else {
+        if (_skidObject) SpawnSkidEffect(_skidObject);
+        if (_skidSound && skidAudioSource) skidAudioSource->clip = _skidSound;
+    }
+    if (Terrain* active = Terrain::activeTerrain()) {
+        terrain = active;
+        terrainData = active->terrainData;
+        if (terrainData) splatPrototypes = terrainData->terrainLayers;
+    }
+}
+
+void Wheels::SpawnSkidEffect(GameObject* effect) {
+    GameObject* copy = Object::Instantiate(effect, transform()->position(), Quaternion::identity());
+    if (copy) copy->transform()->SetParent(transform());
+}
+
+void Wheels::Update() {
+    if (!_wc) return;
+    if (useSurfaceDetection) {
+        SurfaceDetection();
+    } else {
+        DetectionFreeSkid();
+    }
+}
+
+bool Wheels::CastDown(RaycastHit& out) const {
+    Vector3 origin = transform()->position() + Vector3::up() * kRayStartHeight;
+    return Physics::Raycast(origin, Vector3::down(), out, _wc->radius + kRayReach,
+                            Physics::DefaultRaycastLayers);
+}
+
+void Wheels::SurfaceDetection() {
+    if (CastDown(hit)) {
+        Collider* collider = hit.collider.get();
+        GameObject* ground = collider ? collider->gameObject() : nullptr;
+        Renderer* renderer = ground ? ground->GetComponent<Renderer>() : nullptr;
+        if (dynamic_cast<TerrainCollider*>(collider)) {
+            int layer = GetTerrainTexture(transform()->position());
+            if (layer >= 0 && layer < static_cast<int>(splatPrototypes.size())) {
+                currentTexture = splatPrototypes[layer].diffuseTexture;
+            }
+        } else if (renderer) {
+            if (meshSurfaceDetection == MeshSurfaceDetection::SingleMaterial) {
+                std::shared_ptr<Material> material = renderer->sharedMaterial();
+                currentTexture = material ? material->mainTexture : nullptr;
+            } else {
+                currentTexture = SubMeshTexture();
+            }
+        }
+    }
+
+    if (!skidAudioSource) return;
+    if (!skidAudioSource->isPlaying()) skidAudioSource->Play();
+
+    for (const SurfaceType& surface : surfaceTypes) {
+        if (surface.texture != currentTexture) continue;
+        if (surface.skidSound && skidAudioSource->clip != surface.skidSound) {
+            // A new surface's sound is heard at once, not after the old loop ends.
+            skidAudioSource->clip = surface.skidSound;
+            skidAudioSource->Play();
+        }
+        SetSkidVolume(surface.sidewaySlipLimit, surface.forwardSlipLimit);
+    }
+}
+
+void Wheels::DetectionFreeSkid() {
+    if (!skidAudioSource) return;
+    SetSkidVolume(sidewaySlipLimit, forwardSlipLimit);
+}
+
+void Wheels::SetSkidVolume(float sideLimit, float forwardLimit) {
+    _wc->GetGroundHit(wheelHit);
+    skidAudioSource->volume = SkidVolume(skidAudioSource->volume, wheelHit.sidewaysSlip,
+                                         wheelHit.forwardSlip, sideLimit, forwardLimit,
+                                         Time::deltaTime());
+}
+
+float Wheels::SkidVolume(float volume, float sidewaysSlip, float forwardSlip,
+                         float sidewaySlipLimit, float forwardSlipLimit, float deltaTime) {
+    float side = std::fabs(sidewaysSlip);
+    // Only sideways sliding makes the tyres squeal; a spinning wheel alone stays quiet.
+    bool skidding = side >= sidewaySlipLimit || side >= forwardSlipLimit;
+    float next = skidding ? side + std::fabs(forwardSlip) : volume - deltaTime;
+    return Mathf::Clamp01(next);
+}
+
+int Wheels::GetTerrainTexture(Vector3 position) const {
+    Terrain* active = Terrain::activeTerrain();
+    if (!active || !active->terrainData) return 0;
+    return TerrainTextureIndex(*active, position);
+}
+
+int Wheels::TerrainTextureIndex(const Terrain& terrain, Vector3 position) {
+    const TerrainData* data = terrain.terrainData.get();
+    if (!data || data->alphamapLayers() <= 0) return 0;
+    Vector3 corner = terrain.GetPosition();
+    int x = static_cast<int>((position.x - corner.x) / data->size.x *
+                             static_cast<float>(data->alphamapWidth()));
+    int z = static_cast<int>((position.z - corner.z) / data->size.z *
+                             static_cast<float>(data->alphamapHeight()));
+    std::vector<float> weights = data->GetAlphamaps(x, z, 1, 1);
+    int best = 0;
+    float bestWeight = 0;
+    for (int i = 0; i < static_cast<int>(weights.size()); ++i) {
+        if (weights[i] > bestWeight) {
+            bestWeight = weights[i];
+            best = i;
+        }
+    }
+    return best;
+}
+
+int Wheels::SubMeshIndex(const Mesh& mesh, int triangleIndex) {
+    int total = 0;
+    for (int i = 0; i < mesh.subMeshCount(); ++i) {
+        total += static_cast<int>(mesh.GetIndices(i).size()) / 3;
+        if (total > triangleIndex) return i;
+    }
+    return -1;
+}
+
+std::shared_ptr<Texture2D> Wheels::SubMeshTexture() {
+    if (!CastDown(hit)) return nullptr;
+    Collider* collider = hit.collider.get();
+    GameObject* ground = collider ? collider->gameObject() : nullptr;
+    Renderer* renderer = ground ? ground->GetComponent<Renderer>() : nullptr;
+    if (!renderer) return nullptr;
+    MeshFilter* filter = ground->GetComponent<MeshFilter>();
+    if (!filter || !filter->sharedMesh) return currentTexture;
+    int subMesh = SubMeshIndex(*filter->sharedMesh, hit.triangleIndex);
+    // Past the last sub-mesh, or a sub-mesh without a material: keep the last known surface.
+    if (subMesh < 0 || subMesh >= static_cast<int>(renderer->materials.size()) ||
+        !renderer->materials[subMesh]) {
+        return currentTexture;
+    }
+    return renderer->materials[subMesh]->mainTexture;
+}
+
+PADDOCK_REGISTER_COMPONENT(Wheels)
+
+}  // namespace paddock
