@@ -144,4 +144,6 @@ void AudioSource::PlayClipAtPoint(const std::shared_ptr<AudioClip>& clip, Vector
     Object::Destroy(go, clip->length() * std::max(Time::timeScale(), 0.01f));
 }
 
+PADDOCK_REGISTER_COMPONENT(AudioSource)
+
 }  // namespace paddock

@@ -1,0 +1,450 @@
+#include "engine/audio/ClipSynth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/Debug.h"
+#include "platform/Resources.h"
+
+namespace paddock {
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kMaxSeconds = 60;  // a recipe is a sound effect or a loop, never an album
+constexpr size_t kMaxLayers = 64;
+constexpr size_t kMaxNotes = 4096;
+
+// A malformed recipe stops the build with the place and the reason.
+struct RecipeError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class Reader {
+public:
+    Reader(const nlohmann::json& j, std::string place) : j_(j), place_(std::move(place)) {}
+
+    [[noreturn]] void Fail(const std::string& key, const std::string& why) const {
+        throw RecipeError((key.empty() ? place_ : Place(key)) + ": " + why);
+    }
+    std::string Place(const std::string& key) const {
+        return place_.empty() ? key : place_ + "/" + key;
+    }
+    void Allow(std::initializer_list<const char*> keys) const {
+        if (!j_.is_object()) Fail("", std::string("expected an object, found ") + j_.type_name());
+        std::set<std::string> known(keys.begin(), keys.end());
+        for (auto it = j_.begin(); it != j_.end(); ++it) {
+            if (!known.count(it.key())) Fail(it.key(), "unknown key");
+        }
+    }
+    bool Has(const std::string& key) const { return j_.contains(key); }
+    const nlohmann::json& At(const std::string& key) const { return j_.at(key); }
+
+    double Number(const std::string& key, double fallback, double lo, double hi) const {
+        if (!Has(key)) return fallback;
+        return Check(key, j_.at(key), lo, hi);
+    }
+    double Check(const std::string& key, const nlohmann::json& v, double lo, double hi) const {
+        if (!v.is_number()) Fail(key, std::string("expected a number, found ") + v.type_name());
+        double d = v.get<double>();
+        if (!std::isfinite(d) || d < lo || d > hi) {
+            Fail(key, "expected a number from " + Num(lo) + " to " + Num(hi) + ", found " + Num(d));
+        }
+        return d;
+    }
+    /// A value or a sweep [from, to].
+    std::pair<double, double> Range(const std::string& key, double lo, double hi) const {
+        const nlohmann::json& v = j_.at(key);
+        if (v.is_array()) {
+            if (v.size() != 2) Fail(key, "expected a number or [from, to]");
+            return {Check(key, v[0], lo, hi), Check(key, v[1], lo, hi)};
+        }
+        double d = Check(key, v, lo, hi);
+        return {d, d};
+    }
+    bool Bool(const std::string& key, bool fallback) const {
+        if (!Has(key)) return fallback;
+        if (!j_.at(key).is_boolean()) Fail(key, "expected true or false");
+        return j_.at(key).get<bool>();
+    }
+    std::string String(const std::string& key, const std::string& fallback) const {
+        if (!Has(key)) return fallback;
+        if (!j_.at(key).is_string()) Fail(key, "expected a string");
+        return j_.at(key).get<std::string>();
+    }
+    Reader Child(const std::string& key) const { return Reader(j_.at(key), Place(key)); }
+    /// Entry `i` of the list under `key`.
+    Reader Item(const std::string& key, size_t i) const {
+        return Reader(j_.at(key).at(i), Place(key) + "/" + std::to_string(i));
+    }
+
+private:
+    static std::string Num(double d) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g", d);
+        return buf;
+    }
+    const nlohmann::json& j_;
+    std::string place_;
+};
+
+enum class Wave { Sine, Square, Saw, Triangle, Noise };
+
+struct Envelope {
+    double attack = 0, decay = 0, sustain = 1, release = 0;
+    bool shaped = false;
+    // Level at `t` seconds into a note `length` seconds long.
+    double At(double t, double length) const {
+        if (!shaped) return 1;
+        double releaseStart = std::max(0.0, length - release);
+        if (t < releaseStart) return Hold(t);
+        if (release <= 0) return Hold(t);
+        return Hold(releaseStart) * std::max(0.0, (length - t) / release);
+    }
+    double Hold(double t) const {
+        if (t < attack) return t / attack;
+        t -= attack;
+        if (t < decay) return 1 - (1 - sustain) * (t / decay);
+        return sustain;
+    }
+};
+
+struct Filter {
+    bool highpass = false;
+    std::pair<double, double> cutoff;
+};
+
+struct Note {
+    double start, length, frequency;
+};
+
+struct Layer {
+    Wave wave = Wave::Sine;
+    std::pair<double, double> frequency{440, 440};
+    bool exponential = true;
+    double start = 0, length = -1, gain = 1, duty = 0.5;
+    uint32_t seed = 1;
+    Envelope envelope;
+    double vibratoRate = 0, vibratoDepth = 0, tremoloRate = 0, tremoloDepth = 0;
+    std::vector<Filter> filters;
+    std::vector<Note> notes;  // a sequence, when given
+    double end() const { return start + length; }
+};
+
+// "A4" = 440 Hz; sharps with '#', flats with 'b'.
+double NoteFrequency(const std::string& s, const Reader& r, const std::string& key) {
+    static const int offsets[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G from C
+    if (s.size() < 2 || s[0] < 'A' || s[0] > 'G') r.Fail(key, "'" + s + "' is not a note such as A4 or C#5");
+    int semitone = offsets[s[0] - 'A'];
+    size_t i = 1;
+    if (s[i] == '#') {
+        ++semitone;
+        ++i;
+    } else if (s[i] == 'b') {
+        --semitone;
+        ++i;
+    }
+    if (i + 1 != s.size() || s[i] < '0' || s[i] > '8') r.Fail(key, "'" + s + "' is not a note such as A4 or C#5");
+    int octave = s[i] - '0';
+    int midi = 12 * (octave + 1) + semitone;
+    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
+
+Envelope ReadEnvelope(const Reader& r) {
+    r.Allow({"attack", "decay", "sustain", "release"});
+    Envelope e;
+    e.shaped = true;
+    e.attack = r.Number("attack", 0, 0, kMaxSeconds);
+    e.decay = r.Number("decay", 0, 0, kMaxSeconds);
+    e.sustain = r.Number("sustain", 1, 0, 1);
+    e.release = r.Number("release", 0, 0, kMaxSeconds);
+    return e;
+}
+
+Layer ReadLayer(const Reader& r, double sampleRate) {
+    r.Allow({"wave", "frequency", "sweep", "start", "length", "gain", "duty", "seed", "envelope",
+             "vibrato", "tremolo", "filters", "notes", "step"});
+    Layer l;
+    static const std::pair<const char*, Wave> waves[] = {{"sine", Wave::Sine},
+                                                         {"square", Wave::Square},
+                                                         {"saw", Wave::Saw},
+                                                         {"triangle", Wave::Triangle},
+                                                         {"noise", Wave::Noise}};
+    if (!r.Has("wave")) r.Fail("wave", "missing (sine, square, saw, triangle or noise)");
+    std::string wave = r.String("wave", "");
+    bool known = false;
+    for (auto& [n, w] : waves) {
+        if (wave == n) {
+            l.wave = w;
+            known = true;
+        }
+    }
+    if (!known) r.Fail("wave", "'" + wave + "' is not sine, square, saw, triangle or noise");
+    const double nyquist = sampleRate / 2;
+    bool tonal = l.wave != Wave::Noise;
+    if (r.Has("notes")) {
+        if (r.Has("frequency")) r.Fail("frequency", "a layer has either notes or a frequency");
+    } else if (tonal) {
+        if (!r.Has("frequency")) r.Fail("frequency", "missing");
+        l.frequency = r.Range("frequency", 1, nyquist);
+    } else if (r.Has("frequency")) {
+        r.Fail("frequency", "a noise layer has no frequency");
+    }
+    std::string sweep = r.String("sweep", "exponential");
+    if (sweep != "exponential" && sweep != "linear") r.Fail("sweep", "expected \"linear\" or \"exponential\"");
+    l.exponential = sweep == "exponential";
+    l.start = r.Number("start", 0, 0, kMaxSeconds);
+    l.length = r.Number("length", -1, 0, kMaxSeconds);
+    if (r.Has("length") && l.length <= 0) r.Fail("length", "must be more than 0");
+    l.gain = r.Number("gain", 1, 0, 16);
+    l.duty = r.Number("duty", 0.5, 0.01, 0.99);
+    l.seed = static_cast<uint32_t>(r.Number("seed", 1, 0, 4294967295.0));
+    if (r.Has("envelope")) l.envelope = ReadEnvelope(r.Child("envelope"));
+    if (r.Has("vibrato")) {
+        Reader v = r.Child("vibrato");
+        v.Allow({"rate", "depth"});
+        l.vibratoRate = v.Number("rate", 5, 0, 1000);
+        l.vibratoDepth = v.Number("depth", 0, 0, 0.99);
+    }
+    if (r.Has("tremolo")) {
+        Reader t = r.Child("tremolo");
+        t.Allow({"rate", "depth"});
+        l.tremoloRate = t.Number("rate", 5, 0, 1000);
+        l.tremoloDepth = t.Number("depth", 0, 0, 1);
+    }
+    if (r.Has("filters")) {
+        const nlohmann::json& fs = r.At("filters");
+        if (!fs.is_array()) r.Fail("filters", "expected a list");
+        for (size_t i = 0; i < fs.size(); ++i) {
+            Reader f = r.Item("filters", i);
+            f.Allow({"type", "cutoff"});
+            std::string type = f.String("type", "");
+            if (type != "lowpass" && type != "highpass") f.Fail("type", "expected \"lowpass\" or \"highpass\"");
+            if (!f.Has("cutoff")) f.Fail("cutoff", "missing");
+            l.filters.push_back({type == "highpass", f.Range("cutoff", 1, nyquist)});
+        }
+    }
+    if (r.Has("step") && !r.Has("notes")) r.Fail("step", "only a layer with notes has a step");
+    if (r.Has("notes")) {
+        if (r.Has("length")) r.Fail("length", "a sequence is as long as its notes");
+        const nlohmann::json& ns = r.At("notes");
+        if (!ns.is_array() || ns.empty()) r.Fail("notes", "expected a list of notes");
+        if (ns.size() > kMaxNotes) r.Fail("notes", "more than " + std::to_string(kMaxNotes) + " notes");
+        if (!r.Has("step")) r.Fail("step", "missing (seconds per note)");
+        double step = r.Number("step", 0, 0.001, kMaxSeconds);
+        double t = l.start;
+        for (size_t i = 0; i < ns.size(); ++i) {
+            std::string key = "notes/" + std::to_string(i);
+            if (!ns[i].is_string()) r.Fail(key, "expected a note name such as \"A4\"");
+            std::string s = ns[i].get<std::string>();
+            int steps = 1;
+            if (size_t colon = s.find(':'); colon != std::string::npos) {
+                std::string count = s.substr(colon + 1);
+                if (count.empty() || count.size() > 3 ||
+                    !std::all_of(count.begin(), count.end(), ::isdigit) || std::stoi(count) < 1) {
+                    r.Fail(key, "'" + s + "': the count after ':' must be a whole number of steps");
+                }
+                steps = std::stoi(count);
+                s = s.substr(0, colon);
+            }
+            double len = step * steps;
+            if (!tonal && s != "-") {
+                if (s != "x") r.Fail(key, "'" + s + "': a noise layer's notes are \"x\" (a hit) or \"-\" (a rest)");
+                l.notes.push_back({t, len, 0});
+            } else if (s != "-") {
+                double f = NoteFrequency(s, r, key);
+                if (f >= nyquist) r.Fail(key, "'" + s + "' is above half the sample rate");
+                l.notes.push_back({t, len, f});
+            }
+            t += len;
+        }
+        // Rests at the end still count towards the sequence's length.
+        if (l.notes.empty()) r.Fail("notes", "only rests");
+        l.length = t - l.start;
+    }
+    return l;
+}
+
+// Deterministic white noise, -1..1.
+struct Noise {
+    uint32_t state;
+    explicit Noise(uint32_t seed) : state(seed * 2654435761u + 0x9E3779B9u) {
+        if (state == 0) state = 1;
+    }
+    double Next() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<double>(state) / 2147483647.5 - 1.0;
+    }
+};
+
+double Oscillate(Wave w, double phase, double duty, Noise& noise) {
+    switch (w) {
+        case Wave::Sine: return std::sin(kTwoPi * phase);
+        case Wave::Square: return phase < duty ? 1.0 : -1.0;
+        case Wave::Saw: return 2.0 * phase - 1.0;
+        case Wave::Triangle: return phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase;
+        case Wave::Noise: return noise.Next();
+    }
+    return 0;
+}
+
+double SweepAt(std::pair<double, double> r, double u, bool exponential) {
+    if (r.first == r.second) return r.first;
+    if (exponential) return r.first * std::pow(r.second / r.first, u);
+    return r.first + (r.second - r.first) * u;
+}
+
+// Adds one note (or a whole plain layer) of `layer` into `out`: `length` seconds as authored,
+// carried on to `renderLength` (a loop's crossfade) with the sweep and envelope held.
+void Render(const Layer& layer, double start, double length, double renderLength,
+            std::pair<double, double> frequency, double rate, Noise& noise, std::vector<double>& out) {
+    size_t first = static_cast<size_t>(std::llround(start * rate));
+    size_t count = static_cast<size_t>(std::llround(renderLength * rate));
+    size_t authored = static_cast<size_t>(std::llround(length * rate));
+    std::vector<double> lowpass(layer.filters.size(), 0.0);
+    double phase = 0;
+    for (size_t i = 0; i < count && first + i < out.size(); ++i) {
+        double t = i / rate;
+        double u = authored > 1 ? std::min(1.0, static_cast<double>(i) / (authored - 1)) : 0;
+        double f = SweepAt(frequency, u, layer.exponential);
+        if (layer.vibratoDepth > 0) f *= 1 + layer.vibratoDepth * std::sin(kTwoPi * layer.vibratoRate * t);
+        double s = Oscillate(layer.wave, phase, layer.duty, noise);
+        phase += f / rate;
+        phase -= std::floor(phase);
+        for (size_t k = 0; k < layer.filters.size(); ++k) {
+            const Filter& flt = layer.filters[k];
+            double fc = SweepAt(flt.cutoff, u, true);
+            double a = 1 - std::exp(-kTwoPi * fc / rate);  // one-pole smoothing factor
+            lowpass[k] += a * (s - lowpass[k]);
+            s = flt.highpass ? s - lowpass[k] : lowpass[k];
+        }
+        double level = layer.gain * layer.envelope.At(t, length);
+        if (layer.tremoloDepth > 0) {
+            level *= 1 - layer.tremoloDepth * 0.5 * (1 - std::cos(kTwoPi * layer.tremoloRate * t));
+        }
+        out[first + i] += s * level;
+    }
+}
+
+std::shared_ptr<AudioClip> BuildOrThrow(const nlohmann::json& recipe, const std::string& name) {
+    Reader r(recipe, "");
+    r.Allow({"sampleRate", "length", "loop", "crossfade", "gain", "normalize", "layers"});
+    double rate = r.Number("sampleRate", 44100, 8000, 96000);
+    if (std::floor(rate) != rate) r.Fail("sampleRate", "expected a whole number");
+    if (!r.Has("layers")) r.Fail("layers", "missing");
+    const nlohmann::json& ls = r.At("layers");
+    if (!ls.is_array() || ls.empty()) r.Fail("layers", "expected a list of at least one layer");
+    if (ls.size() > kMaxLayers) r.Fail("layers", "more than " + std::to_string(kMaxLayers) + " layers");
+    std::vector<Layer> layers;
+    for (size_t i = 0; i < ls.size(); ++i) layers.push_back(ReadLayer(r.Item("layers", i), rate));
+
+    double length = r.Number("length", 0, 0, kMaxSeconds);
+    if (r.Has("length") && length <= 0) r.Fail("length", "must be more than 0");
+    for (Layer& l : layers) {
+        if (l.length < 0) {
+            if (!r.Has("length")) {
+                r.Fail("length", "missing: give the clip a length or every layer one");
+            }
+            l.length = std::max(0.0, length - l.start);
+        }
+        if (!r.Has("length")) length = std::max(length, l.end());
+    }
+    if (length <= 0 || length > kMaxSeconds) r.Fail("length", "the clip must last more than 0 and at most 60 s");
+    bool loop = r.Bool("loop", false);
+    double crossfade = r.Number("crossfade", loop ? 0.05 : 0, 0, length / 2);
+    if (r.Has("crossfade") && !loop) r.Fail("crossfade", "only a looping clip has a crossfade");
+
+    size_t count = static_cast<size_t>(std::llround(length * rate));
+    size_t fade = static_cast<size_t>(std::llround(crossfade * rate));
+    std::vector<double> mix(count + fade, 0.0);
+    // In a loop, sound that reaches the clip's end carries on through the crossfade.
+    auto carried = [&](double start, double len) {
+        return start + len >= length - 0.5 / rate ? len + crossfade : len;
+    };
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const Layer& l = layers[i];
+        Noise noise(l.seed + static_cast<uint32_t>(i) * 7919u);
+        if (l.notes.empty()) {
+            Render(l, l.start, l.length, carried(l.start, l.length), l.frequency, rate, noise, mix);
+        } else {
+            for (const Note& note : l.notes) {
+                Render(l, note.start, note.length, carried(note.start, note.length),
+                       {note.frequency, note.frequency}, rate, noise, mix);
+            }
+        }
+    }
+    // The loop's continuation past its end fades into its start: sample 0 follows the last
+    // sample seamlessly, and by the end of the fade the clip is its own start again.
+    for (size_t i = 0; i < fade; ++i) {
+        double w = static_cast<double>(i) / fade;
+        mix[i] = mix[i] * w + mix[count + i] * (1 - w);
+    }
+    mix.resize(count);
+
+    double gain = r.Number("gain", 1, 0, 16);
+    if (r.Has("normalize")) {
+        double target = r.Number("normalize", 1, 0, 1);
+        double peak = 0;
+        for (double s : mix) peak = std::max(peak, std::abs(s));
+        if (peak > 0) gain *= target / peak;
+    }
+    std::vector<float> samples(count);
+    for (size_t i = 0; i < count; ++i) samples[i] = static_cast<float>(std::clamp(mix[i] * gain, -1.0, 1.0));
+    return AudioClip::Create(name, std::move(samples), static_cast<int>(rate));
+}
+
+std::string LastPart(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> ClipSynth::Build(const nlohmann::json& recipe, const std::string& name,
+                                            std::string* error) {
+    try {
+        return BuildOrThrow(recipe, name);
+    } catch (const RecipeError& e) {
+        if (error) *error = e.what();
+    } catch (const nlohmann::json::exception& e) {
+        if (error) *error = e.what();
+    }
+    return nullptr;
+}
+
+std::shared_ptr<AudioClip> ClipSynth::Load(const std::string& resourcePath) {
+    std::string file = Resources::FileFor(resourcePath, ".json");
+    auto fail = [&](const std::string& why) {
+        Debug::LogError("Audio clip '" + resourcePath + "' (" + (file.empty() ? resourcePath : file) +
+                        "): " + why);
+        return std::shared_ptr<AudioClip>();
+    };
+    if (file.empty()) return fail("not a valid resource path");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return fail("no such recipe file");
+    nlohmann::json recipe = nlohmann::json::parse(in, nullptr, false);
+    if (recipe.is_discarded()) return fail("not valid JSON");
+    std::string error;
+    auto clip = Build(recipe, LastPart(resourcePath), &error);
+    if (!clip) return fail(error);
+    return clip;
+}
+
+void ClipSynth::RegisterLoader() {
+    Resources::RegisterAssetLoader(typeid(AudioClip), [](const std::string& path) {
+        return std::static_pointer_cast<Asset>(Load(path));
+    });
+}
+
+namespace {
+// Scenes name clips by resource path; they must load whether or not sound is playing.
+[[maybe_unused]] const bool g_loaderRegistered = (ClipSynth::RegisterLoader(), true);
+}  // namespace
+
+}  // namespace paddock

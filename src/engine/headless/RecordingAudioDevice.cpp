@@ -1,0 +1,115 @@
+#include "engine/headless/RecordingAudioDevice.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Time.h"
+#include "platform/audio/AudioClip.h"
+
+namespace paddock {
+
+IAudioDevice::VoiceId RecordingAudioDevice::StartVoice(const std::shared_ptr<const AudioClip>& clip,
+                                                       const VoiceParams& params) {
+    if (!clip || clip->samples.empty()) return 0;
+    Voice v;
+    v.id = nextId_++;
+    v.clip = clip->name;
+    v.clipLength = clip->length();
+    v.started = params;
+    v.current = params;
+    v.startTime = Time::timeAsDouble();
+    live_[v.id] = {clip, voices_.size()};
+    voices_.push_back(v);
+    return v.id;
+}
+
+RecordingAudioDevice::Voice* RecordingAudioDevice::Live(VoiceId voice) {
+    auto it = live_.find(voice);
+    return it == live_.end() ? nullptr : &voices_[it->second.index];
+}
+
+const RecordingAudioDevice::Voice* RecordingAudioDevice::Live(VoiceId voice) const {
+    return const_cast<RecordingAudioDevice*>(this)->Live(voice);
+}
+
+const RecordingAudioDevice::Voice* RecordingAudioDevice::Find(VoiceId voice) const {
+    for (const Voice& v : voices_) {
+        if (v.id == voice) return &v;
+    }
+    return nullptr;
+}
+
+void RecordingAudioDevice::End(Voice& v, bool stopped) {
+    if (!v.playing()) return;
+    v.endTime = Time::timeAsDouble();
+    v.stopped = stopped;
+}
+
+void RecordingAudioDevice::UpdateVoice(VoiceId voice, const VoiceParams& params) {
+    if (Voice* v = Live(voice)) v->current = params;
+}
+
+void RecordingAudioDevice::StopVoice(VoiceId voice) {
+    if (Voice* v = Live(voice)) End(*v, true);
+    live_.erase(voice);
+}
+
+bool RecordingAudioDevice::IsVoicePlaying(VoiceId voice) const {
+    const Voice* v = Live(voice);
+    return v && v->playing();
+}
+
+float RecordingAudioDevice::VoiceTime(VoiceId voice) const {
+    const Voice* v = Live(voice);
+    return v ? v->position : 0.0f;
+}
+
+void RecordingAudioDevice::SetListenerPose(Vector3 position, Quaternion rotation) {
+    listenerPosition_ = position;
+    listenerRotation_ = rotation;
+}
+
+void RecordingAudioDevice::SetListenerGain(float gain) { listenerGain_ = gain; }
+
+void RecordingAudioDevice::Advance(float seconds) {
+    for (auto& [id, live] : live_) {
+        Voice* v = &voices_[live.index];
+        if (!v->playing()) continue;
+        v->position += seconds * v->current.pitch;
+        if (v->position < v->clipLength) continue;
+        if (v->current.loop && v->clipLength > 0) {
+            v->position = std::fmod(v->position, v->clipLength);
+        } else {
+            v->position = v->clipLength;
+            End(*v, false);
+        }
+    }
+}
+
+std::vector<const RecordingAudioDevice::Voice*> RecordingAudioDevice::VoicesOf(
+    const std::string& clipName) const {
+    std::vector<const Voice*> out;
+    for (const Voice& v : voices_) {
+        if (v.clip == clipName) out.push_back(&v);
+    }
+    return out;
+}
+
+int RecordingAudioDevice::playingCount() const {
+    int n = 0;
+    for (const auto& [id, live] : live_) {
+        if (voices_[live.index].playing()) ++n;
+    }
+    return n;
+}
+
+void RecordingAudioDevice::ClearHistory() {
+    std::vector<Voice> kept;
+    for (auto& [id, live] : live_) {
+        kept.push_back(voices_[live.index]);
+        live.index = kept.size() - 1;
+    }
+    voices_ = std::move(kept);
+}
+
+}  // namespace paddock

@@ -1,0 +1,69 @@
+#pragma once
+// A sound device that plays nothing and writes down what would have been heard: every voice
+// with its clip, volume, pitch, spatial blend, position and times, and the listener's gain
+// and pose. Voices advance with the frame time they are given, so clips end on time.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/IAudioDevice.h"
+
+namespace paddock {
+
+class RecordingAudioDevice : public IAudioDevice {
+public:
+    /// One started voice, kept after it ends.
+    struct Voice {
+        VoiceId id = 0;
+        std::string clip;       ///< clip name
+        float clipLength = 0;   ///< (s)
+        VoiceParams started;    ///< as sent when it started
+        VoiceParams current;    ///< as last sent
+        double startTime = 0;   ///< (s) game time
+        double endTime = -1;    ///< (s) game time it finished or was stopped; -1 while playing
+        bool stopped = false;   ///< stopped before its end
+        float position = 0;     ///< (s) inside the clip
+        bool playing() const { return endTime < 0; }
+    };
+
+    VoiceId StartVoice(const std::shared_ptr<const AudioClip>& clip,
+                       const VoiceParams& params) override;
+    void UpdateVoice(VoiceId voice, const VoiceParams& params) override;
+    void StopVoice(VoiceId voice) override;
+    bool IsVoicePlaying(VoiceId voice) const override;
+    float VoiceTime(VoiceId voice) const override;
+    void SetListenerPose(Vector3 position, Quaternion rotation) override;
+    void SetListenerGain(float gain) override;
+    void Advance(float seconds) override;
+
+    /// Every voice ever started, in start order.
+    const std::vector<Voice>& voices() const { return voices_; }
+    /// The voices of one clip, in start order.
+    std::vector<const Voice*> VoicesOf(const std::string& clipName) const;
+    const Voice* Find(VoiceId voice) const;
+    int playingCount() const;
+    float listenerGain() const { return listenerGain_; }
+    Vector3 listenerPosition() const { return listenerPosition_; }
+    Quaternion listenerRotation() const { return listenerRotation_; }
+    /// Forgets the history; voices still playing stay known.
+    void ClearHistory();
+
+private:
+    Voice* Live(VoiceId voice);
+    const Voice* Live(VoiceId voice) const;
+    void End(Voice& v, bool stopped);
+
+    std::vector<Voice> voices_;
+    struct LiveVoice {
+        std::shared_ptr<const AudioClip> clip;  // held while the voice may sound
+        size_t index;                           // into voices_
+    };
+    std::map<VoiceId, LiveVoice> live_;  // started and not yet freed
+    VoiceId nextId_ = 1;
+    float listenerGain_ = 1;
+    Vector3 listenerPosition_;
+    Quaternion listenerRotation_ = Quaternion::identity();
+};
+
+}  // namespace paddock

@@ -1,0 +1,81 @@
+#include "hud/SoundManager.h"
+
+#include "platform/GameObject.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/audio/AudioListener.h"
+
+namespace paddock {
+
+namespace {
+const char* const kMusicObject = "Background Music";
+}  // namespace
+
+void SoundManager::Awake() {
+    instance = this;
+    SetVolume();
+}
+
+void SoundManager::Start() {
+    if (!backgroundMusic) return;
+    GameObject* music = GameObject::Create(kMusicObject);
+    if (!music) return;
+    AudioSource* source = music->AddComponent<AudioSource>();
+    source->clip = backgroundMusic;
+    source->loop = true;
+    source->volume = musicVolume;
+    source->spatialBlend = 0;
+    source->Play();
+}
+
+void SoundManager::Update() {
+    if (GameObject* music = GameObject::Find(kMusicObject)) {
+        if (auto* source = music->GetComponent<AudioSource>()) source->volume = musicVolume;
+    }
+}
+
+void SoundManager::SetVolume() {
+    AudioListener::SetVolume(PlayerPrefs::HasKey("Sound") ? PlayerPrefs::GetFloat("Sound") : 1.0f);
+}
+
+AudioSource* SoundManager::Source() {
+    if (!audioSource_) {
+        // The manager's object is meant to carry a source; one is added if the scene forgot it.
+        audioSource_ = GetComponent<AudioSource>();
+        if (!audioSource_) audioSource_ = gameObject()->AddComponent<AudioSource>();
+    }
+    return audioSource_.get();
+}
+
+void SoundManager::PlaySound(const std::string& name, bool sound2D) {
+    AudioSource* source = Source();
+    source->spatialBlend = sound2D ? 0.0f : 1.0f;
+    for (const GameSounds& s : gameSounds) {
+        if (s.soundName == name) source->PlayOneShot(s.sound);
+    }
+}
+
+void SoundManager::PlaySoundAtLocation(const std::string& name, Vector3 location) {
+    Source()->spatialBlend = 1;
+    for (const GameSounds& s : gameSounds) {
+        if (s.soundName == name) AudioSource::PlayClipAtPoint(s.sound, location);
+    }
+}
+
+void SoundManager::PlayClip(const std::shared_ptr<AudioClip>& clip, Vector3 position,
+                            float volume) {
+    // A crash list entry whose clip failed to load plays nothing (the loader said why).
+    if (!clip) return;
+    GameObject* go = GameObject::Create("One shot audio");
+    if (!go) return;
+    go->transform()->SetPosition(position);
+    AudioSource* source = go->AddComponent<AudioSource>();
+    source->spatialBlend = 1;
+    source->clip = clip;
+    source->volume = volume;
+    source->Play();
+    Object::Destroy(go, clip->length());
+}
+
+PADDOCK_REGISTER_COMPONENT(SoundManager)
+
+}  // namespace paddock

@@ -1,0 +1,61 @@
+#pragma once
+// The sound service of a scene: applies the stored master volume, loops the scene's music,
+// plays named sounds ("Button", "countdown", "start", "checkpoint") on its own audio source
+// and plays positioned one-shot clips (crashes) on temporary objects.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/TypeRegistry.h"
+#include "platform/Vector3.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+
+namespace paddock {
+
+class SoundManager : public Component {
+public:
+    /// One named sound; several entries may share a name and then all play.
+    struct GameSounds {
+        std::string soundName;  ///< lookup key, exact and case-sensitive
+        std::shared_ptr<AudioClip> sound;
+        static void Reflect(TypeBuilder<GameSounds>& t) {
+            t.Field("soundName", &GameSounds::soundName).Field("sound", &GameSounds::sound);
+        }
+    };
+
+    static void Reflect(TypeBuilder<SoundManager>& t) {
+        t.Field("gameSounds", &SoundManager::gameSounds)
+            .Field("backgroundMusic", &SoundManager::backgroundMusic)
+            .Field("musicVolume", &SoundManager::musicVolume);
+    }
+
+    /// The current scene's manager; empty once its object is gone.
+    static inline Ref<SoundManager> instance;
+
+    std::vector<GameSounds> gameSounds;
+    std::shared_ptr<AudioClip> backgroundMusic;  ///< optional
+    float musicVolume = 0.5f;                    ///< 0..1, reapplied every frame
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    /// Master volume from the stored "Sound", 1.0 when there is none.
+    void SetVolume();
+    /// Plays every entry named `name` once on this object's source, overlapping.
+    void PlaySound(const std::string& name, bool sound2D);
+    /// Plays every entry named `name` once at `location` on temporary sources.
+    void PlaySoundAtLocation(const std::string& name, Vector3 location);
+    /// Plays `clip` once at `position` from a new "One shot audio" object, gone when it ends.
+    void PlayClip(const std::shared_ptr<AudioClip>& clip, Vector3 position, float volume);
+
+private:
+    AudioSource* Source();
+
+    Ref<AudioSource> audioSource_;
+};
+
+}  // namespace paddock

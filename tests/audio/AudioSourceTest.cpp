@@ -1,0 +1,191 @@
+// Audio sources, the listener and one-shots as the recording device hears them.
+#include <gtest/gtest.h>
+
+#include "AudioTestScene.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/audio/AudioSource.h"
+
+namespace paddock::test {
+namespace {
+
+using Voice = RecordingAudioDevice::Voice;
+
+class AudioSourceTest : public AudioTestScene {
+protected:
+    AudioSource* MakeSource(const std::string& name, Vector3 at = {}) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->SetPosition(at);
+        return go->AddComponent<AudioSource>();
+    }
+};
+
+TEST_F(AudioSourceTest, SendsItsFieldsAndFollowsTheirChanges) {
+    engine.NewScene("Test");
+    AudioSource* s = MakeSource("Car", {1, 2, 3});
+    s->clip = Clip("Engine", 0.5f);
+    s->loop = true;
+    s->volume = 0.4f;
+    s->pitch = 1.3f;
+    s->spatialBlend = 1;
+    s->minDistance = 5;
+    s->Play();
+    ASSERT_EQ(device->voices().size(), 1u);
+    const Voice& v = device->voices()[0];
+    EXPECT_EQ(v.clip, "Engine");
+    EXPECT_FLOAT_EQ(v.started.gain, 0.4f);
+    EXPECT_FLOAT_EQ(v.started.pitch, 1.3f);
+    EXPECT_TRUE(v.started.loop);
+    EXPECT_FLOAT_EQ(v.started.spatialBlend, 1);
+    EXPECT_FLOAT_EQ(v.started.minDistance, 5);
+    EXPECT_EQ(v.started.position, Vector3(1, 2, 3));
+
+    s->volume = 1.7f;  // out of range: heard, and read back, as 1
+    s->pitch = 2;
+    s->transform()->SetPosition({4, 0, 0});
+    engine.RunFrames(1);
+    EXPECT_FLOAT_EQ(device->voices()[0].current.gain, 1);
+    EXPECT_FLOAT_EQ(s->volume, 1);
+    EXPECT_FLOAT_EQ(device->voices()[0].current.pitch, 2);
+    EXPECT_EQ(device->voices()[0].current.position, Vector3(4, 0, 0));
+
+    engine.RunFrames(Frames(1.0f));  // twice round the loop at pitch 2
+    EXPECT_TRUE(s->isPlaying());
+    s->Stop();
+    EXPECT_FALSE(s->isPlaying());
+    EXPECT_TRUE(device->voices()[0].stopped);
+    EXPECT_EQ(device->playingCount(), 0);
+}
+
+TEST_F(AudioSourceTest, AClipEndsOnTimeAndItsVoiceIsFreed) {
+    engine.NewScene("Test");
+    AudioSource* s = MakeSource("Beeper");
+    s->clip = Clip("Beep", 0.25f);
+    s->Play();
+    engine.RunFrames(6);
+    EXPECT_NEAR(s->time(), 0.1f, 1e-4);
+    engine.RunFrames(Frames(0.25f) - 7);
+    EXPECT_TRUE(s->isPlaying());
+    engine.RunFrames(1);
+    EXPECT_FALSE(s->isPlaying());
+    EXPECT_FALSE(device->voices()[0].stopped) << "it ran to its end";
+    EXPECT_EQ(device->playingCount(), 0);
+
+    s->Play();  // a finished clip plays again from the start
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_EQ(device->VoicesOf("Beep").size(), 2u);
+}
+
+TEST_F(AudioSourceTest, OneShotsOverlapEachOtherAndTheMainClip) {
+    engine.NewScene("Test");
+    AudioSource* s = MakeSource("Speaker");
+    s->volume = 0.8f;
+    s->clip = Clip("Music", 2);
+    s->Play();
+    s->PlayOneShot(Clip("Click", 0.1f), 0.5f);
+    s->PlayOneShot(Clip("Click", 0.1f));
+    ASSERT_EQ(device->playingCount(), 3);
+    auto clicks = device->VoicesOf("Click");
+    ASSERT_EQ(clicks.size(), 2u);
+    EXPECT_FLOAT_EQ(clicks[0]->started.gain, 0.4f);
+    EXPECT_FLOAT_EQ(clicks[1]->started.gain, 0.8f);
+    s->volume = 0.5f;  // one-shots follow their source's volume
+    engine.RunFrames(1);
+    EXPECT_FLOAT_EQ(device->VoicesOf("Click")[0]->current.gain, 0.25f);
+    engine.RunFrames(Frames(0.1f));
+    EXPECT_EQ(device->playingCount(), 1) << "the clicks ended, the music plays on";
+    EXPECT_TRUE(s->isPlaying());
+}
+
+TEST_F(AudioSourceTest, SilencedWhenDisabledDeactivatedOrDestroyed) {
+    struct Case {
+        const char* what;
+        void (*silence)(AudioSource*);
+    };
+    const Case cases[] = {
+        {"component disabled", [](AudioSource* s) { s->SetEnabled(false); }},
+        {"object deactivated", [](AudioSource* s) { s->gameObject()->SetActive(false); }},
+        {"object destroyed", [](AudioSource* s) { Object::Destroy(s->gameObject()); }},
+        {"component destroyed", [](AudioSource* s) { Object::Destroy(s); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.NewScene("Test");
+        AudioSource* s = MakeSource("Speaker");
+        s->clip = Clip("Loop", 1);
+        s->loop = true;
+        s->Play();
+        s->PlayOneShot(Clip("Shot", 1));
+        c.silence(s);
+        engine.RunFrames(1);
+        EXPECT_EQ(device->playingCount(), 0);
+    }
+}
+
+TEST_F(AudioSourceTest, PlayClipAtPointLeavesNoObjectBehind) {
+    engine.NewScene("Test");
+    AudioSource::PlayClipAtPoint(Clip("Horn", 0.5f), {10, 0, 5}, 0.6f);
+    GameObject* go = GameObject::Find("One shot audio");
+    ASSERT_TRUE(go);
+    Ref<GameObject> ref = go;
+    EXPECT_EQ(go->transform()->position(), Vector3(10, 0, 5));
+    const Voice* v = device->VoicesOf("Horn").at(0);
+    EXPECT_FLOAT_EQ(v->started.spatialBlend, 1);
+    EXPECT_FLOAT_EQ(v->started.gain, 0.6f);
+    engine.RunFrames(Frames(0.5f) - 1);
+    EXPECT_TRUE(ref);
+    engine.RunFrames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(device->playingCount(), 0);
+}
+
+TEST_F(AudioSourceTest, TheListenerCarriesTheEarAndTheGlobalVolume) {
+    engine.NewScene("Test");
+    GameObject* cam = GameObject::Create("Camera");
+    cam->transform()->SetPosition({0, 3, -8});
+    cam->transform()->SetRotation(Quaternion::Euler(0, 90, 0));
+    cam->AddComponent<AudioListener>();
+    AudioListener::SetVolume(0.3f);
+    EXPECT_FLOAT_EQ(device->listenerGain(), 0.3f) << "applied at once";
+    engine.RunFrames(1);
+    EXPECT_EQ(device->listenerPosition(), Vector3(0, 3, -8));
+    EXPECT_NEAR(Quaternion::Angle(device->listenerRotation(), Quaternion::Euler(0, 90, 0)), 0, 1e-3);
+    AudioListener::SetVolume(2);
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 1);
+}
+
+TEST_F(AudioSourceTest, AuthoredSourcesPlayOnAwake) {
+    ASSERT_TRUE(engine.LoadSceneNow("Silent"));
+    auto voices = device->VoicesOf("Beep");
+    ASSERT_EQ(voices.size(), 1u);
+    EXPECT_TRUE(voices[0]->started.loop);
+    EXPECT_EQ(voices[0]->started.position, Vector3(0, 0, 10));
+}
+
+TEST_F(AudioSourceTest, WithoutADeviceEverythingIsSilentAndHarmless) {
+    engine.NewScene("Test");
+    AudioSource* s = MakeSource("Speaker");
+    s->clip = Clip("Loop", 1);
+    s->loop = true;
+    s->Play();
+    IAudioDevice::Install(nullptr);
+    EXPECT_FALSE(s->isPlaying());
+    s->Play();
+    s->PlayOneShot(Clip("Shot", 0.1f));
+    AudioSource::PlayClipAtPoint(Clip("Horn", 0.1f), {}, 1);
+    Ref<GameObject> temp = GameObject::Find("One shot audio");
+    EXPECT_TRUE(temp);
+    engine.RunFrames(Frames(0.1f));
+    EXPECT_FALSE(temp) << "the temporary object still goes";
+    EXPECT_FALSE(s->isPlaying());
+
+    // Voices of the earlier device are forgotten, not sent to the new one.
+    IAudioDevice::Install(device);
+    EXPECT_FALSE(s->isPlaying());
+    s->Stop();
+    s->Play();
+    EXPECT_TRUE(s->isPlaying());
+}
+
+}  // namespace
+}  // namespace paddock::test

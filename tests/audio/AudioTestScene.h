@@ -1,0 +1,51 @@
+#pragma once
+// A running engine with the recording sound device, for the audio tests: scenes are run frame
+// by frame at 1/60 s and the device says what was heard.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/headless/RecordingAudioDevice.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioListener.h"
+
+namespace paddock::test {
+
+class AudioTestScene : public ::testing::Test {
+protected:
+    AudioTestScene() : engine(Options()) {
+        PlayerPrefs::DeleteAll();
+        AudioListener::SetVolume(1);
+        auto recorder = std::make_unique<RecordingAudioDevice>();
+        device = recorder.get();
+        engine.AddSystem(std::make_unique<AudioSystem>(std::move(recorder)));
+    }
+    ~AudioTestScene() override { PlayerPrefs::DeleteAll(); }
+
+public:
+    static EngineOptions Options() {
+        EngineOptions o;
+        o.contentRoot = AUDIO_FIXTURES;
+        return o;
+    }
+
+    /// A clip of exactly `seconds` (a whole number of 1/60 s frames keeps the timing exact).
+    static std::shared_ptr<AudioClip> Clip(const std::string& name, float seconds) {
+        const int rate = 48000;
+        std::vector<float> s(static_cast<size_t>(std::lround(seconds * rate)), 0.25f);
+        return AudioClip::Create(name, std::move(s), rate);
+    }
+    static int Frames(float seconds) { return static_cast<int>(std::lround(seconds * 60)); }
+
+protected:
+    Engine engine;
+    RecordingAudioDevice* device = nullptr;
+};
+
+}  // namespace paddock::test

@@ -1,0 +1,190 @@
+// Clips built from recipes: the signal is what the recipe says, the same every time, and a
+// broken recipe is refused with its file and the reason.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/audio/ClipSynth.h"
+#include "platform/Debug.h"
+#include "platform/Resources.h"
+
+namespace paddock::test {
+namespace {
+
+using nlohmann::json;
+
+std::shared_ptr<AudioClip> Build(const std::string& recipe) {
+    std::string error;
+    auto clip = ClipSynth::Build(json::parse(recipe), "Test", &error);
+    EXPECT_TRUE(clip) << error;
+    return clip;
+}
+
+// Upward zero crossings per second over samples [from, to).
+double Frequency(const AudioClip& c, double from, double to) {
+    int a = static_cast<int>(from * c.frequency), b = static_cast<int>(to * c.frequency);
+    int crossings = 0;
+    for (int i = a + 1; i < b; ++i) crossings += c.samples[i - 1] < 0 && c.samples[i] >= 0;
+    return crossings / (to - from);
+}
+float Peak(const AudioClip& c, double from, double to) {
+    float p = 0;
+    for (int i = static_cast<int>(from * c.frequency); i < static_cast<int>(to * c.frequency); ++i) {
+        p = std::max(p, std::abs(c.samples[i]));
+    }
+    return p;
+}
+
+// Restores the content root the other tests expect.
+class ContentRoot {
+public:
+    explicit ContentRoot(const std::string& dir) : saved_(Resources::contentRoot()) {
+        Resources::SetContentRoot(dir);
+        Resources::ClearCache();
+    }
+    ~ContentRoot() {
+        Resources::SetContentRoot(saved_);
+        Resources::ClearCache();
+    }
+
+private:
+    std::string saved_;
+};
+
+TEST(ClipSynth, OscillatorsSweepsAndEnvelopes) {
+    auto sine = Build(R"({"sampleRate": 48000, "length": 1,
+        "layers": [{"wave": "sine", "frequency": 1000, "gain": 0.5}]})");
+    EXPECT_EQ(sine->sampleCount(), 48000);
+    EXPECT_FLOAT_EQ(sine->length(), 1);
+    EXPECT_NEAR(Frequency(*sine, 0, 1), 1000, 2);
+    EXPECT_NEAR(Peak(*sine, 0, 1), 0.5f, 1e-3);
+
+    auto sweep = Build(R"({"sampleRate": 48000, "length": 1,
+        "layers": [{"wave": "square", "frequency": [200, 800], "sweep": "linear"}]})");
+    EXPECT_NEAR(Frequency(*sweep, 0, 0.1), 230, 15);
+    EXPECT_NEAR(Frequency(*sweep, 0.9, 1), 770, 15);
+
+    // Attack 0.1 to full, decay 0.1 to 0.5, hold, release over the last 0.2 s.
+    auto adsr = Build(R"({"sampleRate": 48000, "length": 1, "layers": [{"wave": "square",
+        "frequency": 500, "envelope": {"attack": 0.1, "decay": 0.1, "sustain": 0.5, "release": 0.2}}]})");
+    EXPECT_NEAR(Peak(*adsr, 0.045, 0.055), 0.55f, 0.02);
+    EXPECT_NEAR(Peak(*adsr, 0.098, 0.102), 1.0f, 0.03);
+    EXPECT_NEAR(Peak(*adsr, 0.3, 0.7), 0.5f, 1e-3);
+    EXPECT_NEAR(Peak(*adsr, 0.9, 0.91), 0.25f, 0.02);
+    EXPECT_LT(Peak(*adsr, 0.999, 1), 0.01f);
+
+    auto mixed = Build(R"({"length": 0.5, "normalize": 0.9, "layers": [
+        {"wave": "saw", "frequency": 110, "gain": 3}, {"wave": "noise", "gain": 2}]})");
+    EXPECT_NEAR(Peak(*mixed, 0, 0.5), 0.9f, 1e-4) << "normalised to the asked peak";
+}
+
+TEST(ClipSynth, SequencesPlayNotesAndRests) {
+    auto seq = Build(R"({"sampleRate": 48000, "layers": [
+        {"wave": "sine", "notes": ["A4", "-", "A5:2"], "step": 0.1}]})");
+    EXPECT_NEAR(seq->length(), 0.4f, 1e-4) << "as long as its steps";
+    EXPECT_NEAR(Frequency(*seq, 0, 0.1), 440, 15);
+    EXPECT_EQ(Peak(*seq, 0.1005, 0.1995), 0.0f);
+    EXPECT_NEAR(Frequency(*seq, 0.2, 0.4), 880, 10);
+}
+
+TEST(ClipSynth, GameRecipesBuildTheSameEveryTime) {
+    ContentRoot root(PADDOCK_CONTENT_DIR);
+    struct Case {
+        const char* path;
+        float minLength, maxLength;
+    };
+    const Case cases[] = {
+        {"Audio/Button", 0.02f, 0.2f},   {"Audio/countdown", 0.1f, 0.6f}, {"Audio/start", 0.3f, 1.5f},
+        {"Audio/checkpoint", 0.2f, 1.0f}, {"Audio/Music", 4.0f, 30.0f},   {"Audio/Engine", 0.2f, 2.0f},
+        {"Audio/Nitro", 0.3f, 2.0f},      {"Audio/Skid", 0.3f, 2.0f},     {"Audio/Crash1", 0.3f, 1.5f},
+        {"Audio/Crash2", 0.3f, 1.5f},
+    };
+    LogCapture log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto clip = Resources::Load<AudioClip>(c.path);
+        ASSERT_TRUE(clip);
+        EXPECT_EQ("Audio/" + clip->name, c.path);
+        EXPECT_EQ(clip->path, c.path);
+        EXPECT_GE(clip->length(), c.minLength);
+        EXPECT_LE(clip->length(), c.maxLength);
+        EXPECT_GT(Peak(*clip, 0, clip->length()), 0.3f) << "audible";
+        EXPECT_LE(Peak(*clip, 0, clip->length()), 1.0f);
+        auto again = ClipSynth::Load(c.path);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->samples, clip->samples) << "deterministic";
+    }
+    EXPECT_TRUE(log.entries().empty());
+}
+
+TEST(ClipSynth, LoopsJoinWithoutAClick) {
+    ContentRoot root(PADDOCK_CONTENT_DIR);
+    for (const char* path : {"Audio/Engine", "Audio/Nitro", "Audio/Skid", "Audio/Music"}) {
+        SCOPED_TRACE(path);
+        auto clip = Resources::Load<AudioClip>(path);
+        ASSERT_TRUE(clip);
+        // The jump from the last sample back to the first is no bigger than the clip's own steps.
+        const auto& s = clip->samples;
+        float largestStep = 0;
+        for (size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
+        EXPECT_LE(std::abs(s.front() - s.back()), largestStep);
+    }
+}
+
+TEST(ClipSynth, MalformedRecipesAreRefusedWithTheReason) {
+    struct Case {
+        const char* recipe;
+        const char* reason;  // part of the message
+    };
+    const Case cases[] = {
+        {R"([1, 2])", "expected an object"},
+        {R"({"length": 1})", "layers: missing"},
+        {R"({"length": 1, "layers": []})", "layers: expected a list of at least one layer"},
+        {R"({"length": 1, "layers": [{"wave": "sine", "frequency": 440}], "lenght": 2})", "lenght: unknown key"},
+        {R"({"length": 1, "layers": [{"wave": "pulse", "frequency": 440}]})", "layers/0/wave: 'pulse' is not"},
+        {R"({"length": 1, "layers": [{"wave": "sine"}]})", "layers/0/frequency: missing"},
+        {R"({"length": 1, "layers": [{"wave": "sine", "frequency": 30000}]})", "layers/0/frequency: expected a number from 1 to 22050"},
+        {R"({"length": 1, "layers": [{"wave": "sine", "frequency": "loud"}]})", "layers/0/frequency: expected a number"},
+        {R"({"length": -1, "layers": [{"wave": "sine", "frequency": 440}]})", "length: expected a number from 0 to 60"},
+        {R"({"length": 1000, "layers": [{"wave": "noise"}]})", "length: expected a number from 0 to 60"},
+        {R"({"layers": [{"wave": "sine", "frequency": 440}]})", "length: missing"},
+        {R"({"layers": [{"wave": "sine", "notes": ["H4"], "step": 0.1}]})", "layers/0/notes/0: 'H4' is not a note"},
+        {R"({"layers": [{"wave": "sine", "notes": ["A4"]}]})", "layers/0/step: missing"},
+        {R"({"layers": [{"wave": "noise", "notes": ["A4"], "step": 0.1}]})", "layers/0/notes/0: 'A4': a noise layer's notes"},
+        {R"({"length": 1, "layers": [{"wave": "sine", "frequency": 440, "filters": [{"type": "bandpass", "cutoff": 100}]}]})", "layers/0/filters/0/type"},
+        {R"({"length": 1, "layers": [{"wave": "sine", "frequency": 440, "envelope": {"sustain": 2}}]})", "layers/0/envelope/sustain: expected a number from 0 to 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.recipe);
+        std::string error;
+        EXPECT_FALSE(ClipSynth::Build(json::parse(c.recipe), "Bad", &error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
+TEST(ClipSynth, ABrokenRecipeFileIsLoggedWithItsFileAndGivesNoClip) {
+    ContentRoot root(AUDIO_FIXTURES);
+    struct Case {
+        const char* path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"Audio/Broken", "layers/0/envelope/sustian: unknown key"},
+        {"Audio/Truncated", "not valid JSON"},
+        {"Audio/Missing", "no such recipe file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        LogCapture log;
+        EXPECT_FALSE(Resources::Load<AudioClip>(c.path));
+        ASSERT_EQ(log.entries().size(), 1u);
+        const std::string& m = log.entries()[0].message;
+        EXPECT_EQ(log.entries()[0].level, LogLevel::Error);
+        EXPECT_NE(m.find(std::string("Audio clip '") + c.path + "'"), std::string::npos) << m;
+        EXPECT_NE(m.find(Resources::FileFor(c.path, ".json")), std::string::npos) << m;
+        EXPECT_NE(m.find(c.reason), std::string::npos) << m;
+    }
+}
+
+}  // namespace
+}  // namespace paddock::test
