@@ -149,7 +149,8 @@ TEST_F(AudioSourceTest, TheListenerCarriesTheEarAndTheGlobalVolume) {
     EXPECT_FLOAT_EQ(device->listenerGain(), 0.3f) << "applied at once";
     engine.RunFrames(1);
     EXPECT_EQ(device->listenerPosition(), Vector3(0, 3, -8));
-    EXPECT_NEAR(Quaternion::Angle(device->listenerRotation(), Quaternion::Euler(0, 90, 0)), 0, 1e-3);
+    EXPECT_NEAR(Quaternion::Angle(device->listenerRotation(), Quaternion::Euler(0, 90, 0)), 0,
+                1e-3);
     AudioListener::SetVolume(2);
     EXPECT_FLOAT_EQ(AudioListener::volume(), 1);
 }

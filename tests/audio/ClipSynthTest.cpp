@@ -29,7 +29,8 @@ double Frequency(const AudioClip& c, double from, double to) {
 }
 float Peak(const AudioClip& c, double from, double to) {
     float p = 0;
-    for (int i = static_cast<int>(from * c.frequency); i < static_cast<int>(to * c.frequency); ++i) {
+    for (int i = static_cast<int>(from * c.frequency); i < static_cast<int>(to * c.frequency);
+         ++i) {
         p = std::max(p, std::abs(c.samples[i]));
     }
     return p;
@@ -94,10 +95,11 @@ TEST(ClipSynth, GameRecipesBuildTheSameEveryTime) {
         float minLength, maxLength;
     };
     const Case cases[] = {
-        {"Audio/Button", 0.02f, 0.2f},   {"Audio/countdown", 0.1f, 0.6f}, {"Audio/start", 0.3f, 1.5f},
-        {"Audio/checkpoint", 0.2f, 1.0f}, {"Audio/Music", 4.0f, 30.0f},   {"Audio/Engine", 0.2f, 2.0f},
-        {"Audio/Nitro", 0.3f, 2.0f},      {"Audio/Skid", 0.3f, 2.0f},     {"Audio/Crash1", 0.3f, 1.5f},
-        {"Audio/Crash2", 0.3f, 1.5f},
+        {"Audio/Button", 0.02f, 0.2f}, {"Audio/countdown", 0.1f, 0.6f},
+        {"Audio/start", 0.3f, 1.5f},   {"Audio/checkpoint", 0.2f, 1.0f},
+        {"Audio/Music", 4.0f, 30.0f},  {"Audio/Engine", 0.2f, 2.0f},
+        {"Audio/Nitro", 0.3f, 2.0f},   {"Audio/Skid", 0.3f, 2.0f},
+        {"Audio/Crash1", 0.3f, 1.5f},  {"Audio/Crash2", 0.3f, 1.5f},
     };
     LogCapture log;
     for (const Case& c : cases) {
@@ -126,7 +128,8 @@ TEST(ClipSynth, LoopsJoinWithoutAClick) {
         // The jump from the last sample back to the first is no bigger than the clip's own steps.
         const auto& s = clip->samples;
         float largestStep = 0;
-        for (size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
+        for (size_t i = 1; i < s.size(); ++i)
+            largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
         EXPECT_LE(std::abs(s.front() - s.back()), largestStep);
     }
 }
@@ -140,19 +143,31 @@ TEST(ClipSynth, MalformedRecipesAreRefusedWithTheReason) {
         {R"([1, 2])", "expected an object"},
         {R"({"length": 1})", "layers: missing"},
         {R"({"length": 1, "layers": []})", "layers: expected a list of at least one layer"},
-        {R"({"length": 1, "layers": [{"wave": "sine", "frequency": 440}], "lenght": 2})", "lenght: unknown key"},
-        {R"({"length": 1, "layers": [{"wave": "pulse", "frequency": 440}]})", "layers/0/wave: 'pulse' is not"},
+        {R"({"length": 1, "layers": [{"wave": "sine", "frequency": 440}], "lenght": 2})",
+         "lenght: unknown key"},
+        {R"({"length": 1, "layers": [{"wave": "pulse", "frequency": 440}]})",
+         "layers/0/wave: 'pulse' is not"},
         {R"({"length": 1, "layers": [{"wave": "sine"}]})", "layers/0/frequency: missing"},
-        {R"({"length": 1, "layers": [{"wave": "sine", "frequency": 30000}]})", "layers/0/frequency: expected a number from 1 to 22050"},
-        {R"({"length": 1, "layers": [{"wave": "sine", "frequency": "loud"}]})", "layers/0/frequency: expected a number"},
-        {R"({"length": -1, "layers": [{"wave": "sine", "frequency": 440}]})", "length: expected a number from 0 to 60"},
-        {R"({"length": 1000, "layers": [{"wave": "noise"}]})", "length: expected a number from 0 to 60"},
+        {R"({"length": 1, "layers": [{"wave": "sine", "frequency": 30000}]})",
+         "layers/0/frequency: expected a number from 1 to 22050"},
+        {R"({"length": 1, "layers": [{"wave": "sine", "frequency": "loud"}]})",
+         "layers/0/frequency: expected a number"},
+        {R"({"length": -1, "layers": [{"wave": "sine", "frequency": 440}]})",
+         "length: expected a number from 0 to 60"},
+        {R"({"length": 1000, "layers": [{"wave": "noise"}]})",
+         "length: expected a number from 0 to 60"},
         {R"({"layers": [{"wave": "sine", "frequency": 440}]})", "length: missing"},
-        {R"({"layers": [{"wave": "sine", "notes": ["H4"], "step": 0.1}]})", "layers/0/notes/0: 'H4' is not a note"},
+        {R"({"length": 1, "layers": [{"wave": "sine", "frequency": 440, "start": 1.5}]})",
+         "layers/0/start: the layer starts after the clip's end"},
+        {R"({"layers": [{"wave": "sine", "notes": ["H4"], "step": 0.1}]})",
+         "layers/0/notes/0: 'H4' is not a note"},
         {R"({"layers": [{"wave": "sine", "notes": ["A4"]}]})", "layers/0/step: missing"},
-        {R"({"layers": [{"wave": "noise", "notes": ["A4"], "step": 0.1}]})", "layers/0/notes/0: 'A4': a noise layer's notes"},
-        {R"({"length": 1, "layers": [{"wave": "sine", "frequency": 440, "filters": [{"type": "bandpass", "cutoff": 100}]}]})", "layers/0/filters/0/type"},
-        {R"({"length": 1, "layers": [{"wave": "sine", "frequency": 440, "envelope": {"sustain": 2}}]})", "layers/0/envelope/sustain: expected a number from 0 to 1"},
+        {R"({"layers": [{"wave": "noise", "notes": ["A4"], "step": 0.1}]})",
+         "layers/0/notes/0: 'A4': a noise layer's notes"},
+        {R"({"length": 1, "layers": [{"wave": "sine", "frequency": 440, "filters": [{"type": "bandpass", "cutoff": 100}]}]})",
+         "layers/0/filters/0/type"},
+        {R"({"length": 1, "layers": [{"wave": "sine", "frequency": 440, "envelope": {"sustain": 2}}]})",
+         "layers/0/envelope/sustain: expected a number from 0 to 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.recipe);

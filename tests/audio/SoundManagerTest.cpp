@@ -51,9 +51,10 @@ TEST_F(SoundManagerTest, EveryEntryOfANamePlaysOnceIn2D) {
     ASSERT_EQ(device->voices().size(), music + 2) << "both \"Button\" entries play";
     EXPECT_EQ(device->voices()[music].clip, "Click");
     EXPECT_EQ(device->voices()[music + 1].clip, "Beep");
-    for (size_t i = music; i < music + 2; ++i) EXPECT_FLOAT_EQ(device->voices()[i].started.spatialBlend, 0);
+    for (size_t i = music; i < music + 2; ++i)
+        EXPECT_FLOAT_EQ(device->voices()[i].started.spatialBlend, 0);
 
-    SoundManager::instance->PlaySound("button", true);  // names are case-sensitive
+    SoundManager::instance->PlaySound("button", true);      // names are case-sensitive
     SoundManager::instance->PlaySound("checkpoint", true);  // no entry
     EXPECT_EQ(device->voices().size(), music + 2);
 

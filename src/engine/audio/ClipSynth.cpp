@@ -1,7 +1,9 @@
 #include "engine/audio/ClipSynth.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <set>
 #include <stdexcept>
@@ -138,7 +140,8 @@ struct Layer {
 // "A4" = 440 Hz; sharps with '#', flats with 'b'.
 double NoteFrequency(const std::string& s, const Reader& r, const std::string& key) {
     static const int offsets[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G from C
-    if (s.size() < 2 || s[0] < 'A' || s[0] > 'G') r.Fail(key, "'" + s + "' is not a note such as A4 or C#5");
+    if (s.size() < 2 || s[0] < 'A' || s[0] > 'G')
+        r.Fail(key, "'" + s + "' is not a note such as A4 or C#5");
     int semitone = offsets[s[0] - 'A'];
     size_t i = 1;
     if (s[i] == '#') {
@@ -148,7 +151,8 @@ double NoteFrequency(const std::string& s, const Reader& r, const std::string& k
         --semitone;
         ++i;
     }
-    if (i + 1 != s.size() || s[i] < '0' || s[i] > '8') r.Fail(key, "'" + s + "' is not a note such as A4 or C#5");
+    if (i + 1 != s.size() || s[i] < '0' || s[i] > '8')
+        r.Fail(key, "'" + s + "' is not a note such as A4 or C#5");
     int octave = s[i] - '0';
     int midi = 12 * (octave + 1) + semitone;
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
@@ -195,7 +199,8 @@ Layer ReadLayer(const Reader& r, double sampleRate) {
         r.Fail("frequency", "a noise layer has no frequency");
     }
     std::string sweep = r.String("sweep", "exponential");
-    if (sweep != "exponential" && sweep != "linear") r.Fail("sweep", "expected \"linear\" or \"exponential\"");
+    if (sweep != "exponential" && sweep != "linear")
+        r.Fail("sweep", "expected \"linear\" or \"exponential\"");
     l.exponential = sweep == "exponential";
     l.start = r.Number("start", 0, 0, kMaxSeconds);
     l.length = r.Number("length", -1, 0, kMaxSeconds);
@@ -223,7 +228,8 @@ Layer ReadLayer(const Reader& r, double sampleRate) {
             Reader f = r.Item("filters", i);
             f.Allow({"type", "cutoff"});
             std::string type = f.String("type", "");
-            if (type != "lowpass" && type != "highpass") f.Fail("type", "expected \"lowpass\" or \"highpass\"");
+            if (type != "lowpass" && type != "highpass")
+                f.Fail("type", "expected \"lowpass\" or \"highpass\"");
             if (!f.Has("cutoff")) f.Fail("cutoff", "missing");
             l.filters.push_back({type == "highpass", f.Range("cutoff", 1, nyquist)});
         }
@@ -233,7 +239,8 @@ Layer ReadLayer(const Reader& r, double sampleRate) {
         if (r.Has("length")) r.Fail("length", "a sequence is as long as its notes");
         const nlohmann::json& ns = r.At("notes");
         if (!ns.is_array() || ns.empty()) r.Fail("notes", "expected a list of notes");
-        if (ns.size() > kMaxNotes) r.Fail("notes", "more than " + std::to_string(kMaxNotes) + " notes");
+        if (ns.size() > kMaxNotes)
+            r.Fail("notes", "more than " + std::to_string(kMaxNotes) + " notes");
         if (!r.Has("step")) r.Fail("step", "missing (seconds per note)");
         double step = r.Number("step", 0, 0.001, kMaxSeconds);
         double t = l.start;
@@ -245,7 +252,9 @@ Layer ReadLayer(const Reader& r, double sampleRate) {
             if (size_t colon = s.find(':'); colon != std::string::npos) {
                 std::string count = s.substr(colon + 1);
                 if (count.empty() || count.size() > 3 ||
-                    !std::all_of(count.begin(), count.end(), ::isdigit) || std::stoi(count) < 1) {
+                    !std::all_of(count.begin(), count.end(),
+                                 [](unsigned char ch) { return std::isdigit(ch) != 0; }) ||
+                    std::stoi(count) < 1) {
                     r.Fail(key, "'" + s + "': the count after ':' must be a whole number of steps");
                 }
                 steps = std::stoi(count);
@@ -253,7 +262,9 @@ Layer ReadLayer(const Reader& r, double sampleRate) {
             }
             double len = step * steps;
             if (!tonal && s != "-") {
-                if (s != "x") r.Fail(key, "'" + s + "': a noise layer's notes are \"x\" (a hit) or \"-\" (a rest)");
+                if (s != "x")
+                    r.Fail(key, "'" + s +
+                                    "': a noise layer's notes are \"x\" (a hit) or \"-\" (a rest)");
                 l.notes.push_back({t, len, 0});
             } else if (s != "-") {
                 double f = NoteFrequency(s, r, key);
@@ -285,11 +296,16 @@ struct Noise {
 
 double Oscillate(Wave w, double phase, double duty, Noise& noise) {
     switch (w) {
-        case Wave::Sine: return std::sin(kTwoPi * phase);
-        case Wave::Square: return phase < duty ? 1.0 : -1.0;
-        case Wave::Saw: return 2.0 * phase - 1.0;
-        case Wave::Triangle: return phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase;
-        case Wave::Noise: return noise.Next();
+        case Wave::Sine:
+            return std::sin(kTwoPi * phase);
+        case Wave::Square:
+            return phase < duty ? 1.0 : -1.0;
+        case Wave::Saw:
+            return 2.0 * phase - 1.0;
+        case Wave::Triangle:
+            return phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase;
+        case Wave::Noise:
+            return noise.Next();
     }
     return 0;
 }
@@ -303,7 +319,8 @@ double SweepAt(std::pair<double, double> r, double u, bool exponential) {
 // Adds one note (or a whole plain layer) of `layer` into `out`: `length` seconds as authored,
 // carried on to `renderLength` (a loop's crossfade) with the sweep and envelope held.
 void Render(const Layer& layer, double start, double length, double renderLength,
-            std::pair<double, double> frequency, double rate, Noise& noise, std::vector<double>& out) {
+            std::pair<double, double> frequency, double rate, Noise& noise,
+            std::vector<double>& out) {
     size_t first = static_cast<size_t>(std::llround(start * rate));
     size_t count = static_cast<size_t>(std::llround(renderLength * rate));
     size_t authored = static_cast<size_t>(std::llround(length * rate));
@@ -313,7 +330,8 @@ void Render(const Layer& layer, double start, double length, double renderLength
         double t = i / rate;
         double u = authored > 1 ? std::min(1.0, static_cast<double>(i) / (authored - 1)) : 0;
         double f = SweepAt(frequency, u, layer.exponential);
-        if (layer.vibratoDepth > 0) f *= 1 + layer.vibratoDepth * std::sin(kTwoPi * layer.vibratoRate * t);
+        if (layer.vibratoDepth > 0)
+            f *= 1 + layer.vibratoDepth * std::sin(kTwoPi * layer.vibratoRate * t);
         double s = Oscillate(layer.wave, phase, layer.duty, noise);
         phase += f / rate;
         phase -= std::floor(phase);
@@ -340,22 +358,28 @@ std::shared_ptr<AudioClip> BuildOrThrow(const nlohmann::json& recipe, const std:
     if (!r.Has("layers")) r.Fail("layers", "missing");
     const nlohmann::json& ls = r.At("layers");
     if (!ls.is_array() || ls.empty()) r.Fail("layers", "expected a list of at least one layer");
-    if (ls.size() > kMaxLayers) r.Fail("layers", "more than " + std::to_string(kMaxLayers) + " layers");
+    if (ls.size() > kMaxLayers)
+        r.Fail("layers", "more than " + std::to_string(kMaxLayers) + " layers");
     std::vector<Layer> layers;
     for (size_t i = 0; i < ls.size(); ++i) layers.push_back(ReadLayer(r.Item("layers", i), rate));
 
     double length = r.Number("length", 0, 0, kMaxSeconds);
     if (r.Has("length") && length <= 0) r.Fail("length", "must be more than 0");
-    for (Layer& l : layers) {
+    for (size_t i = 0; i < layers.size(); ++i) {
+        Layer& l = layers[i];
+        if (r.Has("length") && l.start >= length) {
+            r.Item("layers", i).Fail("start", "the layer starts after the clip's end");
+        }
         if (l.length < 0) {
             if (!r.Has("length")) {
                 r.Fail("length", "missing: give the clip a length or every layer one");
             }
-            l.length = std::max(0.0, length - l.start);
+            l.length = length - l.start;
         }
         if (!r.Has("length")) length = std::max(length, l.end());
     }
-    if (length <= 0 || length > kMaxSeconds) r.Fail("length", "the clip must last more than 0 and at most 60 s");
+    if (length <= 0 || length > kMaxSeconds)
+        r.Fail("length", "the clip must last more than 0 and at most 60 s");
     bool loop = r.Bool("loop", false);
     double crossfade = r.Number("crossfade", loop ? 0.05 : 0, 0, length / 2);
     if (r.Has("crossfade") && !loop) r.Fail("crossfade", "only a looping clip has a crossfade");
@@ -395,7 +419,8 @@ std::shared_ptr<AudioClip> BuildOrThrow(const nlohmann::json& recipe, const std:
         if (peak > 0) gain *= target / peak;
     }
     std::vector<float> samples(count);
-    for (size_t i = 0; i < count; ++i) samples[i] = static_cast<float>(std::clamp(mix[i] * gain, -1.0, 1.0));
+    for (size_t i = 0; i < count; ++i)
+        samples[i] = static_cast<float>(std::clamp(mix[i] * gain, -1.0, 1.0));
     return AudioClip::Create(name, std::move(samples), static_cast<int>(rate));
 }
 
@@ -421,8 +446,8 @@ std::shared_ptr<AudioClip> ClipSynth::Build(const nlohmann::json& recipe, const 
 std::shared_ptr<AudioClip> ClipSynth::Load(const std::string& resourcePath) {
     std::string file = Resources::FileFor(resourcePath, ".json");
     auto fail = [&](const std::string& why) {
-        Debug::LogError("Audio clip '" + resourcePath + "' (" + (file.empty() ? resourcePath : file) +
-                        "): " + why);
+        Debug::LogError("Audio clip '" + resourcePath + "' (" +
+                        (file.empty() ? resourcePath : file) + "): " + why);
         return std::shared_ptr<AudioClip>();
     };
     if (file.empty()) return fail("not a valid resource path");

@@ -6,18 +6,18 @@
 //     "layers": [ { "wave": "sine", "frequency": [880, 440], "sweep": "exponential",
 //                   "start": 0, "length": 0.2, "gain": 0.5, "duty": 0.5, "seed": 7,
 //                   "envelope": { "attack": 0.01, "decay": 0.05, "sustain": 0.6, "release": 0.1 },
-//                   "vibrato": { "rate": 6, "depth": 0.01 }, "tremolo": { "rate": 30, "depth": 0.3 },
-//                   "filters": [ { "type": "lowpass", "cutoff": [4000, 800] } ],
-//                   "notes": ["A4", "-", "C#5:2"], "step": 0.25 } ] }
+//                   "vibrato": { "rate": 6, "depth": 0.01 }, "tremolo": { "rate": 30, "depth": 0.3
+//                   }, "filters": [ { "type": "lowpass", "cutoff": [4000, 800] } ], "notes": ["A4",
+//                   "-", "C#5:2"], "step": 0.25 } ] }
 // Waves: sine, square (duty), saw, triangle, noise (seeded, so clips are the same every run).
 // A frequency or cutoff given as [from, to] sweeps over the layer. With "notes" the layer is a
 // sequence: each note (name and octave, "-" a rest, ":n" n steps long; "x" a hit of noise)
-// lasts "step" seconds and gets the envelope. "length" defaults to the end of the last layer; "loop" crossfades the
-// tail into the head so the clip repeats without a click. Unknown keys are errors.
+// lasts "step" seconds and gets the envelope. "length" defaults to the end of the last layer;
+// "loop" crossfades the tail into the head so the clip repeats without a click. Unknown keys are
+// errors.
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/audio/AudioClip.h"
 

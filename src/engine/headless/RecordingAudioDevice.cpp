@@ -69,7 +69,9 @@ void RecordingAudioDevice::SetListenerPose(Vector3 position, Quaternion rotation
     listenerRotation_ = rotation;
 }
 
-void RecordingAudioDevice::SetListenerGain(float gain) { listenerGain_ = gain; }
+void RecordingAudioDevice::SetListenerGain(float gain) {
+    listenerGain_ = gain;
+}
 
 void RecordingAudioDevice::Advance(float seconds) {
     for (auto& [id, live] : live_) {

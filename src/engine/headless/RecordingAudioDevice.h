@@ -16,14 +16,14 @@ public:
     /// One started voice, kept after it ends.
     struct Voice {
         VoiceId id = 0;
-        std::string clip;       ///< clip name
-        float clipLength = 0;   ///< (s)
-        VoiceParams started;    ///< as sent when it started
-        VoiceParams current;    ///< as last sent
-        double startTime = 0;   ///< (s) game time
-        double endTime = -1;    ///< (s) game time it finished or was stopped; -1 while playing
-        bool stopped = false;   ///< stopped before its end
-        float position = 0;     ///< (s) inside the clip
+        std::string clip;      ///< clip name
+        float clipLength = 0;  ///< (s)
+        VoiceParams started;   ///< as sent when it started
+        VoiceParams current;   ///< as last sent
+        double startTime = 0;  ///< (s) game time
+        double endTime = -1;   ///< (s) game time it finished or was stopped; -1 while playing
+        bool stopped = false;  ///< stopped before its end
+        float position = 0;    ///< (s) inside the clip
         bool playing() const { return endTime < 0; }
     };
 

@@ -14,8 +14,12 @@
 namespace paddock {
 
 namespace {
-ALCdevice* Dev(void* d) { return static_cast<ALCdevice*>(d); }
-ALCcontext* Ctx(void* c) { return static_cast<ALCcontext*>(c); }
+ALCdevice* Dev(void* d) {
+    return static_cast<ALCdevice*>(d);
+}
+ALCcontext* Ctx(void* c) {
+    return static_cast<ALCcontext*>(c);
+}
 
 // Gain for a listener at `distance`: full inside minDistance, then minDistance / distance
 // down to maxDistance, where it stops falling.
@@ -79,10 +83,17 @@ std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::OpenLoopback(int sampleRat
     d->sampleRate_ = sampleRate;
     d->channels_ = channels;
     // Plain mixing: no HRTF and no limiter, so levels are exactly what was asked for.
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, layout,  ALC_FORMAT_TYPE_SOFT,
-                                 ALC_FLOAT_SOFT,           ALC_FREQUENCY, sampleRate,
-                                 ALC_HRTF_SOFT,            ALC_FALSE, ALC_OUTPUT_LIMITER_SOFT,
-                                 ALC_FALSE,                0};
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 layout,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY,
+                                 sampleRate,
+                                 ALC_HRTF_SOFT,
+                                 ALC_FALSE,
+                                 ALC_OUTPUT_LIMITER_SOFT,
+                                 ALC_FALSE,
+                                 0};
     if (!d->CreateContext(attributes)) return fail("the loopback device refused a context");
     return d;
 }
@@ -127,8 +138,8 @@ OpenALAudioDevice::~OpenALAudioDevice() {
 std::vector<float> OpenALAudioDevice::Render(int frames) {
     std::vector<float> out;
     if (!loopback_ || !context_ || frames <= 0) return out;
-    static auto render =
-        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    static auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
+        alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     out.resize(static_cast<size_t>(frames) * channels_);
     MakeCurrent();
     render(Dev(device_), out.data(), frames);
@@ -162,7 +173,8 @@ unsigned OpenALAudioDevice::BufferFor(const std::shared_ptr<const AudioClip>& cl
     } else {
         std::vector<int16_t> pcm(clip->samples.size());
         for (size_t i = 0; i < pcm.size(); ++i) {
-            pcm[i] = static_cast<int16_t>(std::lround(Mathf::Clamp(clip->samples[i], -1.0f, 1.0f) * 32767.0f));
+            pcm[i] = static_cast<int16_t>(
+                std::lround(Mathf::Clamp(clip->samples[i], -1.0f, 1.0f) * 32767.0f));
         }
         alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(),
                      static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), clip->frequency);
@@ -211,8 +223,10 @@ IAudioDevice::VoiceId OpenALAudioDevice::StartVoice(const std::shared_ptr<const 
         alGenSources(1, &source);
         if (alGetError() != AL_NO_ERROR) {
             if (!warnedNoSource_) {
-                Debug::LogWarning("Audio: OpenAL has no free source; further sounds are dropped "
-                                  "while " + std::to_string(voices_.size()) + " play");
+                Debug::LogWarning(
+                    "Audio: OpenAL has no free source; further sounds are dropped "
+                    "while " +
+                    std::to_string(voices_.size()) + " play");
                 warnedNoSource_ = true;
             }
             return 0;

@@ -18,7 +18,8 @@ struct AudioClip : Asset {
     int sampleCount() const { return static_cast<int>(samples.size()); }
     /// (s)
     float length() const {
-        return frequency > 0 ? static_cast<float>(samples.size()) / static_cast<float>(frequency) : 0.0f;
+        return frequency > 0 ? static_cast<float>(samples.size()) / static_cast<float>(frequency)
+                             : 0.0f;
     }
 
     static std::shared_ptr<AudioClip> Create(std::string name, std::vector<float> samples,

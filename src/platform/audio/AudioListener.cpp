@@ -11,7 +11,9 @@ namespace {
 float g_volume = 1.0f;
 }  // namespace
 
-float AudioListener::volume() { return g_volume; }
+float AudioListener::volume() {
+    return g_volume;
+}
 
 void AudioListener::SetVolume(float volume) {
     g_volume = Mathf::Clamp01(volume);
@@ -28,7 +30,9 @@ AudioListener* AudioListener::current() {
     return l.empty() ? nullptr : l.front();
 }
 
-void AudioListener::OnEnable() { enabledListeners().push_back(this); }
+void AudioListener::OnEnable() {
+    enabledListeners().push_back(this);
+}
 
 void AudioListener::OnDisable() {
     auto& l = enabledListeners();

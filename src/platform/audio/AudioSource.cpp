@@ -15,10 +15,14 @@ std::vector<AudioSource*>& Registry() {
     static auto* sources = new std::vector<AudioSource*>;
     return *sources;
 }
-float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+float Finite(float v, float fallback) {
+    return std::isfinite(v) ? v : fallback;
+}
 }  // namespace
 
-const std::vector<AudioSource*>& AudioSource::enabledSources() { return Registry(); }
+const std::vector<AudioSource*>& AudioSource::enabledSources() {
+    return Registry();
+}
 
 IAudioDevice* AudioSource::Device() const {
     if (deviceGeneration_ != IAudioDevice::generation()) {
@@ -71,7 +75,9 @@ void AudioSource::StopAll() {
     oneShots_.clear();
 }
 
-void AudioSource::Stop() { StopAll(); }
+void AudioSource::Stop() {
+    StopAll();
+}
 
 bool AudioSource::isPlaying() const {
     IAudioDevice* d = Device();
@@ -126,7 +132,9 @@ void AudioSource::OnDisable() {
 
 // A source torn down without OnDisable (never enabled, or removed by a loader) still lets
 // go of its voices and its place in the list.
-AudioSource::~AudioSource() { OnDisable(); }
+AudioSource::~AudioSource() {
+    OnDisable();
+}
 
 void AudioSource::PlayClipAtPoint(const std::shared_ptr<AudioClip>& clip, Vector3 position,
                                   float volume) {

@@ -28,8 +28,8 @@ public:
     }
 
     std::shared_ptr<AudioClip> clip;
-    float volume = 1;         ///< 0..1
-    float pitch = 1;          ///< playback-rate factor
+    float volume = 1;  ///< 0..1
+    float pitch = 1;   ///< playback-rate factor
     bool loop = false;
     float spatialBlend = 0;   ///< 0 fully 2D .. 1 fully 3D
     float minDistance = 1;    ///< (m)

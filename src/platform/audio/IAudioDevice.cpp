@@ -20,7 +20,11 @@ void IAudioDevice::Install(IAudioDevice* device) {
     if (device) device->SetListenerGain(AudioListener::volume());
 }
 
-IAudioDevice* IAudioDevice::installed() { return g_device; }
-uint64_t IAudioDevice::generation() { return g_generation; }
+IAudioDevice* IAudioDevice::installed() {
+    return g_device;
+}
+uint64_t IAudioDevice::generation() {
+    return g_generation;
+}
 
 }  // namespace paddock

@@ -19,13 +19,13 @@ public:
 
     /// How a voice sounds; sent when it starts and again whenever its source changes.
     struct VoiceParams {
-        float gain = 1;          ///< 0..1, the source's volume (times a one-shot's scale)
-        float pitch = 1;         ///< playback-rate factor, > 0
+        float gain = 1;   ///< 0..1, the source's volume (times a one-shot's scale)
+        float pitch = 1;  ///< playback-rate factor, > 0
         bool loop = false;
-        float spatialBlend = 0;  ///< 0 fully 2D (no panning, no attenuation) .. 1 fully 3D
-        float minDistance = 1;   ///< (m) full volume inside; gain falls as minDistance / distance
-        float maxDistance = 500; ///< (m) attenuation stops falling here
-        Vector3 position;        ///< world position of the source
+        float spatialBlend = 0;   ///< 0 fully 2D (no panning, no attenuation) .. 1 fully 3D
+        float minDistance = 1;    ///< (m) full volume inside; gain falls as minDistance / distance
+        float maxDistance = 500;  ///< (m) attenuation stops falling here
+        Vector3 position;         ///< world position of the source
     };
 
     IAudioDevice() = default;
