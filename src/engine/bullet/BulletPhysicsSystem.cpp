@@ -1,0 +1,1020 @@
+#include "engine/bullet/BulletPhysicsSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include "engine/bullet/BulletShapeFactory.h"
+#include "platform/Debug.h"
+#include "platform/GameObject.h"
+#include "platform/LayerMask.h"
+#include "platform/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
+
+namespace paddock {
+
+namespace {
+
+btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
+
+struct BodyRec;
+struct ColliderRec;
+
+// What every Bullet object of ours points back to.
+struct ObjInfo {
+    BodyRec* body = nullptr;          // the body this object moves with
+    ColliderRec* collider = nullptr;  // null for a body's compound
+    bool trigger = false;
+};
+
+struct ColliderRec {
+    Collider* collider = nullptr;
+    ObjectId id;
+    uint64_t serial = 0;
+    bool dead = false;
+    bool placed = false;  // owner decided at least once
+    ColliderShape desc;
+    BulletShape shape;
+    bool shapeOk = false;
+    BodyRec* owner = nullptr;
+    // Static colliders, triggers and the concave colliders of a body have an object of their
+    // own; solid convex colliders of a body are children of its compound.
+    std::unique_ptr<btCollisionObject> object;
+    btTransform local = btTransform::getIdentity();  // relative to the owner's centre of mass
+    int layer = 0;
+    uint32_t version = 0;  // of the collider's transform when last placed
+    Vector3 worldPos;
+    Quaternion worldRot;
+    ObjInfo info;
+    bool isTrigger() const { return desc.isTrigger; }
+    bool ownObject() const { return !owner || desc.isTrigger || shape.concave; }
+};
+
+struct BodyRec {
+    Rigidbody* rb = nullptr;
+    ObjectId id;
+    uint64_t serial = 0;
+    bool dead = false;
+    bool dirty = true;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btSphereShape> placeholder;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderRec*> solids;    // compound children in order
+    std::vector<ColliderRec*> attached;  // own objects that follow the body
+    std::vector<WheelCollider*> wheels;
+    uint32_t transformVersion = 0;
+    float mass = 0;
+    bool kinematic = false;
+    bool gravity = true;
+    Vector3 com;
+    Vector3 preVelocity;
+    ObjInfo info;
+};
+
+struct WheelRec {
+    WheelCollider* wheel = nullptr;
+    ObjectId id;
+    bool dead = false;
+};
+
+bool ShapePairAllowed(const btCollisionShape* a, const btCollisionShape* b) {
+    int la = a ? a->getUserIndex() : -1;
+    int lb = b ? b->getUserIndex() : -1;
+    return la < 0 || lb < 0 || LayerMask::Collides(la, lb);
+}
+
+// Broadphase: layer groups both ways, never two unmoving objects, never a body with itself.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) {
+            return false;
+        }
+        auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
+        auto* i0 = static_cast<ObjInfo*>(o0->getUserPointer());
+        auto* i1 = static_cast<ObjInfo*>(o1->getUserPointer());
+        if (!i0 || !i1) return true;
+        if (i0->body && i0->body == i1->body) return false;
+        if (i0->trigger && i1->trigger) return false;
+        bool moving0 = i0->body && !i0->body->kinematic && !i0->collider;
+        bool moving1 = i1->body && !i1->body->kinematic && !i1->collider;
+        if (moving0 || moving1) return true;
+        // Kinematic or body-borne shapes against static ones: only to report a trigger.
+        return (i0->trigger || i1->trigger) && (i0->body || i1->body);
+    }
+};
+
+using PairKey = std::pair<uint64_t, uint64_t>;
+
+struct PendingContact {
+    PairKey key;
+    ColliderRec* colA = nullptr;  // side a's touching collider
+    ColliderRec* colB = nullptr;
+    std::vector<ContactPoint> points;  // normals from b to a
+};
+
+}  // namespace
+
+struct BulletPhysicsSystem::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+
+    uint64_t nextSerial = 1;
+    std::vector<std::unique_ptr<ColliderRec>> colliders;
+    std::vector<std::unique_ptr<BodyRec>> bodies;
+    std::vector<WheelRec> wheels;
+    std::unordered_map<const Collider*, ColliderRec*> colliderOf;
+    std::unordered_map<const Rigidbody*, BodyRec*> bodyOf;
+    std::unordered_map<uint64_t, ColliderRec*> colliderBySerial;
+    std::unordered_map<uint64_t, BodyRec*> bodyBySerial;
+    bool structureDirty = false;
+    bool wheelsDirty = false;
+    uint64_t layerHash = 0;
+    Vector3 gravity;
+
+    std::vector<PairKey> triggerPairs;  // (trigger collider, other body or collider)
+    std::vector<PairKey> contactPairs;  // (lower key, higher key)
+
+    Impl() {
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+        gravity = Physics::gravity();
+        world.setGravity(ToBt(gravity));
+        layerHash = LayerHash();
+    }
+
+    ~Impl() { Clear(); }
+
+    static uint64_t LayerHash() {
+        uint64_t h = 1469598103934665603ull;
+        for (int i = 0; i < 32; ++i) h = (h ^ LayerMask::CollisionMask(i)) * 1099511628211ull;
+        return h;
+    }
+
+    void Clear() {
+        for (auto& b : bodies) RemoveBodyFromWorld(*b);
+        for (auto& c : colliders) RemoveOwnObject(*c);
+        bodies.clear();
+        colliders.clear();
+        wheels.clear();
+        colliderOf.clear();
+        bodyOf.clear();
+        colliderBySerial.clear();
+        bodyBySerial.clear();
+        triggerPairs.clear();
+        contactPairs.clear();
+    }
+
+    // ---- registration ----
+
+    void AddCollider(Collider* c) {
+        if (!c || colliderOf.count(c)) return;
+        auto rec = std::make_unique<ColliderRec>();
+        rec->collider = c;
+        rec->id = c->objectId();
+        rec->serial = nextSerial++;
+        rec->info.collider = rec.get();
+        colliderOf[c] = rec.get();
+        colliderBySerial[rec->serial] = rec.get();
+        colliders.push_back(std::move(rec));
+        structureDirty = true;
+    }
+    void RemoveCollider(Collider* c) {
+        auto it = colliderOf.find(c);
+        if (it == colliderOf.end()) return;
+        it->second->dead = true;
+        it->second->collider = nullptr;
+        colliderOf.erase(it);
+        structureDirty = true;
+    }
+    void AddBody(Rigidbody* rb) {
+        if (!rb || bodyOf.count(rb)) return;
+        auto rec = std::make_unique<BodyRec>();
+        rec->rb = rb;
+        rec->id = rb->objectId();
+        rec->serial = nextSerial++;
+        rec->info.body = rec.get();
+        bodyOf[rb] = rec.get();
+        bodyBySerial[rec->serial] = rec.get();
+        bodies.push_back(std::move(rec));
+        structureDirty = true;
+    }
+    void RemoveBody(Rigidbody* rb) {
+        auto it = bodyOf.find(rb);
+        if (it == bodyOf.end()) return;
+        it->second->dead = true;
+        it->second->rb = nullptr;
+        bodyOf.erase(it);
+        structureDirty = true;
+    }
+    void AddWheel(WheelCollider* w) {
+        for (auto& r : wheels) {
+            if (!r.dead && r.wheel == w) return;
+        }
+        wheels.push_back({w, w->objectId(), false});
+        wheelsDirty = true;
+    }
+    void RemoveWheel(WheelCollider* w) {
+        for (auto& r : wheels) {
+            if (!r.dead && r.wheel == w) {
+                r.dead = true;
+                r.wheel = nullptr;
+            }
+        }
+        wheelsDirty = true;
+    }
+
+    // ---- world membership ----
+
+    void RemoveOwnObject(ColliderRec& c) {
+        if (c.object) {
+            world.removeCollisionObject(c.object.get());
+            c.object.reset();
+        }
+    }
+    void RemoveBodyFromWorld(BodyRec& b) {
+        for (ColliderRec* c : b.attached) RemoveOwnObject(*c);
+        if (b.body) {
+            world.removeRigidBody(b.body.get());
+            b.body.reset();
+        }
+    }
+
+    static void FilterOf(const std::vector<ColliderRec*>& cs, int& group, int& mask) {
+        uint32_t g = 0, m = 0;
+        for (const ColliderRec* c : cs) {
+            g |= LayerBit(c->layer);
+            m |= LayerMask::CollisionMask(c->layer);
+        }
+        group = static_cast<int>(g);
+        mask = static_cast<int>(m);
+    }
+
+    bool BuildShape(ColliderRec& c) {
+        c.shape = BulletShape{};
+        std::string err;
+        c.shapeOk = BulletShapeFactory::Build(c.desc, c.shape, err);
+        if (!c.shapeOk) {
+            Debug::LogWarning("Physics: collider on '" + c.collider->gameObject()->path() + "' ignored: " + err);
+            return false;
+        }
+        c.shape.shape->setUserIndex(c.layer);
+        return true;
+    }
+
+    // Reads the collider's current description; rebuilds its shape when it changed.
+    void RefreshCollider(ColliderRec& c) {
+        ColliderShape d = c.collider->shape();
+        int layer = c.collider->gameObject()->layer;
+        bool changed = !(d == c.desc) || !c.shape.shape;
+        c.desc = d;
+        c.layer = layer;
+        if (changed) BuildShape(c);
+        if (c.shape.shape) c.shape.shape->setUserIndex(layer);
+        c.version = c.collider->transform()->version();
+    }
+
+    btTransform ColliderWorld(const ColliderRec& c) const {
+        Transform* t = c.collider->transform();
+        Quaternion r = t->rotation();
+        Vector3 p = t->TransformPoint(c.desc.center);
+        btTransform x(ToBt(r), ToBt(p));
+        x.setOrigin(x.getOrigin() + x.getBasis() * c.shape.offset);
+        return x;
+    }
+
+    void PlaceStatic(ColliderRec& c) {
+        RemoveOwnObject(c);
+        RefreshCollider(c);
+        if (!c.shapeOk) return;
+        auto obj = std::make_unique<btCollisionObject>();
+        obj->setCollisionShape(c.shape.shape.get());
+        obj->setWorldTransform(ColliderWorld(c));
+        obj->setFriction(0.5f);
+        obj->setRestitution(0);
+        int flags = btCollisionObject::CF_STATIC_OBJECT;
+        if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        obj->setCollisionFlags(flags);
+        c.info.body = nullptr;
+        c.info.trigger = c.isTrigger();
+        obj->setUserPointer(&c.info);
+        c.object = std::move(obj);
+        world.addCollisionObject(c.object.get(), static_cast<int>(LayerBit(c.layer)),
+                                 static_cast<int>(LayerMask::CollisionMask(c.layer)));
+        c.worldPos = c.collider->transform()->position();
+        c.worldRot = c.collider->transform()->rotation();
+    }
+
+    btTransform BodyWorld(const BodyRec& b) const {
+        Transform* t = b.rb->transform();
+        Quaternion r = t->rotation();
+        btTransform x(ToBt(r), ToBt(t->position()));
+        x.setOrigin(x.getOrigin() + x.getBasis() * ToBt(b.com));
+        return x;
+    }
+
+    void BuildBody(BodyRec& b) {
+        Rigidbody* rb = b.rb;
+        RemoveBodyFromWorld(b);
+        b.solids.clear();
+        b.attached.clear();
+        for (auto& c : colliders) {
+            if (c->dead || c->owner != &b) continue;
+            RefreshCollider(*c);
+            if (!c->shapeOk) continue;
+            if (c->ownObject()) {
+                if (c->shape.concave && !c->isTrigger() && !rb->isKinematic) {
+                    Debug::LogWarning("Physics: mesh collider on '" + c->collider->gameObject()->path() +
+                                      "' cannot move with a dynamic body; use a convex mesh");
+                }
+                b.attached.push_back(c.get());
+            } else {
+                b.solids.push_back(c.get());
+            }
+        }
+        Transform* bt = rb->transform();
+        Quaternion inv = Quaternion::Inverse(bt->rotation());
+        Vector3 origin = bt->position();
+        // Centre of mass: the set one, or the volume-weighted centre of the solid shapes.
+        Vector3 sum;
+        float volume = 0;
+        std::vector<Vector3> pos;
+        std::vector<Quaternion> rot;
+        auto relative = [&](ColliderRec* c) {
+            Transform* t = c->collider->transform();
+            Vector3 p = inv * (t->TransformPoint(c->desc.center) - origin);
+            Quaternion q = inv * t->rotation();
+            p += q * FromBt(c->shape.offset);
+            pos.push_back(p);
+            rot.push_back(q);
+        };
+        for (ColliderRec* c : b.solids) {
+            relative(c);
+            sum += pos.back() * c->shape.volume;
+            volume += c->shape.volume;
+        }
+        Vector3 autoCom = volume > 0 ? sum / volume : Vector3::zero();
+        b.com = rb->sim().centerOfMassSet ? rb->centerOfMass() : autoCom;
+        rb->sim().centerOfMassDirty = false;
+
+        b.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.solids.size()));
+        for (size_t i = 0; i < b.solids.size(); ++i) {
+            btTransform local(ToBt(rot[i]), ToBt(pos[i] - b.com));
+            b.solids[i]->local = local;
+            b.compound->addChildShape(local, b.solids[i]->shape.shape.get());
+        }
+        int group = 0, mask = 0;
+        FilterOf(b.solids, group, mask);
+        if (b.solids.empty()) {
+            // A body with no solid shape still moves; it touches nothing.
+            b.placeholder = std::make_unique<btSphereShape>(0.05f);
+            b.compound->addChildShape(btTransform::getIdentity(), b.placeholder.get());
+            group = mask = 0;
+        }
+        b.kinematic = rb->isKinematic;
+        b.mass = rb->mass;
+        b.gravity = rb->useGravity;
+        float mass = b.kinematic ? 0.0f : std::max(rb->mass, 1e-4f);
+        btVector3 inertia(0, 0, 0);
+        if (!b.kinematic) b.compound->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo ci(mass, nullptr, b.compound.get(), inertia);
+        ci.m_friction = 0.5f;
+        ci.m_restitution = 0;
+        ci.m_linearDamping = 0;
+        ci.m_angularDamping = 0;
+        ci.m_startWorldTransform = BodyWorld(b);
+        b.body = std::make_unique<btRigidBody>(ci);
+        b.body->setUserPointer(&b.info);
+        b.body->setActivationState(DISABLE_DEACTIVATION);
+        b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        if (b.kinematic) {
+            b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        } else {
+            b.body->setLinearVelocity(ToBt(rb->velocity()));
+            b.body->setAngularVelocity(ToBt(rb->angularVelocity()));
+            // Fast cars against thin barriers: sweep a sphere that fits inside the body.
+            btVector3 lo, hi;
+            b.compound->getAabb(btTransform::getIdentity(), lo, hi);
+            btVector3 e = (hi - lo) * 0.5f;
+            float r = std::max(std::min({e.x(), e.y(), e.z()}), 0.05f);
+            b.body->setCcdMotionThreshold(r);
+            b.body->setCcdSweptSphereRadius(r * 0.8f);
+        }
+        world.addRigidBody(b.body.get(), group, mask);
+        b.body->setGravity(b.gravity && !b.kinematic ? ToBt(gravity) : btVector3(0, 0, 0));
+        Vector3 diag = FromBt(b.body->getInvInertiaDiagLocal());
+        auto invert = [](float v) { return v > 0 ? 1.0f / v : 0.0f; };
+        rb->SetComputedMassProperties(autoCom, {invert(diag.x), invert(diag.y), invert(diag.z)});
+
+        for (ColliderRec* c : b.attached) {
+            Transform* t = c->collider->transform();
+            Vector3 p = inv * (t->TransformPoint(c->desc.center) - origin) - b.com;
+            Quaternion q = inv * t->rotation();
+            c->local = btTransform(ToBt(q), ToBt(p + q * FromBt(c->shape.offset)));
+            auto obj = std::make_unique<btCollisionObject>();
+            obj->setCollisionShape(c->shape.shape.get());
+            obj->setWorldTransform(b.body->getWorldTransform() * c->local);
+            int flags = btCollisionObject::CF_KINEMATIC_OBJECT;
+            if (c->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            obj->setCollisionFlags(flags);
+            obj->setActivationState(DISABLE_DEACTIVATION);
+            c->info.body = &b;
+            c->info.trigger = c->isTrigger();
+            obj->setUserPointer(&c->info);
+            c->object = std::move(obj);
+            world.addCollisionObject(c->object.get(), static_cast<int>(LayerBit(c->layer)),
+                                     static_cast<int>(LayerMask::CollisionMask(c->layer)));
+        }
+        b.transformVersion = bt->version();
+        b.dirty = false;
+    }
+
+    // ---- the scene follows ----
+
+    void Restructure() {
+        structureDirty = false;
+        wheelsDirty = true;
+        // Dead colliders leave first; their bodies come out of the world and rebuild without
+        // them before the records (and the shapes the compounds point at) go.
+        for (auto& c : colliders) {
+            if (!c->dead) continue;
+            if (BodyRec* owner = c->owner) {
+                RemoveBodyFromWorld(*owner);
+                owner->dirty = true;
+                auto drop = [&c](std::vector<ColliderRec*>& v) { v.erase(std::remove(v.begin(), v.end(), c.get()), v.end()); };
+                drop(owner->solids);
+                drop(owner->attached);
+                c->owner = nullptr;
+            }
+            RemoveOwnObject(*c);
+        }
+        for (auto& b : bodies) {
+            if (!b->dead) continue;
+            RemoveBodyFromWorld(*b);
+            for (auto& c : colliders) {
+                if (c->owner == b.get()) {
+                    c->owner = nullptr;
+                    c->placed = false;
+                }
+            }
+        }
+        auto deadCollider = [this](const std::unique_ptr<ColliderRec>& c) {
+            if (!c->dead) return false;
+            colliderBySerial.erase(c->serial);
+            return true;
+        };
+        colliders.erase(std::remove_if(colliders.begin(), colliders.end(), deadCollider), colliders.end());
+        auto deadBody = [this](const std::unique_ptr<BodyRec>& b) {
+            if (!b->dead) return false;
+            bodyBySerial.erase(b->serial);
+            return true;
+        };
+        bodies.erase(std::remove_if(bodies.begin(), bodies.end(), deadBody), bodies.end());
+
+        // Every collider finds its body again (a body added or gone changes the answer).
+        for (auto& c : colliders) {
+            Rigidbody* rb = c->collider->attachedRigidbody();
+            auto it = rb ? bodyOf.find(rb) : bodyOf.end();
+            BodyRec* owner = it == bodyOf.end() ? nullptr : it->second;
+            if (c->placed && owner == c->owner) continue;
+            if (c->owner) c->owner->dirty = true;
+            RemoveOwnObject(*c);
+            c->owner = owner;
+            c->placed = true;
+            if (owner) {
+                owner->dirty = true;
+            } else {
+                PlaceStatic(*c);
+            }
+        }
+        for (auto& b : bodies) {
+            if (b->dirty) BuildBody(*b);
+        }
+    }
+
+    void RegroupWheels() {
+        wheelsDirty = false;
+        wheels.erase(std::remove_if(wheels.begin(), wheels.end(), [](const WheelRec& w) { return w.dead; }),
+                     wheels.end());
+        for (auto& b : bodies) b->wheels.clear();
+        for (auto& w : wheels) {
+            Rigidbody* rb = w.wheel->attachedRigidbody();
+            auto it = rb ? bodyOf.find(rb) : bodyOf.end();
+            if (it != bodyOf.end()) it->second->wheels.push_back(w.wheel);
+        }
+    }
+
+    void FollowScene() {
+        uint64_t h = LayerHash();
+        if (h != layerHash) {
+            // The layer matrix changed: every object is filed again.
+            layerHash = h;
+            for (auto& c : colliders) c->placed = false;
+            for (auto& b : bodies) b->dirty = true;
+            structureDirty = true;
+        }
+        Vector3 g = Physics::gravity();
+        if (!(g == gravity)) {
+            gravity = g;
+            world.setGravity(ToBt(g));
+            for (auto& b : bodies) {
+                if (b->body && b->gravity && !b->kinematic) b->body->setGravity(ToBt(g));
+            }
+        }
+        if (structureDirty) Restructure();
+        if (wheelsDirty) RegroupWheels();
+
+        for (auto& c : colliders) {
+            if (c->owner) continue;
+            // A static collider: its layer, shape or place may have been changed by game code.
+            Transform* t = c->collider->transform();
+            if (c->collider->gameObject()->layer != c->layer || !(c->collider->shape() == c->desc)) {
+                PlaceStatic(*c);
+            } else if (c->object && (t->version() != c->version || !(t->position() == c->worldPos) ||
+                                     !(t->rotation() == c->worldRot))) {
+                c->object->setWorldTransform(ColliderWorld(*c));
+                world.updateSingleAabb(c->object.get());
+                c->version = t->version();
+                c->worldPos = t->position();
+                c->worldRot = t->rotation();
+            }
+        }
+        for (auto& bp : bodies) {
+            BodyRec& b = *bp;
+            Rigidbody* rb = b.rb;
+            bool rebuild = rb->isKinematic != b.kinematic || rb->mass != b.mass || rb->sim().centerOfMassDirty;
+            if (!rebuild) {
+                for (ColliderRec* c : b.solids) rebuild |= ColliderMoved(*c);
+                for (ColliderRec* c : b.attached) rebuild |= ColliderMoved(*c);
+            }
+            if (rebuild) {
+                // Keep whatever the body was doing across the rebuild.
+                if (b.body && !b.kinematic && !rb->sim().velocityDirty) {
+                    rb->SetSimulatedState(FromBt(b.body->getLinearVelocity()), FromBt(b.body->getAngularVelocity()));
+                }
+                BuildBody(b);
+                rb->sim().velocityDirty = rb->sim().angularVelocityDirty = false;
+                continue;
+            }
+            if (rb->useGravity != b.gravity) {
+                b.gravity = rb->useGravity;
+                b.body->setGravity(b.gravity && !b.kinematic ? ToBt(gravity) : btVector3(0, 0, 0));
+            }
+            Transform* t = rb->transform();
+            Rigidbody::Sim& s = rb->sim();
+            if (b.kinematic) {
+                bool teleport = t->version() != b.transformVersion;
+                btTransform x = BodyWorld(b);
+                if (s.hasMovePosition || s.hasMoveRotation) {
+                    Quaternion r = s.hasMoveRotation ? s.moveRotation : t->rotation();
+                    Vector3 p = s.hasMovePosition ? s.movePosition : t->position();
+                    x = btTransform(ToBt(r), ToBt(p));
+                    x.setOrigin(x.getOrigin() + x.getBasis() * ToBt(b.com));
+                    if (teleport) b.body->setInterpolationWorldTransform(x);
+                } else {
+                    b.body->setInterpolationWorldTransform(x);
+                }
+                b.body->setWorldTransform(x);
+                world.updateSingleAabb(b.body.get());
+            } else if (t->version() != b.transformVersion || s.hasMovePosition || s.hasMoveRotation) {
+                Quaternion r = s.hasMoveRotation ? s.moveRotation : t->rotation();
+                Vector3 p = s.hasMovePosition ? s.movePosition : t->position();
+                btTransform x(ToBt(r), ToBt(p));
+                x.setOrigin(x.getOrigin() + x.getBasis() * ToBt(b.com));
+                b.body->setWorldTransform(x);
+                b.body->setInterpolationWorldTransform(x);
+                world.updateSingleAabb(b.body.get());
+            }
+            s.hasMovePosition = s.hasMoveRotation = false;
+            FollowBody(b);
+        }
+    }
+
+    bool ColliderMoved(ColliderRec& c) {
+        Collider* col = c.collider;
+        if (col->gameObject()->layer != c.layer) return true;
+        if (col->transform() != c.owner->rb->transform() && col->transform()->version() != c.version) return true;
+        return !(col->shape() == c.desc);
+    }
+
+    void FollowBody(BodyRec& b) {
+        for (ColliderRec* c : b.attached) {
+            if (!c->object) continue;
+            c->object->setWorldTransform(b.body->getWorldTransform() * c->local);
+            world.updateSingleAabb(c->object.get());
+        }
+    }
+
+    // ---- one step ----
+
+    void Step(float dt) {
+        if (!(dt > 0)) return;
+        FollowScene();
+        for (auto& bp : bodies) {
+            BodyRec& b = *bp;
+            Rigidbody::Sim& s = b.rb->sim();
+            if (!b.kinematic) {
+                if (s.velocityDirty) b.body->setLinearVelocity(ToBt(b.rb->velocity()));
+                if (s.angularVelocityDirty) b.body->setAngularVelocity(ToBt(b.rb->angularVelocity()));
+                b.rb->SetSimulatedState(FromBt(b.body->getLinearVelocity()), FromBt(b.body->getAngularVelocity()));
+            }
+            s.velocityDirty = s.angularVelocityDirty = false;
+            b.preVelocity = b.rb->velocity();
+        }
+        // Wheels add their forces to the bodies' collected forces.
+        for (auto& bp : bodies) {
+            BodyRec& b = *bp;
+            if (b.kinematic || b.wheels.empty()) continue;
+            std::vector<WheelCollider*> live;
+            live.reserve(b.wheels.size());
+            for (WheelCollider* w : b.wheels) {
+                if (w->isActiveAndEnabled()) live.push_back(w);
+            }
+            WheelCollider::DistributeSprungMass(*b.rb, live);
+            for (WheelCollider* w : live) w->Simulate(*b.rb, dt);
+        }
+        for (auto& bp : bodies) ApplyForces(*bp);
+        world.stepSimulation(dt, 0, dt);
+        for (auto& bp : bodies) WriteBack(*bp, dt);
+    }
+
+    void ApplyForces(BodyRec& b) {
+        Rigidbody::Sim& s = b.rb->sim();
+        if (!s.pendingForces) return;
+        if (!b.kinematic) {
+            btRigidBody& body = *b.body;
+            btScalar m = body.getInvMass() > 0 ? 1 / body.getInvMass() : 0;
+            btMatrix3x3 inertiaWorld = body.getInvInertiaTensorWorld().inverse();
+            body.applyCentralForce(ToBt(s.force[0]) + ToBt(s.force[1]) * m);
+            body.applyTorque(ToBt(s.torque[0]) + inertiaWorld * ToBt(s.torque[1]));
+            btVector3 impulse = ToBt(s.force[2]) + ToBt(s.force[3]) * m;
+            btVector3 angular = ToBt(s.torque[2]) + inertiaWorld * ToBt(s.torque[3]);
+            if (!impulse.isZero()) body.applyCentralImpulse(impulse);
+            if (!angular.isZero()) body.applyTorqueImpulse(angular);
+        }
+        s.ClearForces();
+    }
+
+    void WriteBack(BodyRec& b, float dt) {
+        Rigidbody* rb = b.rb;
+        btRigidBody& body = *b.body;
+        const btTransform& x = body.getWorldTransform();
+        if (!b.kinematic) {
+            // Unity-style damping, then the spin limit.
+            btVector3 v = body.getLinearVelocity() * (1.0f / (1.0f + dt * std::max(rb->drag, 0.0f)));
+            btVector3 w = body.getAngularVelocity() * (1.0f / (1.0f + dt * std::max(rb->angularDrag, 0.0f)));
+            float maxW = std::max(rb->maxAngularVelocity, 0.0f);
+            if (w.length2() > maxW * maxW) w *= maxW / w.length();
+            body.setLinearVelocity(v);
+            body.setAngularVelocity(w);
+            rb->SetSimulatedState(FromBt(v), FromBt(w));
+        } else {
+            rb->SetSimulatedState(FromBt(body.getLinearVelocity()), FromBt(body.getAngularVelocity()));
+        }
+        Quaternion r = FromBt(x.getRotation());
+        Vector3 p = FromBt(x.getOrigin()) - r * b.com;
+        Transform* t = rb->transform();
+        t->SetPositionAndRotation(p, r);
+        b.transformVersion = t->version();
+        FollowBody(b);
+    }
+
+    // ---- contacts ----
+
+    uint64_t KeyOf(const ObjInfo& i) const {
+        if (i.collider && !i.body) return i.collider->serial;
+        return i.body ? i.body->serial : i.collider->serial;
+    }
+
+    ColliderRec* ChildOf(const ObjInfo& i, int index) const {
+        if (i.collider) return i.collider;
+        const BodyRec* b = i.body;
+        if (index >= 0 && index < static_cast<int>(b->solids.size())) return b->solids[index];
+        return b->solids.empty() ? nullptr : b->solids.front();
+    }
+
+    void CollectContacts(std::vector<PairKey>& triggers, std::vector<PendingContact>& fresh,
+                         std::vector<PairKey>& touching) {
+        int n = dispatcher.getNumManifolds();
+        for (int m = 0; m < n; ++m) {
+            btPersistentManifold* mf = dispatcher.getManifoldByIndexInternal(m);
+            auto* i0 = static_cast<ObjInfo*>(mf->getBody0()->getUserPointer());
+            auto* i1 = static_cast<ObjInfo*>(mf->getBody1()->getUserPointer());
+            if (!i0 || !i1) continue;
+            int first = -1;
+            for (int p = 0; p < mf->getNumContacts(); ++p) {
+                if (mf->getContactPoint(p).getDistance() <= 0.001f) {
+                    first = p;
+                    break;
+                }
+            }
+            if (first < 0) continue;
+            if (i0->trigger || i1->trigger) {
+                const ObjInfo& trig = i0->trigger ? *i0 : *i1;
+                const ObjInfo& other = i0->trigger ? *i1 : *i0;
+                if (other.trigger || (!trig.body && !other.body)) continue;
+                triggers.push_back({trig.collider->serial, KeyOf(other)});
+                continue;
+            }
+            uint64_t k0 = KeyOf(*i0), k1 = KeyOf(*i1);
+            bool swap = k1 < k0;
+            PairKey key = swap ? PairKey{k1, k0} : PairKey{k0, k1};
+            touching.push_back(key);
+            if (std::binary_search(contactPairs.begin(), contactPairs.end(), key)) continue;
+            auto it = std::find_if(fresh.begin(), fresh.end(), [&](const PendingContact& c) { return c.key == key; });
+            if (it == fresh.end()) {
+                fresh.push_back({key, nullptr, nullptr, {}});
+                it = fresh.end() - 1;
+            }
+            for (int p = first; p < mf->getNumContacts(); ++p) {
+                const btManifoldPoint& pt = mf->getContactPoint(p);
+                if (pt.getDistance() > 0.001f) continue;
+                ColliderRec* c0 = ChildOf(*i0, pt.m_index0);
+                ColliderRec* c1 = ChildOf(*i1, pt.m_index1);
+                ContactPoint cp;
+                cp.separation = pt.getDistance();
+                // Side a is the lower key; Bullet's normal points from body 1 to body 0.
+                Vector3 normal = FromBt(pt.m_normalWorldOnB);
+                cp.point = FromBt(swap ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA());
+                cp.normal = swap ? -normal : normal;
+                cp.thisCollider = (swap ? c1 : c0) ? (swap ? c1 : c0)->collider : nullptr;
+                cp.otherCollider = (swap ? c0 : c1) ? (swap ? c0 : c1)->collider : nullptr;
+                if (!it->colA) it->colA = swap ? c1 : c0;
+                if (!it->colB) it->colB = swap ? c0 : c1;
+                it->points.push_back(cp);
+            }
+        }
+        auto tidy = [](std::vector<PairKey>& v) {
+            std::sort(v.begin(), v.end());
+            v.erase(std::unique(v.begin(), v.end()), v.end());
+        };
+        tidy(triggers);
+        tidy(touching);
+        std::sort(fresh.begin(), fresh.end(), [](const PendingContact& a, const PendingContact& b) { return a.key < b.key; });
+    }
+
+    // The collider that speaks for a body or a static collider: the one on the body's own
+    // object when there is one, else its first.
+    Collider* RepresentativeOf(uint64_t key) const {
+        if (auto it = colliderBySerial.find(key); it != colliderBySerial.end()) {
+            return it->second->dead ? nullptr : it->second->collider;
+        }
+        auto it = bodyBySerial.find(key);
+        if (it == bodyBySerial.end() || it->second->dead) return nullptr;
+        const BodyRec& b = *it->second;
+        Collider* first = nullptr;
+        for (const auto* list : {&b.solids, &b.attached}) {
+            for (ColliderRec* c : *list) {
+                if (c->dead || c->isTrigger()) continue;
+                if (c->collider->gameObject() == b.rb->gameObject()) return c->collider;
+                if (!first) first = c->collider;
+            }
+        }
+        return first;
+    }
+
+    GameObject* ObjectOf(uint64_t key) const {
+        if (auto it = colliderBySerial.find(key); it != colliderBySerial.end()) {
+            return it->second->dead ? nullptr : it->second->collider->gameObject();
+        }
+        auto it = bodyBySerial.find(key);
+        return it == bodyBySerial.end() || it->second->dead ? nullptr : it->second->rb->gameObject();
+    }
+
+    Rigidbody* BodyOfKey(uint64_t key) const {
+        if (auto it = colliderBySerial.find(key); it != colliderBySerial.end()) {
+            return it->second->owner ? it->second->owner->rb : nullptr;
+        }
+        auto it = bodyBySerial.find(key);
+        return it == bodyBySerial.end() || it->second->dead ? nullptr : it->second->rb;
+    }
+
+    template <class F>
+    static void ForEachComponent(GameObject* go, F&& f) {
+        if (!go) return;
+        std::vector<Ref<Component>> list;
+        for (auto& c : go->components()) list.emplace_back(c.get());
+        for (auto& r : list) {
+            Component* c = r.get();
+            if (c && !c->destroyPending() && c->awoken() && c->isActiveAndEnabled()) f(c);
+        }
+    }
+
+    void DeliverTrigger(const PairKey& k, bool enter) {
+        auto it = colliderBySerial.find(k.first);
+        if (it == colliderBySerial.end() || it->second->dead) return;
+        Ref<Collider> trigger = it->second->collider;
+        Ref<Collider> other = RepresentativeOf(k.second);
+        GameObject* otherObject = ObjectOf(k.second);
+        if (!trigger || !other || !otherObject) return;
+        Ref<GameObject> triggerObject = trigger->gameObject();
+        Ref<GameObject> otherRef = otherObject;
+        ForEachComponent(triggerObject.get(), [&](Component* c) {
+            if (Collider* o = other.get()) enter ? c->OnTriggerEnter(o) : c->OnTriggerExit(o);
+        });
+        ForEachComponent(otherRef.get(), [&](Component* c) {
+            if (Collider* t = trigger.get()) enter ? c->OnTriggerEnter(t) : c->OnTriggerExit(t);
+        });
+    }
+
+    void DeliverCollision(const PendingContact& pc) {
+        GameObject* a = ObjectOf(pc.key.first);
+        GameObject* b = ObjectOf(pc.key.second);
+        if (!a || !b || !pc.colA || !pc.colB) return;
+        Rigidbody* ra = BodyOfKey(pc.key.first);
+        Rigidbody* rb = BodyOfKey(pc.key.second);
+        auto preVelocity = [this](Rigidbody* r) {
+            auto it = r ? bodyOf.find(r) : bodyOf.end();
+            return it == bodyOf.end() ? Vector3::zero() : it->second->preVelocity;
+        };
+        Vector3 va = preVelocity(ra), vb = preVelocity(rb);
+        Ref<Collider> colA = pc.colA->collider, colB = pc.colB->collider;
+        Ref<GameObject> objA = a, objB = b;
+        Ref<Rigidbody> bodyA = ra, bodyB = rb;
+        // Each side hears about the other, with the normals turned to point at itself.
+        Collision toA;
+        toA.collider = colB.get();
+        toA.rigidbody = bodyB.get();
+        toA.gameObject = toA.rigidbody ? toA.rigidbody->gameObject() : (toA.collider ? toA.collider->gameObject() : nullptr);
+        toA.transform = toA.gameObject ? toA.gameObject->transform() : nullptr;
+        toA.contacts = pc.points;
+        toA.relativeVelocity = vb - va;
+        Collision toB;
+        toB.collider = colA.get();
+        toB.rigidbody = bodyA.get();
+        toB.gameObject = toB.rigidbody ? toB.rigidbody->gameObject() : (toB.collider ? toB.collider->gameObject() : nullptr);
+        toB.transform = toB.gameObject ? toB.gameObject->transform() : nullptr;
+        toB.relativeVelocity = va - vb;
+        for (ContactPoint p : pc.points) {
+            std::swap(p.thisCollider, p.otherCollider);
+            p.normal = -p.normal;
+            toB.contacts.push_back(p);
+        }
+        if (toA.collider) ForEachComponent(objA.get(), [&](Component* c) { c->OnCollisionEnter(toA); });
+        if (toB.collider && colA) ForEachComponent(objB.get(), [&](Component* c) { c->OnCollisionEnter(toB); });
+    }
+
+    void ReportContacts() {
+        std::vector<PairKey> triggersNow, touchingNow;
+        std::vector<PendingContact> fresh;
+        CollectContacts(triggersNow, fresh, touchingNow);
+        std::vector<PairKey> exits, enters;
+        std::set_difference(triggerPairs.begin(), triggerPairs.end(), triggersNow.begin(), triggersNow.end(),
+                            std::back_inserter(exits));
+        std::set_difference(triggersNow.begin(), triggersNow.end(), triggerPairs.begin(), triggerPairs.end(),
+                            std::back_inserter(enters));
+        triggerPairs = std::move(triggersNow);
+        contactPairs = std::move(touchingNow);
+        // Callbacks may change the scene; records are looked up by serial for each event.
+        for (const PairKey& k : exits) DeliverTrigger(k, false);
+        for (const PairKey& k : enters) DeliverTrigger(k, true);
+        for (const PendingContact& pc : fresh) DeliverCollision(pc);
+    }
+
+    // ---- ray casts ----
+
+    struct RayCallback : btCollisionWorld::RayResultCallback {
+        const RaycastQuery& q;
+        ColliderRec* collider = nullptr;
+        btVector3 normal{0, 0, 0};
+        int triangle = -1;
+        explicit RayCallback(const RaycastQuery& query) : q(query) {
+            m_collisionFilterGroup = -1;
+            m_collisionFilterMask = static_cast<int>(query.layerMask);
+        }
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            if (!(static_cast<uint32_t>(proxy->m_collisionFilterGroup) & q.layerMask)) return false;
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            auto* info = static_cast<ObjInfo*>(o->getUserPointer());
+            if (!info) return false;
+            if (info->trigger && !q.hitTriggers) return false;
+            if (q.ignoreBody && info->body && info->body->rb == q.ignoreBody) return false;
+            if (info->body && info->body->dead) return false;
+            return !(info->collider && info->collider->dead);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+            if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+            auto* info = static_cast<ObjInfo*>(r.m_collisionObject->getUserPointer());
+            ColliderRec* c = nullptr;
+            int tri = -1;
+            if (!info->collider) {
+                int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+                const auto& solids = info->body->solids;
+                if (child < 0 || child >= static_cast<int>(solids.size())) return m_closestHitFraction;
+                c = solids[child];
+            } else {
+                c = info->collider;
+                if (c->shape.concave && r.m_localShapeInfo) {
+                    int part = r.m_localShapeInfo->m_shapePart, index = r.m_localShapeInfo->m_triangleIndex;
+                    tri = c->shape.heightfieldColumns > 0
+                              ? (index * c->shape.heightfieldColumns + part / 2) * 2 + (part & 1)
+                              : index;
+                }
+            }
+            if (c->dead || !(LayerBit(c->layer) & q.layerMask)) return m_closestHitFraction;
+            if (c->isTrigger() && !q.hitTriggers) return m_closestHitFraction;
+            m_closestHitFraction = r.m_hitFraction;
+            m_collisionObject = r.m_collisionObject;
+            normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            collider = c;
+            triangle = tri;
+            return r.m_hitFraction;
+        }
+    };
+
+    bool Raycast(const RaycastQuery& q, RaycastHit& hit) {
+        if (structureDirty) Restructure();
+        btVector3 from = ToBt(q.origin);
+        btVector3 to = ToBt(q.origin + q.direction * q.maxDistance);
+        RayCallback cb(q);
+        world.rayTest(from, to, cb);
+        if (!cb.collider) return false;
+        ColliderRec& c = *cb.collider;
+        hit.collider = c.collider;
+        hit.rigidbody = c.owner ? c.owner->rb : nullptr;
+        hit.transform = c.owner ? c.owner->rb->transform() : c.collider->transform();
+        hit.distance = cb.m_closestHitFraction * q.maxDistance;
+        hit.point = q.origin + q.direction * hit.distance;
+        hit.normal = FromBt(cb.normal.fuzzyZero() ? btVector3(0, 1, 0) : cb.normal.normalized());
+        hit.triangleIndex = cb.triangle;
+        return true;
+    }
+};
+
+BulletPhysicsSystem::BulletPhysicsSystem() : impl_(std::make_unique<Impl>()) {
+    gCompoundChildShapePairCallback = &ShapePairAllowed;
+    gCompoundCompoundChildShapePairCallback = &ShapePairAllowed;
+    Physics::SetWorld(this);
+}
+
+BulletPhysicsSystem::~BulletPhysicsSystem() {
+    if (Physics::world() == this) Physics::SetWorld(nullptr);
+    impl_.reset();
+}
+
+void BulletPhysicsSystem::OnSceneLoaded(Scene& scene) {
+    for (GameObject* go : scene.AllObjectsInHierarchyOrder()) {
+        if (!go->activeInHierarchy()) continue;
+        for (auto& c : go->components()) {
+            if (!c->enabled() || c->destroyPending() || !c->awoken()) continue;
+            if (auto* rb = dynamic_cast<Rigidbody*>(c.get())) impl_->AddBody(rb);
+            if (auto* col = dynamic_cast<Collider*>(c.get())) impl_->AddCollider(col);
+            if (auto* w = dynamic_cast<WheelCollider*>(c.get())) impl_->AddWheel(w);
+        }
+    }
+}
+
+void BulletPhysicsSystem::OnSceneUnloading(Scene&) { impl_->Clear(); }
+
+void BulletPhysicsSystem::FixedStep(Scene&, float dt) { Step(dt); }
+
+void BulletPhysicsSystem::Step(float dt) {
+    impl_->Step(dt);
+    impl_->ReportContacts();
+}
+
+void BulletPhysicsSystem::Add(Rigidbody* body) { impl_->AddBody(body); }
+void BulletPhysicsSystem::Remove(Rigidbody* body) { impl_->RemoveBody(body); }
+void BulletPhysicsSystem::Add(Collider* collider) { impl_->AddCollider(collider); }
+void BulletPhysicsSystem::Remove(Collider* collider) { impl_->RemoveCollider(collider); }
+void BulletPhysicsSystem::Add(WheelCollider* wheel) { impl_->AddWheel(wheel); }
+void BulletPhysicsSystem::Remove(WheelCollider* wheel) { impl_->RemoveWheel(wheel); }
+
+bool BulletPhysicsSystem::Raycast(const RaycastQuery& query, RaycastHit& hit) {
+    return impl_->Raycast(query, hit);
+}
+
+int BulletPhysicsSystem::bodyCount() const {
+    int n = 0;
+    for (auto& b : impl_->bodies) n += b->dead ? 0 : 1;
+    return n;
+}
+
+int BulletPhysicsSystem::colliderCount() const {
+    int n = 0;
+    for (auto& c : impl_->colliders) n += c->dead ? 0 : 1;
+    return n;
+}
+
+}  // namespace paddock

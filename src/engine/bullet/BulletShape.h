@@ -1,0 +1,24 @@
+#pragma once
+// A Bullet shape built from a collider, with the arrays it points into.
+#include <memory>
+#include <vector>
+
+#include <btBulletCollisionCommon.h>
+
+namespace paddock {
+
+struct BulletShape {
+    std::unique_ptr<btCollisionShape> shape;
+    // Owned data of mesh and height-field shapes (Bullet keeps pointers into them).
+    std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
+    std::vector<btScalar> vertices;
+    std::vector<int> indices;
+    std::vector<float> heights;
+    /// Offset of the shape's own origin from the collider's centre (height fields are centred).
+    btVector3 offset{0, 0, 0};
+    bool concave = false;
+    float volume = 0;  ///< for the body's centre of mass (m³)
+    int heightfieldColumns = 0;  ///< cells per row, for triangle numbers
+};
+
+}  // namespace paddock
