@@ -1,0 +1,125 @@
+#pragma once
+// The coordinator of one race: takes the race settings from the profile store, measures the
+// route, fills the grid, names the racers, runs the countdown, holds the race-wide flags,
+// pauses and ends the race. The race events that change one racer (knock-out, respawn, the
+// ghost car, layer and material swaps) live here too.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+#include "platform/TypeRegistry.h"
+
+namespace paddock {
+
+class RaceManager : public Component {
+public:
+    enum class RaceType { Circuit = 0, LapKnockout = 1, TimeTrial = 2, SpeedTrap = 3, Checkpoints = 4 };
+    enum class PlayerSpawnPosition { Randomized = 0, Selected = 1 };
+    enum class AISpawnType { Randomized = 0, Order = 1 };
+
+    /// The scene's race manager; empty once its object is gone.
+    static inline Ref<RaceManager> instance;
+    /// Set by the headless runner's --autopilot: the player's car stays with the computer
+    /// driver when the rolling start hands it over.
+    static inline bool playerAutopilot = false;
+
+    static void Reflect(TypeBuilder<RaceManager>& t);
+
+    // Race settings (authored; several are replaced from the store and by the set-up).
+    RaceType _raceType = RaceType::Circuit;
+    PlayerSpawnPosition _playerSpawnPosition = PlayerSpawnPosition::Randomized;
+    AISpawnType _aiSpawnType = AISpawnType::Randomized;
+    int totalLaps = 5;
+    int totalRacers = 18;              ///< player included
+    int playerStartRank = 4;           ///< grid slot, 1-based
+    int countdownFrom = 3;
+    float countdownDelay = 3;          ///< (s) from scene start to the countdown
+    float initialCheckpointTime = 10;  ///< (s) on the clock at the start of a checkpoint race
+    bool allowDuplicateRacers = false;
+    bool loadRacePreferences = false;
+    bool continueAfterFinish = true;
+    bool showRacerNames = true;
+    bool showRacerPointers = true;
+    bool showRaceInfoMessages = true;
+    bool forceWrongwayRespawn = false;
+    bool enableGhostVehicle = true;
+    std::string playerName = "You";
+
+    // Scene references (authored).
+    Ref<GameObject> pathContainer;
+    Ref<GameObject> spawnpointContainer;
+    Ref<GameObject> checkpointContainer;  ///< optional
+    Ref<GameObject> startPoint;
+    Ref<GameObject> playerCar;             ///< car template
+    std::vector<Ref<GameObject>> opponentCars;  ///< consumed by the grid placement
+    Ref<GameObject> playerPointer;         ///< optional marker template
+    Ref<GameObject> opponentPointer;       ///< optional marker template
+    Ref<GameObject> racerName;             ///< optional marker template
+
+    // State.
+    float raceDistance = 0;  ///< (m) over the route nodes, closing segment excluded
+    std::vector<Ref<GameObject>> spawnpoints;
+    std::vector<std::string> opponentNamesList;
+    std::optional<std::string> opponentNames;  ///< the loaded "RacerNames" text
+    Ref<GameObject> activeGhostCar;
+    bool raceStarted = false;
+    bool raceCompleted = false;
+    bool racePaused = false;
+    bool raceKO = false;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    void InitializeRace();
+    void ConfigureNodes();
+    void SpawnRacers();
+    void SetRacerPreferences();
+    void LoadRacerNames();
+    Routine Countdown(float delay);
+    void StartRace();
+    void PauseRace();
+    void EndRace(int rank);
+
+    static std::string FormatTime(float time);
+    /// Clamps a count to an upper bound and turns 0 into 1.
+    static int SetValue(int val, int otherVal);
+    static std::string RaceTypeName(RaceType type);
+
+    // Race events.
+    void KnockoutRacer(GameObject* racer);
+    void RespawnRacer(GameObject* racer, GameObject* node, float ignoreCollisionTime);
+    Routine Respawn(Ref<GameObject> racer, Ref<GameObject> node, float ignoreCollisionTime);
+    void CreateGhostVehicle(GameObject* racer);
+    static void ChangeLayer(GameObject* racer, const std::string& LayerName);
+    static void ChangeMaterial(GameObject* racer, const std::string& MaterialName);
+
+    /// A component of `go` by its registered type name. The vehicle and marker libraries are
+    /// built on top of this one, so their components are reached through the type registry
+    /// instead of by linking them.
+    static Component* FindComponent(const GameObject* go, const std::string& typeName);
+    template <class T>
+    static T* FindComponentAs(const GameObject* go, const std::string& typeName) {
+        return static_cast<T*>(FindComponent(go, typeName));
+    }
+    /// Every active component of that type name in the active scene, in hierarchy order.
+    static std::vector<Component*> FindComponentsInScene(const std::string& typeName);
+    /// Attaches a new component of a registered type by name; null (logged) when unknown.
+    static Component* AddComponentByName(GameObject* go, const std::string& typeName);
+    /// Points the object reference field `field` of `c` at `target` (reflection).
+    static bool SetReferenceField(Component* c, const std::string& field, GameObject* target);
+    /// Writes a number into the field `field` of `c` (reflection).
+    static bool SetNumberField(Component* c, const std::string& field, double value);
+
+    int currentCountdownTimeForTests() const { return currentCountdownTime; }
+
+private:
+    int currentCountdownTime = 0;
+    float countdownTimer = 1;  ///< (s) to the countdown's next step
+    bool startCountdown = false;
+};
+
+}  // namespace paddock

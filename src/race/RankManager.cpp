@@ -1,0 +1,88 @@
+#include "race/RankManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Scene.h"
+#include "race/ProgressTracker.h"
+#include "race/RaceManager.h"
+#include "race/Statistics.h"
+
+namespace paddock {
+
+PADDOCK_REGISTER_COMPONENT(RankManager)
+
+// At most 100 racers can be ranked: the list is allocated once and never grows.
+RankManager::RankManager() : racerRanks(100) {}
+
+void RankManager::Awake() { instance = this; }
+
+void RankManager::Start() { StartCoroutine(RankSchedule()); }
+
+Routine RankManager::RankSchedule() {
+    co_await WaitSeconds{1};
+    while (true) {
+        SetCarRank();
+        co_await WaitSeconds{0.5f};
+    }
+}
+
+int RankManager::Ranker::Compare(const Ranker& x, const Ranker& y) {
+    const RaceManager* race = RaceManager::instance.get();
+    const bool speedTrap = race && race->_raceType == RaceManager::RaceType::SpeedTrap;
+    const float a = speedTrap ? x.speedRecord : x.raceCompletion;
+    const float b = speedTrap ? y.speedRecord : y.raceCompletion;
+    // A value that is not a number is smaller than every number.
+    const bool aNaN = std::isnan(a), bNaN = std::isnan(b);
+    if (aNaN || bNaN) return aNaN == bNaN ? 0 : (aNaN ? -1 : 1);
+    if (a < b) return -1;
+    if (a > b) return 1;
+    return 0;
+}
+
+void RankManager::RefreshRacerCount() {
+    Scene* scene = Scene::active();
+    if (!scene) return;
+    std::vector<Statistics*> racers = scene->FindObjectsOfType<Statistics>();
+    totalRacers = static_cast<int>(racers.size());
+    for (Statistics* stats : racers) {
+        ProgressTracker* tracker = stats->GetComponent<ProgressTracker>();
+        if (!tracker) continue;
+        auto it = std::find_if(racerStats.begin(), racerStats.end(),
+                               [tracker](const Ref<ProgressTracker>& r) { return r.get() == tracker; });
+        if (stats->knockedOut) {
+            if (it != racerStats.end()) racerStats.erase(it);
+        } else if (it == racerStats.end()) {
+            racerStats.emplace_back(tracker);
+        }
+    }
+    if (static_cast<int>(racerRanks.size()) > totalRacers) racerRanks.resize(totalRacers);
+    currentRacers = static_cast<int>(racerStats.size());
+}
+
+void RankManager::Update() {
+    for (int k = 0; k < currentRacers && k < static_cast<int>(racerRanks.size()) &&
+                    k < static_cast<int>(racerStats.size());
+         ++k) {
+        ProgressTracker* t = racerStats[k].get();
+        if (!t) continue;
+        Ranker& r = racerRanks[k];
+        Statistics* stats = t->GetComponent<Statistics>();
+        r.racer = t->gameObject();
+        r.raceCompletion = t->raceCompletion - (stats ? stats->rank : 0) / 1000.0f;
+        r.speedRecord = stats ? stats->speedRecord : 0;
+    }
+    std::sort(racerRanks.begin(), racerRanks.end(),
+              [](const Ranker& x, const Ranker& y) { return Ranker::Compare(x, y) < 0; });
+    std::reverse(racerRanks.begin(), racerRanks.end());
+}
+
+void RankManager::SetCarRank() {
+    for (int k = 0; k < currentRacers && k < static_cast<int>(racerRanks.size()); ++k) {
+        GameObject* racer = racerRanks[k].racer.get();
+        if (!racer) continue;
+        if (Statistics* stats = racer->GetComponent<Statistics>()) stats->rank = k + 1;
+    }
+}
+
+}  // namespace paddock

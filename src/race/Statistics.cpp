@@ -1,0 +1,314 @@
+#include "race/Statistics.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "hud/RaceUI.h"
+#include "hud/SoundManager.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "race/GhostVehicle.h"
+#include "race/ProgressTracker.h"
+#include "race/RaceManager.h"
+#include "race/RankManager.h"
+#include "vehicle/Car_Controller.h"
+
+namespace paddock {
+
+PADDOCK_REGISTER_COMPONENT(Statistics)
+
+void Statistics::Reflect(TypeBuilder<Statistics>& t) {
+    // Run-time state, registered for scene dumps and tests; cars start with the defaults.
+    t.Field("rank", &Statistics::rank)
+        .Field("lap", &Statistics::lap)
+        .Field("checkpoint", &Statistics::checkpoint)
+        .Field("finishedRace", &Statistics::finishedRace)
+        .Field("knockedOut", &Statistics::knockedOut)
+        .Field("goingWrongway", &Statistics::goingWrongway)
+        .Field("speedRecord", &Statistics::speedRecord);
+}
+
+namespace {
+
+RaceUI* Hud() { return RaceUI::instance.get(); }
+
+bool MessagesOn() {
+    return RaceManager::instance && RaceManager::instance->showRaceInfoMessages && Hud();
+}
+
+void PlayCheckpointSound() {
+    if (SoundManager::instance) SoundManager::instance->PlaySound("checkpoint", true);
+}
+
+// Yaw or roll as 0 up to 360 degrees.
+float Angle360(float degrees) {
+    float a = std::fmod(degrees, 360.0f);
+    return a < 0 ? a + 360.0f : a;
+}
+
+// The platform's general number form: shortest text, at most seven significant digits.
+std::string NumberText(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
+    return buf;
+}
+
+}  // namespace
+
+bool Statistics::IsPlayer() const { return gameObject()->CompareTag("Player"); }
+
+void Statistics::OnEnable() {
+    if (RaceManager::instance) {
+        FindPath();
+        FindCheckpoints();
+        Initialize();
+    } else {
+        // A car outside a race keeps no statistics.
+        SetEnabled(false);
+        if (auto* tracker = GetComponent<ProgressTracker>()) tracker->SetEnabled(false);
+    }
+}
+
+void Statistics::FindPath() {
+    RaceManager* race = RaceManager::instance.get();
+    if (!race || !race->pathContainer) return;
+    for (Transform* node : Scene::ActiveDescendants(race->pathContainer->transform())) {
+        path.emplace_back(node->gameObject());
+    }
+    passednodes.assign(path.size(), false);
+    lastPassedNode = path.empty() ? Ref<GameObject>() : path.front();
+}
+
+void Statistics::FindCheckpoints() {
+    RaceManager* race = RaceManager::instance.get();
+    if (race && race->checkpointContainer) {
+        const char* wanted = nullptr;
+        if (race->_raceType == RaceManager::RaceType::SpeedTrap) wanted = "SpeedTrap";
+        if (race->_raceType == RaceManager::RaceType::Checkpoints) wanted = "TimeCheckpoint";
+        if (wanted) {
+            for (Transform* t : Scene::ActiveDescendants(race->checkpointContainer->transform())) {
+                if (t->gameObject()->name.find(wanted) != std::string::npos) {
+                    checkpoints.emplace_back(t->gameObject());
+                }
+            }
+        }
+    }
+    passedcheckpoints.assign(checkpoints.size(), false);
+}
+
+void Statistics::Initialize() {
+    lap = 1;
+    RaceManager* race = RaceManager::instance.get();
+    if (race && race->_raceType == RaceManager::RaceType::Checkpoints) {
+        lapTimeCounter = race->initialCheckpointTime;
+    }
+}
+
+void Statistics::Update() {
+    GetPath();
+    CalculateLapTime();
+    CalculateAngleDifference();
+    Revive();
+}
+
+void Statistics::GetPath() {
+    const int count = static_cast<int>(path.size());
+    const int k = currentNodeNumber;
+    if (target && k >= 0 && k < count && path[k]) {
+        const Vector3 local = target->transform()->InverseTransformPoint(path[k]->transform()->position());
+        if (local.magnitude() <= registerDistance) {
+            passednodes[k] = true;
+            currentNodeNumber = k + 1;
+            // Respawns happen one node behind the node just reached.
+            lastPassedNode = path[k == 0 ? count - 1 : k - 1];
+        }
+    }
+    passedAllNodes = !passednodes.empty() && passednodes.back();
+    if (currentNodeNumber >= count) currentNodeNumber = 0;
+}
+
+void Statistics::CalculateLapTime() {
+    RaceManager* race = RaceManager::instance.get();
+    if (race && race->raceStarted && !knockedOut && !finishedRace) {
+        const float dt = Time::deltaTime();
+        if (race->_raceType == RaceManager::RaceType::Checkpoints) {
+            lapTimeCounter -= dt;
+            if (lapTimeCounter <= 0) {
+                knockedOut = true;
+                race->KnockoutRacer(gameObject());
+            }
+        } else {
+            lapTimeCounter += dt;
+        }
+        totalTimeCounter += dt;
+    }
+    currentLapTime = RaceManager::FormatTime(lapTimeCounter);
+    totalRaceTime = RaceManager::FormatTime(totalTimeCounter);
+}
+
+void Statistics::CalculateAngleDifference() {
+    if (!target) {
+        goingWrongway = false;
+        return;
+    }
+    const float targetHeading = Angle360(target->transform()->eulerAngles().y);
+    const float carHeading = Angle360(transform()->eulerAngles().y);
+    const float d = std::fabs(targetHeading - carHeading);
+    const Rigidbody* body = GetComponent<Rigidbody>();
+    const float mph = body ? body->velocity().magnitude() * 2.237f : 0.0f;
+    // Not symmetric about 180 degrees; that is how the game has always judged it.
+    goingWrongway = d >= 120 && d <= 230 && mph > 10;
+}
+
+void Statistics::Revive() {
+    if (finishedRace && knockedOut) return;
+    RaceManager* race = RaceManager::instance.get();
+    const float roll = Angle360(transform()->eulerAngles().z);
+    const bool overturned = roll > 80 && roll < 280;
+    const bool wrongWay = race && race->forceWrongwayRespawn && goingWrongway;
+    if (overturned || wrongWay) {
+        reviveTimer += Time::deltaTime();
+        if (reviveTimer >= 5) {
+            if (race) race->RespawnRacer(gameObject(), lastPassedNode.get(), 3);
+            reviveTimer = 0;
+        }
+    } else {
+        reviveTimer = 0;
+    }
+}
+
+void Statistics::OnTriggerEnter(Collider* other) {
+    if (!other) return;
+    GameObject* go = other->gameObject();
+    if (go->CompareTag("FinishLine") && passedAllNodes) NewLap();
+    if (Checkpoint* cp = go->GetComponent<Checkpoint>()) {
+        for (size_t k = 0; k < checkpoints.size(); ++k) {
+            if (checkpoints[k].get() == go && !passedcheckpoints[k]) {
+                passedcheckpoints[k] = true;
+                RegisterCheckpoint(cp->checkpointType, cp->timeToAdd);
+            }
+        }
+    }
+}
+
+void Statistics::NewLap() {
+    RaceManager* race = RaceManager::instance.get();
+    if (!race) return;
+    if (IsPlayer()) CheckForBestTime();
+
+    if (race->_raceType == RaceManager::RaceType::LapKnockout && RankManager::instance) {
+        RankManager& ranking = *RankManager::instance;
+        const int last = ranking.currentRacers - 1;
+        if (rank == last && last >= 0 && last < static_cast<int>(ranking.racerRanks.size())) {
+            if (GameObject* loser = ranking.racerRanks[last].racer.get()) race->KnockoutRacer(loser);
+        }
+    }
+
+    passednodes.assign(passednodes.size(), false);
+    passedcheckpoints.assign(passedcheckpoints.size(), false);
+
+    if (race->_raceType == RaceManager::RaceType::TimeTrial) {
+        GhostVehicle* recorder = GetComponent<GhostVehicle>();
+        if (race->enableGhostVehicle && recorder) {
+            if (lap == 1 || lapTimeCounter < currentBestTime) {
+                currentBestTime = lapTimeCounter;
+                recorder->CacheValues();
+                race->CreateGhostVehicle(gameObject());
+            } else if (lapTimeCounter > currentBestTime) {
+                recorder->UseCachedValues();
+                race->CreateGhostVehicle(gameObject());
+            }
+        }
+        if (recorder) recorder->ClearValues();
+        lap += 1;
+    } else if (lap < race->totalLaps) {
+        lap += 1;
+        if (lap == race->totalLaps && race->showRaceInfoMessages && IsPlayer() && Hud()) {
+            Hud()->ShowRaceInfo("Brennick!", 2);
+        }
+    } else if (!knockedOut && !finishedRace) {
+        FinishRace();
+    }
+
+    prevLapTime = currentLapTime;
+    if (race->_raceType != RaceManager::RaceType::Checkpoints) lapTimeCounter = 0;
+}
+
+void Statistics::CheckForBestTime() {
+    RaceManager* race = RaceManager::instance.get();
+    if (race && race->_raceType == RaceManager::RaceType::Checkpoints) return;
+    Scene* scene = gameObject()->scene();
+    const std::string track = scene ? scene->name() : std::string();
+    const std::string floatKey = "BestTimeFloat" + track;
+    const std::string textKey = "BestTime" + track;
+    auto store = [&] {
+        PlayerPrefs::SetString(textKey, currentLapTime);
+        PlayerPrefs::SetFloat(floatKey, lapTimeCounter);
+        PlayerPrefs::Save();
+        if (MessagesOn()) Hud()->ShowRaceInfo("You have a new best time!", 2);
+    };
+    if (PlayerPrefs::GetFloat(floatKey) == 0) store();
+    if (PlayerPrefs::GetFloat(floatKey) > lapTimeCounter) store();
+}
+
+void Statistics::FinishRace() {
+    RaceManager* race = RaceManager::instance.get();
+    if (IsPlayer() && race) race->EndRace(rank);
+    if (race && race->continueAfterFinish) {
+        AIMode();
+    } else if (auto* car = GetComponent<Car_Controller>()) {
+        car->controllable = false;
+    }
+    finishedRace = true;
+}
+
+void Statistics::AIMode() {
+    Component* player = RaceManager::FindComponent(gameObject(), "PlayerControl");
+    if (!player) return;
+    player->SetEnabled(false);
+    if (Component* ai = RaceManager::FindComponent(gameObject(), "OpponentControl")) {
+        ai->SetEnabled(true);
+    } else {
+        RaceManager::AddComponentByName(gameObject(), "OpponentControl");
+    }
+}
+
+void Statistics::PlayerMode() {
+    Component* ai = RaceManager::FindComponent(gameObject(), "OpponentControl");
+    if (!ai) return;
+    // The headless runner's autopilot keeps the computer at the wheel.
+    if (RaceManager::playerAutopilot && IsPlayer()) return;
+    ai->SetEnabled(false);
+    if (Component* player = RaceManager::FindComponent(gameObject(), "PlayerControl")) {
+        player->SetEnabled(true);
+    } else {
+        RaceManager::AddComponentByName(gameObject(), "PlayerControl");
+    }
+}
+
+void Statistics::RegisterCheckpoint(Checkpoint::CheckpointType type, float timeAdd) {
+    if (finishedRace || knockedOut) return;
+    RaceManager* race = RaceManager::instance.get();
+    if (type == Checkpoint::CheckpointType::TimeCheckpoint) {
+        checkpoint += 1;
+        lapTimeCounter += timeAdd;
+        if (IsPlayer()) {
+            PlayCheckpointSound();
+            if (MessagesOn()) Hud()->ShowRaceInfo("+ " + RaceManager::FormatTime(timeAdd), 1);
+        }
+    } else if (type == Checkpoint::CheckpointType::Speedtrap && race &&
+               race->_raceType == RaceManager::RaceType::SpeedTrap) {
+        const Car_Controller* car = GetComponent<Car_Controller>();
+        const float speed = car ? car->currentSpeed : 0.0f;
+        speedRecord += speed;
+        if (IsPlayer()) {
+            PlayCheckpointSound();
+            if (MessagesOn()) Hud()->ShowRaceInfo("+ " + NumberText(speed) + " mph", 1);
+        }
+    }
+}
+
+}  // namespace paddock
