@@ -1,0 +1,47 @@
+#include "engine/input/InputSystem.h"
+
+#include "platform/Time.h"
+#include "platform/input/Input.h"
+#include "platform/ui/UIInput.h"
+
+namespace paddock {
+
+InputSystem::InputSystem() {
+    Input::Reset();
+    UIInput::Reset();
+}
+
+void InputSystem::AddSource(std::unique_ptr<IInputSource> source) {
+    if (source) sources_.push_back(std::move(source));
+}
+
+void InputSystem::BeginFrame(Scene&) {
+    events_.clear();
+    for (auto& s : sources_) s->Poll(events_);
+    Input::ProcessFrame(events_, Time::unscaledDeltaTime());
+
+    using T = InputEvent::Type;
+    for (const InputEvent& e : events_) {
+        switch (e.type) {
+            case T::PointerDown: UIInput::PointerDown(e.position, e.pointerId); break;
+            case T::PointerUp: UIInput::PointerUp(e.position, e.pointerId); break;
+            case T::PointerMove: UIInput::PointerMove(e.position, e.pointerId); break;
+            case T::NamedPointerDown: UIInput::PointerDown(e.name); break;
+            case T::NamedPointerUp: UIInput::PointerUp(e.name); break;
+            case T::NamedPress: UIInput::Press(e.name); break;
+            case T::Text: UIInput::TypeText(e.text); break;
+            case T::KeyDown:
+                // Auto-repeat counts here: holding Backspace keeps deleting.
+                if (e.key == KeyCode::Backspace) UIInput::Backspace();
+                if (e.key == KeyCode::Return || e.key == KeyCode::KeypadEnter) UIInput::Submit();
+                break;
+            case T::KeyUp:
+            case T::Axis:
+            case T::Acceleration: break;
+        }
+    }
+}
+
+void InputSystem::OnSceneUnloading(Scene&) { UIInput::Reset(); }
+
+}  // namespace paddock

@@ -1,0 +1,38 @@
+#pragma once
+// Polls the input sources once a frame (after the fixed steps, before Start and Update),
+// updates Input's state for the frame and hands pointer presses and typing to UIInput, so a
+// button's handlers have run before any Update of the frame.
+#include <memory>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "platform/input/IInputSource.h"
+
+namespace paddock {
+
+class InputSystem : public EngineSystem {
+public:
+    /// Starts from rest: nothing held, no pointers, no selection.
+    InputSystem();
+
+    /// Sources are polled in the order added.
+    void AddSource(std::unique_ptr<IInputSource> source);
+    template <class T>
+    T* GetSource() const {
+        for (auto& s : sources_) {
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        }
+        return nullptr;
+    }
+    /// What the sources reported this frame.
+    const std::vector<InputEvent>& frameEvents() const { return events_; }
+
+    void BeginFrame(Scene& scene) override;
+    void OnSceneUnloading(Scene& scene) override;
+
+private:
+    std::vector<std::unique_ptr<IInputSource>> sources_;
+    std::vector<InputEvent> events_;
+};
+
+}  // namespace paddock

@@ -1,0 +1,7 @@
+#include "platform/input/IInputSource.h"
+
+namespace paddock {
+
+IInputSource::~IInputSource() = default;
+
+}  // namespace paddock

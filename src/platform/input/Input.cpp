@@ -1,0 +1,233 @@
+#include "platform/input/Input.h"
+
+#include <algorithm>
+#include <bitset>
+#include <cmath>
+#include <set>
+
+#include "platform/Debug.h"
+#include "platform/Mathf.h"
+
+namespace paddock {
+
+namespace {
+
+struct AxisState {
+    float value = 0;    // smoothed from the keys
+    float gamepad = 0;  // last value a source reported
+};
+
+struct State {
+    std::vector<InputAxis> axes = Input::DefaultAxes();
+    std::vector<AxisState> axisStates = std::vector<AxisState>(axes.size());
+    std::bitset<kKeyCodeCount> held, down, up;
+    std::string typed;
+    Vector3 acceleration;
+    Vector2 mouse;
+    bool mouseHeld[3] = {}, mouseDown[3] = {}, mouseUp[3] = {};
+    std::vector<Touch> touches;
+    std::set<std::string> reportedUnknown;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+int IndexOf(const std::string& name) {
+    const auto& axes = S().axes;
+    for (size_t i = 0; i < axes.size(); ++i) {
+        if (axes[i].name == name) return static_cast<int>(i);
+    }
+    if (S().reportedUnknown.insert(name).second) {
+        Debug::LogError("Input axis or button '" + name + "' is not set up");
+    }
+    return -1;
+}
+
+size_t Bit(KeyCode k) {
+    int i = static_cast<int>(k);
+    return i > 0 && i < kKeyCodeCount ? static_cast<size_t>(i) : 0;
+}
+
+bool AnyOf(const std::bitset<kKeyCodeCount>& bits, const std::vector<KeyCode>& keys) {
+    for (KeyCode k : keys) {
+        if (size_t b = Bit(k); b && bits[b]) return true;
+    }
+    return false;
+}
+
+float KeyDirection(const InputAxis& a) {
+    const auto& held = S().held;
+    return (AnyOf(held, a.positive) ? 1.0f : 0.0f) - (AnyOf(held, a.negative) ? 1.0f : 0.0f);
+}
+
+void ApplyPointer(State& s, const InputEvent& e) {
+    if (e.pointerId < 0) {
+        s.mouse = e.position;
+        int b = -e.pointerId - 1;
+        if (b < 0 || b > 2) return;
+        if (e.type == InputEvent::Type::PointerDown && !s.mouseHeld[b]) {
+            s.mouseHeld[b] = true;
+            s.mouseDown[b] = true;
+        } else if (e.type == InputEvent::Type::PointerUp && s.mouseHeld[b]) {
+            s.mouseHeld[b] = false;
+            s.mouseUp[b] = true;
+        }
+        return;
+    }
+    auto it = std::find_if(s.touches.begin(), s.touches.end(),
+                           [&](const Touch& t) { return t.fingerId == e.pointerId; });
+    if (e.type == InputEvent::Type::PointerDown) {
+        if (it == s.touches.end()) {
+            s.touches.push_back({e.pointerId, e.position, {0, 0}, Touch::Phase::Began});
+        }
+        return;
+    }
+    if (it == s.touches.end()) return;
+    it->deltaPosition = it->deltaPosition + (e.position - it->position);
+    it->position = e.position;
+    if (e.type == InputEvent::Type::PointerUp) {
+        it->phase = Touch::Phase::Ended;
+    } else if (it->phase != Touch::Phase::Began) {
+        it->phase = Touch::Phase::Moved;
+    }
+}
+
+}  // namespace
+
+std::vector<InputAxis> Input::DefaultAxes() {
+    using K = KeyCode;
+    const float instant = 1000;  // buttons: no smoothing
+    return {
+        {"Horizontal", {K::LeftArrow, K::A}, {K::RightArrow, K::D}, 3, 3, true},
+        {"Vertical", {K::DownArrow, K::S}, {K::UpArrow, K::W}, 3, 3, true},
+        {"Submit", {}, {K::Return, K::KeypadEnter}, instant, instant, false},
+        {"Cancel", {}, {K::Escape}, instant, instant, false},
+        {"Jump", {}, {K::Space}, instant, instant, false},
+        {"Fire1", {}, {K::LeftControl}, instant, instant, false},
+    };
+}
+
+float Input::GetAxis(const std::string& name) {
+    int i = IndexOf(name);
+    if (i < 0) return 0;
+    const AxisState& a = S().axisStates[static_cast<size_t>(i)];
+    return std::fabs(a.gamepad) > std::fabs(a.value) ? a.gamepad : a.value;
+}
+
+float Input::GetAxisRaw(const std::string& name) {
+    int i = IndexOf(name);
+    if (i < 0) return 0;
+    float keys = KeyDirection(S().axes[static_cast<size_t>(i)]);
+    float pad = S().axisStates[static_cast<size_t>(i)].gamepad;
+    return std::fabs(pad) > std::fabs(keys) ? pad : keys;
+}
+
+bool Input::GetKey(KeyCode key) { return Bit(key) && S().held[Bit(key)]; }
+bool Input::GetKeyDown(KeyCode key) { return Bit(key) && S().down[Bit(key)]; }
+bool Input::GetKeyUp(KeyCode key) { return Bit(key) && S().up[Bit(key)]; }
+
+static bool ButtonKeys(const std::string& name, const std::bitset<kKeyCodeCount>& bits) {
+    int i = IndexOf(name);
+    if (i < 0) return false;
+    const InputAxis& a = S().axes[static_cast<size_t>(i)];
+    return AnyOf(bits, a.positive) || AnyOf(bits, a.negative);
+}
+
+bool Input::GetButton(const std::string& name) { return ButtonKeys(name, S().held); }
+bool Input::GetButtonDown(const std::string& name) { return ButtonKeys(name, S().down); }
+bool Input::GetButtonUp(const std::string& name) { return ButtonKeys(name, S().up); }
+bool Input::anyKey() { return S().held.any(); }
+bool Input::anyKeyDown() { return S().down.any(); }
+const std::string& Input::inputString() { return S().typed; }
+Vector3 Input::acceleration() { return S().acceleration; }
+Vector2 Input::mousePosition() { return S().mouse; }
+
+bool Input::GetMouseButton(int b) { return b >= 0 && b < 3 && S().mouseHeld[b]; }
+bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && S().mouseDown[b]; }
+bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && S().mouseUp[b]; }
+int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+const std::vector<Touch>& Input::touches() { return S().touches; }
+
+Touch Input::GetTouch(int index) {
+    const auto& t = S().touches;
+    return index >= 0 && index < static_cast<int>(t.size()) ? t[static_cast<size_t>(index)] : Touch{};
+}
+
+void Input::ProcessFrame(const std::vector<InputEvent>& events, float dt) {
+    State& s = S();
+    s.down.reset();
+    s.up.reset();
+    s.typed.clear();
+    for (int b = 0; b < 3; ++b) s.mouseDown[b] = s.mouseUp[b] = false;
+    std::erase_if(s.touches, [](const Touch& t) { return t.phase == Touch::Phase::Ended; });
+    for (Touch& t : s.touches) {
+        t.phase = Touch::Phase::Stationary;
+        t.deltaPosition = {0, 0};
+    }
+
+    for (const InputEvent& e : events) {
+        switch (e.type) {
+            case InputEvent::Type::KeyDown:
+                if (size_t b = Bit(e.key); b && !s.held[b]) {
+                    s.held[b] = true;
+                    s.down[b] = true;
+                }
+                break;
+            case InputEvent::Type::KeyUp:
+                if (size_t b = Bit(e.key); b && s.held[b]) {
+                    s.held[b] = false;
+                    s.up[b] = true;
+                }
+                break;
+            case InputEvent::Type::Text: s.typed += e.text; break;
+            case InputEvent::Type::Axis:
+                if (int i = IndexOf(e.name); i >= 0) {
+                    s.axisStates[static_cast<size_t>(i)].gamepad = Mathf::Clamp(e.value, -1.0f, 1.0f);
+                }
+                break;
+            case InputEvent::Type::Acceleration: s.acceleration = e.vector; break;
+            case InputEvent::Type::PointerDown:
+            case InputEvent::Type::PointerUp:
+            case InputEvent::Type::PointerMove: ApplyPointer(s, e); break;
+            case InputEvent::Type::NamedPointerDown:
+            case InputEvent::Type::NamedPointerUp:
+            case InputEvent::Type::NamedPress: break;  // for the user interface only
+        }
+    }
+
+    for (size_t i = 0; i < s.axes.size(); ++i) {
+        const InputAxis& a = s.axes[i];
+        float& v = s.axisStates[i].value;
+        float target = KeyDirection(a);
+        if (target != 0) {
+            if (a.snap && v * target < 0) v = 0;
+            v = Mathf::MoveTowards(v, target, a.sensitivity * dt);
+        } else {
+            v = Mathf::MoveTowards(v, 0, a.gravity * dt);
+        }
+    }
+}
+
+void Input::Reset() {
+    std::vector<InputAxis> axes = S().axes;
+    S() = State{};
+    SetAxes(std::move(axes));
+}
+
+bool Input::HasAxis(const std::string& name) {
+    for (const InputAxis& a : S().axes) {
+        if (a.name == name) return true;
+    }
+    return false;
+}
+
+const std::vector<InputAxis>& Input::axes() { return S().axes; }
+
+void Input::SetAxes(std::vector<InputAxis> axes) {
+    S().axes = std::move(axes);
+    S().axisStates.assign(S().axes.size(), AxisState{});
+}
+
+}  // namespace paddock

@@ -1,0 +1,71 @@
+#pragma once
+// What the player is doing this frame: keys, named axes and buttons, the mouse, touches and
+// the device's tilt. The input system fills it once a frame from its sources, before Start
+// and Update, so every component sees the same state for the whole frame.
+//
+// Axes: "Horizontal" (left/right arrows, A/D) and "Vertical" (down/up arrows, S/W) move toward
+// the keys' direction at 3 per second, fall back at 3 per second and snap to 0 when turned
+// the other way; a gamepad stick or trigger wins whenever it is pushed further than the keys.
+// Buttons: "Submit" (Return), "Cancel" (Escape), "Jump" (Space), "Fire1" (left Control).
+#include <string>
+#include <vector>
+
+#include "platform/Vector2.h"
+#include "platform/Vector3.h"
+#include "platform/input/InputAxis.h"
+#include "platform/input/InputEvent.h"
+#include "platform/input/KeyCode.h"
+#include "platform/input/Touch.h"
+
+namespace paddock {
+
+class Input {
+public:
+    /// -1..1, smoothed. An unknown name logs an error once and reads 0.
+    static float GetAxis(const std::string& name);
+    /// -1, 0 or 1 from the keys, or the gamepad's value when it is pushed further.
+    static float GetAxisRaw(const std::string& name);
+
+    static bool GetKey(KeyCode key);
+    /// Only in the frame the key went down.
+    static bool GetKeyDown(KeyCode key);
+    /// Only in the frame the key came up.
+    static bool GetKeyUp(KeyCode key);
+    /// Any key of the named axis or button held / gone down / come up.
+    static bool GetButton(const std::string& name);
+    static bool GetButtonDown(const std::string& name);
+    static bool GetButtonUp(const std::string& name);
+    static bool anyKey();
+    static bool anyKeyDown();
+    /// Text typed this frame, UTF-8.
+    static const std::string& inputString();
+
+    /// (g) the device's acceleration: x to the right, y up the screen, z out of it.
+    static Vector3 acceleration();
+    /// The phone's back key, which is Escape.
+    static bool backKeyDown() { return GetKeyDown(KeyCode::Escape); }
+
+    /// (screen px) from the bottom-left, y up.
+    static Vector2 mousePosition();
+    /// 0 left, 1 right, 2 middle.
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    static int touchCount();
+    static Touch GetTouch(int index);
+    static const std::vector<Touch>& touches();
+
+    // Frame loop side.
+    /// Starts a new frame: clears last frame's edges, applies `events` in order, then moves
+    /// the axes by `unscaledDeltaTime` seconds.
+    static void ProcessFrame(const std::vector<InputEvent>& events, float unscaledDeltaTime);
+    /// Nothing held, axes at rest (start-up, tests).
+    static void Reset();
+    static bool HasAxis(const std::string& name);
+    static const std::vector<InputAxis>& axes();
+    /// Replaces the axis and button table (and resets their state).
+    static void SetAxes(std::vector<InputAxis> axes);
+    static std::vector<InputAxis> DefaultAxes();
+};
+
+}  // namespace paddock

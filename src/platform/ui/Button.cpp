@@ -1,0 +1,12 @@
+#include "platform/ui/Button.h"
+
+namespace paddock {
+
+void Button::OnPointerClick(const PointerEventData& e) {
+    if (!e.isPrimary() || !IsInteractable()) return;
+    onClick.Invoke();
+}
+
+PADDOCK_REGISTER_COMPONENT(Button)
+
+}  // namespace paddock

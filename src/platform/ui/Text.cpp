@@ -1,0 +1,7 @@
+#include "platform/ui/Text.h"
+
+namespace paddock {
+
+PADDOCK_REGISTER_COMPONENT(Text)
+
+}  // namespace paddock
