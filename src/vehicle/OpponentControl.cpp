@@ -131,7 +131,7 @@ void OpponentControl::CheckIfStuck() {
             // A car without statistics has no node to go back to; the timer still restarts.
             Statistics* stats = GetComponent<Statistics>();
             if (stats && stats->lastPassedNode) {
-                race->StartCoroutine(race->Respawn(transform(), stats->lastPassedNode, 3));
+                race->StartCoroutine(race->Respawn(gameObject(), stats->lastPassedNode, 3));
             }
             stuckTimer = 0;
         }
@@ -142,14 +142,15 @@ void OpponentControl::CheckIfStuck() {
 
 void OpponentControl::Navigate() {
     Statistics* stats = GetComponent<Statistics>();
-    target = stats ? stats->target : nullptr;
+    target = stats ? stats->target : Ref<GameObject>();
     if (!target || !car_controller) return;
+    Transform* aim = target->transform();
     Transform* self = transform();
     const float topSpeed = car_controller->topSpeed;
     const float currentSpeed = car_controller->currentSpeed;
 
     requiredSpeed = topSpeed;
-    aproachingAngle = Vector3::Angle(target->forward(), self->forward());
+    aproachingAngle = Vector3::Angle(aim->forward(), self->forward());
     spinningAngle = (rigid ? rigid->angularVelocity().magnitude() : 0.0f) * cautionAmount;
     cautionRequired =
         Mathf::InverseLerp(0, cautionAngle, std::max(spinningAngle, aproachingAngle));
@@ -158,16 +159,16 @@ void OpponentControl::Navigate() {
     const float time = Time::time();
     const float wander = Mathf::PerlinNoise(time * wanderRate, randomValue);
     offsetTargetPos =
-        target->position() + target->right() * ((wander * 2 - 1) * maxWanderDistance);
+        aim->position() + aim->right() * ((wander * 2 - 1) * maxWanderDistance);
 
     throttleSensitvity = requiredSpeed < currentSpeed ? brakeSensitivity : accelerationSensitivity;
-    throttle = Mathf::Clamp((requiredSpeed - currentSpeed) * throttleSensitvity, -1, 1);
+    throttle = Mathf::Clamp((requiredSpeed - currentSpeed) * throttleSensitvity, -1.0f, 1.0f);
     // A little pedal noise, so that cars of one template do not run in lockstep.
     throttle *= Mathf::PerlinNoise(time, randomValue) + 1;
 
     steerVector = self->InverseTransformPoint(offsetTargetPos);
     targetAngle = std::atan2(steerVector.x, steerVector.z) * 57.29578f;
-    newSteer = Mathf::Clamp(targetAngle * steerSensitivity, -1, 1) * Mathf::Sign(currentSpeed);
+    newSteer = Mathf::Clamp(targetAngle * steerSensitivity, -1.0f, 1.0f) * Mathf::Sign(currentSpeed);
 
     FeedInput(throttle, throttle, newSteer);
 }
@@ -178,12 +179,12 @@ void OpponentControl::FeedInput(float motor, float brake, float steer) {
         car_controller->motorInput = 0;
         car_controller->brakeInput = 1;
     } else {
-        car_controller->motorInput = Mathf::Clamp(motor, 0, 1);
-        car_controller->brakeInput = -Mathf::Clamp(brake, -1, 0);
+        car_controller->motorInput = Mathf::Clamp(motor, 0.0f, 1.0f);
+        car_controller->brakeInput = -Mathf::Clamp(brake, -1.0f, 0.0f);
     }
     float sum = avoidanceSteer + steer;
     if (car_controller->reversing) sum = -sum;
-    car_controller->steerInput = Mathf::Clamp(sum, -1, 1);
+    car_controller->steerInput = Mathf::Clamp(sum, -1.0f, 1.0f);
 }
 
 PADDOCK_REGISTER_COMPONENT(OpponentControl)

@@ -13,7 +13,7 @@ namespace paddock {
 class Car_Controller;
 class Rigidbody;
 class Statistics;
-class Transform;
+class GameObject;
 
 class OpponentControl : public Component {
 public:
@@ -66,7 +66,7 @@ private:
 
     Car_Controller* car_controller = nullptr;
     Ref<Rigidbody> rigid;
-    Ref<Transform> target;        ///< the look-ahead target, re-read every step
+    Ref<GameObject> target;       ///< the look-ahead target, re-read every step
     bool shouldBrake = false;     ///< set and cleared by the forward ray only
     float stuckTimer = 0;         ///< (s)
     float newSteer = 0;
