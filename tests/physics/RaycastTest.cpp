@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "PhysicsFixture.h"
+#include "platform/physics/TerrainCollider.h"
+#include "platform/render/TerrainData.h"
+
+namespace paddock::test {
+namespace {
+
+using RaycastTest = PhysicsTest;
+
+// Thirty separate triangles in a row along +x, triangle k over x in [k, k + 1]: sub-mesh 0
+// holds the first ten, sub-mesh 1 the next twenty.
+std::shared_ptr<Mesh> StripMesh() {
+    auto m = std::make_shared<Mesh>();
+    std::vector<int> first, second;
+    for (int k = 0; k < 30; ++k) {
+        int base = static_cast<int>(m->vertices.size());
+        m->vertices.push_back({float(k), 0, 0});
+        m->vertices.push_back({float(k), 0, 1});
+        m->vertices.push_back({float(k + 1), 0, 0});
+        auto& list = k < 10 ? first : second;
+        list.insert(list.end(), {base, base + 1, base + 2});
+    }
+    m->SetTriangles(first, 0);
+    m->SetTriangles(second, 1);
+    m->RecalculateNormals();
+    return m;
+}
+
+TEST_F(RaycastTest, MeshHitReportsTriangleIndexOverTheSubMeshes) {
+    auto mesh = StripMesh();
+    GameObject* road = Make("Road", {0, 1, 0});
+    road->AddComponent<MeshCollider>()->sharedMesh = mesh;
+    for (int k : {0, 9, 10, 29}) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({k + 0.25f, 5, 0.25f}, Vector3::down(), hit, 10)) << k;
+        EXPECT_EQ(hit.triangleIndex, k);
+        EXPECT_NEAR(hit.distance, 4.0f, 1e-4f);
+        EXPECT_NEAR(hit.point.y, 1.0f, 1e-4f);
+        EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+        EXPECT_EQ(hit.collider->gameObject(), road);
+        EXPECT_FALSE(hit.rigidbody);
+    }
+    RaycastHit miss;
+    EXPECT_FALSE(Physics::Raycast({5.25f, 5, 0.25f}, Vector3::down(), miss, 3.9f)) << "too short";
+    EXPECT_FALSE(Physics::Raycast({5.25f, 5, 0.25f}, Vector3::up(), miss, 100)) << "wrong way";
+}
+
+TEST_F(RaycastTest, LayerMaskAndTriggersDecideWhatIsHit) {
+    int track = LayerMask::NameToLayer("Track");
+    int car = LayerMask::NameToLayer("Car");
+    StaticBox("Low", {0, 0, 0}, {4, 1, 4})->gameObject()->layer = track;
+    StaticBox("High", {0, 3, 0}, {4, 1, 4})->gameObject()->layer = car;
+    BoxCollider* zone = StaticBox("Zone", {0, 6, 0}, {4, 1, 4});
+    zone->isTrigger = true;
+    struct Case {
+        int mask;
+        QueryTriggerInteraction triggers;
+        const char* expected;  // name of the object hit, or null
+    } cases[] = {
+        {Physics::DefaultRaycastLayers, QueryTriggerInteraction::UseGlobal, "High"},
+        {Physics::DefaultRaycastLayers, QueryTriggerInteraction::Collide, "Zone"},
+        {~(1 << car), QueryTriggerInteraction::Ignore, "Low"},
+        {1 << LayerMask::NameToLayer("IgnoreCollision"), QueryTriggerInteraction::Ignore, nullptr},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        bool got = Physics::Raycast({0, 10, 0}, Vector3::down(), hit, 20, c.mask, c.triggers);
+        if (!c.expected) {
+            EXPECT_FALSE(got);
+            continue;
+        }
+        ASSERT_TRUE(got) << c.expected;
+        EXPECT_EQ(hit.collider->gameObject()->name, c.expected);
+    }
+    // The ignore-raycast layer is left out by default.
+    zone->gameObject()->layer = 2;
+    zone->isTrigger = false;
+    Step();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, Vector3::down(), hit, 20));
+    EXPECT_EQ(hit.collider->gameObject()->name, "High");
+}
+
+TEST_F(RaycastTest, TerrainHeightFieldSitsAtItsCornerWithRowsAlongZ) {
+    auto data = std::make_shared<TerrainData>();
+    data->size = {64, 10, 32};
+    data->SetHeightmapResolution(33);
+    std::vector<float> h;
+    for (int z = 0; z < 33; ++z) {
+        for (int x = 0; x < 33; ++x) h.push_back(0.5f * x / 32.0f + 0.25f * z / 32.0f);
+    }
+    data->SetHeights(0, 0, 33, 33, h);
+    GameObject* go = Make("Terrain", {100, -2, 50});
+    go->AddComponent<TerrainCollider>()->terrainData = data;
+    struct Case {
+        float x, z;
+    } cases[] = {{16, 8}, {1, 1}, {60, 30}, {32, 16}};
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({100 + c.x, 50, 50 + c.z}, Vector3::down(), hit, 100));
+        float expected = -2 + 10 * (0.5f * c.x / 64 + 0.25f * c.z / 32);
+        EXPECT_NEAR(hit.point.y, expected, 1e-3f) << c.x << "," << c.z;
+        EXPECT_GE(hit.triangleIndex, 0);
+        // Rising along +x and +z: the normal leans back against both.
+        EXPECT_LT(hit.normal.x, 0.0f);
+        EXPECT_LT(hit.normal.z, 0.0f);
+    }
+}
+
+}  // namespace
+}  // namespace paddock::test
