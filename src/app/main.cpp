@@ -6,7 +6,13 @@
 
 #include "app/CommandLine.h"
 #include "engine/core/Engine.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/bullet/BulletPhysicsSystem.h"
 #include "engine/core/SceneDump.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/headless/RecordingAudioDevice.h"
+#include "engine/openal/OpenALAudioDevice.h"
 #include "engine/sqlite/SqliteStore.h"
 #include "platform/Application.h"
 #include "platform/Debug.h"
@@ -37,6 +43,22 @@ int main(int argc, char** argv) {
     Engine engine(options);
     SqliteStore store(cl->profile.empty() ? SqliteStore::DefaultProfilePath() : cl->profile);
     engine.SetStore(&store);
+    // Headless runs record what would be heard; the window plays through the sound card.
+    std::unique_ptr<IAudioDevice> audio;
+    if (!cl->headless) audio = OpenALAudioDevice::OpenDefault();
+    if (!audio) audio = std::make_unique<RecordingAudioDevice>();
+    engine.AddSystem(std::make_unique<AudioSystem>(std::move(audio)));
+    engine.AddSystem(std::make_unique<BulletPhysicsSystem>());
+    auto input = std::make_unique<InputSystem>();
+    if (!cl->input.empty()) {
+        auto script = ScriptedInputSource::Load(cl->input, error);
+        if (!script) {
+            Debug::LogError("Input script refused: " + error);
+            return 1;
+        }
+        input->AddSource(std::move(script));
+    }
+    engine.AddSystem(std::move(input));
 
     std::string scene = cl->scene;
     if (scene.empty()) {
