@@ -23,9 +23,9 @@ void InputSystem::BeginFrame(Scene&) {
     using T = InputEvent::Type;
     for (const InputEvent& e : events_) {
         switch (e.type) {
-            case T::PointerDown: UIInput::PointerDown(e.position, e.pointerId); break;
-            case T::PointerUp: UIInput::PointerUp(e.position, e.pointerId); break;
-            case T::PointerMove: UIInput::PointerMove(e.position, e.pointerId); break;
+            case T::PointerDown: UIInput::PointerDownAt(e.position, e.pointerId); break;
+            case T::PointerUp: UIInput::PointerUpAt(e.position, e.pointerId); break;
+            case T::PointerMove: UIInput::PointerMoveAt(e.position, e.pointerId); break;
             case T::NamedPointerDown: UIInput::PointerDown(e.name); break;
             case T::NamedPointerUp: UIInput::PointerUp(e.name); break;
             case T::NamedPress: UIInput::Press(e.name); break;

@@ -201,15 +201,15 @@ bool UIInput::IsPointerOverGameObject(int pointerId) {
     return it != Pointers().end() && Raycast(it->second.position) != nullptr;
 }
 
-void UIInput::PointerDown(Vector2 screenPosition, int pointerId) {
+void UIInput::PointerDownAt(Vector2 screenPosition, int pointerId) {
     Down(pointerId, ObjectOf(Raycast(screenPosition)), screenPosition, false);
 }
 
-void UIInput::PointerUp(Vector2 screenPosition, int pointerId) {
+void UIInput::PointerUpAt(Vector2 screenPosition, int pointerId) {
     Up(pointerId, ObjectOf(Raycast(screenPosition)), screenPosition, false);
 }
 
-void UIInput::PointerMove(Vector2 screenPosition, int pointerId) {
+void UIInput::PointerMoveAt(Vector2 screenPosition, int pointerId) {
     PointerState& s = Pointers()[pointerId];
     Vector2 delta = screenPosition - s.position;
     s.position = screenPosition;
@@ -222,9 +222,9 @@ void UIInput::PointerMove(Vector2 screenPosition, int pointerId) {
     }
 }
 
-void UIInput::Click(Vector2 screenPosition, int pointerId) {
-    PointerDown(screenPosition, pointerId);
-    PointerUp(screenPosition, pointerId);
+void UIInput::ClickAt(Vector2 screenPosition, int pointerId) {
+    PointerDownAt(screenPosition, pointerId);
+    PointerUpAt(screenPosition, pointerId);
 }
 
 bool UIInput::Press(const std::string& objectName) {

@@ -22,12 +22,12 @@ class UIInput {
 public:
     // Pointers at a position. Mouse buttons use ids -1 (left), -2 (right), -3 (middle);
     // touches their finger id.
-    static void PointerDown(Vector2 screenPosition, int pointerId = -1);
-    static void PointerUp(Vector2 screenPosition, int pointerId = -1);
+    static void PointerDownAt(Vector2 screenPosition, int pointerId = -1);
+    static void PointerUpAt(Vector2 screenPosition, int pointerId = -1);
     /// Hover (enter/exit) and dragging of a held press.
-    static void PointerMove(Vector2 screenPosition, int pointerId = -1);
+    static void PointerMoveAt(Vector2 screenPosition, int pointerId = -1);
     /// Down and up at the same place.
-    static void Click(Vector2 screenPosition, int pointerId = -1);
+    static void ClickAt(Vector2 screenPosition, int pointerId = -1);
 
     // Pointers by object name (tests, scripted runs). False, with a warning in the log, when
     // no active object has that name. Each name has its own pointer, so several objects can
