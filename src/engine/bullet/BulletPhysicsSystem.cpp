@@ -13,6 +13,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include "engine/bullet/BulletShapeFactory.h"
+#include "engine/bullet/RayShapes.h"
 #include "platform/Debug.h"
 #include "platform/GameObject.h"
 #include "platform/LayerMask.h"
@@ -893,71 +894,109 @@ struct BulletPhysicsSystem::Impl {
 
     // ---- ray casts ----
 
-    struct RayCallback : btCollisionWorld::RayResultCallback {
-        const RaycastQuery& q;
-        ColliderRec* collider = nullptr;
+    // Closest hit of one concave or unusual shape, through Bullet's own shape ray test.
+    struct SingleHit : btCollisionWorld::RayResultCallback {
         btVector3 normal{0, 0, 0};
-        int triangle = -1;
-        explicit RayCallback(const RaycastQuery& query) : q(query) {
-            m_collisionFilterGroup = -1;
-            m_collisionFilterMask = static_cast<int>(query.layerMask);
-        }
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            if (!(static_cast<uint32_t>(proxy->m_collisionFilterGroup) & q.layerMask)) return false;
-            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            auto* info = static_cast<ObjInfo*>(o->getUserPointer());
-            if (!info) return false;
-            if (info->trigger && !q.hitTriggers) return false;
-            if (q.ignoreBody && info->body && info->body->rb == q.ignoreBody) return false;
-            if (info->body && info->body->dead) return false;
-            return !(info->collider && info->collider->dead);
-        }
+        int part = -1, index = -1;
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
             if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
-            auto* info = static_cast<ObjInfo*>(r.m_collisionObject->getUserPointer());
-            ColliderRec* c = nullptr;
-            int tri = -1;
-            if (!info->collider) {
-                int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
-                const auto& solids = info->body->solids;
-                if (child < 0 || child >= static_cast<int>(solids.size())) return m_closestHitFraction;
-                c = solids[child];
-            } else {
-                c = info->collider;
-                if (c->shape.concave && r.m_localShapeInfo) {
-                    int part = r.m_localShapeInfo->m_shapePart, index = r.m_localShapeInfo->m_triangleIndex;
-                    tri = c->shape.heightfieldColumns > 0
-                              ? (index * c->shape.heightfieldColumns + part / 2) * 2 + (part & 1)
-                              : index;
-                }
-            }
-            if (c->dead || !(LayerBit(c->layer) & q.layerMask)) return m_closestHitFraction;
-            if (c->isTrigger() && !q.hitTriggers) return m_closestHitFraction;
             m_closestHitFraction = r.m_hitFraction;
             m_collisionObject = r.m_collisionObject;
             normal = normalInWorldSpace ? r.m_hitNormalLocal
                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-            collider = c;
-            triangle = tri;
+            part = r.m_localShapeInfo ? r.m_localShapeInfo->m_shapePart : -1;
+            index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
             return r.m_hitFraction;
+        }
+    };
+
+    // The broadphase hands over every object whose box the ray crosses; the shapes are tested
+    // here, exactly for primitives, so that each collider's own layer and trigger flag count.
+    struct BroadRay : btBroadphaseRayCallback {
+        const RaycastQuery& q;
+        btVector3 from, to, dir;
+        btScalar best;
+        ColliderRec* hit = nullptr;
+        btVector3 normal{0, 1, 0};
+        int triangle = -1;
+
+        explicit BroadRay(const RaycastQuery& query)
+            : q(query), from(ToBt(query.origin)), to(ToBt(query.origin + query.direction * query.maxDistance)),
+              dir(ToBt(query.direction)), best(query.maxDistance) {
+            for (int i = 0; i < 3; ++i) {
+                m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+                m_signs[i] = m_rayDirectionInverse[i] < 0;
+            }
+            m_lambda_max = query.maxDistance;
+        }
+
+        bool Wanted(const ColliderRec* c) const {
+            return !c->dead && c->shapeOk && (LayerBit(c->layer) & q.layerMask) && (q.hitTriggers || !c->isTrigger());
+        }
+
+        void Consider(ColliderRec* c, const btCollisionObject* obj, const btTransform& world) {
+            const btCollisionShape& shape = *c->shape.shape;
+            btScalar t = 0;
+            btVector3 n;
+            bool handled = false;
+            if (!c->shape.concave && RayShapes::Test(shape, world, from, dir, best, t, n, handled)) {
+                if (t < best) {
+                    best = t;
+                    hit = c;
+                    normal = n;
+                    triangle = -1;
+                }
+                return;
+            }
+            if (handled) return;
+            SingleHit single;
+            btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
+            btCollisionWorld::rayTestSingle(a, b, const_cast<btCollisionObject*>(obj), &shape, world, single);
+            if (!single.hasHit()) return;
+            t = single.m_closestHitFraction * q.maxDistance;
+            if (t >= best) return;
+            best = t;
+            hit = c;
+            normal = single.normal;
+            triangle = -1;
+            if (c->shape.concave && single.index >= 0) {
+                triangle = c->shape.heightfieldColumns > 0
+                               ? (single.index * c->shape.heightfieldColumns + single.part / 2) * 2 + (single.part & 1)
+                               : single.index;
+            }
+        }
+
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (!(static_cast<uint32_t>(proxy->m_collisionFilterGroup) & q.layerMask)) return true;
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            auto* info = static_cast<const ObjInfo*>(o->getUserPointer());
+            if (!info) return true;
+            if (info->body && (info->body->dead || (q.ignoreBody && info->body->rb == q.ignoreBody))) return true;
+            if (info->collider) {
+                if (Wanted(info->collider)) Consider(info->collider, o, o->getWorldTransform());
+                return true;
+            }
+            const BodyRec& b = *info->body;
+            for (ColliderRec* c : b.solids) {
+                if (Wanted(c)) Consider(c, o, o->getWorldTransform() * c->local);
+            }
+            return true;
         }
     };
 
     bool Raycast(const RaycastQuery& q, RaycastHit& hit) {
         if (structureDirty) Restructure();
-        btVector3 from = ToBt(q.origin);
-        btVector3 to = ToBt(q.origin + q.direction * q.maxDistance);
-        RayCallback cb(q);
-        world.rayTest(from, to, cb);
-        if (!cb.collider) return false;
-        ColliderRec& c = *cb.collider;
+        BroadRay ray(q);
+        broadphase.rayTest(ray.from, ray.to, ray);
+        if (!ray.hit) return false;
+        ColliderRec& c = *ray.hit;
         hit.collider = c.collider;
         hit.rigidbody = c.owner ? c.owner->rb : nullptr;
         hit.transform = c.owner ? c.owner->rb->transform() : c.collider->transform();
-        hit.distance = cb.m_closestHitFraction * q.maxDistance;
-        hit.point = q.origin + q.direction * hit.distance;
-        hit.normal = FromBt(cb.normal.fuzzyZero() ? btVector3(0, 1, 0) : cb.normal.normalized());
-        hit.triangleIndex = cb.triangle;
+        hit.distance = ray.best;
+        hit.point = q.origin + q.direction * ray.best;
+        hit.normal = FromBt(ray.normal.fuzzyZero() ? btVector3(0, 1, 0) : ray.normal.normalized());
+        hit.triangleIndex = ray.triangle;
         return true;
     }
 };
