@@ -280,10 +280,12 @@ float OpenALAudioDevice::VoiceTime(VoiceId voice) const {
 }
 
 void OpenALAudioDevice::SetListenerPose(Vector3 position, Quaternion rotation) {
+    if (position == listenerPosition_ && rotation == listenerRotation_) return;
     listenerPosition_ = position;
     listenerRotation_ = rotation;
     if (!context_) return;
     MakeCurrent();
+    // Voices are placed relative to the ear, so a moved ear moves them all.
     for (auto& [id, v] : voices_) Apply(v.source, v.params);
 }
 
