@@ -1,0 +1,113 @@
+// Scripted input through the frame loop: events at frames and at game times reach Input and
+// the user interface before Update; malformed scripts are refused with file and place.
+#include <gtest/gtest.h>
+
+#include "InputProbes.h"
+#include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "platform/GameObject.h"
+#include "platform/ui/InputField.h"
+
+namespace paddock::test {
+namespace {
+
+TEST(ScriptedInput, DrivesKeysAxesTiltAndTheInterfaceByFrameAndTime) {
+    EngineOptions o;
+    o.contentRoot = INPUT_FIXTURES;
+    Engine engine(o);
+    ASSERT_TRUE(engine.LoadSceneNow("Pads"));
+    std::string error;
+    auto script = ScriptedInputSource::Load(INPUT_SCRIPTS "/Drive.json", error);
+    ASSERT_TRUE(script) << error;
+    auto system = std::make_unique<InputSystem>();
+    system->AddSource(std::move(script));
+    InputSystem* input = system.get();
+    engine.AddSystem(std::move(system));
+    engine.RunFrames(40);
+
+    const auto* rec = GameObject::Find("Recorder")->GetComponent<InputRecorder>();
+    ASSERT_EQ(rec->rows.size(), 40u);
+    EXPECT_EQ(rec->At(3).frame, 3u);
+    // Escape: a tap at frame 3, its edges in their own frames only.
+    for (uint64_t f : {2, 3, 4, 5}) {
+        EXPECT_EQ(rec->At(f).escapeDown, f == 3) << f;
+        EXPECT_EQ(rec->At(f).escapeHeld, f == 3) << f;
+        EXPECT_EQ(rec->At(f).escapeUp, f == 4) << f;
+    }
+    EXPECT_EQ(rec->At(4).accelerationX, 0);
+    EXPECT_FLOAT_EQ(rec->At(5).accelerationX, 0.3f);
+    EXPECT_FLOAT_EQ(rec->At(40).accelerationX, 0.3f);
+    // Half a second of game time is frame 30 at 60 frames per second.
+    EXPECT_EQ(rec->At(29).verticalRaw, 0);
+    EXPECT_EQ(rec->At(30).verticalRaw, 1);
+    EXPECT_EQ(rec->At(30).vertical, 1) << "a stick value is not smoothed";
+    // The pedal is held from its pointer down up to its pointer up.
+    for (uint64_t f : {9, 10, 19, 20}) EXPECT_EQ(rec->At(f).brakeHeld, f >= 10 && f < 20) << f;
+    // The button's handler has run before Update of the frame it is pressed in.
+    EXPECT_EQ(rec->At(11).pauses, 0);
+    EXPECT_EQ(rec->At(12).pauses, 1);
+    EXPECT_EQ(rec->At(22).pauses, 2) << "the click at the button's screen position";
+
+    auto* field = GameObject::Find("NameField")->GetComponent<InputField>();
+    EXPECT_EQ(field->text(), "Nin");
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_TRUE(input->GetSource<ScriptedInputSource>()->finished());
+}
+
+struct BadScript {
+    const char* text;
+    const char* expected;
+};
+
+class ScriptRefused : public ::testing::TestWithParam<BadScript> {};
+
+TEST_P(ScriptRefused, WithFileAndPlace) {
+    std::string error;
+    EXPECT_EQ(ScriptedInputSource::Parse(GetParam().text, "run.json", error), nullptr);
+    EXPECT_NE(error.find(GetParam().expected), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptRefused,
+    ::testing::Values(
+        BadScript{"[{\"frame\": 1,\n \"key\": \"Escape\"", "run.json:2:17: parse error"},
+        BadScript{"{\"frame\": 1}", "run.json: /: expected a list of events"},
+        BadScript{"[3]", "run.json: /0: an event is an object"},
+        BadScript{"[{\"key\": \"Escape\"}]", "/0: an event needs exactly one of \"frame\" and \"time\""},
+        BadScript{"[{\"frame\": 1, \"time\": 2, \"key\": \"Escape\"}]", "/0: an event needs exactly one of \"frame\""},
+        BadScript{"[{\"frame\": -1, \"key\": \"Escape\"}]", "/0/frame: expected a whole number of frames"},
+        BadScript{"[{\"frame\": 1.5, \"key\": \"Escape\"}]", "/0/frame: expected a whole number of frames"},
+        BadScript{"[{\"time\": -2, \"key\": \"Escape\"}]", "/0/time: expected seconds of game time"},
+        BadScript{"[{\"frame\": 1}]", "/0: an event needs exactly one of \"axis\""},
+        BadScript{"[{\"frame\": 1, \"press\": \"A\", \"key\": \"B\"}]", "/0: an event needs exactly one of \"axis\""},
+        BadScript{"[{\"frame\": 1, \"key\": \"Esc\"}]", "/0/key: expected a key name"},
+        BadScript{"[{\"frame\": 1, \"key\": \"Escape\", \"down\": 1}]", "/0/down: expected true or false"},
+        BadScript{"[{\"frame\": 1, \"axis\": \"Throttle\", \"value\": 1}]", "/0/axis: expected the name of an input axis"},
+        BadScript{"[{\"frame\": 1, \"axis\": \"Vertical\"}]", "/0/value: an axis event needs a \"value\" from -1 to 1"},
+        BadScript{"[{\"frame\": 1, \"axis\": \"Vertical\", \"value\": 2}]", "/0/value: an axis event needs"},
+        BadScript{"[{\"frame\": 1, \"acceleration\": [1, 2]}]", "/0/acceleration: expected [x, y, z]"},
+        BadScript{"[{\"frame\": 1, \"press\": \"\"}]", "/0/press: expected the name of a user-interface object"},
+        BadScript{"[{\"frame\": 1, \"click\": [1, \"a\"]}]", "/0/click: expected [x, y] in screen pixels"},
+        BadScript{"[{\"frame\": 1, \"press\": \"A\", \"value\": 1}]", "/0/value: unknown field 'value'"},
+        BadScript{"{\"events\": [{\"frame\": 1, \"presss\": \"A\"}]}", "/events/0/presss: unknown field 'presss'"},
+        BadScript{"{\"events\": [], \"speed\": 2}", "/speed: unknown field 'speed'"},
+        // Every fault is listed, not only the first.
+        BadScript{"[{\"frame\": -1, \"press\": \"A\"}, {\"frame\": 2, \"key\": \"Nope\"}]",
+                  "run.json: /0/frame: expected a whole number of frames, 0 or more\nrun.json: /1/key:"}));
+
+TEST(ScriptRefused, MissingFile) {
+    std::string error;
+    EXPECT_EQ(ScriptedInputSource::Load("/nonexistent/run.json", error), nullptr);
+    EXPECT_EQ(error, "/nonexistent/run.json: cannot be read");
+}
+
+TEST(ScriptedInput, EmptyScriptIsFinishedAtOnce) {
+    std::string error;
+    auto s = ScriptedInputSource::Parse("{\"events\": []}", "run.json", error);
+    ASSERT_TRUE(s) << error;
+    EXPECT_TRUE(s->finished());
+}
+
+}  // namespace
+}  // namespace paddock::test
