@@ -7,8 +7,9 @@
 namespace paddock::test {
 
 void InputRecorder::Update() {
-    rows.push_back({Time::frameCount(), Input::GetKeyDown(KeyCode::Escape), Input::GetKey(KeyCode::Escape),
-                    Input::GetKeyUp(KeyCode::Escape), Input::GetAxisRaw("Vertical"), Input::GetAxis("Vertical"),
+    rows.push_back({Time::frameCount(), Input::GetKeyDown(KeyCode::Escape),
+                    Input::GetKey(KeyCode::Escape), Input::GetKeyUp(KeyCode::Escape),
+                    Input::GetAxisRaw("Vertical"), Input::GetAxis("Vertical"),
                     Input::acceleration().x, brake && brake->held, pauses});
 }
 

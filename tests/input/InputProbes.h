@@ -12,7 +12,7 @@
 namespace paddock::test {
 
 class PadButton : public Component, public IPointerDownHandler, public IPointerUpHandler {
-public:
+  public:
     bool held = false;
     static void Reflect(TypeBuilder<PadButton>&) {}
     void OnPointerDown(const PointerEventData&) override { held = true; }
@@ -20,7 +20,7 @@ public:
 };
 
 class InputRecorder : public Component {
-public:
+  public:
     struct Row {
         uint64_t frame;
         bool escapeDown, escapeHeld, escapeUp;

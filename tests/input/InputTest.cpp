@@ -30,7 +30,8 @@ void Play(const std::vector<Hold>& holds) {
             if (!held.count(k)) events.push_back(InputEvent::Key(k, true));
         }
         held = next;
-        for (int f = 0; f < h.frames; ++f) Input::ProcessFrame(f == 0 ? events : std::vector<InputEvent>{}, kDt);
+        for (int f = 0; f < h.frames; ++f)
+            Input::ProcessFrame(f == 0 ? events : std::vector<InputEvent>{}, kDt);
     }
 }
 
@@ -58,7 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
         AxisCase{"stops at one", "Horizontal", {{{K::RightArrow}, 40}}, 1.0f, 1},
         AxisCase{"falls back", "Horizontal", {{{K::RightArrow}, 40}, {{}, 10}}, 0.4f, 0},
         AxisCase{"rests at zero", "Horizontal", {{{K::RightArrow}, 40}, {{}, 40}}, 0.0f, 0},
-        AxisCase{"snaps through zero when reversed", "Horizontal", {{{K::RightArrow}, 40}, {{K::LeftArrow}, 1}}, -0.06f, -1},
+        AxisCase{"snaps through zero when reversed",
+                 "Horizontal",
+                 {{{K::RightArrow}, 40}, {{K::LeftArrow}, 1}},
+                 -0.06f,
+                 -1},
         AxisCase{"both ways cancel", "Horizontal", {{{K::RightArrow, K::LeftArrow}, 5}}, 0.0f, 0},
         AxisCase{"A steers left", "Horizontal", {{{K::A}, 5}}, -0.3f, -1},
         AxisCase{"D steers right", "Horizontal", {{{K::D}, 10}}, 0.6f, 1},
@@ -91,7 +96,8 @@ TEST_P(GamepadAxis, WinsWhenPushedFurther) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, GamepadAxis,
                          ::testing::Values(PadCase{{}, 1, 0.4f, 0.4f, 0.4f},
-                                           PadCase{{K::RightArrow}, 2, 0.4f, 0.4f, 1},  // keys at 0.12
+                                           PadCase{
+                                               {K::RightArrow}, 2, 0.4f, 0.4f, 1},  // keys at 0.12
                                            PadCase{{K::RightArrow}, 10, 0.4f, 0.6f, 1},
                                            PadCase{{K::RightArrow}, 10, -0.8f, -0.8f, 1},
                                            PadCase{{}, 1, 1.7f, 1.0f, 1.0f}));  // clamped
@@ -105,7 +111,14 @@ TEST(InputKeys, EdgesOnlyInTheirFrame) {
     const std::vector<Frame> frames = {
         {{InputEvent::Key(K::Escape, true)}, true, true, false},
         {{}, true, false, false},
-        {{[] { auto e = InputEvent::Key(K::Escape, true); e.repeat = true; return e; }()}, true, false, false},
+        {{[] {
+             auto e = InputEvent::Key(K::Escape, true);
+             e.repeat = true;
+             return e;
+         }()},
+         true,
+         false,
+         false},
         {{InputEvent::Key(K::Escape, false)}, false, false, true},
         {{}, false, false, false},
         {{InputEvent::Key(K::Escape, false)}, false, false, false},  // up without a down
@@ -122,7 +135,8 @@ TEST(InputKeys, EdgesOnlyInTheirFrame) {
         EXPECT_EQ(Input::anyKeyDown(), frames[i].down) << "frame " << i;
     }
     EXPECT_FALSE(Input::GetKey(K::LeftShift));
-    Input::ProcessFrame({InputEvent::Key(K::LeftShift, true), InputEvent::Key(K::Return, true)}, kDt);
+    Input::ProcessFrame({InputEvent::Key(K::LeftShift, true), InputEvent::Key(K::Return, true)},
+                        kDt);
     EXPECT_TRUE(Input::GetKey(K::LeftShift));
     EXPECT_TRUE(Input::GetButton("Submit"));
     EXPECT_FALSE(Input::GetKey(K::None));

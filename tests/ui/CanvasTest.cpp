@@ -28,7 +28,8 @@ TEST_P(CanvasScale, FollowsTheScreenAndKeepsCornersInTheCorners) {
     EXPECT_NEAR(canvas->size().y * c.scale, c.height, 1e-2f);
 
     // A pause button 20 canvas px in from the top-right corner.
-    GameObject* pause = MakeRect(canvasGo, "Pause_UI", {{1, 1}, {1, 1}, {1, 1}, {-20, -20}, {100, 50}});
+    GameObject* pause =
+        MakeRect(canvasGo, "Pause_UI", {{1, 1}, {1, 1}, {1, 1}, {-20, -20}, {100, 50}});
     Rect screen = pause->GetComponent<RectTransform>()->GetScreenRect();
     EXPECT_NEAR(screen.max().x, c.width - 20 * c.scale, 1e-2f);
     EXPECT_NEAR(screen.max().y, c.height - 20 * c.scale, 1e-2f);
@@ -86,13 +87,24 @@ TEST_P(AnchoredRect, IsPlacedInsideTheCanvas) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AnchoredRect,
     ::testing::Values(
-        RectCase{"centred", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}}, {590, 335, 100, 50}},
-        RectCase{"offset from centre", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {30, -40}, {100, 50}}, {620, 295, 100, 50}},
-        RectCase{"bottom-left pivot", {{0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 100}}, {10, 20, 100, 100}},
-        RectCase{"stretched with margins", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}}, {10, 20, 1260, 680}},
+        RectCase{"centred",
+                 {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}},
+                 {590, 335, 100, 50}},
+        RectCase{"offset from centre",
+                 {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {30, -40}, {100, 50}},
+                 {620, 295, 100, 50}},
+        RectCase{"bottom-left pivot",
+                 {{0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 100}},
+                 {10, 20, 100, 100}},
+        RectCase{"stretched with margins",
+                 {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}},
+                 {10, 20, 1260, 680}},
         RectCase{"top bar", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 80}}, {0, 640, 1280, 80}},
-        RectCase{"right half", {{0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, {640, 0, 640, 720}},
-        RectCase{"top-right pivot", {{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {200, 100}}, {1070, 610, 200, 100}}),
+        RectCase{
+            "right half", {{0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, {640, 0, 640, 720}},
+        RectCase{"top-right pivot",
+                 {{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {200, 100}},
+                 {1070, 610, 200, 100}}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (char& ch : n) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
@@ -119,7 +131,8 @@ bool Inside(const std::vector<Vector2>& poly, Vector2 p) {
     bool in = false;
     for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
         if ((poly[i].y > p.y) != (poly[j].y > p.y) &&
-            p.x < (poly[j].x - poly[i].x) * (p.y - poly[i].y) / (poly[j].y - poly[i].y) + poly[i].x) {
+            p.x <
+                (poly[j].x - poly[i].x) * (p.y - poly[i].y) / (poly[j].y - poly[i].y) + poly[i].x) {
             in = !in;
         }
     }
@@ -147,8 +160,10 @@ TEST_P(ImageFill, ShowsTheFilledPart) {
     img->fillClockwise = GetParam().clockwise;
     img->SetFillAmount(GetParam().amount);
     std::vector<Vector2> shape = img->FillShape();
-    for (Vector2 p : GetParam().inside) EXPECT_TRUE(Inside(shape, p)) << GetParam().what << " " << p.x << "," << p.y;
-    for (Vector2 p : GetParam().outside) EXPECT_FALSE(Inside(shape, p)) << GetParam().what << " " << p.x << "," << p.y;
+    for (Vector2 p : GetParam().inside)
+        EXPECT_TRUE(Inside(shape, p)) << GetParam().what << " " << p.x << "," << p.y;
+    for (Vector2 p : GetParam().outside)
+        EXPECT_FALSE(Inside(shape, p)) << GetParam().what << " " << p.x << "," << p.y;
 }
 
 using M = Image::FillMethod;
@@ -156,14 +171,45 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ImageFill,
     ::testing::Values(
         // The rev ring: radial 360 from the bottom, clockwise; a quarter is the lower-left.
-        FillCase{"radial quarter", M::Radial360, 0, true, 0.25f, {{0.25f, 0.1f}, {0.1f, 0.4f}}, {{0.75f, 0.25f}, {0.25f, 0.75f}}},
-        FillCase{"radial 0.8", M::Radial360, 0, true, 0.8f, {{0.25f, 0.25f}, {0.5f, 0.9f}, {0.9f, 0.6f}}, {{0.6f, 0.1f}}},
-        FillCase{"radial sliver", M::Radial360, 0, true, 0.001f, {}, {{0.45f, 0.1f}, {0.55f, 0.1f}, {0.5f, 0.9f}}},
-        FillCase{"radial anticlockwise", M::Radial360, 0, false, 0.25f, {{0.75f, 0.1f}}, {{0.25f, 0.1f}}},
+        FillCase{"radial quarter",
+                 M::Radial360,
+                 0,
+                 true,
+                 0.25f,
+                 {{0.25f, 0.1f}, {0.1f, 0.4f}},
+                 {{0.75f, 0.25f}, {0.25f, 0.75f}}},
+        FillCase{"radial 0.8",
+                 M::Radial360,
+                 0,
+                 true,
+                 0.8f,
+                 {{0.25f, 0.25f}, {0.5f, 0.9f}, {0.9f, 0.6f}},
+                 {{0.6f, 0.1f}}},
+        FillCase{"radial sliver",
+                 M::Radial360,
+                 0,
+                 true,
+                 0.001f,
+                 {},
+                 {{0.45f, 0.1f}, {0.55f, 0.1f}, {0.5f, 0.9f}}},
+        FillCase{"radial anticlockwise",
+                 M::Radial360,
+                 0,
+                 false,
+                 0.25f,
+                 {{0.75f, 0.1f}},
+                 {{0.25f, 0.1f}}},
         FillCase{"bar from the left", M::Horizontal, 0, true, 0.3f, {{0.2f, 0.5f}}, {{0.4f, 0.5f}}},
-        FillCase{"bar from the right", M::Horizontal, 1, true, 0.3f, {{0.8f, 0.5f}}, {{0.6f, 0.5f}}},
+        FillCase{
+            "bar from the right", M::Horizontal, 1, true, 0.3f, {{0.8f, 0.5f}}, {{0.6f, 0.5f}}},
         FillCase{"bar from the bottom", M::Vertical, 0, true, 0.5f, {{0.5f, 0.4f}}, {{0.5f, 0.6f}}},
-        FillCase{"half pie from the bottom", M::Radial180, 0, true, 0.5f, {{0.25f, 0.25f}}, {{0.75f, 0.25f}}},
+        FillCase{"half pie from the bottom",
+                 M::Radial180,
+                 0,
+                 true,
+                 0.5f,
+                 {{0.25f, 0.25f}},
+                 {{0.75f, 0.25f}}},
         FillCase{"corner fan", M::Radial90, 0, true, 0.5f, {{0.2f, 0.8f}}, {{0.8f, 0.2f}}}),
     [](const auto& info) {
         std::string n = info.param.what;
@@ -185,7 +231,8 @@ TEST(ImageFill, AmountIsClampedAndEmptyShowsNothing) {
 
 TEST(ImageDrawRect, PreserveAspectFitsAndCentres) {
     UiWorld w;
-    auto* img = MakeRect(MakeCanvas(), "Flag", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {200, 100}})->AddComponent<Image>();
+    auto* img = MakeRect(MakeCanvas(), "Flag", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {200, 100}})
+                    ->AddComponent<Image>();
     img->sprite = std::make_shared<Texture2D>(50, 50);
     EXPECT_EQ(img->GetDrawRect(), Rect(0, 0, 200, 100));
     img->preserveAspect = true;

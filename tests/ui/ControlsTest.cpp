@@ -30,11 +30,12 @@ TEST_P(SliderValue, IsClampedAndRounded) {
     EXPECT_FLOAT_EQ(s->value(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SliderValue,
-                         ::testing::Values(SliderCase{0, 1, false, 0.25f, 0.25f}, SliderCase{0, 1, false, 1.5f, 1.0f},
-                                           SliderCase{0, 1, false, -3, 0}, SliderCase{0, 100, true, 42.6f, 43},
-                                           SliderCase{0, 100, true, 250, 100}, SliderCase{0, 100, true, 42.4f, 42},
-                                           SliderCase{-5, 5, false, 0, 0}, SliderCase{0, 1, false, NAN, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SliderValue,
+    ::testing::Values(SliderCase{0, 1, false, 0.25f, 0.25f}, SliderCase{0, 1, false, 1.5f, 1.0f},
+                      SliderCase{0, 1, false, -3, 0}, SliderCase{0, 100, true, 42.6f, 43},
+                      SliderCase{0, 100, true, 250, 100}, SliderCase{0, 100, true, 42.4f, 42},
+                      SliderCase{-5, 5, false, 0, 0}, SliderCase{0, 1, false, NAN, 0}));
 
 TEST(Slider, NotifiesOnlyRealChangesAndFollowsThePointer) {
     UiWorld w;
@@ -42,7 +43,8 @@ TEST(Slider, NotifiesOnlyRealChangesAndFollowsThePointer) {
     // Track from x 100 to 500, with a fill and a handle inside it.
     GameObject* go = MakeRect(canvas, "Volume", {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {400, 40}});
     go->AddComponent<Image>();
-    GameObject* fillArea = MakeRect(go, "Fill Area", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    GameObject* fillArea =
+        MakeRect(go, "Fill Area", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
     GameObject* fill = MakeRect(fillArea, "Fill", {{0, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
     auto* s = go->AddComponent<Slider>();
     s->fillRect = fill->GetComponent<RectTransform>();
@@ -101,21 +103,24 @@ TEST_P(FieldTyping, KeepsWhatTheRulesAllow) {
 using CT = InputField::ContentType;
 INSTANTIATE_TEST_SUITE_P(
     Cases, FieldTyping,
-    ::testing::Values(FieldCase{"plain", CT::Standard, 0, {"Ayrton", " ", "S."}, "Ayrton S."},
-                      FieldCase{"backspace", CT::Standard, 0, {"Lewiss", "\b"}, "Lewis"},
-                      FieldCase{"backspace on empty", CT::Standard, 0, {"\b", "\b", "a"}, "a"},
-                      FieldCase{"backspace removes a whole character", CT::Standard, 0, {"Räikkö", "\b"}, "Räikk"},
-                      FieldCase{"limit", CT::Standard, 5, {"Schumacher"}, "Schum"},
-                      FieldCase{"limit counts characters", CT::Standard, 3, {"ÄÖÜß"}, "ÄÖÜ"},
-                      FieldCase{"limit frees up after backspace", CT::Standard, 3, {"abc", "d", "\b", "x"}, "abx"},
-                      FieldCase{"control characters refused", CT::Standard, 0, {"a\tb\nc"}, "abc"},
-                      FieldCase{"integer", CT::IntegerNumber, 0, {"2a5", "-", "."}, "25"},
-                      FieldCase{"integer leading minus", CT::IntegerNumber, 0, {"-", "1", "-", "2"}, "-12"},
-                      FieldCase{"integer with limit", CT::IntegerNumber, 2, {"1234"}, "12"},
-                      FieldCase{"decimal", CT::DecimalNumber, 0, {"3.1.4"}, "3.14"},
-                      FieldCase{"alphanumeric", CT::Alphanumeric, 0, {"F-1 team 9"}, "F1team9"},
-                      FieldCase{"pin", CT::Pin, 0, {"12ab34"}, "1234"},
-                      FieldCase{"name", CT::Name, 0, {" juan  manuel o'neil"}, "Juan Manuel O'neil"}),
+    ::testing::Values(
+        FieldCase{"plain", CT::Standard, 0, {"Ayrton", " ", "S."}, "Ayrton S."},
+        FieldCase{"backspace", CT::Standard, 0, {"Lewiss", "\b"}, "Lewis"},
+        FieldCase{"backspace on empty", CT::Standard, 0, {"\b", "\b", "a"}, "a"},
+        FieldCase{
+            "backspace removes a whole character", CT::Standard, 0, {"Räikkö", "\b"}, "Räikk"},
+        FieldCase{"limit", CT::Standard, 5, {"Schumacher"}, "Schum"},
+        FieldCase{"limit counts characters", CT::Standard, 3, {"ÄÖÜß"}, "ÄÖÜ"},
+        FieldCase{
+            "limit frees up after backspace", CT::Standard, 3, {"abc", "d", "\b", "x"}, "abx"},
+        FieldCase{"control characters refused", CT::Standard, 0, {"a\tb\nc"}, "abc"},
+        FieldCase{"integer", CT::IntegerNumber, 0, {"2a5", "-", "."}, "25"},
+        FieldCase{"integer leading minus", CT::IntegerNumber, 0, {"-", "1", "-", "2"}, "-12"},
+        FieldCase{"integer with limit", CT::IntegerNumber, 2, {"1234"}, "12"},
+        FieldCase{"decimal", CT::DecimalNumber, 0, {"3.1.4"}, "3.14"},
+        FieldCase{"alphanumeric", CT::Alphanumeric, 0, {"F-1 team 9"}, "F1team9"},
+        FieldCase{"pin", CT::Pin, 0, {"12ab34"}, "1234"},
+        FieldCase{"name", CT::Name, 0, {" juan  manuel o'neil"}, "Juan Manuel O'neil"}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (char& ch : n) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';

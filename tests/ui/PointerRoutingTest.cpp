@@ -40,9 +40,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PointerRouting,
     ::testing::Values(
         RoutingCase{"top-most wins", [](TwoButtons&) {}, 1, 0},
-        RoutingCase{"not a raycast target", [](TwoButtons& t) { t.top->GetComponent<Image>()->raycastTarget = false; }, 0, 1},
+        RoutingCase{"not a raycast target",
+                    [](TwoButtons& t) { t.top->GetComponent<Image>()->raycastTarget = false; }, 0,
+                    1},
         RoutingCase{"inactive", [](TwoButtons& t) { t.top->gameObject()->SetActive(false); }, 0, 1},
-        RoutingCase{"graphic disabled", [](TwoButtons& t) { t.top->GetComponent<Image>()->SetEnabled(false); }, 0, 1},
+        RoutingCase{"graphic disabled",
+                    [](TwoButtons& t) { t.top->GetComponent<Image>()->SetEnabled(false); }, 0, 1},
         // A greyed-out button still covers what is under it.
         RoutingCase{"not interactable", [](TwoButtons& t) { t.top->interactable = false; }, 0, 0},
         RoutingCase{"button disabled", [](TwoButtons& t) { t.top->SetEnabled(false); }, 0, 0},
@@ -95,7 +98,8 @@ TEST(PointerRouting, DownAndUpHandlersGetTheWholePress) {
     EXPECT_FALSE(hold->held);
     EXPECT_EQ(hold->ups, 1);
     // Two fingers on two controls at once.
-    GameObject* accel = MakeRect(canvas, "Accelerate_UI", {{1, 0}, {1, 0}, {1, 0}, {0, 0}, {200, 200}});
+    GameObject* accel =
+        MakeRect(canvas, "Accelerate_UI", {{1, 0}, {1, 0}, {1, 0}, {0, 0}, {200, 200}});
     auto* hold2 = accel->AddComponent<HoldProbe>();
     accel->AddComponent<Image>();
     UIInput::PointerDownAt({100, 100}, 0);

@@ -43,7 +43,8 @@ TEST(SceneBinding, CopiesCallIntoTheCopyAndVanishedTargetsAreSkipped) {
     GameObject* copy = Object::Instantiate(canvas);
     auto* copyButton = copy->transform()->Find("LocalButton")->gameObject()->GetComponent<Button>();
     auto* copyProbe = copy->transform()->Find("LocalProbe")->gameObject()->GetComponent<UIProbe>();
-    auto* origProbe = canvas->transform()->Find("LocalProbe")->gameObject()->GetComponent<UIProbe>();
+    auto* origProbe =
+        canvas->transform()->Find("LocalProbe")->gameObject()->GetComponent<UIProbe>();
     copyButton->onClick.Invoke();
     EXPECT_EQ(copyProbe->clicks, 1);
     EXPECT_EQ(origProbe->clicks, 0);
@@ -73,11 +74,14 @@ TEST_P(SceneBindingRefuses, WithPlaceAndReason) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SceneBindingRefuses,
     ::testing::Values(
-        BadBinding{"BadHandler", "/objects/0/children/0/components/2/onClick/0: 'UIProbe' has no UI handler 'Nope'"},
+        BadBinding{
+            "BadHandler",
+            "/objects/0/children/0/components/2/onClick/0: 'UIProbe' has no UI handler 'Nope'"},
         BadBinding{"BadComponent", "onClick/0: unknown component type 'NoSuch'"},
         BadBinding{"BadTarget", "onClick/0: object '/Canvas' has no 'UIProbe'"},
         BadBinding{"BadPath", "onClick/0/target: no object at path '/Nowhere'"},
-        BadBinding{"BadArgument", "onClick/0: handler 'UIProbe.SetVolume' takes a value this event does not pass"},
+        BadBinding{"BadArgument",
+                   "onClick/0: handler 'UIProbe.SetVolume' takes a value this event does not pass"},
         BadBinding{"NoTarget", "onClick/0: a call needs a \"target\" object path"},
         BadBinding{"NotAList", "onClick: expected a list"}),
     [](const auto& info) { return std::string(info.param.scene); });

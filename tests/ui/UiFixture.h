@@ -19,7 +19,7 @@ namespace paddock::test {
 
 /// Counts the handler calls scenes bind by name.
 class UIProbe : public Component {
-public:
+  public:
     int clicks = 0;
     std::vector<float> values;
     static void Reflect(TypeBuilder<UIProbe>&) {}
@@ -29,7 +29,7 @@ public:
 
 /// Records down and up like the on-screen driving buttons.
 class HoldProbe : public Component, public IPointerDownHandler, public IPointerUpHandler {
-public:
+  public:
     bool held = false;
     int downs = 0, ups = 0;
     void OnPointerDown(const PointerEventData&) override {

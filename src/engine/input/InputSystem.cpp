@@ -23,13 +23,27 @@ void InputSystem::BeginFrame(Scene&) {
     using T = InputEvent::Type;
     for (const InputEvent& e : events_) {
         switch (e.type) {
-            case T::PointerDown: UIInput::PointerDownAt(e.position, e.pointerId); break;
-            case T::PointerUp: UIInput::PointerUpAt(e.position, e.pointerId); break;
-            case T::PointerMove: UIInput::PointerMoveAt(e.position, e.pointerId); break;
-            case T::NamedPointerDown: UIInput::PointerDown(e.name); break;
-            case T::NamedPointerUp: UIInput::PointerUp(e.name); break;
-            case T::NamedPress: UIInput::Press(e.name); break;
-            case T::Text: UIInput::TypeText(e.text); break;
+            case T::PointerDown:
+                UIInput::PointerDownAt(e.position, e.pointerId);
+                break;
+            case T::PointerUp:
+                UIInput::PointerUpAt(e.position, e.pointerId);
+                break;
+            case T::PointerMove:
+                UIInput::PointerMoveAt(e.position, e.pointerId);
+                break;
+            case T::NamedPointerDown:
+                UIInput::PointerDown(e.name);
+                break;
+            case T::NamedPointerUp:
+                UIInput::PointerUp(e.name);
+                break;
+            case T::NamedPress:
+                UIInput::Press(e.name);
+                break;
+            case T::Text:
+                UIInput::TypeText(e.text);
+                break;
             case T::KeyDown:
                 // Auto-repeat counts here: holding Backspace keeps deleting.
                 if (e.key == KeyCode::Backspace) UIInput::Backspace();
@@ -37,11 +51,14 @@ void InputSystem::BeginFrame(Scene&) {
                 break;
             case T::KeyUp:
             case T::Axis:
-            case T::Acceleration: break;
+            case T::Acceleration:
+                break;
         }
     }
 }
 
-void InputSystem::OnSceneUnloading(Scene&) { UIInput::Reset(); }
+void InputSystem::OnSceneUnloading(Scene&) {
+    UIInput::Reset();
+}
 
 }  // namespace paddock

@@ -11,7 +11,7 @@
 namespace paddock {
 
 class InputSystem : public EngineSystem {
-public:
+  public:
     /// Starts from rest: nothing held, no pointers, no selection.
     InputSystem();
 
@@ -30,7 +30,7 @@ public:
     void BeginFrame(Scene& scene) override;
     void OnSceneUnloading(Scene& scene) override;
 
-private:
+  private:
     std::vector<std::unique_ptr<IInputSource>> sources_;
     std::vector<InputEvent> events_;
 };

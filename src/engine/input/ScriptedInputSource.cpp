@@ -85,8 +85,8 @@ std::unique_ptr<ScriptedInputSource> ScriptedInputSource::Parse(const std::strin
             if (it.key() != "events") r.Fail("/" + it.key(), "unknown field '" + it.key() + "'");
         }
     }
-    static const char* const kActions[] = {"axis", "key", "press", "pointerDown", "pointerUp",
-                                           "acceleration", "text", "click"};
+    static const char* const kActions[] = {"axis",      "key",          "press", "pointerDown",
+                                           "pointerUp", "acceleration", "text",  "click"};
     for (size_t i = 0; list->is_array() && i < list->size(); ++i) {
         const json& e = (*list)[i];
         std::string place = base + "/" + std::to_string(i);
@@ -127,25 +127,30 @@ std::unique_ptr<ScriptedInputSource> ScriptedInputSource::Parse(const std::strin
             if (!known) r.Fail(place + "/" + k, "unknown field '" + k + "'");
         }
         if (actions != 1) {
-            r.Fail(place, "an event needs exactly one of \"axis\", \"key\", \"press\", "
-                          "\"pointerDown\", \"pointerUp\", \"acceleration\", \"text\", \"click\"");
+            r.Fail(place,
+                   "an event needs exactly one of \"axis\", \"key\", \"press\", "
+                   "\"pointerDown\", \"pointerUp\", \"acceleration\", \"text\", \"click\"");
             continue;
         }
         const json& v = e[action];
         std::string at = place + "/" + action;
         if (action == "axis") {
             if (!v.is_string() || !Input::HasAxis(v.get<std::string>())) {
-                r.Fail(at, "expected the name of an input axis such as \"Horizontal\" or \"Vertical\"");
+                r.Fail(at,
+                       "expected the name of an input axis such as \"Horizontal\" or \"Vertical\"");
             } else if (!e.contains("value") || !e["value"].is_number() ||
                        std::abs(e["value"].get<double>()) > 1) {
                 r.Fail(place + "/value", "an axis event needs a \"value\" from -1 to 1");
             } else {
-                step.events.push_back(InputEvent::AxisValue(v.get<std::string>(), e["value"].get<float>()));
+                step.events.push_back(
+                    InputEvent::AxisValue(v.get<std::string>(), e["value"].get<float>()));
             }
         } else if (action == "key") {
             auto key = v.is_string() ? KeyCodeFromName(v.get<std::string>()) : std::nullopt;
             if (!key || *key == KeyCode::None) {
-                r.Fail(at, "expected a key name such as \"Escape\", \"Return\", \"A\" or \"LeftShift\"");
+                r.Fail(
+                    at,
+                    "expected a key name such as \"Escape\", \"Return\", \"A\" or \"LeftShift\"");
             } else if (e.contains("down") && !e["down"].is_boolean()) {
                 r.Fail(place + "/down", "expected true or false");
             } else {
@@ -186,8 +191,10 @@ std::unique_ptr<ScriptedInputSource> ScriptedInputSource::Parse(const std::strin
             if (!ReadVector(v, f, 2)) {
                 r.Fail(at, "expected [x, y] in screen pixels");
             } else {
-                step.events.push_back(InputEvent::Pointer(InputEvent::Type::PointerDown, -1, {f[0], f[1]}));
-                step.events.push_back(InputEvent::Pointer(InputEvent::Type::PointerUp, -1, {f[0], f[1]}));
+                step.events.push_back(
+                    InputEvent::Pointer(InputEvent::Type::PointerDown, -1, {f[0], f[1]}));
+                step.events.push_back(
+                    InputEvent::Pointer(InputEvent::Type::PointerUp, -1, {f[0], f[1]}));
             }
         }
         source->steps_.push_back(std::move(step));

@@ -16,17 +16,16 @@
 // {"events": [...]} is read the same. "comment" is allowed on any event. A malformed script is
 // refused whole, with file and place of every fault.
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/input/IInputSource.h"
 
 namespace paddock {
 
 class ScriptedInputSource : public IInputSource {
-public:
+  public:
     /// Null, with the faults in `error` (one per line), when the file cannot be used.
     static std::unique_ptr<ScriptedInputSource> Load(const std::string& file, std::string& error);
     /// The same for a script already in memory; `file` names it in messages.
@@ -38,7 +37,7 @@ public:
     bool finished() const;
     size_t size() const { return steps_.size(); }
 
-private:
+  private:
     struct Step {
         bool atTime = false;
         uint64_t frame = 0;

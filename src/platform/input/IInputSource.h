@@ -9,7 +9,7 @@
 namespace paddock {
 
 class IInputSource {
-public:
+  public:
     IInputSource() = default;
     virtual ~IInputSource();
     IInputSource(const IInputSource&) = delete;

@@ -124,9 +124,15 @@ float Input::GetAxisRaw(const std::string& name) {
     return std::fabs(pad) > std::fabs(keys) ? pad : keys;
 }
 
-bool Input::GetKey(KeyCode key) { return Bit(key) && S().held[Bit(key)]; }
-bool Input::GetKeyDown(KeyCode key) { return Bit(key) && S().down[Bit(key)]; }
-bool Input::GetKeyUp(KeyCode key) { return Bit(key) && S().up[Bit(key)]; }
+bool Input::GetKey(KeyCode key) {
+    return Bit(key) && S().held[Bit(key)];
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return Bit(key) && S().down[Bit(key)];
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return Bit(key) && S().up[Bit(key)];
+}
 
 static bool ButtonKeys(const std::string& name, const std::bitset<kKeyCodeCount>& bits) {
     int i = IndexOf(name);
@@ -135,24 +141,51 @@ static bool ButtonKeys(const std::string& name, const std::bitset<kKeyCodeCount>
     return AnyOf(bits, a.positive) || AnyOf(bits, a.negative);
 }
 
-bool Input::GetButton(const std::string& name) { return ButtonKeys(name, S().held); }
-bool Input::GetButtonDown(const std::string& name) { return ButtonKeys(name, S().down); }
-bool Input::GetButtonUp(const std::string& name) { return ButtonKeys(name, S().up); }
-bool Input::anyKey() { return S().held.any(); }
-bool Input::anyKeyDown() { return S().down.any(); }
-const std::string& Input::inputString() { return S().typed; }
-Vector3 Input::acceleration() { return S().acceleration; }
-Vector2 Input::mousePosition() { return S().mouse; }
+bool Input::GetButton(const std::string& name) {
+    return ButtonKeys(name, S().held);
+}
+bool Input::GetButtonDown(const std::string& name) {
+    return ButtonKeys(name, S().down);
+}
+bool Input::GetButtonUp(const std::string& name) {
+    return ButtonKeys(name, S().up);
+}
+bool Input::anyKey() {
+    return S().held.any();
+}
+bool Input::anyKeyDown() {
+    return S().down.any();
+}
+const std::string& Input::inputString() {
+    return S().typed;
+}
+Vector3 Input::acceleration() {
+    return S().acceleration;
+}
+Vector2 Input::mousePosition() {
+    return S().mouse;
+}
 
-bool Input::GetMouseButton(int b) { return b >= 0 && b < 3 && S().mouseHeld[b]; }
-bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && S().mouseDown[b]; }
-bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && S().mouseUp[b]; }
-int Input::touchCount() { return static_cast<int>(S().touches.size()); }
-const std::vector<Touch>& Input::touches() { return S().touches; }
+bool Input::GetMouseButton(int b) {
+    return b >= 0 && b < 3 && S().mouseHeld[b];
+}
+bool Input::GetMouseButtonDown(int b) {
+    return b >= 0 && b < 3 && S().mouseDown[b];
+}
+bool Input::GetMouseButtonUp(int b) {
+    return b >= 0 && b < 3 && S().mouseUp[b];
+}
+int Input::touchCount() {
+    return static_cast<int>(S().touches.size());
+}
+const std::vector<Touch>& Input::touches() {
+    return S().touches;
+}
 
 Touch Input::GetTouch(int index) {
     const auto& t = S().touches;
-    return index >= 0 && index < static_cast<int>(t.size()) ? t[static_cast<size_t>(index)] : Touch{};
+    return index >= 0 && index < static_cast<int>(t.size()) ? t[static_cast<size_t>(index)]
+                                                            : Touch{};
 }
 
 void Input::ProcessFrame(const std::vector<InputEvent>& events, float dt) {
@@ -181,19 +214,27 @@ void Input::ProcessFrame(const std::vector<InputEvent>& events, float dt) {
                     s.up[b] = true;
                 }
                 break;
-            case InputEvent::Type::Text: s.typed += e.text; break;
+            case InputEvent::Type::Text:
+                s.typed += e.text;
+                break;
             case InputEvent::Type::Axis:
                 if (int i = IndexOf(e.name); i >= 0) {
-                    s.axisStates[static_cast<size_t>(i)].gamepad = Mathf::Clamp(e.value, -1.0f, 1.0f);
+                    s.axisStates[static_cast<size_t>(i)].gamepad =
+                        Mathf::Clamp(e.value, -1.0f, 1.0f);
                 }
                 break;
-            case InputEvent::Type::Acceleration: s.acceleration = e.vector; break;
+            case InputEvent::Type::Acceleration:
+                s.acceleration = e.vector;
+                break;
             case InputEvent::Type::PointerDown:
             case InputEvent::Type::PointerUp:
-            case InputEvent::Type::PointerMove: ApplyPointer(s, e); break;
+            case InputEvent::Type::PointerMove:
+                ApplyPointer(s, e);
+                break;
             case InputEvent::Type::NamedPointerDown:
             case InputEvent::Type::NamedPointerUp:
-            case InputEvent::Type::NamedPress: break;  // for the user interface only
+            case InputEvent::Type::NamedPress:
+                break;  // for the user interface only
         }
     }
 
@@ -223,7 +264,9 @@ bool Input::HasAxis(const std::string& name) {
     return false;
 }
 
-const std::vector<InputAxis>& Input::axes() { return S().axes; }
+const std::vector<InputAxis>& Input::axes() {
+    return S().axes;
+}
 
 void Input::SetAxes(std::vector<InputAxis> axes) {
     S().axes = std::move(axes);

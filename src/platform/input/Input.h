@@ -20,7 +20,7 @@
 namespace paddock {
 
 class Input {
-public:
+  public:
     /// -1..1, smoothed. An unknown name logs an error once and reads 0.
     static float GetAxis(const std::string& name);
     /// -1, 0 or 1 from the keys, or the gamepad's value when it is pushed further.

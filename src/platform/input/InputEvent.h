@@ -26,12 +26,12 @@ struct InputEvent {
     Type type = Type::KeyDown;
     KeyCode key = KeyCode::None;
     bool repeat = false;
-    std::string name;     ///< axis or object name
+    std::string name;  ///< axis or object name
     std::string text;
     float value = 0;
     Vector3 vector;
-    int pointerId = -1;   ///< mouse buttons -1, -2, -3; touches their finger id
-    Vector2 position;     ///< (screen px) from the bottom-left, y up
+    int pointerId = -1;  ///< mouse buttons -1, -2, -3; touches their finger id
+    Vector2 position;    ///< (screen px) from the bottom-left, y up
 
     static InputEvent Key(KeyCode k, bool down) {
         InputEvent e;

@@ -7,7 +7,7 @@
 namespace paddock {
 
 class Button : public Selectable, public IPointerClickHandler {
-public:
+  public:
     static void Reflect(TypeBuilder<Button>& t) {
         Selectable::Reflect(t);
         t.Field("onClick", &Button::onClick);

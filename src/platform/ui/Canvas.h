@@ -15,7 +15,7 @@ namespace paddock {
 class Graphic;
 
 class Canvas : public Component {
-public:
+  public:
     enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
 
     static void Reflect(TypeBuilder<Canvas>& t) {

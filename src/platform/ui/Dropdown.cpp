@@ -16,7 +16,9 @@ int Dropdown::Constrain(int index) const {
     return std::clamp(index, 0, static_cast<int>(options.size()) - 1);
 }
 
-int Dropdown::value() const { return Constrain(value_); }
+int Dropdown::value() const {
+    return Constrain(value_);
+}
 
 void Dropdown::SetValue(int index) {
     int before = value();
@@ -97,14 +99,16 @@ void Dropdown::Show() {
 
     for (size_t i = 0; i < options.size(); ++i) {
         const DropdownOption& o = options[i];
-        GameObject* item = scene->CreateGameObject("Item " + std::to_string(i) + ": " + o.text, list->transform());
+        GameObject* item =
+            scene->CreateGameObject("Item " + std::to_string(i) + ": " + o.text, list->transform());
         auto* ir = item->AddComponent<RectTransform>();
         ir->anchorMin = {0, 1};
         ir->anchorMax = {1, 1};
         ir->pivot = {0.5f, 1};
         ir->anchoredPosition = {0, -rowHeight * static_cast<float>(i)};
         ir->sizeDelta = {0, rowHeight};
-        item->AddComponent<Image>()->color = static_cast<int>(i) == value() ? Color(0.8f, 0.85f, 1, 1) : Color::white();
+        item->AddComponent<Image>()->color =
+            static_cast<int>(i) == value() ? Color(0.8f, 0.85f, 1, 1) : Color::white();
         auto* di = item->AddComponent<DropdownItem>();
         di->dropdown = this;
         di->index = static_cast<int>(i);

@@ -16,7 +16,7 @@
 namespace paddock {
 
 class Dropdown : public Selectable, public IPointerClickHandler {
-public:
+  public:
     static void Reflect(TypeBuilder<Dropdown>& t) {
         Selectable::Reflect(t);
         t.Field("options", &Dropdown::options)
@@ -53,7 +53,7 @@ public:
     /// A list row was clicked.
     void OnItemChosen(int index);
 
-private:
+  private:
     int Constrain(int index) const;
     int value_ = 0;
     Ref<GameObject> list_;

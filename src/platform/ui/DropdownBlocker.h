@@ -9,7 +9,7 @@ namespace paddock {
 class Dropdown;
 
 class DropdownBlocker : public Component, public IPointerClickHandler {
-public:
+  public:
     Ref<Dropdown> dropdown;
 
     void OnPointerClick(const PointerEventData& eventData) override;

@@ -9,7 +9,7 @@ namespace paddock {
 class Dropdown;
 
 class DropdownItem : public Component, public IPointerClickHandler {
-public:
+  public:
     Ref<Dropdown> dropdown;
     int index = 0;
 

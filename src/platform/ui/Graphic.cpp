@@ -10,9 +10,13 @@ Color Graphic::drawColor() const {
     return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
 }
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+    return GetComponent<RectTransform>();
+}
 
-Rect Graphic::GetWorldRect() const { return RectTransform::WorldRectOf(gameObject()); }
+Rect Graphic::GetWorldRect() const {
+    return RectTransform::WorldRectOf(gameObject());
+}
 
 Canvas* Graphic::canvas() const {
     Canvas* found = nullptr;
@@ -22,6 +26,8 @@ Canvas* Graphic::canvas() const {
     return found;
 }
 
-bool Graphic::Raycast(Vector2 canvasPoint) const { return GetWorldRect().Contains(canvasPoint); }
+bool Graphic::Raycast(Vector2 canvasPoint) const {
+    return GetWorldRect().Contains(canvasPoint);
+}
 
 }  // namespace paddock

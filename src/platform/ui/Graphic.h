@@ -12,7 +12,7 @@ class Canvas;
 class RectTransform;
 
 class Graphic : public Component {
-public:
+  public:
     template <class T>
     static void Reflect(TypeBuilder<T>& t) {
         t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);

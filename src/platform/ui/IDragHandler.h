@@ -5,7 +5,7 @@
 namespace paddock {
 
 class IDragHandler {
-public:
+  public:
     virtual ~IDragHandler() = default;
     virtual void OnDrag(const PointerEventData& eventData) = 0;
 };

@@ -5,7 +5,7 @@
 namespace paddock {
 
 class IPointerEnterHandler {
-public:
+  public:
     virtual ~IPointerEnterHandler() = default;
     virtual void OnPointerEnter(const PointerEventData& eventData) = 0;
 };

@@ -50,9 +50,13 @@ std::vector<Vector2> Fan(Vector2 c, float start, float sweep) {
 
 }  // namespace
 
-float Image::fillAmount() const { return Mathf::Clamp01(fillAmount_); }
+float Image::fillAmount() const {
+    return Mathf::Clamp01(fillAmount_);
+}
 
-void Image::SetFillAmount(float amount) { fillAmount_ = Mathf::Clamp01(amount); }
+void Image::SetFillAmount(float amount) {
+    fillAmount_ = Mathf::Clamp01(amount);
+}
 
 Rect Image::GetDrawRect() const {
     Rect r = GetWorldRect();

@@ -10,9 +10,15 @@
 namespace paddock {
 
 class Image : public Graphic {
-public:
+  public:
     enum class Type { Simple = 0, Filled = 1 };
-    enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
+    enum class FillMethod {
+        Horizontal = 0,
+        Vertical = 1,
+        Radial90 = 2,
+        Radial180 = 3,
+        Radial360 = 4
+    };
     /// Horizontal: Left 0, Right 1. Vertical: Bottom 0, Top 1. Radial90: BottomLeft 0, TopLeft 1,
     /// TopRight 2, BottomRight 3. Radial180 and Radial360: Bottom 0, Left 1, Top 2, Right 3.
     using FillOrigin = int;
@@ -47,7 +53,7 @@ public:
     /// nothing is visible.
     std::vector<Vector2> FillShape() const;
 
-private:
+  private:
     float fillAmount_ = 1;
 };
 

@@ -21,7 +21,11 @@ std::vector<CodePoint> Decode(const std::string& s) {
     size_t i = 0;
     while (i < s.size()) {
         auto b = static_cast<unsigned char>(s[i]);
-        size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+        size_t len = b < 0x80           ? 1
+                     : (b >> 5) == 0x6  ? 2
+                     : (b >> 4) == 0xE  ? 3
+                     : (b >> 3) == 0x1E ? 4
+                                        : 0;
         if (len == 0 || i + len > s.size()) {
             ++i;
             continue;
@@ -39,12 +43,20 @@ std::vector<CodePoint> Decode(const std::string& s) {
     return out;
 }
 
-size_t CountCodePoints(const std::string& s) { return Decode(s).size(); }
+size_t CountCodePoints(const std::string& s) {
+    return Decode(s).size();
+}
 
-bool IsDigit(uint32_t c) { return c >= '0' && c <= '9'; }
-bool IsAsciiLetter(uint32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(uint32_t c) {
+    return c >= '0' && c <= '9';
+}
+bool IsAsciiLetter(uint32_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 // Letters beyond ASCII (accents, other scripts) count as letters in names.
-bool IsLetter(uint32_t c) { return IsAsciiLetter(c) || c >= 0xC0; }
+bool IsLetter(uint32_t c) {
+    return IsAsciiLetter(c) || c >= 0xC0;
+}
 
 }  // namespace
 
@@ -58,7 +70,8 @@ std::string InputField::Append(std::string current, const std::string& typed) co
         bool ok = true;
         switch (contentType) {
             case ContentType::Standard:
-            case ContentType::Password: break;
+            case ContentType::Password:
+                break;
             case ContentType::IntegerNumber:
                 ok = IsDigit(c) || (c == '-' && current.empty());
                 break;
@@ -66,8 +79,12 @@ std::string InputField::Append(std::string current, const std::string& typed) co
                 ok = IsDigit(c) || (c == '-' && current.empty()) ||
                      (c == '.' && current.find('.') == std::string::npos);
                 break;
-            case ContentType::Alphanumeric: ok = IsDigit(c) || IsAsciiLetter(c); break;
-            case ContentType::Pin: ok = IsDigit(c); break;
+            case ContentType::Alphanumeric:
+                ok = IsDigit(c) || IsAsciiLetter(c);
+                break;
+            case ContentType::Pin:
+                ok = IsDigit(c);
+                break;
             case ContentType::Name: {
                 char last = current.empty() ? ' ' : current.back();
                 if (c == ' ') {
@@ -76,7 +93,8 @@ std::string InputField::Append(std::string current, const std::string& typed) co
                     ok = !current.empty() && last != ' ' && last != '\'' && last != '-';
                 } else {
                     ok = IsLetter(c);
-                    if (ok && last == ' ' && c >= 'a' && c <= 'z') bytes = std::string(1, static_cast<char>(c - 32));
+                    if (ok && last == ' ' && c >= 'a' && c <= 'z')
+                        bytes = std::string(1, static_cast<char>(c - 32));
                 }
                 break;
             }
@@ -156,7 +174,8 @@ void InputField::OnDisable() {
 
 void InputField::UpdateLabel() {
     bool masked = contentType == ContentType::Password || contentType == ContentType::Pin;
-    if (Text* t = textComponent.get()) t->text = masked ? std::string(CountCodePoints(text_), '*') : text_;
+    if (Text* t = textComponent.get())
+        t->text = masked ? std::string(CountCodePoints(text_), '*') : text_;
     if (Graphic* p = placeholder.get()) p->SetEnabled(text_.empty());
 }
 

@@ -12,7 +12,7 @@
 namespace paddock {
 
 class InputField : public Selectable {
-public:
+  public:
     enum class ContentType {
         Standard = 0,
         IntegerNumber = 1,  ///< digits, a leading minus
@@ -36,8 +36,8 @@ public:
 
     int characterLimit = 0;  ///< characters (not bytes); 0 is no limit
     ContentType contentType = ContentType::Standard;
-    Ref<Text> textComponent;  ///< shows the contents
-    Ref<Graphic> placeholder; ///< enabled while the field is empty
+    Ref<Text> textComponent;   ///< shows the contents
+    Ref<Graphic> placeholder;  ///< enabled while the field is empty
     UIEvent<std::string> onValueChanged;
     UIEvent<std::string> onEndEdit;
 
@@ -62,7 +62,7 @@ public:
     void Start() override;
     void OnDisable() override;
 
-private:
+  private:
     /// `current` with as much of `typed` appended as the rules allow.
     std::string Append(std::string current, const std::string& typed) const;
     void Changed(const std::string& before);

@@ -26,9 +26,10 @@ Frame FrameOf(const GameObject* go) {
     }
     Transform* parent = go->transform()->parent();
     if (!parent) {
-        return {Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())),
-                {1, 1},
-                {0, 0}};
+        return {
+            Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())),
+            {1, 1},
+            {0, 0}};
     }
     Frame p = FrameOf(parent->gameObject());
     auto* rt = go->GetComponent<RectTransform>();
@@ -73,7 +74,9 @@ Rect RectTransform::rect() const {
     return Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
 }
 
-Rect RectTransform::GetWorldRect() const { return WorldRectOf(gameObject()); }
+Rect RectTransform::GetWorldRect() const {
+    return WorldRectOf(gameObject());
+}
 
 Rect RectTransform::GetScreenRect() const {
     Rect r = GetWorldRect();
@@ -97,7 +100,9 @@ void RectTransform::SetStretch() {
     sizeDelta = {0, 0};
 }
 
-Rect RectTransform::WorldRectOf(const GameObject* go) { return ToWorld(FrameOf(go)); }
+Rect RectTransform::WorldRectOf(const GameObject* go) {
+    return ToWorld(FrameOf(go));
+}
 
 PADDOCK_REGISTER_COMPONENT(RectTransform)
 

@@ -14,7 +14,7 @@ namespace paddock {
 class Canvas;
 
 class RectTransform : public Component {
-public:
+  public:
     static void Reflect(TypeBuilder<RectTransform>& t) {
         t.Field("anchorMin", &RectTransform::anchorMin)
             .Field("anchorMax", &RectTransform::anchorMax)
@@ -23,11 +23,11 @@ public:
             .Field("sizeDelta", &RectTransform::sizeDelta);
     }
 
-    Vector2 anchorMin{0.5f, 0.5f};   ///< fraction of the parent rectangle
-    Vector2 anchorMax{0.5f, 0.5f};   ///< fraction of the parent rectangle
-    Vector2 pivot{0.5f, 0.5f};       ///< fraction of this rectangle
-    Vector2 anchoredPosition;        ///< (canvas px) pivot offset from the anchor reference point
-    Vector2 sizeDelta{100, 100};     ///< (canvas px) size minus the anchors' span
+    Vector2 anchorMin{0.5f, 0.5f};  ///< fraction of the parent rectangle
+    Vector2 anchorMax{0.5f, 0.5f};  ///< fraction of the parent rectangle
+    Vector2 pivot{0.5f, 0.5f};      ///< fraction of this rectangle
+    Vector2 anchoredPosition;       ///< (canvas px) pivot offset from the anchor reference point
+    Vector2 sizeDelta{100, 100};    ///< (canvas px) size minus the anchors' span
 
     /// The rectangle relative to the pivot, unscaled (the pivot sits at the origin).
     Rect rect() const;

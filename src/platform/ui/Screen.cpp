@@ -9,8 +9,12 @@ int g_width = 1280;
 int g_height = 720;
 }  // namespace
 
-int Screen::width() { return g_width; }
-int Screen::height() { return g_height; }
+int Screen::width() {
+    return g_width;
+}
+int Screen::height() {
+    return g_height;
+}
 
 void Screen::SetResolution(int width, int height) {
     g_width = std::max(1, width);

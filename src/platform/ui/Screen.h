@@ -4,7 +4,7 @@
 namespace paddock {
 
 class Screen {
-public:
+  public:
     static int width();
     static int height();
     /// Sizes below one pixel are raised to one, so canvas scaling never divides by zero.

@@ -4,7 +4,9 @@
 
 namespace paddock {
 
-bool Selectable::IsInteractable() const { return interactable && isActiveAndEnabled(); }
+bool Selectable::IsInteractable() const {
+    return interactable && isActiveAndEnabled();
+}
 
 Selectable::SelectionState Selectable::currentSelectionState() const {
     if (!IsInteractable()) return SelectionState::Disabled;
@@ -17,7 +19,9 @@ void Selectable::Awake() {
     if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
 }
 
-void Selectable::OnEnable() { ApplyTint(); }
+void Selectable::OnEnable() {
+    ApplyTint();
+}
 
 void Selectable::OnDisable() {
     pointerDown_ = false;
@@ -26,16 +30,26 @@ void Selectable::OnDisable() {
 }
 
 // Catches changes of `interactable` made by game code between pointer events.
-void Selectable::LateUpdate() { ApplyTint(); }
+void Selectable::LateUpdate() {
+    ApplyTint();
+}
 
 void Selectable::ApplyTint() {
     Graphic* g = targetGraphic.get();
     if (!g) return;
     switch (currentSelectionState()) {
-        case SelectionState::Normal: g->tint = colors.normalColor; break;
-        case SelectionState::Highlighted: g->tint = colors.highlightedColor; break;
-        case SelectionState::Pressed: g->tint = colors.pressedColor; break;
-        case SelectionState::Disabled: g->tint = colors.disabledColor; break;
+        case SelectionState::Normal:
+            g->tint = colors.normalColor;
+            break;
+        case SelectionState::Highlighted:
+            g->tint = colors.highlightedColor;
+            break;
+        case SelectionState::Pressed:
+            g->tint = colors.pressedColor;
+            break;
+        case SelectionState::Disabled:
+            g->tint = colors.disabledColor;
+            break;
     }
 }
 

@@ -19,7 +19,7 @@ class Selectable : public Component,
                    public IPointerUpHandler,
                    public IPointerEnterHandler,
                    public IPointerExitHandler {
-public:
+  public:
     enum class SelectionState { Normal = 0, Highlighted = 1, Pressed = 2, Disabled = 3 };
 
     template <class T>
@@ -53,11 +53,11 @@ public:
     void OnPointerEnter(const PointerEventData& eventData) override;
     void OnPointerExit(const PointerEventData& eventData) override;
 
-protected:
+  protected:
     /// Writes the current state's colour into the target graphic's tint.
     void ApplyTint();
 
-private:
+  private:
     bool pointerDown_ = false;
     bool pointerInside_ = false;
 };

@@ -11,7 +11,7 @@
 namespace paddock {
 
 class Slider : public Selectable, public IDragHandler {
-public:
+  public:
     enum class Direction { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
 
     static void Reflect(TypeBuilder<Slider>& t) {
@@ -46,7 +46,7 @@ public:
     void OnPointerDown(const PointerEventData& eventData) override;
     void OnDrag(const PointerEventData& eventData) override;
 
-private:
+  private:
     float Constrain(float v) const;
     /// Sets the value from a screen position along the slider's track.
     void FollowPointer(const PointerEventData& e);

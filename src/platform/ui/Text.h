@@ -8,11 +8,17 @@
 namespace paddock {
 
 class Text : public Graphic {
-public:
+  public:
     enum class Anchor {
-        UpperLeft = 0, UpperCenter = 1, UpperRight = 2,
-        MiddleLeft = 3, MiddleCenter = 4, MiddleRight = 5,
-        LowerLeft = 6, LowerCenter = 7, LowerRight = 8,
+        UpperLeft = 0,
+        UpperCenter = 1,
+        UpperRight = 2,
+        MiddleLeft = 3,
+        MiddleCenter = 4,
+        MiddleRight = 5,
+        LowerLeft = 6,
+        LowerCenter = 7,
+        LowerRight = 8,
     };
     enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
 
@@ -31,7 +37,7 @@ public:
     int fontSize = 14;                ///< (canvas px)
     FontStyle fontStyle = FontStyle::Normal;
     Anchor alignment = Anchor::UpperLeft;
-    float lineSpacing = 1;            ///< multiple of the font's line height
+    float lineSpacing = 1;  ///< multiple of the font's line height
 };
 
 }  // namespace paddock

@@ -7,7 +7,7 @@
 namespace paddock {
 
 class Toggle : public Selectable, public IPointerClickHandler {
-public:
+  public:
     static void Reflect(TypeBuilder<Toggle>& t) {
         Selectable::Reflect(t);
         t.Field("isOn", &Toggle::isOn_)
@@ -27,7 +27,7 @@ public:
     void OnEnable() override;
     void OnPointerClick(const PointerEventData& eventData) override;
 
-private:
+  private:
     void UpdateGraphic();
     bool isOn_ = true;
 };

@@ -22,7 +22,7 @@ template <class... Args>
 class UIEvent {
     static_assert(sizeof...(Args) <= 1, "UI events pass at most one value");
 
-public:
+  public:
     using Listener = std::function<void(Args...)>;
 
     std::vector<PersistentCall> persistentCalls;
@@ -54,7 +54,7 @@ public:
         }
     }
 
-private:
+  private:
     template <class A>
     static std::type_index First() {
         return typeid(std::decay_t<A>);

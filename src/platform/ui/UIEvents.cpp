@@ -16,7 +16,8 @@ void UIEvents::Add(std::type_index type, const std::string& method, Handler h) {
     Table()[{type, method}] = std::move(h);
 }
 
-const UIEvents::Handler* UIEvents::Find(const std::string& componentType, const std::string& method) {
+const UIEvents::Handler* UIEvents::Find(const std::string& componentType,
+                                        const std::string& method) {
     const TypeInfo* info = TypeRegistry::Get().Find(componentType);
     if (!info) return nullptr;
     auto it = Table().find({info->type, method});

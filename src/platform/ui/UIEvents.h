@@ -20,7 +20,7 @@
 namespace paddock {
 
 class UIEvents {
-public:
+  public:
     struct Handler {
         std::type_index argType = typeid(void);  ///< void for handlers without parameters
         std::function<Component*(GameObject*)> find;
@@ -56,12 +56,12 @@ public:
     /// Calls the bound handler; a vanished target or component is logged and skipped.
     static void Invoke(const PersistentCall& call, std::type_index argType, const void* arg);
 
-private:
+  private:
     static void Add(std::type_index type, const std::string& method, Handler h);
 };
 
 }  // namespace paddock
 
-#define PADDOCK_UI_HANDLER(T, method)                                       \
+#define PADDOCK_UI_HANDLER(T, method)                                      \
     [[maybe_unused]] static const bool paddock_ui_handler_##T##_##method = \
         ::paddock::UIEvents::RegisterHandler<T>(#method, &T::method);

@@ -47,7 +47,8 @@ Ref<GameObject>& Selected() {
 template <class I>
 bool Handles(const GameObject* go) {
     for (auto& c : go->components()) {
-        if (!c->destroyPending() && c->isActiveAndEnabled() && dynamic_cast<I*>(c.get())) return true;
+        if (!c->destroyPending() && c->isActiveAndEnabled() && dynamic_cast<I*>(c.get()))
+            return true;
     }
     return false;
 }
@@ -76,7 +77,9 @@ void Execute(GameObject* go, F&& call) {
     }
 }
 
-GameObject* ObjectOf(Graphic* g) { return g ? g->gameObject() : nullptr; }
+GameObject* ObjectOf(Graphic* g) {
+    return g ? g->gameObject() : nullptr;
+}
 
 PointerEventData EventFor(int id, const PointerState& s, GameObject* hit, bool byName) {
     PointerEventData e;
@@ -101,10 +104,12 @@ void UpdateHover(int id, PointerState& s, GameObject* now) {
     }
     PointerEventData e = EventFor(id, s, now, false);
     for (Transform* t = before ? before->transform() : nullptr; t && t != common; t = t->parent()) {
-        Execute<IPointerExitHandler>(t->gameObject(), [&](IPointerExitHandler* h) { h->OnPointerExit(e); });
+        Execute<IPointerExitHandler>(t->gameObject(),
+                                     [&](IPointerExitHandler* h) { h->OnPointerExit(e); });
     }
     for (Transform* t = now ? now->transform() : nullptr; t && t != common; t = t->parent()) {
-        Execute<IPointerEnterHandler>(t->gameObject(), [&](IPointerEnterHandler* h) { h->OnPointerEnter(e); });
+        Execute<IPointerEnterHandler>(t->gameObject(),
+                                      [&](IPointerEnterHandler* h) { h->OnPointerEnter(e); });
     }
     s.hover = now;
 }
@@ -149,7 +154,8 @@ void Up(int id, GameObject* hit, Vector2 position, bool byName) {
     s.drag = nullptr;
     Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler* h) { h->OnPointerUp(e); });
     if (clickStart && HandlerObject<IPointerClickHandler>(hit) == clickStart) {
-        Execute<IPointerClickHandler>(clickStart, [&](IPointerClickHandler* h) { h->OnPointerClick(e); });
+        Execute<IPointerClickHandler>(clickStart,
+                                      [&](IPointerClickHandler* h) { h->OnPointerClick(e); });
     }
     // A lifted finger no longer hovers; the mouse stays where it is.
     if (!byName) UpdateHover(id, s, id >= 0 ? nullptr : hit);
@@ -157,13 +163,16 @@ void Up(int id, GameObject* hit, Vector2 position, bool byName) {
 
 GameObject* FindNamed(const std::string& name, const char* what) {
     GameObject* go = GameObject::Find(name);
-    if (!go) Debug::LogWarning(std::string("UIInput: ") + what + " '" + name + "': no active object by that name");
+    if (!go)
+        Debug::LogWarning(std::string("UIInput: ") + what + " '" + name +
+                          "': no active object by that name");
     return go;
 }
 
 int NamedId(const std::string& name) {
     auto [it, added] = NamedIds().try_emplace(name, 0);
-    if (added) it->second = PointerEventData::kNamedPointerBase + static_cast<int>(NamedIds().size()) - 1;
+    if (added)
+        it->second = PointerEventData::kNamedPointerBase + static_cast<int>(NamedIds().size()) - 1;
     return it->second;
 }
 
@@ -250,7 +259,8 @@ bool UIInput::PointerUp(const std::string& objectName) {
     int id = NamedId(objectName);
     PointerState& s = Pointers()[id];
     if (!s.down) {
-        Debug::LogWarning("UIInput: pointer up on '" + objectName + "' without a pointer down on it");
+        Debug::LogWarning("UIInput: pointer up on '" + objectName +
+                          "' without a pointer down on it");
         return false;
     }
     // Released over the named object if it is still there; the press gets its up anyway.
@@ -259,7 +269,9 @@ bool UIInput::PointerUp(const std::string& objectName) {
     return true;
 }
 
-GameObject* UIInput::selected() { return Selected().get(); }
+GameObject* UIInput::selected() {
+    return Selected().get();
+}
 
 void UIInput::SetSelected(GameObject* go) {
     GameObject* before = Selected().get();

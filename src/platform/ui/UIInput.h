@@ -19,7 +19,7 @@ class GameObject;
 class Graphic;
 
 class UIInput {
-public:
+  public:
     // Pointers at a position. Mouse buttons use ids -1 (left), -2 (right), -3 (middle);
     // touches their finger id.
     static void PointerDownAt(Vector2 screenPosition, int pointerId = -1);
