@@ -19,8 +19,10 @@ void CheckpointContainer::Update() {
         if (!cp) {
             // Its name is left alone, so no race picks it up; say so once, not every frame.
             if (!warnedMissingCheckpoint_) {
-                Debug::LogWarning("'" + go->path() +
-                                  "' is under the checkpoint container but has no Checkpoint");
+                std::string message = "'";
+                message += go->path();
+                message += "' is under the checkpoint container but has no Checkpoint";
+                Debug::LogWarning(message);
                 warnedMissingCheckpoint_ = true;
             }
             continue;

@@ -1,0 +1,82 @@
+#pragma once
+// Generates a track scene from its source: road, markings and barrier meshes, the terrain,
+// barrier colliders, route nodes and the route circuit over them, the grid behind the finish
+// line, the finish-line trigger, the time-trial start point, checkpoints, off-road zones,
+// scenery, the track map, and the race services copied from a shared fragment.
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "CentreLine.h"
+#include "TrackSource.h"
+#include "platform/Vector3.h"
+
+namespace paddock::trackbuilder {
+
+class TrackBuilder {
+  public:
+    TrackBuilder(const TrackSource& source, const CentreLine& line);
+
+    /// Lays everything out and checks it against the design rules; false with reasons.
+    bool Layout(std::vector<std::string>& errors);
+    /// Writes scenes/<name>.json and resources/Tracks/<name>/ under `contentDir`.
+    bool Write(const std::string& contentDir, const nlohmann::ordered_json& services,
+               std::vector<std::string>& errors) const;
+
+    // Results of Layout, for reports.
+    const std::vector<Vector3>& nodes() const { return nodes_; }
+    float racingLineLength() const { return racingLength_; }
+
+  private:
+    struct Placed {
+        Vector3 position;
+        float yaw = 0;  ///< degrees
+    };
+    struct Box {
+        Placed at;
+        Vector3 size;  ///< across, up, along (m)
+    };
+
+    int Samples() const { return static_cast<int>(kerb_[0].size()); }
+    int IndexAt(float s) const;
+    float Runoff(float s, int side) const;  // side 0 left, 1 right
+    bool Kerb(float s, int side) const;
+    bool Gravel(float s, int side) const;
+    Placed PoseAt(float s, float lateral, float height) const;
+
+    void LayOutSides();
+    void LayOutRacingLine();
+    bool LayOutMarkers(std::vector<std::string>& errors);
+    void LayOutTerrain();
+    bool CheckClearances(std::vector<std::string>& errors) const;
+
+    nlohmann::ordered_json SceneJson(const nlohmann::ordered_json& services) const;
+    bool WriteRoadMesh(const std::string& file) const;
+    bool WriteMarkingsMesh(const std::string& file) const;
+    bool WriteBarrierMesh(const std::string& file) const;
+    bool WriteTerrain(const std::string& file) const;
+    bool WriteMap(const std::string& file) const;
+    std::string ResourceFolder() const { return "Tracks/" + src_.name; }
+
+    const TrackSource& src_;
+    const CentreLine& line_;
+    float step_ = 1;  // metres between the side samples
+
+    std::vector<float> runoff_[2];
+    std::vector<uint8_t> kerb_[2], gravel_[2];
+    std::vector<float> racingOffset_;
+
+    std::vector<Vector3> nodes_;
+    float racingLength_ = 0;
+    std::vector<Placed> slots_;
+    Placed startPoint_, finish_;
+    std::vector<std::pair<Placed, float>> checkpoints_;  // pose, time to add
+    std::vector<Placed> speedTraps_;
+    std::vector<Box> offRoad_;
+    std::vector<Box> barriers_[2];
+    std::vector<std::pair<Box, std::string>> scenery_;
+    float markerWidth_ = 0;  // across the road and kerbs (m)
+    Vector3 terrainMin_, terrainSize_;
+};
+
+}  // namespace paddock::trackbuilder

@@ -1,0 +1,80 @@
+#pragma once
+// The compact description of a track (content/tracks/<name>.track.json) as read by the track
+// builder. Distances "at", "from" and "to" run along the centre line from the start of the
+// first section, in metres; sides are "left", "right" or "both"; arcs turn right for a
+// positive angle.
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Vector3.h"
+
+namespace paddock::trackbuilder {
+
+enum class Side { Left = 1, Right = 2, Both = 3 };
+
+struct Section {
+    bool arc = false;
+    float length = 0;  ///< straights (m); a straight marked "fit" gets its length solved
+    bool fit = false;
+    float angle = 0;   ///< arcs: degrees, positive to the right
+    float radius = 0;  ///< arcs (m)
+    bool kerbEntry = false, kerbApex = false, kerbExit = false;
+    float runoffLeft = -1, runoffRight = -1;  ///< road edge to barrier (m); -1: the default
+    Side gravel = Side(0);                    ///< sides whose run-off is a gravel bed
+};
+
+struct Marker {
+    float at = 0;
+    float timeToAdd = 10;
+};
+
+struct Zone {
+    float from = 0, to = 0;
+    Side side = Side::Both;
+};
+
+struct SceneryBox {
+    float at = 0;
+    Side side = Side::Left;
+    float offset = 0;         ///< centre line to the box's near face (m)
+    Vector3 size{10, 5, 10};  ///< along the track, up, across (m)
+    std::string material = "Stand";
+};
+
+struct TrackSource {
+    std::string name;
+    Vector3 origin;
+    float heading = 0;  ///< degrees, 0 runs along +z
+
+    float width = 17, kerbWidth = 1.5f, vergeWidth = 2.5f;
+    float runoff = 12;
+    float barrierHeight = 1.2f, barrierThickness = 0.8f;
+
+    std::vector<Section> sections;
+
+    float racingLineOffset = 3.5f;
+    float nodeSpacing = 20;
+
+    float finishLine = 0;
+    int gridSlots = 20;
+    float gridFirstRow = 8, gridRowSpacing = 10, gridStagger = 5, gridColumnOffset = 3.5f;
+    float startPointBehind = 180;
+
+    std::vector<Marker> checkpoints;
+    std::vector<Marker> speedTraps;
+    std::vector<Zone> offRoad;
+    std::vector<SceneryBox> scenery;
+
+    float terrainMargin = 250;
+    int heightmapResolution = 257;
+    int alphamapResolution = 512;
+    float hillHeight = 20;
+
+    /// Reads and checks a source; on failure `errors` says where and why.
+    static std::optional<TrackSource> Parse(const nlohmann::json& doc,
+                                            std::vector<std::string>& errors);
+};
+
+}  // namespace paddock::trackbuilder

@@ -1,0 +1,127 @@
+// trackbuilder: generates track scenes and their resources from compact track sources.
+//
+//   trackbuilder --out CONTENT_DIR [--services FRAGMENT.json] TRACK.track.json...
+//
+// Writes CONTENT_DIR/resources/Tracks/Surfaces/ (shared surfaces), and for each track
+// CONTENT_DIR/scenes/<name>.json and CONTENT_DIR/resources/Tracks/<name>/. The same inputs
+// give the same bytes.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CentreLine.h"
+#include "SurfaceLibrary.h"
+#include "TrackBuilder.h"
+#include "TrackSource.h"
+
+using namespace paddock::trackbuilder;
+using ordered_json = nlohmann::ordered_json;
+
+namespace {
+
+bool ReadJson(const std::string& file, ordered_json& out, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file + ": cannot be read";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+        out = ordered_json::parse(ss.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        error = file + ": " + e.what();
+        return false;
+    }
+    return true;
+}
+
+int Usage() {
+    std::cerr
+        << "usage: trackbuilder --out CONTENT_DIR [--services FRAGMENT.json] TRACK.track.json...\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string out, servicesFile;
+    std::vector<std::string> tracks;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--out" && i + 1 < argc) {
+            out = argv[++i];
+        } else if (a == "--services" && i + 1 < argc) {
+            servicesFile = argv[++i];
+        } else if (!a.empty() && a[0] == '-') {
+            return Usage();
+        } else {
+            tracks.push_back(a);
+        }
+    }
+    if (out.empty() || tracks.empty()) return Usage();
+
+    ordered_json services = ordered_json::array();
+    if (!servicesFile.empty()) {
+        ordered_json doc;
+        std::string err;
+        if (!ReadJson(servicesFile, doc, err)) {
+            std::cerr << "trackbuilder: " << err << "\n";
+            return 1;
+        }
+        // A bare list of objects, or a scene-like {"objects": [...]}.
+        const ordered_json* list =
+            doc.is_object() && doc.contains("objects") ? &doc["objects"] : &doc;
+        if (!list->is_array()) {
+            std::cerr << "trackbuilder: " << servicesFile
+                      << ": expected a list of objects in scene format\n";
+            return 1;
+        }
+        for (size_t i = 0; i < list->size(); ++i) {
+            if (!(*list)[i].is_object()) {
+                std::cerr << "trackbuilder: " << servicesFile << ": /" << i
+                          << ": expected an object\n";
+                return 1;
+            }
+        }
+        services = *list;
+    }
+
+    std::vector<std::string> errors;
+    if (!SurfaceLibrary::Write(out, errors)) {
+        for (const std::string& e : errors) std::cerr << "trackbuilder: " << e << "\n";
+        return 1;
+    }
+    int failed = 0;
+    for (const std::string& file : tracks) {
+        errors.clear();
+        ordered_json doc;
+        std::string err;
+        if (!ReadJson(file, doc, err)) {
+            std::cerr << "trackbuilder: " << err << "\n";
+            ++failed;
+            continue;
+        }
+        std::optional<TrackSource> src = TrackSource::Parse(nlohmann::json(doc), errors);
+        std::optional<CentreLine> line;
+        if (src) line = CentreLine::Build(*src, errors);
+        if (line) {
+            TrackBuilder builder(*src, *line);
+            if (builder.Layout(errors) && builder.Write(out, services, errors)) {
+                std::printf(
+                    "trackbuilder: %s: lap %.0f m, %zu route nodes over %.0f m, %d grid slots\n",
+                    src->name.c_str(), line->length(), builder.nodes().size(),
+                    builder.racingLineLength(), src->gridSlots);
+                continue;
+            }
+        }
+        for (const std::string& e : errors)
+            std::cerr << "trackbuilder: " << file << ": " << e << "\n";
+        ++failed;
+    }
+    return failed ? 1 : 0;
+}
