@@ -36,12 +36,21 @@ class Speedway : public ::testing::Test {
         EngineOptions o;
         o.contentRoot = PADDOCK_CONTENT_DIR;
         engine_ = new Engine(o);
-        LogCapture log;
-        loaded_ = engine_->LoadSceneNow("speedway");
-        engine_->RunFrames(1);  // the marker containers name their children
-        for (const LogEntry& e : log.entries()) {
-            if (e.level != LogLevel::Info) problems_ += e.message + "\n";
+        auto problems = [](const LogCapture& log) {
+            std::string out;
+            for (const LogEntry& e : log.entries()) {
+                if (e.level != LogLevel::Info) out += e.message + "\n";
+            }
+            return out;
+        };
+        {
+            LogCapture log;
+            loaded_ = engine_->LoadSceneNow("speedway");
+            problems_ = problems(log);
         }
+        LogCapture log;
+        engine_->RunFrames(1);  // the race starts up; the marker containers name their children
+        firstFrameProblems_ = problems(log);
     }
     static void TearDownTestSuite() {
         delete engine_;
@@ -72,10 +81,15 @@ class Speedway : public ::testing::Test {
     static inline Engine* engine_ = nullptr;
     static inline bool loaded_ = false;
     static inline std::string problems_;
+    static inline std::string firstFrameProblems_;
 };
 
 TEST_F(Speedway, LoadsThroughTheEngineWithoutErrorsOrWarnings) {
     EXPECT_EQ(problems_, "");
+    // The race services have no car templates yet: the race manager says so and waits.
+    EXPECT_TRUE(firstFrameProblems_ == "" || firstFrameProblems_ == "Please add a player car!\n")
+        << firstFrameProblems_;
+    EXPECT_NE(GameObject::Find("RaceManager"), nullptr);
     auto* road = GameObject::Find("Road");
     ASSERT_NE(road, nullptr);
     auto* mesh = road->GetComponent<MeshFilter>();
