@@ -165,3 +165,29 @@ TEST(PressByName, HoldsEachNamedObjectOnItsOwnPointer) {
 
 }  // namespace
 }  // namespace paddock::test
+
+namespace paddock::test {
+namespace {
+
+TEST(ButtonListeners, OwnedListenersEndWithTheirOwnerAndCanBeRemoved) {
+    UiWorld w;
+    Button* b = MakeButton(MakeCanvas(), "Respawn_UI", {640, 360});
+    auto* owner = Scene::active()->CreateGameObject("Car")->AddComponent<UIProbe>();
+    int calls = 0;
+    b->onClick.AddListener(owner, [&] { ++calls; });
+    b->onClick.AddListener([&] { ++calls; });
+    UIInput::Press("Respawn_UI");
+    EXPECT_EQ(calls, 2);
+    Object::Destroy(owner->gameObject());
+    w.engine.RunFrames(1);
+    UIInput::Press("Respawn_UI");
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(b->onClick.listenerCount(), 1);
+    int id = b->onClick.AddListener([&] { calls += 10; });
+    b->onClick.RemoveListener(id);
+    UIInput::Press("Respawn_UI");
+    EXPECT_EQ(calls, 4);
+}
+
+}  // namespace
+}  // namespace paddock::test

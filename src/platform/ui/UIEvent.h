@@ -28,12 +28,16 @@ class UIEvent {
     std::vector<PersistentCall> persistentCalls;
 
     /// Returns an id for RemoveListener.
-    int AddListener(Listener listener) {
-        listeners_.emplace_back(nextId_, std::move(listener));
+    int AddListener(Listener listener) { return AddListener(nullptr, std::move(listener)); }
+    /// A listener that belongs to `owner`: skipped and dropped once the owner is destroyed, so a
+    /// lambda capturing it never runs on a dead component.
+    int AddListener(const Object* owner, Listener listener) {
+        listeners_.push_back({nextId_, owner ? owner->objectId() : ObjectId{}, owner != nullptr,
+                              std::move(listener)});
         return nextId_++;
     }
     void RemoveListener(int id) {
-        std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+        std::erase_if(listeners_, [id](const Entry& l) { return l.id == id; });
     }
     void RemoveAllListeners() { listeners_.clear(); }
     int listenerCount() const { return static_cast<int>(listeners_.size()); }
@@ -42,8 +46,12 @@ class UIEvent {
         // Handlers may add or remove listeners, or bind new calls, while this runs.
         std::vector<PersistentCall> calls = persistentCalls;
         for (const PersistentCall& c : calls) InvokeCall(c, args...);
-        auto listeners = listeners_;
-        for (auto& l : listeners) l.second(args...);
+        std::erase_if(listeners_,
+                      [](const Entry& l) { return l.owned && !Object::Resolve(l.owner); });
+        std::vector<Entry> listeners = listeners_;
+        for (Entry& l : listeners) {
+            if (!l.owned || Object::Resolve(l.owner)) l.call(args...);
+        }
     }
 
     static std::type_index ArgType() {
@@ -65,7 +73,13 @@ class UIEvent {
         UIEvents::Invoke(c, typeid(std::decay_t<A>), &arg);
     }
 
-    std::vector<std::pair<int, Listener>> listeners_;
+    struct Entry {
+        int id;
+        ObjectId owner;
+        bool owned;
+        Listener call;
+    };
+    std::vector<Entry> listeners_;
     int nextId_ = 1;
 };
 
