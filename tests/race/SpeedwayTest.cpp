@@ -2,6 +2,7 @@
 // start point, checkpoints, surfaces; and the track builder itself: the same bytes on every
 // run, and clear refusals of broken track sources.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
