@@ -10,7 +10,7 @@ namespace paddock {
 class RaceManager;
 
 class DataLoader : public Component {
-public:
+  public:
     static void Reflect(TypeBuilder<DataLoader>& t) {
         t.Field("ResourceFolder", &DataLoader::ResourceFolder);
     }

@@ -90,13 +90,17 @@ void GhostVehicle::Playback() {
     }
 }
 
-void GhostVehicle::CacheValues() { vehiclePositionCache = vehiclePosition; }
+void GhostVehicle::CacheValues() {
+    vehiclePositionCache = vehiclePosition;
+}
 
 void GhostVehicle::UseCachedValues() {
     if (vehiclePositionCache.empty()) return;
     vehiclePosition = vehiclePositionCache;
 }
 
-void GhostVehicle::ClearValues() { vehiclePosition.clear(); }
+void GhostVehicle::ClearValues() {
+    vehiclePosition.clear();
+}
 
 }  // namespace paddock

@@ -15,7 +15,7 @@
 namespace paddock {
 
 class GhostVehicle : public Component {
-public:
+  public:
     /// One sample; shared between the lap lists by reference.
     struct VehiclePositions {
         Vector3 pos;       ///< world position
@@ -43,7 +43,7 @@ public:
 
     int progressForTests() const { return progress; }
 
-private:
+  private:
     int progress = 0;  // index of the sample last replayed
 };
 

@@ -2,19 +2,32 @@
 
 #include "platform/PlayerPrefs.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace paddock {
 
 PADDOCK_REGISTER_COMPONENT(OffRoad)
 
-void OffRoad::Start() { PlayerPrefs::SetInt("OFFROAD", 0); }
+namespace {
+// A car's colliders sit on its parts; the tag is on the car, the object of its body.
+bool IsPlayer(Collider* other) {
+    if (!other) return false;
+    if (other->gameObject()->CompareTag("Player")) return true;
+    Rigidbody* body = other->attachedRigidbody();
+    return body && body->gameObject()->CompareTag("Player");
+}
+}  // namespace
+
+void OffRoad::Start() {
+    PlayerPrefs::SetInt("OFFROAD", 0);
+}
 
 void OffRoad::OnTriggerEnter(Collider* other) {
-    if (other && other->gameObject()->CompareTag("Player")) PlayerPrefs::SetInt("OFFROAD", 1);
+    if (IsPlayer(other)) PlayerPrefs::SetInt("OFFROAD", 1);
 }
 
 void OffRoad::OnTriggerExit(Collider* other) {
-    if (other && other->gameObject()->CompareTag("Player")) PlayerPrefs::SetInt("OFFROAD", 0);
+    if (IsPlayer(other)) PlayerPrefs::SetInt("OFFROAD", 0);
 }
 
 }  // namespace paddock

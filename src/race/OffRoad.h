@@ -7,7 +7,7 @@
 namespace paddock {
 
 class OffRoad : public Component {
-public:
+  public:
     void Start() override;
     void OnTriggerEnter(Collider* other) override;
     void OnTriggerExit(Collider* other) override;

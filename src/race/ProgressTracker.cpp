@@ -22,8 +22,8 @@ void ProgressTracker::Awake() {
 void ProgressTracker::Start() {
     Statistics* stats = GetComponent<Statistics>();
     if (stats && !stats->path.empty() && stats->path.front()) {
-        progressDistance =
-            -Vector3::Distance(transform()->position(), stats->path.front()->transform()->position());
+        progressDistance = -Vector3::Distance(transform()->position(),
+                                              stats->path.front()->transform()->position());
     }
     if (target) target->name = gameObject()->name + "_ProgressTracker";
 }
@@ -37,12 +37,14 @@ void ProgressTracker::Update() {
     }
     WaypointCircuit* route = circuit.get();
     if (route && target) {
-        target->transform()->SetPosition(
-            route->GetRoutePoint(progressDistance + lookAheadForTargetOffset +
-                                 lookAheadForTargetFactor * speed)
-                .position);
-        const Vector3 ahead = route->GetRoutePoint(progressDistance + lookAheadForSpeedOffset +
-                                                   lookAheadForSpeedFactor * speed)
+        target->transform()->SetPosition(route
+                                             ->GetRoutePoint(progressDistance +
+                                                             lookAheadForTargetOffset +
+                                                             lookAheadForTargetFactor * speed)
+                                             .position);
+        const Vector3 ahead = route
+                                  ->GetRoutePoint(progressDistance + lookAheadForSpeedOffset +
+                                                  lookAheadForSpeedFactor * speed)
                                   .direction;
         if (ahead.sqrMagnitude() > 0) {
             target->transform()->SetRotation(Quaternion::LookRotation(ahead, Vector3::up()));
@@ -66,7 +68,8 @@ void ProgressTracker::Update() {
         raceCompletion = 0;
         return;
     }
-    float completion = progressDistance / race->raceDistance * 100.0f / static_cast<float>(race->totalLaps);
+    float completion =
+        progressDistance / race->raceDistance * 100.0f / static_cast<float>(race->totalLaps);
     completion = std::fmin(completion, 100.0f);
     // Nearest hundredth, an exact half to the even neighbour.
     raceCompletion = std::nearbyint(completion * 100.0f) / 100.0f;

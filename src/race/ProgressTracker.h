@@ -10,7 +10,7 @@
 namespace paddock {
 
 class ProgressTracker : public Component {
-public:
+  public:
     static void Reflect(TypeBuilder<ProgressTracker>& t) {
         // Stored with the car template, not offered to the designer.
         t.Field("lookAheadForTargetOffset", &ProgressTracker::lookAheadForTargetOffset)
@@ -19,9 +19,9 @@ public:
             .Field("lookAheadForSpeedFactor", &ProgressTracker::lookAheadForSpeedFactor);
     }
 
-    Ref<GameObject> target;        ///< the look-ahead target, made at creation
-    float progressDistance = 0;    ///< (m) along the route, not wrapped per lap
-    float raceCompletion = 0;      ///< (%) of the whole race, at most 100, in hundredths
+    Ref<GameObject> target;      ///< the look-ahead target, made at creation
+    float progressDistance = 0;  ///< (m) along the route, not wrapped per lap
+    float raceCompletion = 0;    ///< (%) of the whole race, at most 100, in hundredths
 
     WaypointCircuit::RoutePoint progressPoint() const { return progressPoint_; }
 
@@ -30,11 +30,11 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-private:
+  private:
     Ref<WaypointCircuit> circuit;
-    float lookAheadForTargetOffset = 20;  ///< (m) at standstill
+    float lookAheadForTargetOffset = 20;    ///< (m) at standstill
     float lookAheadForTargetFactor = 0.1f;  ///< (m per m/s)
-    float lookAheadForSpeedOffset = 20;   ///< (m)
+    float lookAheadForSpeedOffset = 20;     ///< (m)
     float lookAheadForSpeedFactor = 0.5f;   ///< (m per m/s)
     Vector3 lastPosition;
     float speed = 0;  ///< (m/s) smoothed

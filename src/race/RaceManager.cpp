@@ -17,10 +17,7 @@
 #include "platform/Time.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
-#if __has_include("platform/input/Input.h")
 #include "platform/input/Input.h"
-#define PADDOCK_HAS_INPUT 1
-#endif
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
@@ -140,18 +137,25 @@ void RaceManager::Awake() {
     }
 }
 
-void RaceManager::Start() { InitializeRace(); }
+void RaceManager::Start() {
+    InitializeRace();
+}
 
 void RaceManager::InitializeRace() {
     switch (_raceType) {
-        case RaceType::Checkpoints: totalLaps = 1; break;
-        case RaceType::TimeTrial: totalRacers = 1; break;
+        case RaceType::Checkpoints:
+            totalLaps = 1;
+            break;
+        case RaceType::TimeTrial:
+            totalRacers = 1;
+            break;
         case RaceType::LapKnockout:
             if (totalRacers <= 1) totalRacers = 2;
             // One racer drops out per lap; fixed before the grid trims the racer count.
             totalLaps = totalRacers - 1;
             break;
-        default: break;
+        default:
+            break;
     }
     ConfigureNodes();
     SpawnRacers();
@@ -248,7 +252,8 @@ void RaceManager::SetRacerPreferences() {
         GameObject* racer = stats->gameObject();
         if (racer->CompareTag("Player")) {
             racer->name = playerName;
-            if (showRacerPointers && playerPointer) makeMarker(playerPointer, "RacerPointer", racer);
+            if (showRacerPointers && playerPointer)
+                makeMarker(playerPointer, "RacerPointer", racer);
         }
         for (int j = 1; j <= n - 1; ++j) {
             if (racer->tag != "opponent" + std::to_string(j)) continue;
@@ -261,7 +266,8 @@ void RaceManager::SetRacerPreferences() {
             }
         }
         if (showRacerNames && racerName) makeMarker(racerName, "RacerName", racer);
-        if (showRacerPointers && opponentPointer) makeMarker(opponentPointer, "RacerPointer", racer);
+        if (showRacerPointers && opponentPointer)
+            makeMarker(opponentPointer, "RacerPointer", racer);
     }
 }
 
@@ -278,12 +284,14 @@ void RaceManager::LoadRacerNames() {
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find_first_of("\r\n", start);
-        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string line =
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         ++lineNumber;
         if (opponentNamesList.size() < lineNumber) opponentNamesList.push_back(line);
         if (end == std::string::npos) break;
         // "\r\n" is one line break.
-        start = (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? end + 2 : end + 1;
+        start = (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? end + 2
+                                                                                      : end + 1;
     }
 }
 
@@ -328,15 +336,14 @@ Routine RaceManager::Countdown(float delay) {
 
 void RaceManager::StartRace() {
     if (Scene* scene = Scene::active()) {
-        for (Car_Controller* car : scene->FindObjectsOfType<Car_Controller>()) car->controllable = true;
+        for (Car_Controller* car : scene->FindObjectsOfType<Car_Controller>())
+            car->controllable = true;
     }
     raceStarted = true;
 }
 
 void RaceManager::Update() {
-#ifdef PADDOCK_HAS_INPUT
     if (!raceCompleted && Input::GetKeyDown(KeyCode::Escape)) PauseRace();
-#endif
 }
 
 void RaceManager::PauseRace() {
@@ -372,11 +379,16 @@ void RaceManager::EndRace(int rank) {
 
 std::string RaceManager::RaceTypeName(RaceType type) {
     switch (type) {
-        case RaceType::Circuit: return "Circuit";
-        case RaceType::LapKnockout: return "LapKnockout";
-        case RaceType::TimeTrial: return "TimeTrial";
-        case RaceType::SpeedTrap: return "SpeedTrap";
-        case RaceType::Checkpoints: return "Checkpoints";
+        case RaceType::Circuit:
+            return "Circuit";
+        case RaceType::LapKnockout:
+            return "LapKnockout";
+        case RaceType::TimeTrial:
+            return "TimeTrial";
+        case RaceType::SpeedTrap:
+            return "SpeedTrap";
+        case RaceType::Checkpoints:
+            return "Checkpoints";
     }
     return std::to_string(static_cast<int>(type));
 }
@@ -438,7 +450,8 @@ void RaceManager::RespawnRacer(GameObject* racer, GameObject* node, float ignore
     StartCoroutine(Respawn(racer, node, ignoreCollisionTime));
 }
 
-Routine RaceManager::Respawn(Ref<GameObject> racer, Ref<GameObject> node, float ignoreCollisionTime) {
+Routine RaceManager::Respawn(Ref<GameObject> racer, Ref<GameObject> node,
+                             float ignoreCollisionTime) {
     if (!racer || !node) co_return;
     if (Rigidbody* body = racer->GetComponent<Rigidbody>()) {
         body->SetVelocity(Vector3::zero());

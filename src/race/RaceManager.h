@@ -15,8 +15,14 @@
 namespace paddock {
 
 class RaceManager : public Component {
-public:
-    enum class RaceType { Circuit = 0, LapKnockout = 1, TimeTrial = 2, SpeedTrap = 3, Checkpoints = 4 };
+  public:
+    enum class RaceType {
+        Circuit = 0,
+        LapKnockout = 1,
+        TimeTrial = 2,
+        SpeedTrap = 3,
+        Checkpoints = 4
+    };
     enum class PlayerSpawnPosition { Randomized = 0, Selected = 1 };
     enum class AISpawnType { Randomized = 0, Order = 1 };
 
@@ -33,8 +39,8 @@ public:
     PlayerSpawnPosition _playerSpawnPosition = PlayerSpawnPosition::Randomized;
     AISpawnType _aiSpawnType = AISpawnType::Randomized;
     int totalLaps = 5;
-    int totalRacers = 18;              ///< player included
-    int playerStartRank = 4;           ///< grid slot, 1-based
+    int totalRacers = 18;     ///< player included
+    int playerStartRank = 4;  ///< grid slot, 1-based
     int countdownFrom = 3;
     float countdownDelay = 3;          ///< (s) from scene start to the countdown
     float initialCheckpointTime = 10;  ///< (s) on the clock at the start of a checkpoint race
@@ -53,11 +59,11 @@ public:
     Ref<GameObject> spawnpointContainer;
     Ref<GameObject> checkpointContainer;  ///< optional
     Ref<GameObject> startPoint;
-    Ref<GameObject> playerCar;             ///< car template
+    Ref<GameObject> playerCar;                  ///< car template
     std::vector<Ref<GameObject>> opponentCars;  ///< consumed by the grid placement
-    Ref<GameObject> playerPointer;         ///< optional marker template
-    Ref<GameObject> opponentPointer;       ///< optional marker template
-    Ref<GameObject> racerName;             ///< optional marker template
+    Ref<GameObject> playerPointer;              ///< optional marker template
+    Ref<GameObject> opponentPointer;            ///< optional marker template
+    Ref<GameObject> racerName;                  ///< optional marker template
 
     // State.
     float raceDistance = 0;  ///< (m) over the route nodes, closing segment excluded
@@ -116,7 +122,7 @@ public:
 
     int currentCountdownTimeForTests() const { return currentCountdownTime; }
 
-private:
+  private:
     int currentCountdownTime = 0;
     float countdownTimer = 1;  ///< (s) to the countdown's next step
     bool startCountdown = false;

@@ -15,9 +15,13 @@ PADDOCK_REGISTER_COMPONENT(RankManager)
 // At most 100 racers can be ranked: the list is allocated once and never grows.
 RankManager::RankManager() : racerRanks(100) {}
 
-void RankManager::Awake() { instance = this; }
+void RankManager::Awake() {
+    instance = this;
+}
 
-void RankManager::Start() { StartCoroutine(RankSchedule()); }
+void RankManager::Start() {
+    StartCoroutine(RankSchedule());
+}
 
 Routine RankManager::RankSchedule() {
     co_await WaitSeconds{1};
@@ -48,8 +52,9 @@ void RankManager::RefreshRacerCount() {
     for (Statistics* stats : racers) {
         ProgressTracker* tracker = stats->GetComponent<ProgressTracker>();
         if (!tracker) continue;
-        auto it = std::find_if(racerStats.begin(), racerStats.end(),
-                               [tracker](const Ref<ProgressTracker>& r) { return r.get() == tracker; });
+        auto it =
+            std::find_if(racerStats.begin(), racerStats.end(),
+                         [tracker](const Ref<ProgressTracker>& r) { return r.get() == tracker; });
         if (stats->knockedOut) {
             if (it != racerStats.end()) racerStats.erase(it);
         } else if (it == racerStats.end()) {

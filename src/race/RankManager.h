@@ -13,7 +13,7 @@ namespace paddock {
 class ProgressTracker;
 
 class RankManager : public Component {
-public:
+  public:
     /// One slot of the standings; also the comparer of the sort.
     struct Ranker {
         Ref<GameObject> racer;
@@ -26,9 +26,9 @@ public:
 
     RankManager();
 
-    std::vector<Ranker> racerRanks;               ///< leader first
+    std::vector<Ranker> racerRanks;                ///< leader first
     std::vector<Ref<ProgressTracker>> racerStats;  ///< racers still in the race
-    int totalRacers = 0;    ///< knocked-out racers included
+    int totalRacers = 0;                           ///< knocked-out racers included
     int currentRacers = 0;
 
     void Awake() override;
@@ -38,7 +38,7 @@ public:
     void RefreshRacerCount();
     void SetCarRank();
 
-private:
+  private:
     Routine RankSchedule();
 };
 

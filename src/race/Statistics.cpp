@@ -33,7 +33,9 @@ void Statistics::Reflect(TypeBuilder<Statistics>& t) {
 
 namespace {
 
-RaceUI* Hud() { return RaceUI::instance.get(); }
+RaceUI* Hud() {
+    return RaceUI::instance.get();
+}
 
 bool MessagesOn() {
     return RaceManager::instance && RaceManager::instance->showRaceInfoMessages && Hud();
@@ -58,7 +60,9 @@ std::string NumberText(float v) {
 
 }  // namespace
 
-bool Statistics::IsPlayer() const { return gameObject()->CompareTag("Player"); }
+bool Statistics::IsPlayer() const {
+    return gameObject()->CompareTag("Player");
+}
 
 void Statistics::OnEnable() {
     if (RaceManager::instance) {
@@ -118,7 +122,8 @@ void Statistics::GetPath() {
     const int count = static_cast<int>(path.size());
     const int k = currentNodeNumber;
     if (target && k >= 0 && k < count && path[k]) {
-        const Vector3 local = target->transform()->InverseTransformPoint(path[k]->transform()->position());
+        const Vector3 local =
+            target->transform()->InverseTransformPoint(path[k]->transform()->position());
         if (local.magnitude() <= registerDistance) {
             passednodes[k] = true;
             currentNodeNumber = k + 1;
@@ -203,7 +208,8 @@ void Statistics::NewLap() {
         RankManager& ranking = *RankManager::instance;
         const int last = ranking.currentRacers - 1;
         if (rank == last && last >= 0 && last < static_cast<int>(ranking.racerRanks.size())) {
-            if (GameObject* loser = ranking.racerRanks[last].racer.get()) race->KnockoutRacer(loser);
+            if (GameObject* loser = ranking.racerRanks[last].racer.get())
+                race->KnockoutRacer(loser);
         }
     }
 

@@ -14,7 +14,7 @@
 namespace paddock {
 
 class Statistics : public Component {
-public:
+  public:
     static void Reflect(TypeBuilder<Statistics>& t);
 
     int rank = 0;        ///< race position, 1 = leader; written by the rank manager
@@ -61,13 +61,13 @@ public:
     /// Test and tool access to the lap clock (in a checkpoint race the seconds left).
     void SetLapTimeCounter(float seconds) { lapTimeCounter = seconds; }
 
-private:
+  private:
     bool IsPlayer() const;
-    float lapTimeCounter = 0;    // (s) in this lap; seconds left in a checkpoint race
-    float totalTimeCounter = 0;  // (s) since the start signal
-    float currentBestTime = 0;   // (s) best lap of this time trial
+    float lapTimeCounter = 0;     // (s) in this lap; seconds left in a checkpoint race
+    float totalTimeCounter = 0;   // (s) since the start signal
+    float currentBestTime = 0;    // (s) best lap of this time trial
     float registerDistance = 10;  // (m) node to look-ahead target
-    float reviveTimer = 0;       // (s) overturned or going the wrong way
+    float reviveTimer = 0;        // (s) overturned or going the wrong way
 };
 
 }  // namespace paddock

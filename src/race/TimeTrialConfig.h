@@ -7,12 +7,12 @@
 namespace paddock {
 
 class TimeTrialConfig : public Component {
-public:
+  public:
     void Start() override;
     void OnTriggerEnter(Collider* other) override;
     Routine StartTimeTrial();
 
-private:
+  private:
     bool starting_ = false;  // one crossing starts the race; a second collider must not again
 };
 
