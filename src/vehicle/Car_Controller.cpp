@@ -2,19 +2,20 @@
 
 #include <cmath>
 
+#include "hud/SoundManager.h"
 #include "platform/Debug.h"
+#include "platform/FieldTraits.h"
 #include "platform/Mathf.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Quaternion.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
+#include "platform/TypeRegistry.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
-#include "platform/FieldTraits.h"
-#include "platform/TypeRegistry.h"
 #include "vehicle/RaceContext.h"
 
 namespace paddock {
@@ -23,10 +24,10 @@ namespace {
 constexpr float kMphPerMps = 2.237f;
 // Reverse and the first moments from standstill are held to this (mph).
 constexpr float kCrawlSpeed = 25;
-constexpr float kOffRoadDrag = 5000;   // (N)
-constexpr float kCoastingForce = 250;  // (N)
+constexpr float kOffRoadDrag = 5000;      // (N)
+constexpr float kCoastingForce = 250;     // (N)
 constexpr float kYawAssistTorque = 5000;  // (N·m at full steering)
-constexpr float kNitroFlameRate = 50;  // emission of a burning flame (particles/s)
+constexpr float kNitroFlameRate = 50;     // emission of a burning flame (particles/s)
 
 // A particle emitter is any component with an authored emission rate, so the flames work with
 // whichever emitter the renderer provides.
@@ -260,7 +261,8 @@ void Car_Controller::Drive() {
         right->motorTorque = engineTorque * motorInput;
     }
 
-    if (currentSpeed < speedLimit && motorInput > 0) rigid->AddForce(transform()->forward() * boost);
+    if (currentSpeed < speedLimit && motorInput > 0)
+        rigid->AddForce(transform()->forward() * boost);
 
     currentSteerAngle = maxSteerAngle;
     float steer = Mathf::Clamp(currentSteerAngle * steerInput, -maxSteerAngle, maxSteerAngle);
@@ -281,7 +283,8 @@ void Car_Controller::Drive() {
     if (steeringWheel) {
         Quaternion car = transform()->rotation();
         if (RaceContext::CameraChanged()) {
-            steeringWheel->SetRotation(car * Quaternion::Euler(0, 0, FR_WheelCollider->steerAngle * -2));
+            steeringWheel->SetRotation(car *
+                                       Quaternion::Euler(0, 0, FR_WheelCollider->steerAngle * -2));
         } else {
             steeringWheel->SetRotation(car);
         }
@@ -416,7 +419,8 @@ void Car_Controller::Slipstream() {
         }
         Collider* collider = hit.collider.get();
         if (!collider) continue;
-        bool behindACar = collider->transform()->root()->gameObject()->GetComponent<Car_Controller>();
+        bool behindACar =
+            collider->transform()->root()->gameObject()->GetComponent<Car_Controller>();
         if (behindACar && currentSpeed > kCrawlSpeed && motorInput > 0) {
             rigid->AddForce(forward * slipstreamBoost);
         }
@@ -448,14 +452,15 @@ void Car_Controller::Nitro() {
             MoveEmissionToward(*child->gameObject(), 0, step * 10);
         }
     }
-    if (!usingNitro) nitroCapacity = Mathf::MoveTowards(nitroCapacity, 1, nitroRegenerationRate * step);
+    if (!usingNitro)
+        nitroCapacity = Mathf::MoveTowards(nitroCapacity, 1, nitroRegenerationRate * step);
 }
 
 void Car_Controller::OnCollisionEnter(const Collision& collision) {
     if (collision.contactCount() > 0 && collision.relativeVelocity.magnitude() > impactForce &&
-        !crashSounds.empty() && RaceContext::SoundManagerExists()) {
+        !crashSounds.empty() && SoundManager::instance) {
         int index = Random::Range(0, static_cast<int>(crashSounds.size()));
-        RaceContext::PlayClip(crashSounds[index], transform()->position(), 0.75f);
+        SoundManager::instance->PlayClip(crashSounds[index], transform()->position(), 0.75f);
     }
 }
 

@@ -21,34 +21,34 @@
 namespace paddock {
 
 class Car_Controller : public Component {
-public:
+  public:
     enum class Propulsion { RWD = 0, FWD = 1 };
 
     // Drive train and handling (authored).
     Propulsion _propulsion = Propulsion::RWD;
-    float engineTorque = 800;      ///< motor torque per driven wheel at full throttle (N·m)
-    float brakeTorque = 20000;     ///< brake torque per wheel at full brake; also the hold (N·m)
-    float maxSteerAngle = 30;      ///< steering lock of the front wheels (degrees)
-    float topSpeed = 0;            ///< (mph) the player car's is replaced at start
-    float topSpeedStart = 100;     ///< the player car's top speed before upgrades (mph)
-    float boost = 100;             ///< forward push while accelerating below the limit (N)
+    float engineTorque = 800;   ///< motor torque per driven wheel at full throttle (N·m)
+    float brakeTorque = 20000;  ///< brake torque per wheel at full brake; also the hold (N·m)
+    float maxSteerAngle = 30;   ///< steering lock of the front wheels (degrees)
+    float topSpeed = 0;         ///< (mph) the player car's is replaced at start
+    float topSpeedStart = 100;  ///< the player car's top speed before upgrades (mph)
+    float boost = 100;          ///< forward push while accelerating below the limit (N)
     int numberOfGears = 6;
-    Vector3 centerOfMass;          ///< given to the rigid body, car axes (m)
-    float antiRollAmount = 8000;   ///< anti-roll bar stiffness (N per unit of travel difference)
-    float downforce = 50;          ///< (N per m/s of speed)
-    float steerHelper = 0.5f;      ///< strength of the velocity realignment (0..1)
-    float traction = 0.5f;         ///< sideways friction stiffness of the driven axle minus 1
-    float brakeForce = 2500;       ///< backward push on the body while braking (N)
+    Vector3 centerOfMass;         ///< given to the rigid body, car axes (m)
+    float antiRollAmount = 8000;  ///< anti-roll bar stiffness (N per unit of travel difference)
+    float downforce = 50;         ///< (N per m/s of speed)
+    float steerHelper = 0.5f;     ///< strength of the velocity realignment (0..1)
+    float traction = 0.5f;        ///< sideways friction stiffness of the driven axle minus 1
+    float brakeForce = 2500;      ///< backward push on the body while braking (N)
     float slipstreamRayHeight = 0.5f;  ///< above the car's origin (m)
     float slipstreamRayLength = 20;    ///< (m)
     float slipstreamBoost = 500;       ///< forward push per ray that sees a car (N)
     bool canSlipstream = false;
     bool nitro = false;
-    float nitroBoostAmount = 5000;      ///< forward push while the nitro burns (N)
-    float nitroRegenerationRate = 0.1f; ///< tank regained per second while not requested
-    float nitroDepletionRate = 0.25f;   ///< tank burnt per second
-    float nitroCapacity = 1.0f;         ///< current tank, 0..1
-    bool controllable = false;          ///< false holds the car on its brakes
+    float nitroBoostAmount = 5000;       ///< forward push while the nitro burns (N)
+    float nitroRegenerationRate = 0.1f;  ///< tank regained per second while not requested
+    float nitroDepletionRate = 0.25f;    ///< tank burnt per second
+    float nitroCapacity = 1.0f;          ///< current tank, 0..1
+    bool controllable = false;           ///< false holds the car on its brakes
 
     // Wheel set (authored, required): the visible models and the physics wheels.
     Ref<Transform> FL_Wheel, FR_Wheel, RL_Wheel, RR_Wheel;
@@ -70,16 +70,16 @@ public:
     Ref<GameObject> nitroGroup;       ///< parent of the nitro flame emitters
 
     // Inputs, written by the drivers.
-    float motorInput = 0;   ///< throttle 0..1
-    float brakeInput = 0;   ///< brake 0..1; reverses while stopped or rolling back
-    float steerInput = 0;   ///< -1 (left) .. 1 (right); tilt steering may exceed it
+    float motorInput = 0;  ///< throttle 0..1
+    float brakeInput = 0;  ///< brake 0..1; reverses while stopped or rolling back
+    float steerInput = 0;  ///< -1 (left) .. 1 (right); tilt steering may exceed it
     bool usingNitro = false;
 
     // Read-outs.
-    float currentSpeed = 0;      ///< (mph) whole number
-    int currentGear = 0;         ///< 1..numberOfGears once the gear box has run
-    float tacometer = 0;         ///< position of the engine in the current gear band
-    bool reversing = false;      ///< driven backwards by the brake input
+    float currentSpeed = 0;              ///< (mph) whole number
+    int currentGear = 0;                 ///< 1..numberOfGears once the gear box has run
+    float tacometer = 0;                 ///< position of the engine in the current gear band
+    bool reversing = false;              ///< driven backwards by the brake input
     bool reversingfortacometer = false;  ///< not moving forwards; the HUD shows reverse
 
     static void Reflect(TypeBuilder<Car_Controller>& t);
@@ -96,7 +96,7 @@ public:
     float currentSpeedLimit() const { return speedLimit; }
     float lastDrag() const { return drag; }
 
-private:
+  private:
     void Initialize();
     void SetUpPlayerCar();
     void ShiftGears();
@@ -118,16 +118,16 @@ private:
 
     std::vector<Ref<Transform>> wheeltransformList;
     std::vector<Ref<WheelCollider>> wheelcolliderList;
-    std::vector<float> gearRatio;   ///< upper speed of each gear (mph)
-    float currentSteerAngle = 0;    ///< (degrees)
-    float speedLimit = 25;          ///< (mph) a car at rest is not moving forwards yet
-    Vector3 velocityDir;            ///< body velocity in car axes (m/s)
-    float currentRotation = 0;      ///< heading at the previous steer-assist step (degrees)
-    float drag = 0;                 ///< last linear drag given to the body
-    float impactForce = 5;          ///< relative speed that makes a crash sound (m/s)
+    std::vector<float> gearRatio;  ///< upper speed of each gear (mph)
+    float currentSteerAngle = 0;   ///< (degrees)
+    float speedLimit = 25;         ///< (mph) a car at rest is not moving forwards yet
+    Vector3 velocityDir;           ///< body velocity in car axes (m/s)
+    float currentRotation = 0;     ///< heading at the previous steer-assist step (degrees)
+    float drag = 0;                ///< last linear drag given to the body
+    float impactForce = 5;         ///< relative speed that makes a crash sound (m/s)
     Ref<Rigidbody> rigid;
     bool initialized_ = false;
-    bool valid_ = false;            ///< the wheel set and the body are all there
+    bool valid_ = false;  ///< the wheel set and the body are all there
 };
 
 }  // namespace paddock

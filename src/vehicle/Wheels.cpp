@@ -110,9 +110,9 @@ void Wheels::DetectionFreeSkid() {
 
 void Wheels::SetSkidVolume(float sideLimit, float forwardLimit) {
     _wc->GetGroundHit(wheelHit);
-    skidAudioSource->volume = SkidVolume(skidAudioSource->volume, wheelHit.sidewaysSlip,
-                                         wheelHit.forwardSlip, sideLimit, forwardLimit,
-                                         Time::deltaTime());
+    skidAudioSource->volume =
+        SkidVolume(skidAudioSource->volume, wheelHit.sidewaysSlip, wheelHit.forwardSlip, sideLimit,
+                   forwardLimit, Time::deltaTime());
 }
 
 float Wheels::SkidVolume(float volume, float sidewaysSlip, float forwardSlip,

@@ -25,7 +25,7 @@
 namespace paddock {
 
 class Wheels : public Component {
-public:
+  public:
     /// How the texture under the wheel is found on a mesh.
     enum class MeshSurfaceDetection {
         SingleMaterial = 0,    ///< the main texture of the hit object's first material
@@ -34,7 +34,7 @@ public:
 
     /// One known surface.
     struct SurfaceType {
-        std::string surfaceName;  ///< label only
+        std::string surfaceName;             ///< label only
         std::shared_ptr<Texture2D> texture;  ///< identifies the surface
         Ref<GameObject> skidParticle;        ///< skid effect template
         std::shared_ptr<AudioClip> skidSound;
@@ -89,7 +89,7 @@ public:
     /// What the wheel was last found standing on.
     const std::shared_ptr<Texture2D>& surfaceTexture() const { return currentTexture; }
 
-private:
+  private:
     void SurfaceDetection();
     void DetectionFreeSkid();
     /// Where the wheel's own terrain texture lookup starts from.

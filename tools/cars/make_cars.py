@@ -1,0 +1,264 @@
+#!/usr/bin/env python3
+"""Writes the car templates and their materials under content/resources.
+
+    python3 tools/cars/make_cars.py [content/resources]
+
+Every car is built from the same primitive parts (body, wings, four wheels, driver and helmet,
+brake lights, nitro flames, engine and skid sources); what differs is the livery and the drive
+train. The output is deterministic, so running it again gives the same files byte for byte.
+"""
+import json
+import os
+import sys
+
+# Geometry shared by every car, in the car's axes (+x right, +y up, +z forward), metres.
+# The wheel colliders' suspension tops sit 0.2 m above their objects, so a car at rest has its
+# wheel centres near y = 0.05 and its origin 0.28 m above the ground.
+WHEEL_RADIUS = 0.33
+WHEEL_X = 0.80
+FRONT_Z = 1.55
+REAR_Z = -1.45
+SUSPENSION_TOP = 0.20
+
+# Tyres: racing slicks that keep most of their grip when they slide, so a car that spins its
+# wheels off the line still pulls, and a car that slides in a corner can be caught.
+FORWARD_FRICTION = {"extremumSlip": 0.3, "extremumValue": 1.2, "asymptoteSlip": 0.8,
+                    "asymptoteValue": 0.9, "stiffness": 1.0}
+SIDEWAYS_FRICTION = {"extremumSlip": 0.2, "extremumValue": 1.2, "asymptoteSlip": 0.5,
+                     "asymptoteValue": 0.9, "stiffness": 1.0}
+SUSPENSION = {"spring": 35000, "damper": 4500, "targetPosition": 0.5}
+
+# Nine team liveries: (name, main colour, accent colour). Racers 2K-1 and 2K drive for team K;
+# team 9 is the player's, with computer driver 17 as the team-mate.
+TEAMS = [
+    ("Crimson", [0.78, 0.06, 0.08], [1.00, 1.00, 1.00]),
+    ("Silver", [0.72, 0.74, 0.78], [0.00, 0.62, 0.60]),
+    ("Navy", [0.05, 0.10, 0.40], [0.95, 0.80, 0.10]),
+    ("Papaya", [1.00, 0.50, 0.05], [0.10, 0.30, 0.70]),
+    ("Racing Green", [0.02, 0.36, 0.20], [0.85, 0.85, 0.80]),
+    ("Sky", [0.30, 0.62, 0.95], [1.00, 1.00, 1.00]),
+    ("Violet", [0.40, 0.12, 0.60], [0.95, 0.75, 0.85]),
+    ("Graphite", [0.16, 0.16, 0.18], [0.95, 0.20, 0.20]),
+    ("Paddock Yellow", [0.98, 0.84, 0.10], [0.08, 0.08, 0.10]),
+]
+PLAYER_TEAM = 9
+
+# The player's garage: the top speed start values differ (the upgrades add to them in a race),
+# torque follows the top speed so each car can reach it, and the handling trades lock and assist
+# against weight.
+PLAYER_CARS = [
+    {"name": "Sprint", "topSpeed": 150, "engineTorque": 1000, "mass": 640, "maxSteerAngle": 32,
+     "steerHelper": 0.6, "traction": 0.6, "antiRollAmount": 9000, "downforce": 110},
+    {"name": "Falcon", "topSpeed": 165, "engineTorque": 1150, "mass": 660, "maxSteerAngle": 30,
+     "steerHelper": 0.5, "traction": 0.5, "antiRollAmount": 8500, "downforce": 120},
+    {"name": "Apex", "topSpeed": 180, "engineTorque": 1300, "mass": 680, "maxSteerAngle": 27,
+     "steerHelper": 0.4, "traction": 0.4, "antiRollAmount": 8000, "downforce": 130},
+]
+
+# Opponent pace by team: the front-running teams are a little quicker in a straight line.
+TEAM_TOP_SPEED = {1: 176, 2: 173, 3: 170, 4: 167, 5: 164, 6: 161, 7: 158, 8: 155, 9: 165}
+
+
+def rgb(c, a=1.0):
+    return [round(c[0], 3), round(c[1], 3), round(c[2], 3), a]
+
+
+def material(name, color, floats=None):
+    m = {"name": name, "shader": "Standard", "color": color}
+    if floats:
+        m["floats"] = floats
+    return m
+
+
+def materials():
+    out = {
+        "CarTyre": material("CarTyre", rgb([0.05, 0.05, 0.05]), {"_Glossiness": 0.1}),
+        "CarCarbon": material("CarCarbon", rgb([0.10, 0.10, 0.11]), {"_Glossiness": 0.5}),
+        "CarBrakeLight": material("CarBrakeLight", rgb([1.0, 0.05, 0.05]), {"_Emission": 1.0}),
+        "CarNitroFlame": material("CarNitroFlame", rgb([0.35, 0.60, 1.0], 0.8), {"_Emission": 1.0}),
+        "CarDriverSuit": material("CarDriverSuit", rgb([0.9, 0.9, 0.9])),
+        "CarSteeringWheel": material("CarSteeringWheel", rgb([0.12, 0.12, 0.12])),
+    }
+    for k, (team, main, accent) in enumerate(TEAMS, start=1):
+        out["CarTeam%dBody" % k] = material("CarTeam%dBody" % k, rgb(main), {"_Glossiness": 0.7})
+        out["CarTeam%dAccent" % k] = material("CarTeam%dAccent" % k, rgb(accent), {"_Glossiness": 0.6})
+        out["CarTeam%dHelmet" % k] = material("CarTeam%dHelmet" % k, rgb(accent), {"_Glossiness": 0.9})
+    return out
+
+
+def node(name, position=None, components=None, children=None, tag=None, scale=None,
+         rotation=None, active=None):
+    n = {"name": name}
+    if tag:
+        n["tag"] = tag
+    if active is not None:
+        n["active"] = active
+    if position is not None:
+        n["position"] = [round(v, 3) for v in position]
+    if rotation is not None:
+        n["rotation"] = rotation
+    if scale is not None:
+        n["scale"] = [round(v, 3) for v in scale]
+    if components:
+        n["components"] = components
+    if children:
+        n["children"] = children
+    return n
+
+
+def visual(name, position, size, mat, tag=None, rotation=None):
+    """A drawn part: its scale is the size of the unit primitive it stands for."""
+    return node(name, position, [{"type": "MeshRenderer", "materials": ["Material/" + mat]}],
+                tag=tag, scale=size, rotation=rotation)
+
+
+def audio_source(volume=0.0):
+    return {"type": "AudioSource", "volume": volume, "loop": True, "spatialBlend": 1.0,
+            "minDistance": 5.0, "playOnAwake": False}
+
+
+WHEELS = [("FL", -WHEEL_X, FRONT_Z), ("FR", WHEEL_X, FRONT_Z),
+          ("RL", -WHEEL_X, REAR_Z), ("RR", WHEEL_X, REAR_Z)]
+
+
+def car(root, tag, team, spec, player):
+    k = team
+    body, accent, helmet = "CarTeam%dBody" % k, "CarTeam%dAccent" % k, "CarTeam%dHelmet" % k
+    path = "/" + root
+
+    parts = [
+        visual("Body", [0, 0.05, -0.1], [0.80, 0.40, 3.6], body),
+        visual("Nose", [0, 0.0, 2.0], [0.35, 0.22, 0.9], body),
+        visual("Sidepods", [0, 0.02, -0.4], [1.35, 0.32, 1.5], accent),
+        visual("EngineCover", [0, 0.35, -0.9], [0.45, 0.35, 1.3], body),
+        visual("FrontWing", [0, -0.17, 2.45], [1.70, 0.05, 0.45], accent),
+        visual("FrontWingEndplates", [0, -0.10, 2.45], [1.74, 0.18, 0.40], body),
+        visual("RearWing", [0, 0.62, -2.05], [1.00, 0.06, 0.40], accent),
+        visual("RearWingEndplates", [0, 0.50, -2.05], [1.04, 0.36, 0.45], body),
+        node("Driver", [0, 0.30, -0.15], [{"type": "MeshRenderer",
+                                            "materials": ["Material/CarDriverSuit"]}],
+             scale=[0.45, 0.35, 0.55]),
+        node("Helmet", [0, 0.52, -0.05], [{"type": "MeshRenderer",
+                                            "materials": ["Material/" + helmet]}],
+             scale=[0.27, 0.27, 0.30]),
+        visual("SteeringWheel", [0, 0.36, 0.35], [0.28, 0.16, 0.03], "CarSteeringWheel"),
+        node("BrakeLights", [0, 0.12, -2.28], active=False, children=[
+            visual("BrakeLight", [0, 0.12, -2.28], [0.18, 0.08, 0.03], "CarBrakeLight")]),
+        node("NitroGroup", [0, 0.20, -2.30], children=[
+            visual("NitroFlameLeft", [-0.12, 0.20, -2.55], [0.10, 0.10, 0.45], "CarNitroFlame"),
+            visual("NitroFlameRight", [0.12, 0.20, -2.55], [0.10, 0.10, 0.45], "CarNitroFlame")]),
+        node("EngineSound", [0, 0.3, -1.0], [audio_source(0.5)]),
+        node("NitroSound", [0, 0.2, -2.3], [audio_source(0.0)]),
+        # What the car collides with: a low body box and the rear wing, which stands above the
+        # following cars' slipstream rays so that they see the car.
+        node("BodyCollider", [0, 0.05, 0.0], [{"type": "BoxCollider", "size": [1.5, 0.40, 4.9]}]),
+        node("RearWingCollider", [0, 0.55, -2.05], [{"type": "BoxCollider",
+                                                      "size": [1.0, 0.30, 0.45]}]),
+    ]
+    for w, x, z in WHEELS:
+        parts.append(node(w + "_Wheel", [x, 0.05, z], [{"type": "MeshRenderer",
+                                                       "materials": ["Material/CarTyre"]}],
+                          tag="Wheel", scale=[0.32, 2 * WHEEL_RADIUS, 2 * WHEEL_RADIUS]))
+    for w, x, z in WHEELS:
+        parts.append(node(w + "_WheelCollider", [x, 0.0, z], [
+            {"type": "WheelCollider", "mass": 20.0, "radius": WHEEL_RADIUS,
+             "wheelDampingRate": 0.25, "suspensionDistance": 0.3,
+             "center": [0, SUSPENSION_TOP, 0], "suspensionSpring": SUSPENSION,
+             "forwardFriction": FORWARD_FRICTION, "sidewaysFriction": SIDEWAYS_FRICTION},
+            audio_source(0.0),
+            {"type": "Wheels", "useSurfaceDetection": False,
+             "skidAudioSource": path + "/" + w + "_WheelCollider",
+             "_skidSound": "Audio/Skid", "sidewaySlipLimit": 0.15, "forwardSlipLimit": 0.15},
+        ]))
+
+    controller = {
+        "type": "Car_Controller",
+        "_propulsion": 0,
+        "engineTorque": spec["engineTorque"],
+        "brakeTorque": 20000.0,
+        "maxSteerAngle": spec["maxSteerAngle"],
+        "topSpeed": spec["topSpeed"],
+        "topSpeedStart": spec["topSpeed"],
+        "boost": 100.0,
+        "numberOfGears": 6,
+        "centerOfMass": [0, -0.15, -0.1],
+        "antiRollAmount": spec["antiRollAmount"],
+        "downforce": spec["downforce"],
+        "steerHelper": spec["steerHelper"],
+        "traction": spec["traction"],
+        "brakeForce": 2500.0,
+        "canSlipstream": True,
+        "nitro": player,
+        "controllable": True,
+        "FL_Wheel": path + "/FL_Wheel", "FR_Wheel": path + "/FR_Wheel",
+        "RL_Wheel": path + "/RL_Wheel", "RR_Wheel": path + "/RR_Wheel",
+        "FL_WheelCollider": path + "/FL_WheelCollider",
+        "FR_WheelCollider": path + "/FR_WheelCollider",
+        "RL_WheelCollider": path + "/RL_WheelCollider",
+        "RR_WheelCollider": path + "/RR_WheelCollider",
+        "engineAudioSource": path + "/EngineSound",
+        "engineSound": "Audio/Engine",
+        "nitroAudioSource": path + "/NitroSound",
+        "nitroSound": "Audio/Nitro",
+        "crashSounds": ["Audio/Crash1", "Audio/Crash2"],
+        "Pilot": path + "/Driver",
+        "PilotHelmet": path + "/Helmet",
+        "brakelightGroup": path + "/BrakeLights",
+        "steeringWheel": path + "/SteeringWheel",
+        "nitroGroup": path + "/NitroGroup",
+    }
+    components = [
+        {"type": "Rigidbody", "mass": spec["mass"], "drag": 0.0, "angularDrag": 0.3},
+        controller,
+    ]
+    # Positions of the children above are in the car's axes; the loader takes them as local to
+    # their parent, so the grouped parts are given relative to their group.
+    for group in parts:
+        for child in group.get("children", []):
+            child["position"] = [round(c - g, 3) for c, g in zip(child["position"], group["position"])]
+    return node(root, components=components, children=parts, tag=tag)
+
+
+def opponent_spec(number):
+    team = (number + 1) // 2
+    top = TEAM_TOP_SPEED[team]
+    # The second driver of a team is a shade slower, so team-mates do not run as twins.
+    if number % 2 == 0:
+        top -= 2
+    return team, {
+        "topSpeed": float(top),
+        # Enough torque to reach the top speed against the speed-dependent drag.
+        "engineTorque": float(round(top * 7.0 / 10) * 10),
+        "mass": 660.0,
+        "maxSteerAngle": 30.0,
+        "steerHelper": 0.5,
+        "traction": 0.5,
+        "antiRollAmount": 8500.0,
+        "downforce": 120.0,
+    }
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    text = json.dumps(data, indent=1) + "\n"
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        f.write(text)
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "content", "resources")
+    for name, m in materials().items():
+        write(os.path.join(out, "Material", name + ".json"), m)
+    for spec in PLAYER_CARS:
+        s = {k: float(v) if isinstance(v, int) else v for k, v in spec.items()}
+        write(os.path.join(out, "PlayerCars", spec["name"] + ".json"),
+              car(spec["name"], "Player", PLAYER_TEAM, s, player=True))
+    for n in range(1, 18):
+        team, spec = opponent_spec(n)
+        write(os.path.join(out, "Opponents", "Opponent%d.json" % n),
+              car("Opponent%d" % n, "opponent%d" % n, team, spec, player=False))
+
+
+if __name__ == "__main__":
+    main()
