@@ -44,7 +44,8 @@ std::shared_ptr<Mesh> TrackMesh(float& length) {
         if (i < kSegments) length += Vector3::Distance(c, next);
         Vector3 fwd = (next - c).normalized();
         Vector3 right = Vector3::Cross(Vector3::up(), fwd).normalized();
-        for (int k = 0; k < kAcross; ++k) m->vertices.push_back(c + right * (-kHalfWidth + 2 * kHalfWidth * k / (kAcross - 1)));
+        for (int k = 0; k < kAcross; ++k)
+            m->vertices.push_back(c + right * (-kHalfWidth + 2 * kHalfWidth * k / (kAcross - 1)));
         for (float side : {-1.0f, 1.0f}) {
             Vector3 base = c + right * (side * (kHalfWidth + 3));
             m->vertices.push_back(base);
@@ -54,8 +55,10 @@ std::shared_ptr<Mesh> TrackMesh(float& length) {
     constexpr int kRow = kAcross + 4;
     for (int i = 0; i < kSegments; ++i) {
         int a = i * kRow, b = (i + 1) * kRow;
-        for (int k = 0; k + 1 < kAcross; ++k) road.insert(road.end(), {a + k, b + k, b + k + 1, a + k, b + k + 1, a + k + 1});
-        for (int w : {kAcross, kAcross + 2}) walls.insert(walls.end(), {a + w, a + w + 1, b + w + 1, a + w, b + w + 1, b + w});
+        for (int k = 0; k + 1 < kAcross; ++k)
+            road.insert(road.end(), {a + k, b + k, b + k + 1, a + k, b + k + 1, a + k + 1});
+        for (int w : {kAcross, kAcross + 2})
+            walls.insert(walls.end(), {a + w, a + w + 1, b + w + 1, a + w, b + w + 1, b + w});
     }
     m->SetTriangles(road, 0);
     m->SetTriangles(walls, 1);
@@ -72,7 +75,7 @@ struct Car {
 };
 
 class Race {
-public:
+  public:
     Race() {
         LayerMask::Reset();
         LayerMask::SetLayerName(8, "IgnoreCollision");
@@ -101,7 +104,8 @@ public:
         Vector3 fwd = (next - c).normalized();
         Vector3 right = Vector3::Cross(Vector3::up(), fwd).normalized();
         car.root = scene_->CreateGameObject("Car" + std::to_string(i));
-        car.root->transform()->SetPosition(c + right * (i % 2 ? 3.0f : -3.0f) + Vector3::up() * 0.4f);
+        car.root->transform()->SetPosition(c + right * (i % 2 ? 3.0f : -3.0f) +
+                                           Vector3::up() * 0.4f);
         car.root->transform()->SetRotation(Quaternion::LookRotation(fwd));
         car.body = car.root->AddComponent<Rigidbody>();
         car.body->mass = 700;
@@ -109,7 +113,8 @@ public:
         GameObject* shell = scene_->CreateGameObject("Body", car.root->transform());
         shell->transform()->SetLocalPosition({0, 0.45f, 0});
         shell->AddComponent<BoxCollider>()->size = {1.6f, 0.5f, 4.0f};
-        Vector3 at[4] = {{-0.8f, 0.3f, 1.4f}, {0.8f, 0.3f, 1.4f}, {-0.8f, 0.3f, -1.4f}, {0.8f, 0.3f, -1.4f}};
+        Vector3 at[4] = {
+            {-0.8f, 0.3f, 1.4f}, {0.8f, 0.3f, 1.4f}, {-0.8f, 0.3f, -1.4f}, {0.8f, 0.3f, -1.4f}};
         for (int w = 0; w < 4; ++w) {
             GameObject* go = scene_->CreateGameObject("Wheel", car.root->transform());
             go->transform()->SetLocalPosition(at[w]);
@@ -126,7 +131,8 @@ public:
         float u = a / (2 * Mathf::PI) + (a < 0 ? 1.0f : 0.0f);
         Vector3 target = Centre(u + 20.0f / length_);
         Vector3 local = t->InverseTransformPoint(target);
-        float steer = Mathf::Clamp(std::atan2(local.x, local.z) * Mathf::Rad2Deg * 2, -30.0f, 30.0f);
+        float steer =
+            Mathf::Clamp(std::atan2(local.x, local.z) * Mathf::Rad2Deg * 2, -30.0f, 30.0f);
         float speed = Vector3::Dot(car.body->velocity(), t->forward());
         float motor = speed < 35 ? 600.0f : 0.0f;
         for (int w = 0; w < 4; ++w) {
@@ -146,7 +152,8 @@ public:
         int hits = 0;
         RaycastHit hit;
         for (float a : kSlip) {
-            hits += Physics::Raycast(origin, Quaternion::AngleAxis(a, t->up()) * t->forward(), hit, 20);
+            hits +=
+                Physics::Raycast(origin, Quaternion::AngleAxis(a, t->up()) * t->forward(), hit, 20);
         }
         for (int i = 0; i < 9; ++i) {
             Vector3 dir = Quaternion::AngleAxis(kSensorAngle[i], t->up()) * t->forward();
@@ -171,7 +178,7 @@ public:
     float length() const { return length_; }
     int triangles() const { return mesh_->triangleCount(); }
 
-private:
+  private:
     std::unique_ptr<BulletPhysicsSystem> physics_;
     std::unique_ptr<Scene> scene_;
     std::shared_ptr<Mesh> mesh_;

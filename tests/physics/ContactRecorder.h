@@ -11,7 +11,7 @@
 namespace paddock::test {
 
 class ContactRecorder : public Component {
-public:
+  public:
     struct Hit {
         std::string other;  // object of the collider reported
         float relativeSpeed = 0;
@@ -25,7 +25,8 @@ public:
     void OnTriggerExit(Collider* other) override { exits.push_back(other->gameObject()->name); }
     void OnCollisionEnter(const Collision& c) override {
         collisions.push_back({c.collider->gameObject()->name, c.relativeVelocity.magnitude(),
-                              c.contactCount(), c.contactCount() ? c.GetContact(0).normal : Vector3{}});
+                              c.contactCount(),
+                              c.contactCount() ? c.GetContact(0).normal : Vector3{}});
     }
 };
 

@@ -11,12 +11,13 @@ namespace {
 
 // The builders of the fixture, run as a whole drive from nothing.
 class Drive : public PhysicsTest {
-public:
+  public:
     void TestBody() override {}
     std::vector<float> Run() {
         SetUp();
         Track();
-        StaticBox("Barrier", {6, 1, 120}, {1, 2, 200})->gameObject()->layer = LayerMask::NameToLayer("Track");
+        StaticBox("Barrier", {6, 1, 120}, {1, 2, 200})->gameObject()->layer =
+            LayerMask::NameToLayer("Track");
         TestCar a = Car("A", {0, 0.25f, 0});
         TestCar b = Car("B", {2.5f, 0.25f, 8}, 10);
         std::vector<float> poses;

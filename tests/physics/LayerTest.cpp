@@ -16,7 +16,7 @@ struct Outcome {
 };
 
 class RamTest : public PhysicsTest {
-protected:
+  protected:
     Outcome Ram(float switchAt) {
         Track();
         TestCar a = Car("A", {0, 0.25f, 0});
@@ -53,7 +53,8 @@ TEST_F(RamTest, IgnoreCollisionCarDrivesThroughAnotherCarButStaysOnTheTrack) {
 }
 
 TEST_F(LayerTest, LayerMatrixEditReachesBodiesAtTheNextStep) {
-    StaticBox("Floor", {0, -0.5f, 0}, {20, 1, 20})->gameObject()->layer = LayerMask::NameToLayer("Track");
+    StaticBox("Floor", {0, -0.5f, 0}, {20, 1, 20})->gameObject()->layer =
+        LayerMask::NameToLayer("Track");
     Rigidbody* box = DynamicBox("Box", {0, 0.5f, 0}, {1, 1, 1}, 1);
     Simulate(0.5f);
     EXPECT_NEAR(box->position().y, 0.5f, 0.05f);

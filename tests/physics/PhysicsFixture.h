@@ -5,10 +5,9 @@
 
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/bullet/BulletPhysicsSystem.h"
 #include "platform/GameObject.h"
@@ -35,7 +34,8 @@ inline void LoadContentLayers() {
         LayerMask::SetLayerName(it.value().get<int>(), it.key());
     }
     for (const auto& pair : j["ignore"]) {
-        LayerMask::SetCollides(LayerMask::NameToLayer(pair[0]), LayerMask::NameToLayer(pair[1]), false);
+        LayerMask::SetCollides(LayerMask::NameToLayer(pair[0]), LayerMask::NameToLayer(pair[1]),
+                               false);
     }
 }
 
@@ -63,11 +63,13 @@ struct TestCar {
             wheels[i]->steerAngle = i < 2 ? steer : 0.0f;
         }
     }
-    float ForwardSpeed() const { return Vector3::Dot(body->velocity(), root->transform()->forward()); }
+    float ForwardSpeed() const {
+        return Vector3::Dot(body->velocity(), root->transform()->forward());
+    }
 };
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         LoadContentLayers();
         scene_ = std::make_unique<Scene>("PhysicsTest");
@@ -117,7 +119,8 @@ protected:
         shell->transform()->SetLocalPosition({0, 0.45f, 0});
         shell->AddComponent<BoxCollider>()->size = {1.6f, 0.5f, 4.0f};
         const char* names[4] = {"FL", "FR", "RL", "RR"};
-        Vector3 at[4] = {{-0.8f, 0.3f, 1.4f}, {0.8f, 0.3f, 1.4f}, {-0.8f, 0.3f, -1.4f}, {0.8f, 0.3f, -1.4f}};
+        Vector3 at[4] = {
+            {-0.8f, 0.3f, 1.4f}, {0.8f, 0.3f, 1.4f}, {-0.8f, 0.3f, -1.4f}, {0.8f, 0.3f, -1.4f}};
         for (int i = 0; i < 4; ++i) {
             GameObject* w = scene_->CreateGameObject(names[i], car.root->transform());
             w->transform()->SetLocalPosition(at[i]);

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include <stb_image_write.h>
 
 #include "platform/Debug.h"
 #include "platform/Resources.h"
@@ -18,9 +17,10 @@ namespace {
 
 // A content folder of its own, removed afterwards; resources load from it meanwhile.
 class RenderDataTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "paddock-render-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "paddock-render-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root_ = pattern;
         std::filesystem::create_directories(root_ / "resources" / "Textures");
@@ -86,8 +86,10 @@ TEST_F(RenderDataTest, BrokenMeshFilesAreRefusedWithAReason) {
     } cases[] = {
         {"Meshes/Cut.mesh", good.substr(0, good.size() - 5), "truncated"},
         {"Meshes/Magic.mesh", "XXXX" + good.substr(4), "bad magic"},
-        {"Meshes/Index.json", R"({"vertices": [0,0,0], "subMeshes": [[0,0,7]]})", "outside the 1 vertices"},
-        {"Meshes/Partial.json", R"({"vertices": [0,0,0, 1,1,1], "subMeshes": [[0,1]]})", "multiple of 3"},
+        {"Meshes/Index.json", R"({"vertices": [0,0,0], "subMeshes": [[0,0,7]]})",
+         "outside the 1 vertices"},
+        {"Meshes/Partial.json", R"({"vertices": [0,0,0, 1,1,1], "subMeshes": [[0,1]]})",
+         "multiple of 3"},
         {"Meshes/Text.json", "not json", "not a JSON object"},
     };
     for (const Case& c : cases) {
@@ -101,7 +103,9 @@ TEST_F(RenderDataTest, BrokenMeshFilesAreRefusedWithAReason) {
 }
 
 TEST_F(RenderDataTest, TerrainDataRoundTripsAndReadsOneAlphamapCell) {
-    ASSERT_NE(stbi_write_png(Res("Textures/Grass.png").c_str(), 2, 2, 4, std::string(16, '\x80').data(), 8), 0);
+    ASSERT_NE(stbi_write_png(Res("Textures/Grass.png").c_str(), 2, 2, 4,
+                             std::string(16, '\x80').data(), 8),
+              0);
     auto t = std::make_shared<TerrainData>();
     t->size = {200, 30, 100};
     t->SetHeightmapResolution(5);
@@ -122,10 +126,13 @@ TEST_F(RenderDataTest, TerrainDataRoundTripsAndReadsOneAlphamapCell) {
     EXPECT_FLOAT_EQ(loaded->GetInterpolatedHeight(0.375f, 0.5f), 22.5f);
     std::vector<float> cell = loaded->GetAlphamaps(2, 1, 1, 1);
     EXPECT_EQ(cell, (std::vector<float>{0.4f, 0.4f, 0.2f}));
-    EXPECT_EQ(loaded->GetAlphamaps(0, 0, 1, 1), (std::vector<float>{1, 0, 0})) << "untouched cells are layer 0";
-    EXPECT_EQ(loaded->GetAlphamaps(9, -3, 1, 1), loaded->GetAlphamaps(3, 0, 1, 1)) << "outside reads the edge";
+    EXPECT_EQ(loaded->GetAlphamaps(0, 0, 1, 1), (std::vector<float>{1, 0, 0}))
+        << "untouched cells are layer 0";
+    EXPECT_EQ(loaded->GetAlphamaps(9, -3, 1, 1), loaded->GetAlphamaps(3, 0, 1, 1))
+        << "outside reads the edge";
     ASSERT_EQ(loaded->terrainLayers.size(), 3u);
-    EXPECT_EQ(loaded->terrainLayers[1].diffuseTexture.get(), t->terrainLayers[1].diffuseTexture.get());
+    EXPECT_EQ(loaded->terrainLayers[1].diffuseTexture.get(),
+              t->terrainLayers[1].diffuseTexture.get());
     EXPECT_EQ(loaded->terrainLayers[1].tileSize.y, 8.0f);
 
     Write("Bad.terrain", "PTRN\x01\0\0\0\xff\xff\xff\xff");
@@ -135,7 +142,8 @@ TEST_F(RenderDataTest, TerrainDataRoundTripsAndReadsOneAlphamapCell) {
 }
 
 TEST_F(RenderDataTest, MaterialLoadsTexturesAndARendererCopiesItsOwn) {
-    ASSERT_NE(stbi_write_png(Res("Textures/Asphalt.png").c_str(), 1, 1, 4, "\x10\x20\x30\xff", 4), 0);
+    ASSERT_NE(stbi_write_png(Res("Textures/Asphalt.png").c_str(), 1, 1, 4, "\x10\x20\x30\xff", 4),
+              0);
     std::filesystem::create_directories(root_ / "resources" / "Material");
     Write("Material/Road.json", R"({"shader": "Standard", "color": [0.5, 0.5, 0.5],
         "mainTexture": "Textures/Asphalt", "textures": {"_ReflectionTex": null, "_Detail": "Textures/Nope"},

@@ -73,8 +73,8 @@ TEST_F(RigidbodyTest, ForceAtPositionSpinsAndLocalForcesFollowTheBody) {
     rb->transform()->SetRotation(Quaternion::Euler(0, 90, 0));
     Step();
     // Pushing forward at the right edge turns the box to the left (negative yaw).
-    rb->AddForceAtPosition(rb->transform()->forward() * 10, rb->position() + rb->transform()->right() * 0.5f,
-                           ForceMode::Impulse);
+    rb->AddForceAtPosition(rb->transform()->forward() * 10,
+                           rb->position() + rb->transform()->right() * 0.5f, ForceMode::Impulse);
     Step();
     EXPECT_LT(rb->angularVelocity().y, -1.0f);
     rb->SetAngularVelocity({0, 0, 0});

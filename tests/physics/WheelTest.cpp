@@ -22,7 +22,7 @@ TEST(WheelFrictionCurveTest, RisesToTheExtremumThenFallsToTheAsymptote) {
 }
 
 class WheelTest : public PhysicsTest {
-protected:
+  protected:
     void SetUp() override {
         PhysicsTest::SetUp();
         Track();
@@ -56,7 +56,8 @@ TEST_F(WheelTest, AtRestTheSpringsHoldTheCarAtTheTargetPosition) {
         EXPECT_NEAR(h.sidewaysSlip, 0.0f, 0.01f);
         // Travel as the car code measures it: 0 compressed, 1 extended.
         WheelCollider* w = car_.wheels[i];
-        float travel = (-w->transform()->InverseTransformPoint(h.point).y - w->radius) / w->suspensionDistance;
+        float travel =
+            (-w->transform()->InverseTransformPoint(h.point).y - w->radius) / w->suspensionDistance;
         EXPECT_NEAR(travel, 1 - w->suspensionSpring.targetPosition, 0.05f);
     }
     EXPECT_NEAR(total, 700.0f, 0.01f);
@@ -126,6 +127,20 @@ TEST_F(WheelTest, FullLockAtSpeedSlidesInsteadOfTurningTighter) {
     EXPECT_GT(lateral, 0.3f * 9.81f) << "the car turns";
     EXPECT_LT(lateral, 1.15f * 9.81f) << "no more than the tyres' peak grip";
     EXPECT_GT(Vector3::SignedAngle(v1, v2, Vector3::up()), 0.0f) << "positive steer turns right";
+}
+
+TEST_F(WheelTest, AtTwoHundredMphSmallWheelsStillRollFreely) {
+    for (WheelCollider* w : car_.wheels) w->radius = 0.25f;
+    car_.root->transform()->SetPosition({0, 0.1f, 0});
+    Simulate(0.5f);
+    RollAt(90);
+    Step(10);
+    for (int i = 0; i < 4; ++i) {
+        // Only the bearing drag holds the wheel back a little (well inside the extremum).
+        EXPECT_LT(std::fabs(Hit(i).forwardSlip), 0.08f) << "wheel " << i;
+        EXPECT_GT(car_.wheels[i]->angularVelocity() * 0.25f, 0.9f * car_.ForwardSpeed());
+    }
+    EXPECT_GT(car_.ForwardSpeed(), 88.0f);
 }
 
 TEST_F(WheelTest, WheelInTheAirCarriesNoLoadAndReportsNoHit) {

@@ -1,5 +1,9 @@
 #include "engine/bullet/BulletPhysicsSystem.h"
 
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -7,10 +11,6 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-#include <btBulletDynamicsCommon.h>
-#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
-#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include "engine/bullet/BulletShapeFactory.h"
 #include "engine/bullet/RayShapes.h"
@@ -28,11 +28,21 @@ namespace paddock {
 
 namespace {
 
-btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
-btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
-Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
-uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
+btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+btQuaternion ToBt(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+Quaternion FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+uint32_t LayerBit(int layer) {
+    return layer >= 0 && layer < 32 ? 1u << layer : 0u;
+}
 
 struct BodyRec;
 struct ColliderRec;
@@ -276,7 +286,8 @@ struct BulletPhysicsSystem::Impl {
         std::string err;
         c.shapeOk = BulletShapeFactory::Build(c.desc, c.shape, err);
         if (!c.shapeOk) {
-            Debug::LogWarning("Physics: collider on '" + c.collider->gameObject()->path() + "' ignored: " + err);
+            Debug::LogWarning("Physics: collider on '" + c.collider->gameObject()->path() +
+                              "' ignored: " + err);
             return false;
         }
         c.shape.shape->setUserIndex(c.layer);
@@ -345,7 +356,8 @@ struct BulletPhysicsSystem::Impl {
             if (!c->shapeOk) continue;
             if (c->ownObject()) {
                 if (c->shape.concave && !c->isTrigger() && !rb->isKinematic) {
-                    Debug::LogWarning("Physics: mesh collider on '" + c->collider->gameObject()->path() +
+                    Debug::LogWarning("Physics: mesh collider on '" +
+                                      c->collider->gameObject()->path() +
                                       "' cannot move with a dynamic body; use a convex mesh");
                 }
                 b.attached.push_back(c.get());
@@ -409,7 +421,8 @@ struct BulletPhysicsSystem::Impl {
         b.body->setActivationState(DISABLE_DEACTIVATION);
         b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
         if (b.kinematic) {
-            b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            b.body->setCollisionFlags(b.body->getCollisionFlags() |
+                                      btCollisionObject::CF_KINEMATIC_OBJECT);
         } else {
             b.body->setLinearVelocity(ToBt(rb->velocity()));
             b.body->setAngularVelocity(ToBt(rb->angularVelocity()));
@@ -462,7 +475,9 @@ struct BulletPhysicsSystem::Impl {
             if (BodyRec* owner = c->owner) {
                 RemoveBodyFromWorld(*owner);
                 owner->dirty = true;
-                auto drop = [&c](std::vector<ColliderRec*>& v) { v.erase(std::remove(v.begin(), v.end(), c.get()), v.end()); };
+                auto drop = [&c](std::vector<ColliderRec*>& v) {
+                    v.erase(std::remove(v.begin(), v.end(), c.get()), v.end());
+                };
                 drop(owner->solids);
                 drop(owner->attached);
                 c->owner = nullptr;
@@ -484,7 +499,8 @@ struct BulletPhysicsSystem::Impl {
             colliderBySerial.erase(c->serial);
             return true;
         };
-        colliders.erase(std::remove_if(colliders.begin(), colliders.end(), deadCollider), colliders.end());
+        colliders.erase(std::remove_if(colliders.begin(), colliders.end(), deadCollider),
+                        colliders.end());
         auto deadBody = [this](const std::unique_ptr<BodyRec>& b) {
             if (!b->dead) return false;
             bodyBySerial.erase(b->serial);
@@ -515,8 +531,9 @@ struct BulletPhysicsSystem::Impl {
 
     void RegroupWheels() {
         wheelsDirty = false;
-        wheels.erase(std::remove_if(wheels.begin(), wheels.end(), [](const WheelRec& w) { return w.dead; }),
-                     wheels.end());
+        wheels.erase(
+            std::remove_if(wheels.begin(), wheels.end(), [](const WheelRec& w) { return w.dead; }),
+            wheels.end());
         for (auto& b : bodies) b->wheels.clear();
         for (auto& w : wheels) {
             Rigidbody* rb = w.wheel->attachedRigidbody();
@@ -549,10 +566,12 @@ struct BulletPhysicsSystem::Impl {
             if (c->owner) continue;
             // A static collider: its layer, shape or place may have been changed by game code.
             Transform* t = c->collider->transform();
-            if (c->collider->gameObject()->layer != c->layer || !(c->collider->shape() == c->desc)) {
+            if (c->collider->gameObject()->layer != c->layer ||
+                !(c->collider->shape() == c->desc)) {
                 PlaceStatic(*c);
-            } else if (c->object && (t->version() != c->version || !(t->position() == c->worldPos) ||
-                                     !(t->rotation() == c->worldRot))) {
+            } else if (c->object &&
+                       (t->version() != c->version || !(t->position() == c->worldPos) ||
+                        !(t->rotation() == c->worldRot))) {
                 c->object->setWorldTransform(ColliderWorld(*c));
                 world.updateSingleAabb(c->object.get());
                 c->version = t->version();
@@ -563,7 +582,8 @@ struct BulletPhysicsSystem::Impl {
         for (auto& bp : bodies) {
             BodyRec& b = *bp;
             Rigidbody* rb = b.rb;
-            bool rebuild = rb->isKinematic != b.kinematic || rb->mass != b.mass || rb->sim().centerOfMassDirty;
+            bool rebuild =
+                rb->isKinematic != b.kinematic || rb->mass != b.mass || rb->sim().centerOfMassDirty;
             if (!rebuild) {
                 for (ColliderRec* c : b.solids) rebuild |= ColliderMoved(*c);
                 for (ColliderRec* c : b.attached) rebuild |= ColliderMoved(*c);
@@ -571,7 +591,8 @@ struct BulletPhysicsSystem::Impl {
             if (rebuild) {
                 // Keep whatever the body was doing across the rebuild.
                 if (b.body && !b.kinematic && !rb->sim().velocityDirty) {
-                    rb->SetSimulatedState(FromBt(b.body->getLinearVelocity()), FromBt(b.body->getAngularVelocity()));
+                    rb->SetSimulatedState(FromBt(b.body->getLinearVelocity()),
+                                          FromBt(b.body->getAngularVelocity()));
                 }
                 BuildBody(b);
                 rb->sim().velocityDirty = rb->sim().angularVelocityDirty = false;
@@ -597,7 +618,8 @@ struct BulletPhysicsSystem::Impl {
                 }
                 b.body->setWorldTransform(x);
                 world.updateSingleAabb(b.body.get());
-            } else if (t->version() != b.transformVersion || s.hasMovePosition || s.hasMoveRotation) {
+            } else if (t->version() != b.transformVersion || s.hasMovePosition ||
+                       s.hasMoveRotation) {
                 Quaternion r = s.hasMoveRotation ? s.moveRotation : t->rotation();
                 Vector3 p = s.hasMovePosition ? s.movePosition : t->position();
                 btTransform x(ToBt(r), ToBt(p));
@@ -614,7 +636,9 @@ struct BulletPhysicsSystem::Impl {
     bool ColliderMoved(ColliderRec& c) {
         Collider* col = c.collider;
         if (col->gameObject()->layer != c.layer) return true;
-        if (col->transform() != c.owner->rb->transform() && col->transform()->version() != c.version) return true;
+        if (col->transform() != c.owner->rb->transform() &&
+            col->transform()->version() != c.version)
+            return true;
         return !(col->shape() == c.desc);
     }
 
@@ -636,8 +660,10 @@ struct BulletPhysicsSystem::Impl {
             Rigidbody::Sim& s = b.rb->sim();
             if (!b.kinematic) {
                 if (s.velocityDirty) b.body->setLinearVelocity(ToBt(b.rb->velocity()));
-                if (s.angularVelocityDirty) b.body->setAngularVelocity(ToBt(b.rb->angularVelocity()));
-                b.rb->SetSimulatedState(FromBt(b.body->getLinearVelocity()), FromBt(b.body->getAngularVelocity()));
+                if (s.angularVelocityDirty)
+                    b.body->setAngularVelocity(ToBt(b.rb->angularVelocity()));
+                b.rb->SetSimulatedState(FromBt(b.body->getLinearVelocity()),
+                                        FromBt(b.body->getAngularVelocity()));
             }
             s.velocityDirty = s.angularVelocityDirty = false;
             b.preVelocity = b.rb->velocity();
@@ -682,15 +708,18 @@ struct BulletPhysicsSystem::Impl {
         const btTransform& x = body.getWorldTransform();
         if (!b.kinematic) {
             // Unity-style damping, then the spin limit.
-            btVector3 v = body.getLinearVelocity() * (1.0f / (1.0f + dt * std::max(rb->drag, 0.0f)));
-            btVector3 w = body.getAngularVelocity() * (1.0f / (1.0f + dt * std::max(rb->angularDrag, 0.0f)));
+            btVector3 v =
+                body.getLinearVelocity() * (1.0f / (1.0f + dt * std::max(rb->drag, 0.0f)));
+            btVector3 w =
+                body.getAngularVelocity() * (1.0f / (1.0f + dt * std::max(rb->angularDrag, 0.0f)));
             float maxW = std::max(rb->maxAngularVelocity, 0.0f);
             if (w.length2() > maxW * maxW) w *= maxW / w.length();
             body.setLinearVelocity(v);
             body.setAngularVelocity(w);
             rb->SetSimulatedState(FromBt(v), FromBt(w));
         } else {
-            rb->SetSimulatedState(FromBt(body.getLinearVelocity()), FromBt(body.getAngularVelocity()));
+            rb->SetSimulatedState(FromBt(body.getLinearVelocity()),
+                                  FromBt(body.getAngularVelocity()));
         }
         Quaternion r = FromBt(x.getRotation());
         Vector3 p = FromBt(x.getOrigin()) - r * b.com;
@@ -742,7 +771,8 @@ struct BulletPhysicsSystem::Impl {
             PairKey key = swap ? PairKey{k1, k0} : PairKey{k0, k1};
             touching.push_back(key);
             if (std::binary_search(contactPairs.begin(), contactPairs.end(), key)) continue;
-            auto it = std::find_if(fresh.begin(), fresh.end(), [&](const PendingContact& c) { return c.key == key; });
+            auto it = std::find_if(fresh.begin(), fresh.end(),
+                                   [&](const PendingContact& c) { return c.key == key; });
             if (it == fresh.end()) {
                 fresh.push_back({key, nullptr, nullptr, {}});
                 it = fresh.end() - 1;
@@ -771,7 +801,8 @@ struct BulletPhysicsSystem::Impl {
         };
         tidy(triggers);
         tidy(touching);
-        std::sort(fresh.begin(), fresh.end(), [](const PendingContact& a, const PendingContact& b) { return a.key < b.key; });
+        std::sort(fresh.begin(), fresh.end(),
+                  [](const PendingContact& a, const PendingContact& b) { return a.key < b.key; });
     }
 
     // The collider that speaks for a body or a static collider: the one on the body's own
@@ -799,7 +830,8 @@ struct BulletPhysicsSystem::Impl {
             return it->second->dead ? nullptr : it->second->collider->gameObject();
         }
         auto it = bodyBySerial.find(key);
-        return it == bodyBySerial.end() || it->second->dead ? nullptr : it->second->rb->gameObject();
+        return it == bodyBySerial.end() || it->second->dead ? nullptr
+                                                            : it->second->rb->gameObject();
     }
 
     Rigidbody* BodyOfKey(uint64_t key) const {
@@ -856,14 +888,16 @@ struct BulletPhysicsSystem::Impl {
         Collision toA;
         toA.collider = colB.get();
         toA.rigidbody = bodyB.get();
-        toA.gameObject = toA.rigidbody ? toA.rigidbody->gameObject() : (toA.collider ? toA.collider->gameObject() : nullptr);
+        toA.gameObject = toA.rigidbody ? toA.rigidbody->gameObject()
+                                       : (toA.collider ? toA.collider->gameObject() : nullptr);
         toA.transform = toA.gameObject ? toA.gameObject->transform() : nullptr;
         toA.contacts = pc.points;
         toA.relativeVelocity = vb - va;
         Collision toB;
         toB.collider = colA.get();
         toB.rigidbody = bodyA.get();
-        toB.gameObject = toB.rigidbody ? toB.rigidbody->gameObject() : (toB.collider ? toB.collider->gameObject() : nullptr);
+        toB.gameObject = toB.rigidbody ? toB.rigidbody->gameObject()
+                                       : (toB.collider ? toB.collider->gameObject() : nullptr);
         toB.transform = toB.gameObject ? toB.gameObject->transform() : nullptr;
         toB.relativeVelocity = va - vb;
         for (ContactPoint p : pc.points) {
@@ -871,8 +905,10 @@ struct BulletPhysicsSystem::Impl {
             p.normal = -p.normal;
             toB.contacts.push_back(p);
         }
-        if (toA.collider) ForEachComponent(objA.get(), [&](Component* c) { c->OnCollisionEnter(toA); });
-        if (toB.collider && colA) ForEachComponent(objB.get(), [&](Component* c) { c->OnCollisionEnter(toB); });
+        if (toA.collider)
+            ForEachComponent(objA.get(), [&](Component* c) { c->OnCollisionEnter(toA); });
+        if (toB.collider && colA)
+            ForEachComponent(objB.get(), [&](Component* c) { c->OnCollisionEnter(toB); });
     }
 
     void ReportContacts() {
@@ -880,10 +916,10 @@ struct BulletPhysicsSystem::Impl {
         std::vector<PendingContact> fresh;
         CollectContacts(triggersNow, fresh, touchingNow);
         std::vector<PairKey> exits, enters;
-        std::set_difference(triggerPairs.begin(), triggerPairs.end(), triggersNow.begin(), triggersNow.end(),
-                            std::back_inserter(exits));
-        std::set_difference(triggersNow.begin(), triggersNow.end(), triggerPairs.begin(), triggerPairs.end(),
-                            std::back_inserter(enters));
+        std::set_difference(triggerPairs.begin(), triggerPairs.end(), triggersNow.begin(),
+                            triggersNow.end(), std::back_inserter(exits));
+        std::set_difference(triggersNow.begin(), triggersNow.end(), triggerPairs.begin(),
+                            triggerPairs.end(), std::back_inserter(enters));
         triggerPairs = std::move(triggersNow);
         contactPairs = std::move(touchingNow);
         // Callbacks may change the scene; records are looked up by serial for each event.
@@ -898,12 +934,14 @@ struct BulletPhysicsSystem::Impl {
     struct SingleHit : btCollisionWorld::RayResultCallback {
         btVector3 normal{0, 0, 0};
         int part = -1, index = -1;
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                                 bool normalInWorldSpace) override {
             if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
             m_closestHitFraction = r.m_hitFraction;
             m_collisionObject = r.m_collisionObject;
-            normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            normal = normalInWorldSpace
+                         ? r.m_hitNormalLocal
+                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
             part = r.m_localShapeInfo ? r.m_localShapeInfo->m_shapePart : -1;
             index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
             return r.m_hitFraction;
@@ -921,8 +959,11 @@ struct BulletPhysicsSystem::Impl {
         int triangle = -1;
 
         explicit BroadRay(const RaycastQuery& query)
-            : q(query), from(ToBt(query.origin)), to(ToBt(query.origin + query.direction * query.maxDistance)),
-              dir(ToBt(query.direction)), best(query.maxDistance) {
+            : q(query),
+              from(ToBt(query.origin)),
+              to(ToBt(query.origin + query.direction * query.maxDistance)),
+              dir(ToBt(query.direction)),
+              best(query.maxDistance) {
             for (int i = 0; i < 3; ++i) {
                 m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
                 m_signs[i] = m_rayDirectionInverse[i] < 0;
@@ -931,7 +972,8 @@ struct BulletPhysicsSystem::Impl {
         }
 
         bool Wanted(const ColliderRec* c) const {
-            return !c->dead && c->shapeOk && (LayerBit(c->layer) & q.layerMask) && (q.hitTriggers || !c->isTrigger());
+            return !c->dead && c->shapeOk && (LayerBit(c->layer) & q.layerMask) &&
+                   (q.hitTriggers || !c->isTrigger());
         }
 
         void Consider(ColliderRec* c, const btCollisionObject* obj, const btTransform& world) {
@@ -939,7 +981,8 @@ struct BulletPhysicsSystem::Impl {
             btScalar t = 0;
             btVector3 n;
             bool handled = false;
-            if (!c->shape.concave && RayShapes::Test(shape, world, from, dir, best, t, n, handled)) {
+            if (!c->shape.concave &&
+                RayShapes::Test(shape, world, from, dir, best, t, n, handled)) {
                 if (t < best) {
                     best = t;
                     hit = c;
@@ -951,7 +994,8 @@ struct BulletPhysicsSystem::Impl {
             if (handled) return;
             SingleHit single;
             btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
-            btCollisionWorld::rayTestSingle(a, b, const_cast<btCollisionObject*>(obj), &shape, world, single);
+            btCollisionWorld::rayTestSingle(a, b, const_cast<btCollisionObject*>(obj), &shape,
+                                            world, single);
             if (!single.hasHit()) return;
             t = single.m_closestHitFraction * q.maxDistance;
             if (t >= best) return;
@@ -960,9 +1004,11 @@ struct BulletPhysicsSystem::Impl {
             normal = single.normal;
             triangle = -1;
             if (c->shape.concave && single.index >= 0) {
-                triangle = c->shape.heightfieldColumns > 0
-                               ? (single.index * c->shape.heightfieldColumns + single.part / 2) * 2 + (single.part & 1)
-                               : single.index;
+                triangle =
+                    c->shape.heightfieldColumns > 0
+                        ? (single.index * c->shape.heightfieldColumns + single.part / 2) * 2 +
+                              (single.part & 1)
+                        : single.index;
             }
         }
 
@@ -971,7 +1017,9 @@ struct BulletPhysicsSystem::Impl {
             auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             auto* info = static_cast<const ObjInfo*>(o->getUserPointer());
             if (!info) return true;
-            if (info->body && (info->body->dead || (q.ignoreBody && info->body->rb == q.ignoreBody))) return true;
+            if (info->body &&
+                (info->body->dead || (q.ignoreBody && info->body->rb == q.ignoreBody)))
+                return true;
             if (info->collider) {
                 if (Wanted(info->collider)) Consider(info->collider, o, o->getWorldTransform());
                 return true;
@@ -1024,21 +1072,37 @@ void BulletPhysicsSystem::OnSceneLoaded(Scene& scene) {
     }
 }
 
-void BulletPhysicsSystem::OnSceneUnloading(Scene&) { impl_->Clear(); }
+void BulletPhysicsSystem::OnSceneUnloading(Scene&) {
+    impl_->Clear();
+}
 
-void BulletPhysicsSystem::FixedStep(Scene&, float dt) { Step(dt); }
+void BulletPhysicsSystem::FixedStep(Scene&, float dt) {
+    Step(dt);
+}
 
 void BulletPhysicsSystem::Step(float dt) {
     impl_->Step(dt);
     impl_->ReportContacts();
 }
 
-void BulletPhysicsSystem::Add(Rigidbody* body) { impl_->AddBody(body); }
-void BulletPhysicsSystem::Remove(Rigidbody* body) { impl_->RemoveBody(body); }
-void BulletPhysicsSystem::Add(Collider* collider) { impl_->AddCollider(collider); }
-void BulletPhysicsSystem::Remove(Collider* collider) { impl_->RemoveCollider(collider); }
-void BulletPhysicsSystem::Add(WheelCollider* wheel) { impl_->AddWheel(wheel); }
-void BulletPhysicsSystem::Remove(WheelCollider* wheel) { impl_->RemoveWheel(wheel); }
+void BulletPhysicsSystem::Add(Rigidbody* body) {
+    impl_->AddBody(body);
+}
+void BulletPhysicsSystem::Remove(Rigidbody* body) {
+    impl_->RemoveBody(body);
+}
+void BulletPhysicsSystem::Add(Collider* collider) {
+    impl_->AddCollider(collider);
+}
+void BulletPhysicsSystem::Remove(Collider* collider) {
+    impl_->RemoveCollider(collider);
+}
+void BulletPhysicsSystem::Add(WheelCollider* wheel) {
+    impl_->AddWheel(wheel);
+}
+void BulletPhysicsSystem::Remove(WheelCollider* wheel) {
+    impl_->RemoveWheel(wheel);
+}
 
 bool BulletPhysicsSystem::Raycast(const RaycastQuery& query, RaycastHit& hit) {
     return impl_->Raycast(query, hit);

@@ -14,7 +14,7 @@
 namespace paddock {
 
 class BulletPhysicsSystem : public EngineSystem, public IPhysicsWorld {
-public:
+  public:
     BulletPhysicsSystem();
     ~BulletPhysicsSystem() override;
     BulletPhysicsSystem(const BulletPhysicsSystem&) = delete;
@@ -41,7 +41,7 @@ public:
     int bodyCount() const;
     int colliderCount() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -1,9 +1,9 @@
 #pragma once
 // A Bullet shape built from a collider, with the arrays it points into.
+#include <btBulletCollisionCommon.h>
+
 #include <memory>
 #include <vector>
-
-#include <btBulletCollisionCommon.h>
 
 namespace paddock {
 
@@ -17,7 +17,7 @@ struct BulletShape {
     /// Offset of the shape's own origin from the collider's centre (height fields are centred).
     btVector3 offset{0, 0, 0};
     bool concave = false;
-    float volume = 0;  ///< for the body's centre of mass (m³)
+    float volume = 0;            ///< for the body's centre of mass (m³)
     int heightfieldColumns = 0;  ///< cells per row, for triangle numbers
 };
 

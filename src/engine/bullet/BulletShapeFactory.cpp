@@ -1,9 +1,9 @@
 #include "engine/bullet/BulletShapeFactory.h"
 
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include "platform/Mathf.h"
 #include "platform/render/Mesh.h"
@@ -12,15 +12,20 @@
 namespace paddock {
 
 namespace {
-btVector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
-float MaxComponent(btVector3 v) { return std::max({v.x(), v.y(), v.z()}); }
+btVector3 Abs(Vector3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+float MaxComponent(btVector3 v) {
+    return std::max({v.x(), v.y(), v.z()});
+}
 }  // namespace
 
 bool BulletShapeFactory::Build(const ColliderShape& d, BulletShape& out, std::string& error) {
     btVector3 s = Abs(d.scale);
     switch (d.kind) {
         case ColliderShape::Kind::Box: {
-            btVector3 half = btVector3(std::fabs(d.size.x), std::fabs(d.size.y), std::fabs(d.size.z)) * s * 0.5f;
+            btVector3 half =
+                btVector3(std::fabs(d.size.x), std::fabs(d.size.y), std::fabs(d.size.z)) * s * 0.5f;
             half.setMax(btVector3(0.005f, 0.005f, 0.005f));
             out.shape = std::make_unique<btBoxShape>(half);
             out.volume = 8 * half.x() * half.y() * half.z();
@@ -38,9 +43,12 @@ bool BulletShapeFactory::Build(const ColliderShape& d, BulletShape& out, std::st
             float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
             float r = std::max(std::fabs(d.radius) * across, 0.005f);
             float cyl = std::max(std::fabs(d.height) * along - 2 * r, 0.0f);
-            if (axis == 0) out.shape = std::make_unique<btCapsuleShapeX>(r, cyl);
-            else if (axis == 1) out.shape = std::make_unique<btCapsuleShape>(r, cyl);
-            else out.shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
+            if (axis == 0)
+                out.shape = std::make_unique<btCapsuleShapeX>(r, cyl);
+            else if (axis == 1)
+                out.shape = std::make_unique<btCapsuleShape>(r, cyl);
+            else
+                out.shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
             out.volume = Mathf::PI * r * r * (cyl + 4.0f / 3.0f * r);
             return true;
         }
@@ -58,9 +66,9 @@ bool BulletShapeFactory::Build(const ColliderShape& d, BulletShape& out, std::st
                 out.vertices.push_back(v.z * d.scale.z);
             }
             if (d.kind == ColliderShape::Kind::ConvexMesh) {
-                auto hull = std::make_unique<btConvexHullShape>(out.vertices.data(),
-                                                                static_cast<int>(m->vertices.size()),
-                                                                3 * sizeof(btScalar));
+                auto hull = std::make_unique<btConvexHullShape>(
+                    out.vertices.data(), static_cast<int>(m->vertices.size()),
+                    3 * sizeof(btScalar));
                 hull->optimizeConvexHull();
                 btVector3 lo, hi;
                 hull->getAabb(btTransform::getIdentity(), lo, hi);
@@ -86,7 +94,8 @@ bool BulletShapeFactory::Build(const ColliderShape& d, BulletShape& out, std::st
             part.m_vertexType = PHY_FLOAT;
             out.meshInterface = std::make_unique<btTriangleIndexVertexArray>();
             out.meshInterface->addIndexedMesh(part, PHY_INTEGER);
-            out.shape = std::make_unique<btBvhTriangleMeshShape>(out.meshInterface.get(), true, true);
+            out.shape =
+                std::make_unique<btBvhTriangleMeshShape>(out.meshInterface.get(), true, true);
             out.concave = true;
             return true;
         }
@@ -105,11 +114,14 @@ bool BulletShapeFactory::Build(const ColliderShape& d, BulletShape& out, std::st
                 if (i == 0 || out.heights[i] > hi) hi = out.heights[i];
             }
             if (hi - lo < 0.01f) hi = lo + 0.01f;  // a flat field still needs a box to live in
-            auto hf = std::make_unique<btHeightfieldTerrainShape>(res, res, out.heights.data(), lo, hi, 1, false);
+            auto hf = std::make_unique<btHeightfieldTerrainShape>(res, res, out.heights.data(), lo,
+                                                                  hi, 1, false);
             float cellX = t->size.x / (res - 1), cellZ = t->size.z / (res - 1);
             hf->setLocalScaling(btVector3(cellX * s.x(), s.y(), cellZ * s.z()));
-            // Bullet centres the field on its box; our origin is the minimum x, z corner at height 0.
-            out.offset = btVector3(t->size.x * 0.5f * s.x(), (lo + hi) * 0.5f * s.y(), t->size.z * 0.5f * s.z());
+            // Bullet centres the field on its box; our origin is the minimum x, z corner at height
+            // 0.
+            out.offset = btVector3(t->size.x * 0.5f * s.x(), (lo + hi) * 0.5f * s.y(),
+                                   t->size.z * 0.5f * s.z());
             out.shape = std::move(hf);
             out.concave = true;
             out.heightfieldColumns = res - 1;

@@ -9,7 +9,7 @@
 namespace paddock {
 
 class BulletShapeFactory {
-public:
+  public:
     /// False (with the reason) when the collider cannot make a shape (no mesh, empty data).
     static bool Build(const ColliderShape& desc, BulletShape& out, std::string& error);
 };

@@ -5,7 +5,8 @@
 namespace paddock {
 
 bool RayShapes::Test(const btCollisionShape& shape, const btTransform& world, const btVector3& from,
-                     const btVector3& dir, btScalar maxT, btScalar& t, btVector3& normal, bool& handled) {
+                     const btVector3& dir, btScalar maxT, btScalar& t, btVector3& normal,
+                     bool& handled) {
     // Into the shape's own frame; the rotation keeps `dir` a unit vector.
     const btMatrix3x3& basis = world.getBasis();
     btVector3 o = basis.transpose() * (from - world.getOrigin());
@@ -36,9 +37,11 @@ bool RayShapes::Test(const btCollisionShape& shape, const btTransform& world, co
     return hit;
 }
 
-bool RayShapes::Box(const btVector3& half, const btVector3& o, const btVector3& d, btScalar maxT, btScalar& t,
-                    btVector3& n) {
-    if (std::fabs(o.x()) <= half.x() && std::fabs(o.y()) <= half.y() && std::fabs(o.z()) <= half.z()) return false;
+bool RayShapes::Box(const btVector3& half, const btVector3& o, const btVector3& d, btScalar maxT,
+                    btScalar& t, btVector3& n) {
+    if (std::fabs(o.x()) <= half.x() && std::fabs(o.y()) <= half.y() &&
+        std::fabs(o.z()) <= half.z())
+        return false;
     btScalar enter = 0, exit = maxT;
     int axis = -1;
     btScalar sign = 0;
@@ -69,8 +72,8 @@ bool RayShapes::Box(const btVector3& half, const btVector3& o, const btVector3& 
     return true;
 }
 
-bool RayShapes::Sphere(btScalar r, const btVector3& o, const btVector3& d, btScalar maxT, btScalar& t,
-                       btVector3& n) {
+bool RayShapes::Sphere(btScalar r, const btVector3& o, const btVector3& d, btScalar maxT,
+                       btScalar& t, btVector3& n) {
     btScalar c = o.dot(o) - r * r;
     if (c <= 0) return false;
     btScalar b = o.dot(d);
@@ -83,8 +86,8 @@ bool RayShapes::Sphere(btScalar r, const btVector3& o, const btVector3& d, btSca
     return true;
 }
 
-bool RayShapes::Capsule(btScalar r, btScalar halfHeight, int axis, const btVector3& o, const btVector3& d,
-                        btScalar maxT, btScalar& t, btVector3& n) {
+bool RayShapes::Capsule(btScalar r, btScalar halfHeight, int axis, const btVector3& o,
+                        const btVector3& d, btScalar maxT, btScalar& t, btVector3& n) {
     btVector3 a(0, 0, 0), b(0, 0, 0);
     a[axis] = -halfHeight;
     b[axis] = halfHeight;

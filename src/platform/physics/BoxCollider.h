@@ -5,7 +5,7 @@
 namespace paddock {
 
 class BoxCollider : public Collider {
-public:
+  public:
     Vector3 size{1, 1, 1};  ///< edge lengths (m)
 
     static void Reflect(TypeBuilder<BoxCollider>& t) {

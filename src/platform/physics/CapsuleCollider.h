@@ -5,7 +5,7 @@
 namespace paddock {
 
 class CapsuleCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;  ///< (m)
     float height = 2.0f;  ///< end to end, caps included (m)
     int direction = 1;    ///< axis: 0 x, 1 y, 2 z

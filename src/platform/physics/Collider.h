@@ -11,7 +11,7 @@ namespace paddock {
 class Rigidbody;
 
 class Collider : public Component {
-public:
+  public:
     bool isTrigger = false;  ///< reports enter and exit, never pushes
     Vector3 center;          ///< shape centre in the object's axes (m)
 
@@ -22,7 +22,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-protected:
+  protected:
     template <class T>
     static void ReflectCollider(TypeBuilder<T>& t) {
         t.Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center);

@@ -7,8 +7,8 @@ namespace paddock {
 class Collider;
 
 struct ContactPoint {
-    Vector3 point;                      ///< world (m)
-    Vector3 normal;                     ///< world, unit, pointing from the other collider to this one
+    Vector3 point;   ///< world (m)
+    Vector3 normal;  ///< world, unit, pointing from the other collider to this one
     Collider* thisCollider = nullptr;   ///< valid during the callback
     Collider* otherCollider = nullptr;  ///< valid during the callback
     float separation = 0;               ///< negative when the shapes overlap (m)

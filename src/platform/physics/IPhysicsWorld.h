@@ -23,7 +23,7 @@ struct RaycastQuery {
 };
 
 class IPhysicsWorld {
-public:
+  public:
     virtual ~IPhysicsWorld() = default;
 
     // Components announce themselves when enabled and leave when disabled or destroyed.

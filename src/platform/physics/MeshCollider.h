@@ -1,14 +1,14 @@
 #pragma once
 // The triangles of a mesh, e.g. the road. Ray hits report the triangle index.
-#include "platform/physics/Collider.h"
 #include <memory>
 
+#include "platform/physics/Collider.h"
 #include "platform/render/Mesh.h"
 
 namespace paddock {
 
 class MeshCollider : public Collider {
-public:
+  public:
     std::shared_ptr<Mesh> sharedMesh;  ///< authored as a resource path
     /// A convex hull of the vertices, usable on a moving body; otherwise the exact triangles,
     /// for static and kinematic objects only.

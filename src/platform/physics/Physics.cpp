@@ -14,10 +14,18 @@ IPhysicsWorld* g_world = nullptr;
 
 bool Physics::queriesHitTriggers = false;
 
-Vector3 Physics::gravity() { return g_gravity; }
-void Physics::SetGravity(Vector3 g) { g_gravity = g; }
-IPhysicsWorld* Physics::world() { return g_world; }
-void Physics::SetWorld(IPhysicsWorld* world) { g_world = world; }
+Vector3 Physics::gravity() {
+    return g_gravity;
+}
+void Physics::SetGravity(Vector3 g) {
+    g_gravity = g;
+}
+IPhysicsWorld* Physics::world() {
+    return g_world;
+}
+void Physics::SetWorld(IPhysicsWorld* world) {
+    g_world = world;
+}
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
                       int layerMask, QueryTriggerInteraction triggers) {

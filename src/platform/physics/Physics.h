@@ -12,7 +12,7 @@ namespace paddock {
 class IPhysicsWorld;
 
 class Physics {
-public:
+  public:
     static constexpr int IgnoreRaycastLayer = 1 << 2;
     /// Every layer except "Ignore Raycast".
     static constexpr int DefaultRaycastLayers = ~IgnoreRaycastLayer;

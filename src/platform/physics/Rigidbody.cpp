@@ -36,11 +36,21 @@ void Rigidbody::SetComputedMassProperties(Vector3 centerOfMass, Vector3 inertia)
     inertia_ = inertia;
 }
 
-Vector3 Rigidbody::worldCenterOfMass() const { return transform()->TransformPoint(centerOfMass_); }
-Vector3 Rigidbody::position() const { return transform()->position(); }
-Quaternion Rigidbody::rotation() const { return transform()->rotation(); }
-void Rigidbody::SetPosition(Vector3 p) { transform()->SetPosition(p); }
-void Rigidbody::SetRotation(Quaternion q) { transform()->SetRotation(q); }
+Vector3 Rigidbody::worldCenterOfMass() const {
+    return transform()->TransformPoint(centerOfMass_);
+}
+Vector3 Rigidbody::position() const {
+    return transform()->position();
+}
+Quaternion Rigidbody::rotation() const {
+    return transform()->rotation();
+}
+void Rigidbody::SetPosition(Vector3 p) {
+    transform()->SetPosition(p);
+}
+void Rigidbody::SetRotation(Quaternion q) {
+    transform()->SetRotation(q);
+}
 
 void Rigidbody::MovePosition(Vector3 p) {
     sim_.hasMovePosition = true;

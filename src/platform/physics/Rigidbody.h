@@ -14,14 +14,14 @@
 namespace paddock {
 
 class Rigidbody : public Component {
-public:
+  public:
     // Authored.
-    float mass = 1.0f;                 ///< (kg)
-    float drag = 0.0f;                 ///< linear damping (1/s): v *= 1 / (1 + drag × dt)
-    float angularDrag = 0.05f;         ///< angular damping (1/s), as drag
+    float mass = 1.0f;          ///< (kg)
+    float drag = 0.0f;          ///< linear damping (1/s): v *= 1 / (1 + drag × dt)
+    float angularDrag = 0.05f;  ///< angular damping (1/s), as drag
     bool useGravity = true;
-    bool isKinematic = false;          ///< moved by game code only, pushes others
-    float maxAngularVelocity = 7.0f;   ///< (rad/s)
+    bool isKinematic = false;         ///< moved by game code only, pushes others
+    float maxAngularVelocity = 7.0f;  ///< (rad/s)
 
     static void Reflect(TypeBuilder<Rigidbody>& t) {
         t.Field("mass", &Rigidbody::mass)
@@ -91,7 +91,7 @@ public:
     }
     void SetComputedMassProperties(Vector3 centerOfMass, Vector3 inertia);
 
-private:
+  private:
     Vector3 velocity_;
     Vector3 angularVelocity_;
     Vector3 centerOfMass_;

@@ -5,7 +5,7 @@
 namespace paddock {
 
 class SphereCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;  ///< (m)
 
     static void Reflect(TypeBuilder<SphereCollider>& t) {

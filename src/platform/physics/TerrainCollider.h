@@ -1,14 +1,14 @@
 #pragma once
 // The height field of a terrain, its minimum x and z corner at the object's position.
-#include "platform/physics/Collider.h"
 #include <memory>
 
+#include "platform/physics/Collider.h"
 #include "platform/render/TerrainData.h"
 
 namespace paddock {
 
 class TerrainCollider : public Collider {
-public:
+  public:
     std::shared_ptr<TerrainData> terrainData;  ///< authored as a resource path
 
     static void Reflect(TypeBuilder<TerrainCollider>& t) {

@@ -21,10 +21,13 @@ namespace {
 constexpr int kSpinSubsteps = 4;
 // Below this speed (m/s) slips are measured against it, so that they stay finite at rest.
 constexpr float kMinSlipSpeed = 1.0f;
-// Spin no tyre reaches on the road; stops an unloaded driven wheel from running away.
+// Spin limit in the air, and the least one on the road (where it is twice the rolling spin):
+// stops an unloaded driven wheel from running away.
 constexpr float kMaxSpin = 300.0f;  // rad/s
 
-float SignOf(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
+float SignOf(float v) {
+    return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f);
+}
 
 void ApplyBrake(float& omega, float brakeTorque, float inertia, float h) {
     if (brakeTorque <= 0) return;
@@ -33,7 +36,9 @@ void ApplyBrake(float& omega, float brakeTorque, float inertia, float h) {
 }
 }  // namespace
 
-float WheelCollider::rpm() const { return omega_ * 60.0f / (2.0f * Mathf::PI); }
+float WheelCollider::rpm() const {
+    return omega_ * 60.0f / (2.0f * Mathf::PI);
+}
 
 bool WheelCollider::GetGroundHit(WheelHit& hit) const {
     hit = grounded_ ? hit_ : WheelHit{};
@@ -97,7 +102,8 @@ void WheelCollider::Simulate(Rigidbody& body, float dt) {
     if (!touching) {
         hitDistance_ = rayLength;
         for (int k = 0; k < kSpinSubsteps; ++k) {
-            omega_ += (motorTorque - wheelDampingRate * omega_) * h / (inertia + wheelDampingRate * h);
+            omega_ +=
+                (motorTorque - wheelDampingRate * omega_) * h / (inertia + wheelDampingRate * h);
             ApplyBrake(omega_, brakeTorque, inertia, h);
         }
         omega_ = std::clamp(omega_, -kMaxSpin, kMaxSpin);
@@ -109,13 +115,15 @@ void WheelCollider::Simulate(Rigidbody& body, float dt) {
     // Suspension: the spring holds the wheel's share of the weight at the target position.
     Vector3 p = ground.point;
     Vector3 n = ground.normal;
-    Vector3 groundVelocity = ground.rigidbody ? ground.rigidbody->GetPointVelocity(p) : Vector3::zero();
+    Vector3 groundVelocity =
+        ground.rigidbody ? ground.rigidbody->GetPointVelocity(p) : Vector3::zero();
     Vector3 v = body.GetPointVelocity(p) - groundVelocity;
     float compression = rayLength - ground.distance;
     float compressionSpeed = -Vector3::Dot(v, up);
     float g = Physics::gravity().magnitude();
     float x = std::min(compression, travel);
-    float load = sprungMass_ * g + suspensionSpring.spring * (x - suspensionSpring.targetPosition * travel) +
+    float load = sprungMass_ * g +
+                 suspensionSpring.spring * (x - suspensionSpring.targetPosition * travel) +
                  suspensionSpring.damper * compressionSpeed;
     if (compression > travel) {
         // Bottomed out: a stiff bump stop that also takes the closing speed out.
@@ -152,7 +160,8 @@ void WheelCollider::Simulate(Rigidbody& body, float dt) {
         float fx = SignOf(sx) * fc.Evaluate(sx) * fc.stiffness * load;
         float ellipse = 1.0f;
         if (fxMax > 0 && fyMax > 0) {
-            ellipse = std::max(1.0f, std::sqrt((fx / fxMax) * (fx / fxMax) + (fy / fyMax) * (fy / fyMax)));
+            ellipse = std::max(
+                1.0f, std::sqrt((fx / fxMax) * (fx / fxMax) + (fy / fyMax) * (fy / fyMax)));
         }
         fx /= ellipse;
         float roadStiffness = fc.InitialSlope() * fc.stiffness * load * r * r / denom;
@@ -168,7 +177,8 @@ void WheelCollider::Simulate(Rigidbody& body, float dt) {
         // A held wheel at a crawl: static grip stops the roll instead of creeping.
         fx = std::clamp(-share * vLong / dt, -fxMax, fxMax);
     }
-    omega_ = std::clamp(omega_, -kMaxSpin, kMaxSpin);
+    float maxSpin = std::max(kMaxSpin, 2.0f * std::fabs(vLong) / r);
+    omega_ = std::clamp(omega_, -maxSpin, maxSpin);
     spinAngle_ = Mathf::Repeat(spinAngle_ + omega_ * dt * Mathf::Rad2Deg, 360.0f);
 
     Vector3 force = up * load + fwd * fx + side * fy;
@@ -188,14 +198,17 @@ void WheelCollider::Simulate(Rigidbody& body, float dt) {
     hit_.triangleIndex = ground.triangleIndex;
 }
 
-void WheelCollider::DistributeSprungMass(const Rigidbody& body, const std::vector<WheelCollider*>& wheels) {
+void WheelCollider::DistributeSprungMass(const Rigidbody& body,
+                                         const std::vector<WheelCollider*>& wheels) {
     size_t n = wheels.size();
     if (n == 0) return;
     std::vector<double> xs(n), zs(n), w(n, body.mass / double(n));
     Transform* bt = body.transform();
     Vector3 com = body.centerOfMass();
     for (size_t i = 0; i < n; ++i) {
-        Vector3 local = bt->InverseTransformPoint(wheels[i]->transform()->TransformPoint(wheels[i]->center)) - com;
+        Vector3 local =
+            bt->InverseTransformPoint(wheels[i]->transform()->TransformPoint(wheels[i]->center)) -
+            com;
         xs[i] = local.x;
         zs[i] = local.z;
     }

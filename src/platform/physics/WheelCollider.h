@@ -24,14 +24,14 @@ namespace paddock {
 class Rigidbody;
 
 class WheelCollider : public Component {
-public:
+  public:
     // Authored.
-    float mass = 20.0f;                 ///< (kg)
-    float radius = 0.35f;               ///< (m)
-    float wheelDampingRate = 0.25f;     ///< bearing drag (N·m·s/rad)
-    float suspensionDistance = 0.3f;    ///< travel (m)
-    float forceAppPointDistance = 0.0f; ///< forces act this far above the contact (m)
-    Vector3 center;                     ///< suspension top in the object's axes (m)
+    float mass = 20.0f;                  ///< (kg)
+    float radius = 0.35f;                ///< (m)
+    float wheelDampingRate = 0.25f;      ///< bearing drag (N·m·s/rad)
+    float suspensionDistance = 0.3f;     ///< travel (m)
+    float forceAppPointDistance = 0.0f;  ///< forces act this far above the contact (m)
+    Vector3 center;                      ///< suspension top in the object's axes (m)
     JointSpring suspensionSpring;
     WheelFrictionCurve forwardFriction{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};
     WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
@@ -75,9 +75,10 @@ public:
     void Simulate(Rigidbody& body, float dt);
     /// Shares the body's mass among its wheels so that they balance it about its centre of
     /// mass (least squares for more than three wheels).
-    static void DistributeSprungMass(const Rigidbody& body, const std::vector<WheelCollider*>& wheels);
+    static void DistributeSprungMass(const Rigidbody& body,
+                                     const std::vector<WheelCollider*>& wheels);
 
-private:
+  private:
     bool grounded_ = false;
     WheelHit hit_;
     float omega_ = 0;        // spin (rad/s)

@@ -9,11 +9,11 @@ class Collider;
 
 struct WheelHit {
     Ref<Collider> collider;
-    Vector3 point;          ///< contact, world (m)
-    Vector3 normal;         ///< ground normal, world
-    Vector3 forwardDir;     ///< rolling direction on the ground
-    Vector3 sidewaysDir;    ///< to the wheel's right on the ground
-    float force = 0;        ///< suspension force, the tyre's load (N)
+    Vector3 point;        ///< contact, world (m)
+    Vector3 normal;       ///< ground normal, world
+    Vector3 forwardDir;   ///< rolling direction on the ground
+    Vector3 sidewaysDir;  ///< to the wheel's right on the ground
+    float force = 0;      ///< suspension force, the tyre's load (N)
     /// (wheel surface speed − ground speed) / the larger of the two: 0 rolling freely, +1 pure
     /// wheel spin, −1 locked.
     float forwardSlip = 0;

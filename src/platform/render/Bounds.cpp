@@ -7,7 +7,9 @@ void Bounds::SetMinMax(Vector3 lo, Vector3 hi) {
     extents = (hi - lo) * 0.5f;
 }
 
-void Bounds::Encapsulate(Vector3 p) { SetMinMax(Vector3::Min(min(), p), Vector3::Max(max(), p)); }
+void Bounds::Encapsulate(Vector3 p) {
+    SetMinMax(Vector3::Min(min(), p), Vector3::Max(max(), p));
+}
 
 bool Bounds::Contains(Vector3 p) const {
     Vector3 lo = min(), hi = max();

@@ -1,9 +1,8 @@
 #include "platform/render/Material.h"
 
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/Debug.h"
 #include "platform/Resources.h"
@@ -75,7 +74,8 @@ std::shared_ptr<Material> Material::LoadFile(const std::string& file) {
     }
     if (j.contains("color")) {
         const auto& c = j["color"];
-        if (!c.is_array() || (c.size() != 3 && c.size() != 4)) return fail("'color' must be [r, g, b] or [r, g, b, a]");
+        if (!c.is_array() || (c.size() != 3 && c.size() != 4))
+            return fail("'color' must be [r, g, b] or [r, g, b, a]");
         float f[4] = {1, 1, 1, 1};
         for (size_t i = 0; i < c.size(); ++i) {
             if (!c[i].is_number()) return fail("'color' must hold numbers");
@@ -83,9 +83,11 @@ std::shared_ptr<Material> Material::LoadFile(const std::string& file) {
         }
         m->color = {f[0], f[1], f[2], f[3]};
     }
-    if (j.contains("mainTexture")) m->mainTexture = TextureAt(j["mainTexture"], file, "'mainTexture'");
+    if (j.contains("mainTexture"))
+        m->mainTexture = TextureAt(j["mainTexture"], file, "'mainTexture'");
     if (j.contains("textures")) {
-        if (!j["textures"].is_object()) return fail("'textures' must map property names to texture paths");
+        if (!j["textures"].is_object())
+            return fail("'textures' must map property names to texture paths");
         for (auto it = j["textures"].begin(); it != j["textures"].end(); ++it) {
             m->textures[it.key()] = TextureAt(it.value(), file, "texture '" + it.key() + "'");
         }
@@ -102,16 +104,17 @@ std::shared_ptr<Material> Material::LoadFile(const std::string& file) {
 
 namespace {
 [[maybe_unused]] const bool registered = [] {
-    Resources::RegisterAssetLoader(typeid(Material), [](const std::string& path) -> std::shared_ptr<Asset> {
-        std::string file = Resources::FileFor(path, ".json");
-        if (file.empty()) return nullptr;
-        auto m = Material::LoadFile(file);
-        if (m && m->name.empty()) {
-            size_t slash = path.rfind('/');
-            m->name = slash == std::string::npos ? path : path.substr(slash + 1);
-        }
-        return m;
-    });
+    Resources::RegisterAssetLoader(
+        typeid(Material), [](const std::string& path) -> std::shared_ptr<Asset> {
+            std::string file = Resources::FileFor(path, ".json");
+            if (file.empty()) return nullptr;
+            auto m = Material::LoadFile(file);
+            if (m && m->name.empty()) {
+                size_t slash = path.rfind('/');
+                m->name = slash == std::string::npos ? path : path.substr(slash + 1);
+            }
+            return m;
+        });
     return true;
 }();
 }  // namespace

@@ -15,7 +15,7 @@
 namespace paddock {
 
 class Material : public Asset {
-public:
+  public:
     std::string name;
     std::string shader = "Standard";
     Color color = Color::white();

@@ -3,16 +3,17 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/Debug.h"
 #include "platform/Resources.h"
 
 namespace paddock {
 
-void Mesh::SetSubMeshCount(int count) { subMeshes_.resize(count < 0 ? 0 : count); }
+void Mesh::SetSubMeshCount(int count) {
+    subMeshes_.resize(count < 0 ? 0 : count);
+}
 
 const std::vector<int>& Mesh::GetIndices(int subMesh) const {
     static const std::vector<int> none;
@@ -73,7 +74,8 @@ std::string Mesh::Validate() const {
     if (!uv.empty() && uv.size() != n) return "uv count differs from vertex count";
     for (size_t s = 0; s < subMeshes_.size(); ++s) {
         if (subMeshes_[s].size() % 3 != 0) {
-            return "sub-mesh " + std::to_string(s) + " has an index count that is not a multiple of 3";
+            return "sub-mesh " + std::to_string(s) +
+                   " has an index count that is not a multiple of 3";
         }
         for (int i : subMeshes_[s]) {
             if (i < 0 || static_cast<size_t>(i) >= n) {
@@ -164,8 +166,8 @@ bool ReadFlat(const nlohmann::json& j, const char* key, size_t stride, std::vect
     if (!j.contains(key)) return true;
     const auto& a = j[key];
     if (!a.is_array() || a.size() % stride != 0) {
-        err = std::string("'") + key + "' must be a flat list of numbers, " + std::to_string(stride) +
-              " per vertex";
+        err = std::string("'") + key + "' must be a flat list of numbers, " +
+              std::to_string(stride) + " per vertex";
         return false;
     }
     out.reserve(a.size());
@@ -192,8 +194,10 @@ std::shared_ptr<Mesh> FromJson(const std::string& text, std::string& err) {
     }
     auto m = std::make_shared<Mesh>();
     if (j.contains("name") && j["name"].is_string()) m->name = j["name"].get<std::string>();
-    for (size_t i = 0; i + 2 < pos.size(); i += 3) m->vertices.push_back({pos[i], pos[i + 1], pos[i + 2]});
-    for (size_t i = 0; i + 2 < nrm.size(); i += 3) m->normals.push_back({nrm[i], nrm[i + 1], nrm[i + 2]});
+    for (size_t i = 0; i + 2 < pos.size(); i += 3)
+        m->vertices.push_back({pos[i], pos[i + 1], pos[i + 2]});
+    for (size_t i = 0; i + 2 < nrm.size(); i += 3)
+        m->normals.push_back({nrm[i], nrm[i + 1], nrm[i + 2]});
     for (size_t i = 0; i + 1 < tex.size(); i += 2) m->uv.push_back({tex[i], tex[i + 1]});
     if (j.contains("subMeshes")) {
         const auto& subs = j["subMeshes"];
@@ -209,7 +213,8 @@ std::shared_ptr<Mesh> FromJson(const std::string& text, std::string& err) {
             std::vector<int> idx;
             for (const auto& v : subs[s]) {
                 if (!v.is_number_integer()) {
-                    err = "sub-mesh " + std::to_string(s) + " holds an index that is not a whole number";
+                    err = "sub-mesh " + std::to_string(s) +
+                          " holds an index that is not a whole number";
                     return nullptr;
                 }
                 idx.push_back(v.get<int>());
@@ -276,14 +281,15 @@ bool Mesh::SaveBinary(const std::string& file) const {
 
 namespace {
 [[maybe_unused]] const bool registered = [] {
-    Resources::RegisterAssetLoader(typeid(Mesh), [](const std::string& path) -> std::shared_ptr<Asset> {
-        std::string bin = Resources::FileFor(path, ".mesh");
-        if (!bin.empty() && std::ifstream(bin).good()) return Mesh::LoadFile(bin);
-        std::string json = Resources::FileFor(path, ".json");
-        if (!json.empty() && std::ifstream(json).good()) return Mesh::LoadFile(json);
-        Debug::LogError("Mesh '" + path + "': no .mesh or .json file under resources");
-        return nullptr;
-    });
+    Resources::RegisterAssetLoader(
+        typeid(Mesh), [](const std::string& path) -> std::shared_ptr<Asset> {
+            std::string bin = Resources::FileFor(path, ".mesh");
+            if (!bin.empty() && std::ifstream(bin).good()) return Mesh::LoadFile(bin);
+            std::string json = Resources::FileFor(path, ".json");
+            if (!json.empty() && std::ifstream(json).good()) return Mesh::LoadFile(json);
+            Debug::LogError("Mesh '" + path + "': no .mesh or .json file under resources");
+            return nullptr;
+        });
     return true;
 }();
 }  // namespace

@@ -18,7 +18,7 @@
 namespace paddock {
 
 class Mesh : public Asset {
-public:
+  public:
     std::string name;
     std::vector<Vector3> vertices;  ///< mesh space (m)
     std::vector<Vector3> normals;   ///< one per vertex, or empty
@@ -50,7 +50,7 @@ public:
     /// sub-mesh u32 index count and u32 indices.
     bool SaveBinary(const std::string& file) const;
 
-private:
+  private:
     std::vector<std::vector<int>> subMeshes_;
 };
 

@@ -9,10 +9,12 @@
 namespace paddock {
 
 class MeshFilter : public Component {
-public:
+  public:
     std::shared_ptr<Mesh> sharedMesh;  ///< authored as a resource path
 
-    static void Reflect(TypeBuilder<MeshFilter>& t) { t.Field("sharedMesh", &MeshFilter::sharedMesh); }
+    static void Reflect(TypeBuilder<MeshFilter>& t) {
+        t.Field("sharedMesh", &MeshFilter::sharedMesh);
+    }
 };
 
 }  // namespace paddock

@@ -5,7 +5,7 @@
 namespace paddock {
 
 class MeshRenderer : public Renderer {
-public:
+  public:
     static void Reflect(TypeBuilder<MeshRenderer>& t) { ReflectRenderer(t); }
 };
 

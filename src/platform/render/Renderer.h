@@ -10,7 +10,7 @@
 namespace paddock {
 
 class Renderer : public Component {
-public:
+  public:
     /// Shared materials, one per sub-mesh; authored as resource paths.
     std::vector<std::shared_ptr<Material>> materials;
 
@@ -23,13 +23,13 @@ public:
     /// not reach other objects that share the original.
     std::shared_ptr<Material> material();
 
-protected:
+  protected:
     template <class T>
     static void ReflectRenderer(TypeBuilder<T>& t) {
         t.Field("materials", &Renderer::materials);
     }
 
-private:
+  private:
     std::shared_ptr<Material> ownCopy_;
 };
 

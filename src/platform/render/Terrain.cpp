@@ -19,7 +19,9 @@ std::vector<Terrain*>& Enabled() {
 }
 }  // namespace
 
-void Terrain::OnEnable() { Enabled().push_back(this); }
+void Terrain::OnEnable() {
+    Enabled().push_back(this);
+}
 void Terrain::OnDisable() {
     auto& l = Enabled();
     l.erase(std::remove(l.begin(), l.end(), this), l.end());
@@ -33,7 +35,9 @@ Terrain* Terrain::activeTerrain() {
     return nullptr;
 }
 
-Vector3 Terrain::GetPosition() const { return transform()->position(); }
+Vector3 Terrain::GetPosition() const {
+    return transform()->position();
+}
 
 float Terrain::SampleHeight(Vector3 p) const {
     if (!terrainData) return 0;

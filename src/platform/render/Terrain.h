@@ -10,7 +10,7 @@
 namespace paddock {
 
 class Terrain : public Component {
-public:
+  public:
     std::shared_ptr<TerrainData> terrainData;  ///< authored as a resource path
 
     /// The first enabled terrain of the active scene, or null.

@@ -30,19 +30,22 @@ std::vector<float> TerrainData::GetHeights(int x, int y, int width, int height) 
     out.reserve(static_cast<size_t>(width) * height);
     for (int j = 0; j < height; ++j) {
         for (int i = 0; i < width; ++i) {
-            int cx = std::clamp(x + i, 0, heightRes_ - 1), cy = std::clamp(y + j, 0, heightRes_ - 1);
+            int cx = std::clamp(x + i, 0, heightRes_ - 1),
+                cy = std::clamp(y + j, 0, heightRes_ - 1);
             out.push_back(heights_[static_cast<size_t>(cy) * heightRes_ + cx]);
         }
     }
     return out;
 }
 
-void TerrainData::SetHeights(int x, int y, int width, int height, const std::vector<float>& values) {
+void TerrainData::SetHeights(int x, int y, int width, int height,
+                             const std::vector<float>& values) {
     for (int j = 0; j < height; ++j) {
         for (int i = 0; i < width; ++i) {
             size_t k = static_cast<size_t>(j) * width + i;
             int cx = x + i, cy = y + j;
-            if (k >= values.size() || cx < 0 || cy < 0 || cx >= heightRes_ || cy >= heightRes_) continue;
+            if (k >= values.size() || cx < 0 || cy < 0 || cx >= heightRes_ || cy >= heightRes_)
+                continue;
             heights_[static_cast<size_t>(cy) * heightRes_ + cx] = std::clamp(values[k], 0.0f, 1.0f);
         }
     }
@@ -87,7 +90,8 @@ std::vector<float> TerrainData::GetAlphamaps(int x, int y, int width, int height
     return out;
 }
 
-void TerrainData::SetAlphamaps(int x, int y, int width, int height, const std::vector<float>& weights) {
+void TerrainData::SetAlphamaps(int x, int y, int width, int height,
+                               const std::vector<float>& weights) {
     for (int j = 0; j < height; ++j) {
         for (int i = 0; i < width; ++i) {
             int cx = x + i, cy = y + j;
@@ -95,7 +99,8 @@ void TerrainData::SetAlphamaps(int x, int y, int width, int height, const std::v
             for (int l = 0; l < alphaLayers_; ++l) {
                 size_t k = (static_cast<size_t>(j) * width + i) * alphaLayers_ + l;
                 if (k < weights.size()) {
-                    alpha_[(static_cast<size_t>(cy) * alphaW_ + cx) * alphaLayers_ + l] = weights[k];
+                    alpha_[(static_cast<size_t>(cy) * alphaW_ + cx) * alphaLayers_ + l] =
+                        weights[k];
                 }
             }
         }
@@ -135,7 +140,8 @@ std::shared_ptr<TerrainData> TerrainData::LoadFile(const std::string& file) {
     std::string data = ss.str();
     Reader r{data};
     char magic[4];
-    if (!r.Read(magic, 4) || std::memcmp(magic, kMagic, 4) != 0) return fail("not a terrain file (bad magic)");
+    if (!r.Read(magic, 4) || std::memcmp(magic, kMagic, 4) != 0)
+        return fail("not a terrain file (bad magic)");
     uint32_t version = 0, res = 0, aw = 0, ah = 0, layers = 0;
     float size[3];
     r.Read(&version, 1);
@@ -146,17 +152,19 @@ std::shared_ptr<TerrainData> TerrainData::LoadFile(const std::string& file) {
     r.Read(&layers, 1);
     if (!r.ok) return fail("truncated header");
     if (version != 1) return fail("unsupported terrain version " + std::to_string(version));
-    if (res < 2 || res > kMaxSide || aw < 1 || aw > kMaxSide || ah < 1 || ah > kMaxSide || layers < 1 ||
-        layers > kMaxLayers) {
+    if (res < 2 || res > kMaxSide || aw < 1 || aw > kMaxSide || ah < 1 || ah > kMaxSide ||
+        layers < 1 || layers > kMaxLayers) {
         return fail("resolution or layer count out of range");
     }
-    if (!(size[0] > 0 && size[2] > 0 && std::isfinite(size[1]))) return fail("size must be positive");
+    if (!(size[0] > 0 && size[2] > 0 && std::isfinite(size[1])))
+        return fail("size must be positive");
     auto t = std::make_shared<TerrainData>();
     t->size = {size[0], size[1], size[2]};
     for (uint32_t l = 0; l < layers; ++l) {
         float tile[4];
         uint32_t len = 0;
-        if (!r.Read(tile, 4) || !r.Read(&len, 1) || len > 1024) return fail("truncated or bad layer table");
+        if (!r.Read(tile, 4) || !r.Read(&len, 1) || len > 1024)
+            return fail("truncated or bad layer table");
         std::string path(len, '\0');
         if (!r.Read(path.data(), len)) return fail("truncated layer table");
         TerrainLayer layer;
@@ -164,13 +172,15 @@ std::shared_ptr<TerrainData> TerrainData::LoadFile(const std::string& file) {
         layer.tileOffset = {tile[2], tile[3]};
         if (!path.empty()) {
             layer.diffuseTexture = Resources::Load<Texture2D>(path);
-            if (!layer.diffuseTexture) Debug::LogError("Terrain '" + file + "': no texture '" + path + "'");
+            if (!layer.diffuseTexture)
+                Debug::LogError("Terrain '" + file + "': no texture '" + path + "'");
         }
         t->terrainLayers.push_back(std::move(layer));
     }
     t->SetHeightmapResolution(static_cast<int>(res));
     t->SetAlphamapResolution(static_cast<int>(aw), static_cast<int>(ah), static_cast<int>(layers));
-    if (!r.Read(t->heights_.data(), t->heights_.size()) || !r.Read(t->alpha_.data(), t->alpha_.size())) {
+    if (!r.Read(t->heights_.data(), t->heights_.size()) ||
+        !r.Read(t->alpha_.data(), t->alpha_.size())) {
         return fail("truncated height or alphamap data");
     }
     for (float& h : t->heights_) h = std::isfinite(h) ? std::clamp(h, 0.0f, 1.0f) : 0.0f;
@@ -191,8 +201,10 @@ bool TerrainData::SaveBinary(const std::string& file) const {
     put(s, sizeof(s));
     put(a, sizeof(a));
     for (int l = 0; l < alphaLayers_; ++l) {
-        TerrainLayer layer = l < static_cast<int>(terrainLayers.size()) ? terrainLayers[l] : TerrainLayer{};
-        float tile[4] = {layer.tileSize.x, layer.tileSize.y, layer.tileOffset.x, layer.tileOffset.y};
+        TerrainLayer layer =
+            l < static_cast<int>(terrainLayers.size()) ? terrainLayers[l] : TerrainLayer{};
+        float tile[4] = {layer.tileSize.x, layer.tileSize.y, layer.tileOffset.x,
+                         layer.tileOffset.y};
         std::string path = layer.diffuseTexture ? layer.diffuseTexture->path : std::string();
         uint32_t len = static_cast<uint32_t>(path.size());
         put(tile, sizeof(tile));
@@ -206,11 +218,12 @@ bool TerrainData::SaveBinary(const std::string& file) const {
 
 namespace {
 [[maybe_unused]] const bool registered = [] {
-    Resources::RegisterAssetLoader(typeid(TerrainData), [](const std::string& path) -> std::shared_ptr<Asset> {
-        std::string file = Resources::FileFor(path, ".terrain");
-        if (file.empty()) return nullptr;
-        return TerrainData::LoadFile(file);
-    });
+    Resources::RegisterAssetLoader(typeid(TerrainData),
+                                   [](const std::string& path) -> std::shared_ptr<Asset> {
+                                       std::string file = Resources::FileFor(path, ".terrain");
+                                       if (file.empty()) return nullptr;
+                                       return TerrainData::LoadFile(file);
+                                   });
     return true;
 }();
 }  // namespace

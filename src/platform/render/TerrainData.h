@@ -13,7 +13,7 @@
 namespace paddock {
 
 class TerrainData : public Asset {
-public:
+  public:
     Vector3 size{100, 10, 100};  ///< extent along x, height scale, extent along z (m)
     std::vector<TerrainLayer> terrainLayers;
 
@@ -48,7 +48,7 @@ public:
     /// f32 weights [y][x][layer].
     bool SaveBinary(const std::string& file) const;
 
-private:
+  private:
     int heightRes_ = 0;
     std::vector<float> heights_;
     int alphaW_ = 0, alphaH_ = 0, alphaLayers_ = 0;

@@ -1,9 +1,9 @@
 #include "platform/render/Texture2D.h"
 
+#include <stb_image.h>
+
 #include <algorithm>
 #include <cstring>
-
-#include <stb_image.h>
 
 #include "platform/Debug.h"
 #include "platform/Resources.h"
@@ -11,7 +11,8 @@
 namespace paddock {
 
 Texture2D::Texture2D(int width, int height)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)),
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
       pixels_(static_cast<size_t>(width_) * height_ * 4, 255) {}
 
 Color Texture2D::GetPixel(int x, int y) const {
@@ -25,7 +26,9 @@ Color Texture2D::GetPixel(int x, int y) const {
 void Texture2D::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
-    auto to8 = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    auto to8 = [](float v) {
+        return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+    };
     p[0] = to8(c.r);
     p[1] = to8(c.g);
     p[2] = to8(c.b);
@@ -38,7 +41,8 @@ std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::string& file) {
     stbi_set_flip_vertically_on_load_thread(1);
     unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4);
     if (!data) {
-        Debug::LogError("Texture '" + file + "': " + (stbi_failure_reason() ? stbi_failure_reason() : "cannot read"));
+        Debug::LogError("Texture '" + file +
+                        "': " + (stbi_failure_reason() ? stbi_failure_reason() : "cannot read"));
         return nullptr;
     }
     auto t = std::make_shared<Texture2D>(w, h);
@@ -49,16 +53,17 @@ std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::string& file) {
 
 namespace {
 [[maybe_unused]] const bool registered = [] {
-    Resources::RegisterAssetLoader(typeid(Texture2D), [](const std::string& path) -> std::shared_ptr<Asset> {
-        std::string file = Resources::FileFor(path, ".png");
-        if (file.empty()) return nullptr;
-        auto t = Texture2D::LoadFile(file);
-        if (t) {
-            size_t slash = path.rfind('/');
-            t->name = slash == std::string::npos ? path : path.substr(slash + 1);
-        }
-        return t;
-    });
+    Resources::RegisterAssetLoader(
+        typeid(Texture2D), [](const std::string& path) -> std::shared_ptr<Asset> {
+            std::string file = Resources::FileFor(path, ".png");
+            if (file.empty()) return nullptr;
+            auto t = Texture2D::LoadFile(file);
+            if (t) {
+                size_t slash = path.rfind('/');
+                t->name = slash == std::string::npos ? path : path.substr(slash + 1);
+            }
+            return t;
+        });
     return true;
 }();
 }  // namespace

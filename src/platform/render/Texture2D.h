@@ -12,7 +12,7 @@
 namespace paddock {
 
 class Texture2D : public Asset {
-public:
+  public:
     Texture2D() = default;
     Texture2D(int width, int height);
 
@@ -30,7 +30,7 @@ public:
     /// Decodes a PNG file; null (with the reason in the log) when it cannot.
     static std::shared_ptr<Texture2D> LoadFile(const std::string& file);
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     std::vector<uint8_t> pixels_;
