@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "engine/core/SceneDump.h"
 #include "platform/Debug.h"
 #include "platform/ui/Slider.h"
 
@@ -34,6 +35,13 @@ TEST(SceneBinding, ButtonCallsItsHandlerOnPressAndClick) {
     GameObject::Find("Volume")->GetComponent<Slider>()->SetValue(0.8f);
     EXPECT_EQ(probe->values, std::vector<float>{0.8f});
     EXPECT_EQ(probe->clicks, 3);
+
+    // Dumps show the bindings as they are authored.
+    std::string line = SceneDump::Line(*GameObject::Find("PlayButton"));
+    EXPECT_NE(
+        line.find(R"(onClick=[{"component":"UIProbe","method":"Clicked","target":"/Handlers"}])"),
+        std::string::npos)
+        << line;
 }
 
 TEST(SceneBinding, CopiesCallIntoTheCopyAndVanishedTargetsAreSkipped) {
