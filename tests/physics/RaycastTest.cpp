@@ -76,6 +76,12 @@ TEST_F(RaycastTest, LayerMaskAndTriggersDecideWhatIsHit) {
         ASSERT_TRUE(got) << c.expected;
         EXPECT_EQ(hit.collider->gameObject()->name, c.expected);
     }
+    // A layer change counts for rays at once, before the next step.
+    scene_->Find("High")->layer = LayerMask::NameToLayer("IgnoreCollision");
+    RaycastHit now;
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, Vector3::down(), now, 20,
+                                 ~(1 << LayerMask::NameToLayer("IgnoreCollision"))));
+    EXPECT_EQ(now.collider->gameObject()->name, "Low");
     // The ignore-raycast layer is left out by default.
     zone->gameObject()->layer = 2;
     zone->isTrigger = false;

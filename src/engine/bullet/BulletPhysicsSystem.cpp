@@ -971,8 +971,10 @@ struct BulletPhysicsSystem::Impl {
             m_lambda_max = query.maxDistance;
         }
 
+        // The collider's layer as it is now: a change made since the last step counts at once.
         bool Wanted(const ColliderRec* c) const {
-            return !c->dead && c->shapeOk && (LayerBit(c->layer) & q.layerMask) &&
+            return !c->dead && c->shapeOk &&
+                   (LayerBit(c->collider->gameObject()->layer) & q.layerMask) &&
                    (q.hitTriggers || !c->isTrigger());
         }
 
@@ -1013,7 +1015,6 @@ struct BulletPhysicsSystem::Impl {
         }
 
         bool process(const btBroadphaseProxy* proxy) override {
-            if (!(static_cast<uint32_t>(proxy->m_collisionFilterGroup) & q.layerMask)) return true;
             auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             auto* info = static_cast<const ObjInfo*>(o->getUserPointer());
             if (!info) return true;

@@ -31,7 +31,10 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
                       int layerMask, QueryTriggerInteraction triggers) {
     hit = RaycastHit{};
     float len = direction.magnitude();
-    if (!g_world || !(len > 1e-9f) || !(maxDistance > 0) || std::isnan(maxDistance)) return false;
+    bool finite = std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z) &&
+                  std::isfinite(len);
+    if (!g_world || !finite || !(len > 1e-9f) || !(maxDistance > 0) || std::isnan(maxDistance))
+        return false;
     RaycastQuery q;
     q.origin = origin;
     q.direction = direction / len;
