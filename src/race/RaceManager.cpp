@@ -74,7 +74,7 @@ void RaceManager::Reflect(TypeBuilder<RaceManager>& t) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Components of the libraries built on this one, by registered type name.
+// Markers and cameras, by registered type name.
 
 Component* RaceManager::FindComponent(const GameObject* go, const std::string& typeName) {
     if (!go) return nullptr;
@@ -82,25 +82,6 @@ Component* RaceManager::FindComponent(const GameObject* go, const std::string& t
         if (!c->destroyPending() && c->typeName() == typeName) return c.get();
     }
     return nullptr;
-}
-
-std::vector<Component*> RaceManager::FindComponentsInScene(const std::string& typeName) {
-    std::vector<Component*> out;
-    Scene* scene = Scene::active();
-    if (!scene) return out;
-    for (Component* c : scene->FindObjectsOfType<Component>()) {
-        if (c->typeName() == typeName) out.push_back(c);
-    }
-    return out;
-}
-
-Component* RaceManager::AddComponentByName(GameObject* go, const std::string& typeName) {
-    const TypeInfo* info = TypeRegistry::Get().Find(typeName);
-    if (!go || !info) {
-        Debug::LogError("Cannot add a " + typeName + ": the type is not registered");
-        return nullptr;
-    }
-    return go->Attach(info->create());
 }
 
 bool RaceManager::SetReferenceField(Component* c, const std::string& field, GameObject* target) {
@@ -111,16 +92,6 @@ bool RaceManager::SetReferenceField(Component* c, const std::string& field, Game
     LoadContext ctx;
     ctx.resolvePath = [target](const std::string&) { return target; };
     f->load(c, nlohmann::json(target->path()), ctx);
-    return ctx.errors.empty();
-}
-
-bool RaceManager::SetNumberField(Component* c, const std::string& field, double value) {
-    if (!c) return false;
-    const TypeInfo* info = TypeRegistry::Get().Of(*c);
-    const FieldInfo* f = info ? info->FindField(field) : nullptr;
-    if (!f) return false;
-    LoadContext ctx;
-    f->load(c, nlohmann::json(value), ctx);
     return ctx.errors.empty();
 }
 
@@ -441,9 +412,7 @@ void RaceManager::KnockoutRacer(GameObject* racer) {
     racer->name += "(K.O)";
     if (auto* car = racer->GetComponent<Car_Controller>()) car->topSpeed = 25;
     // No longer slows for corners, so it trundles through the field.
-    if (auto* ai = FindComponentAs<OpponentControl>(racer, "OpponentControl")) {
-        ai->cautionSpeed = 1;
-    }
+    if (auto* ai = racer->GetComponent<OpponentControl>()) ai->cautionSpeed = 1;
 }
 
 void RaceManager::RespawnRacer(GameObject* racer, GameObject* node, float ignoreCollisionTime) {

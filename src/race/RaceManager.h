@@ -103,22 +103,11 @@ class RaceManager : public Component {
     static void ChangeLayer(GameObject* racer, const std::string& LayerName);
     static void ChangeMaterial(GameObject* racer, const std::string& MaterialName);
 
-    /// A component of `go` by its registered type name. The vehicle and marker libraries are
-    /// built on top of this one, so their components are reached through the type registry
-    /// instead of by linking them.
+    /// A component of `go` by its registered type name: the racer markers and the camera come
+    /// with the camera folder, which the race does not need to be built with.
     static Component* FindComponent(const GameObject* go, const std::string& typeName);
-    template <class T>
-    static T* FindComponentAs(const GameObject* go, const std::string& typeName) {
-        return static_cast<T*>(FindComponent(go, typeName));
-    }
-    /// Every active component of that type name in the active scene, in hierarchy order.
-    static std::vector<Component*> FindComponentsInScene(const std::string& typeName);
-    /// Attaches a new component of a registered type by name; null (logged) when unknown.
-    static Component* AddComponentByName(GameObject* go, const std::string& typeName);
     /// Points the object reference field `field` of `c` at `target` (reflection).
     static bool SetReferenceField(Component* c, const std::string& field, GameObject* target);
-    /// Writes a number into the field `field` of `c` (reflection).
-    static bool SetNumberField(Component* c, const std::string& field, double value);
 
     int currentCountdownTimeForTests() const { return currentCountdownTime; }
 

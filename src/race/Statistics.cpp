@@ -15,6 +15,8 @@
 #include "race/RaceManager.h"
 #include "race/RankManager.h"
 #include "vehicle/Car_Controller.h"
+#include "vehicle/OpponentControl.h"
+#include "vehicle/PlayerControl.h"
 
 namespace paddock {
 
@@ -272,26 +274,26 @@ void Statistics::FinishRace() {
 }
 
 void Statistics::AIMode() {
-    Component* player = RaceManager::FindComponent(gameObject(), "PlayerControl");
+    auto* player = GetComponent<PlayerControl>();
     if (!player) return;
     player->SetEnabled(false);
-    if (Component* ai = RaceManager::FindComponent(gameObject(), "OpponentControl")) {
+    if (auto* ai = GetComponent<OpponentControl>()) {
         ai->SetEnabled(true);
     } else {
-        RaceManager::AddComponentByName(gameObject(), "OpponentControl");
+        gameObject()->AddComponent<OpponentControl>();
     }
 }
 
 void Statistics::PlayerMode() {
-    Component* ai = RaceManager::FindComponent(gameObject(), "OpponentControl");
+    auto* ai = GetComponent<OpponentControl>();
     if (!ai) return;
     // The headless runner's autopilot keeps the computer at the wheel.
     if (RaceManager::playerAutopilot && IsPlayer()) return;
     ai->SetEnabled(false);
-    if (Component* player = RaceManager::FindComponent(gameObject(), "PlayerControl")) {
+    if (auto* player = GetComponent<PlayerControl>()) {
         player->SetEnabled(true);
     } else {
-        RaceManager::AddComponentByName(gameObject(), "PlayerControl");
+        gameObject()->AddComponent<PlayerControl>();
     }
 }
 

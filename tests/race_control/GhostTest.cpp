@@ -7,6 +7,8 @@
 #include "race/GhostVehicle.h"
 #include "race/TimeTrialConfig.h"
 #include "vehicle/Car_Controller.h"
+#include "vehicle/OpponentControl.h"
+#include "vehicle/PlayerControl.h"
 
 namespace paddock::test {
 namespace {
@@ -62,9 +64,45 @@ TEST_F(TimeTrial, TheRollingStartDrivesToTheLineThenStartsAndHandsOver) {
     EXPECT_EQ(p.lap, 1) << "the start crossing counts no lap";
 }
 
+TEST_F(TimeTrial, TheComputerDrivesTheRunUpAndThePlayerTakesOverAtTheLine) {
+    for (bool autopilot : {false, true}) {
+        SCOPED_TRACE(autopilot ? "autopilot" : "player");
+        PlayerPrefs::DeleteAll();
+        RaceManager::playerAutopilot = autopilot;
+        TimeTrialRace();
+        Statistics& p = *Player();
+        ASSERT_NE(p.GetComponent<PlayerControl>(), nullptr);
+        ASSERT_NE(p.GetComponent<OpponentControl>(), nullptr) << "added for the run-up";
+        EXPECT_FALSE(p.GetComponent<PlayerControl>()->enabled());
+        EXPECT_TRUE(p.GetComponent<OpponentControl>()->enabled());
+        RollingStart();
+        EXPECT_EQ(p.GetComponent<PlayerControl>()->enabled(), !autopilot);
+        EXPECT_EQ(p.GetComponent<OpponentControl>()->enabled(), autopilot);
+    }
+}
+
+TEST_F(TimeTrial, AFinishedRacerDrivesOnUnderTheComputerOrStops) {
+    for (bool drivesOn : {true, false}) {
+        SCOPED_TRACE(drivesOn ? "continue after finish" : "stop");
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetInt("Laps", 1);
+        Load([drivesOn](RaceManager& r) { r.continueAfterFinish = drivesOn; });
+        Statistics& p = *Player();
+        RollingStart();
+        ASSERT_TRUE(p.GetComponent<PlayerControl>()->enabled());
+        CrossLine(p);
+        EXPECT_TRUE(p.finishedRace);
+        EXPECT_EQ(p.GetComponent<OpponentControl>()->enabled(), drivesOn);
+        EXPECT_EQ(p.GetComponent<PlayerControl>()->enabled(), !drivesOn);
+        EXPECT_EQ(p.GetComponent<Car_Controller>()->controllable, drivesOn);
+    }
+}
+
 TEST_F(TimeTrial, TheRecorderTakesOneSamplePerPhysicsStep) {
     TimeTrialRace();
     RollingStart();
+    Player()->GetComponent<PlayerControl>()->SetEnabled(false);
+    Player()->GetComponent<Rigidbody>()->isKinematic = true;
     GhostVehicle& rec = *Player()->GetComponent<GhostVehicle>();
     const size_t before = rec.vehiclePosition.size();
     Frames(25);

@@ -108,7 +108,9 @@ TEST_F(RacePreferences, StoredValuesReplaceTheScenesSettings) {
         bool typeLogged = false;
         for (const auto& e : log.entries())
             typeLogged |= e.message.rfind("Loading Race Type", 0) == 0;
-        if (std::string(c.what).find("out of range") != std::string::npos) EXPECT_FALSE(typeLogged);
+        if (std::string(c.what).find("out of range") != std::string::npos) {
+            EXPECT_FALSE(typeLogged);
+        }
     }
 }
 
@@ -194,8 +196,9 @@ TEST_F(Grid, PlacementFollowsCountsSlotsAndAssignment) {
             EXPECT_EQ(tags[1], "opponent2");
             EXPECT_EQ(tags[2], "opponent3");
         }
-        if (!c.duplicates && c.opponents <= 5)
+        if (!c.duplicates && c.opponents <= 5) {
             EXPECT_EQ(distinct.size(), static_cast<size_t>(c.opponents));
+        }
         if (c.opponents > 5) {
             EXPECT_EQ(race._aiSpawnType, AI::Randomized) << "too few templates forces repeats";
             EXPECT_TRUE(race.allowDuplicateRacers);
@@ -216,7 +219,9 @@ TEST_F(Grid, ARandomPlayerSlotNeverDrawsTheLastSlot) {
         const int racers = opponents + 1;
         EXPECT_EQ(*drawn.begin(), 1);
         EXPECT_LE(*drawn.rbegin(), std::max(1, racers - 1)) << opponents << " opponents";
-        if (racers <= 2) EXPECT_EQ(drawn, std::set<int>{1});
+        if (racers <= 2) {
+            EXPECT_EQ(drawn, std::set<int>{1});
+        }
     }
 }
 

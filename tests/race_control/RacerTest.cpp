@@ -7,6 +7,7 @@
 #include "platform/LayerMask.h"
 #include "race/WaypointCircuit.h"
 #include "vehicle/Car_Controller.h"
+#include "vehicle/OpponentControl.h"
 
 namespace paddock::test {
 namespace {
@@ -195,6 +196,9 @@ TEST_F(Racer, WrongWayNeedsAReversedHeadingAndMoreThanTenMph) {
 TEST_F(Racer, AnOverturnedCarIsRespawnedBehindItsLastNodeAfterFiveSeconds) {
     RaceManager& race = Race(RaceType::Circuit, 0, 3);
     Statistics& p = *Player();
+    // The computer driver's own stuck check would move the car as well.
+    p.GetComponent<OpponentControl>()->SetEnabled(false);
+    p.GetComponent<Rigidbody>()->isKinematic = true;
     auto roll = [&](float degrees) {
         p.transform()->SetPositionAndRotation(Vector3(50, 5, 20), Quaternion::Euler(0, 0, degrees));
     };
@@ -283,7 +287,9 @@ TEST_F(Racer, TheSecondToLastFinishingALapKnocksOutTheLast) {
     EXPECT_EQ(ranking.currentRacers, 3);
     EXPECT_EQ(ranking.totalRacers, 4);
     EXPECT_EQ(ranking.racerRanks.size(), 4u) << "the table still lists every racer";
-    if (!last->CompareTag("Player")) EXPECT_EQ(Info(), name + " has been knocked out");
+    if (!last->CompareTag("Player")) {
+        EXPECT_EQ(Info(), name + " has been knocked out");
+    }
     Seconds(1);
     EXPECT_EQ(lastStats.rank, 4) << "a knocked-out racer keeps its last rank";
 }
