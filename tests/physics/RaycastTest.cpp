@@ -104,13 +104,16 @@ TEST_F(RaycastTest, TerrainHeightFieldSitsAtItsCornerWithRowsAlongZ) {
     go->AddComponent<TerrainCollider>()->terrainData = data;
     struct Case {
         float x, z;
-    } cases[] = {{16, 8}, {1, 1}, {60, 30}, {32, 16}};
+    } cases[] = {{16.5f, 8.5f}, {1.2f, 1.7f}, {61.9f, 30.8f}, {33, 16.25f}};
     for (const Case& c : cases) {
         RaycastHit hit;
         ASSERT_TRUE(Physics::Raycast({100 + c.x, 50, 50 + c.z}, Vector3::down(), hit, 100));
         float expected = -2 + 10 * (0.5f * c.x / 64 + 0.25f * c.z / 32);
         EXPECT_NEAR(hit.point.y, expected, 1e-3f) << c.x << "," << c.z;
-        EXPECT_GE(hit.triangleIndex, 0);
+        // Two triangles per cell, cells numbered row by row along +x.
+        int cell = static_cast<int>(c.z / 1.0f) * 32 + static_cast<int>(c.x / 2.0f);
+        bool upper = std::fmod(c.x, 2.0f) / 2 + std::fmod(c.z, 1.0f) > 1;
+        EXPECT_EQ(hit.triangleIndex, cell * 2 + (upper ? 1 : 0)) << c.x << "," << c.z;
         // Rising along +x and +z: the normal leans back against both.
         EXPECT_LT(hit.normal.x, 0.0f);
         EXPECT_LT(hit.normal.z, 0.0f);

@@ -1005,13 +1005,25 @@ struct BulletPhysicsSystem::Impl {
             hit = c;
             normal = single.normal;
             triangle = -1;
-            if (c->shape.concave && single.index >= 0) {
-                triangle =
-                    c->shape.heightfieldColumns > 0
-                        ? (single.index * c->shape.heightfieldColumns + single.part / 2) * 2 +
-                              (single.part & 1)
-                        : single.index;
+            if (c->shape.heightfieldColumns > 0) {
+                triangle = TerrainTriangle(c->shape, world, from + dir * t);
+            } else if (c->shape.concave && single.index >= 0) {
+                triangle = single.index;
             }
+        }
+
+        // Our own numbering, row by row along +x, two per cell: the first below the diagonal
+        // from the cell's (x + 1, z) corner to its (x, z + 1) corner, the second above it.
+        static int TerrainTriangle(const BulletShape& s, const btTransform& world,
+                                   const btVector3& p) {
+            btVector3 local = world.invXform(p) + s.offset;
+            int n = s.heightfieldColumns;
+            btScalar cellX = 2 * s.offset.x() / n, cellZ = 2 * s.offset.z() / n;
+            btScalar fx = local.x() / cellX, fz = local.z() / cellZ;
+            int x = std::clamp(static_cast<int>(std::floor(fx)), 0, n - 1);
+            int z = std::clamp(static_cast<int>(std::floor(fz)), 0, n - 1);
+            int upper = (fx - x) + (fz - z) > 1 ? 1 : 0;
+            return (z * n + x) * 2 + upper;
         }
 
         bool process(const btBroadphaseProxy* proxy) override {

@@ -18,7 +18,7 @@ struct BulletShape {
     btVector3 offset{0, 0, 0};
     bool concave = false;
     float volume = 0;            ///< for the body's centre of mass (m³)
-    int heightfieldColumns = 0;  ///< cells per row, for triangle numbers
+    int heightfieldColumns = 0;  ///< cells per side of a height field, for triangle numbers
 };
 
 }  // namespace paddock

@@ -16,7 +16,8 @@ struct RaycastHit {
     Vector3 point;             ///< world (m)
     Vector3 normal;            ///< world, unit
     float distance = 0;        ///< from the ray's origin (m)
-    /// Triangle of a mesh or terrain collider, counted over the sub-meshes in order; -1 else.
+    /// Triangle of a mesh collider, counted over the sub-meshes in order; of a terrain, two per
+    /// height-field cell, cells row by row along +x; -1 for other shapes.
     int triangleIndex = -1;
 };
 
