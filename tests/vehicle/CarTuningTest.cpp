@@ -10,6 +10,10 @@
 #include "platform/Mathf.h"
 #include "platform/Transform.h"
 #include "platform/physics/WheelCollider.h"
+#include "race/ProgressTracker.h"
+#include "race/Statistics.h"
+#include "vehicle/OpponentControl.h"
+#include "vehicle/PlayerControl.h"
 
 namespace paddock::test {
 namespace {
@@ -58,6 +62,14 @@ TEST_P(EveryCar, TemplateIsCompleteAndTagged) {
     EXPECT_TRUE(car->Pilot && car->PilotHelmet && car->brakelightGroup && car->nitroGroup &&
                 car->engineAudioSource && car->steeringWheel);
     EXPECT_EQ(car->crashSounds.size(), 2u);
+    EXPECT_NE(root->GetComponent<Statistics>(), nullptr);
+    EXPECT_NE(root->GetComponent<ProgressTracker>(), nullptr);
+    if (player) {
+        EXPECT_NE(root->GetComponent<PlayerControl>(), nullptr);
+        EXPECT_TRUE(car->nitro);
+    } else {
+        EXPECT_NE(root->GetComponent<OpponentControl>(), nullptr);
+    }
     EXPECT_GT(car->topSpeed, 100.0f);
 }
 

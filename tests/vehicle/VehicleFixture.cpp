@@ -10,6 +10,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Mesh.h"
+#include "vehicle/OpponentControl.h"
+#include "vehicle/PlayerControl.h"
 
 namespace paddock::test {
 
@@ -68,6 +70,9 @@ Car_Controller* DriveWorld::SpawnCar(const std::string& resource, Vector3 positi
     GameObject* car = Object::CloneWithoutCallbacks(original, &scene(), nullptr);
     car->transform()->SetPositionAndRotation(position, rotation);
     auto* controller = car->GetComponent<Car_Controller>();
+    // The tests are the drivers here.
+    if (auto* player = car->GetComponent<PlayerControl>()) player->SetEnabled(false);
+    if (auto* computer = car->GetComponent<OpponentControl>()) computer->SetEnabled(false);
     if (tweak && controller) tweak(*car, *controller);
     scene().AwakeTree(car);
     return controller;

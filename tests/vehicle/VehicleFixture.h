@@ -31,6 +31,7 @@ class DriveWorld {
                        Quaternion rotation = Quaternion::identity());
 
     /// A copy of a car template at `position`, its fields changed by `tweak` before it wakes.
+    /// Its driver components are switched off: the test writes the inputs.
     Car_Controller* SpawnCar(const std::string& resource, Vector3 position,
                              const std::function<void(GameObject&, Car_Controller&)>& tweak = {},
                              Quaternion rotation = Quaternion::identity());

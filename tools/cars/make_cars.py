@@ -121,7 +121,7 @@ WHEELS = [("FL", -WHEEL_X, FRONT_Z), ("FR", WHEEL_X, FRONT_Z),
           ("RL", -WHEEL_X, REAR_Z), ("RR", WHEEL_X, REAR_Z)]
 
 
-def car(root, tag, team, spec, player):
+def car(root, tag, team, tuning, player):
     k = team
     body, accent, helmet = "CarTeam%dBody" % k, "CarTeam%dAccent" % k, "CarTeam%dHelmet" % k
     path = "/" + root
@@ -174,18 +174,18 @@ def car(root, tag, team, spec, player):
     controller = {
         "type": "Car_Controller",
         "_propulsion": 0,
-        "engineTorque": spec["engineTorque"],
+        "engineTorque": tuning["engineTorque"],
         "brakeTorque": 20000.0,
-        "maxSteerAngle": spec["maxSteerAngle"],
-        "topSpeed": spec["topSpeed"],
-        "topSpeedStart": spec["topSpeed"],
+        "maxSteerAngle": tuning["maxSteerAngle"],
+        "topSpeed": tuning["topSpeed"],
+        "topSpeedStart": tuning["topSpeed"],
         "boost": 100.0,
         "numberOfGears": 6,
         "centerOfMass": [0, -0.15, -0.1],
-        "antiRollAmount": spec["antiRollAmount"],
-        "downforce": spec["downforce"],
-        "steerHelper": spec["steerHelper"],
-        "traction": spec["traction"],
+        "antiRollAmount": tuning["antiRollAmount"],
+        "downforce": tuning["downforce"],
+        "steerHelper": tuning["steerHelper"],
+        "traction": tuning["traction"],
         "brakeForce": 2500.0,
         "canSlipstream": True,
         "nitro": player,
@@ -208,8 +208,12 @@ def car(root, tag, team, spec, player):
         "nitroGroup": path + "/NitroGroup",
     }
     components = [
-        {"type": "Rigidbody", "mass": spec["mass"], "drag": 0.0, "angularDrag": 0.3},
+        {"type": "Rigidbody", "mass": tuning["mass"], "drag": 0.0, "angularDrag": 0.3},
         controller,
+        # What makes the car a racer: its statistics, its place on the route and its driver.
+        {"type": "Statistics"},
+        {"type": "ProgressTracker"},
+        {"type": "PlayerControl" if player else "OpponentControl"},
     ]
     # Positions of the children above are in the car's axes; the loader takes them as local to
     # their parent, so the grouped parts are given relative to their group.
@@ -219,7 +223,7 @@ def car(root, tag, team, spec, player):
     return node(root, components=components, children=parts, tag=tag)
 
 
-def opponent_spec(number):
+def opponent_tuning(number):
     team = (number + 1) // 2
     top = TEAM_TOP_SPEED[team]
     # The second driver of a team is a shade slower, so team-mates do not run as twins.
@@ -250,14 +254,14 @@ def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "content", "resources")
     for name, m in materials().items():
         write(os.path.join(out, "Material", name + ".json"), m)
-    for spec in PLAYER_CARS:
-        s = {k: float(v) if isinstance(v, int) else v for k, v in spec.items()}
-        write(os.path.join(out, "PlayerCars", spec["name"] + ".json"),
-              car(spec["name"], "Player", PLAYER_TEAM, s, player=True))
+    for tuning in PLAYER_CARS:
+        s = {k: float(v) if isinstance(v, int) else v for k, v in tuning.items()}
+        write(os.path.join(out, "PlayerCars", tuning["name"] + ".json"),
+              car(tuning["name"], "Player", PLAYER_TEAM, s, player=True))
     for n in range(1, 18):
-        team, spec = opponent_spec(n)
+        team, tuning = opponent_tuning(n)
         write(os.path.join(out, "Opponents", "Opponent%d.json" % n),
-              car("Opponent%d" % n, "opponent%d" % n, team, spec, player=False))
+              car("Opponent%d" % n, "opponent%d" % n, team, tuning, player=False))
 
 
 if __name__ == "__main__":
