@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/CommandLine.h"
+#include "app/RaceRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/bullet/BulletPhysicsSystem.h"
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
         input->AddSource(std::move(script));
     }
     engine.AddSystem(std::move(input));
+
+    if (RaceRunner::Wanted(*cl)) return RaceRunner(engine, *cl).Run(std::cout);
 
     std::string scene = cl->scene;
     if (scene.empty()) {

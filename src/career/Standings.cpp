@@ -1,9 +1,143 @@
 #include "career/Standings.h"
 
+#include <algorithm>
+
+#include "platform/GameObject.h"
+#include "platform/PlayerPrefs.h"
+#include "race/Statistics.h"
+
 namespace paddock {
 
 PADDOCK_REGISTER_COMPONENT(Standings)
 
+void Standings::Reflect(TypeBuilder<Standings>& t) {
+    t.Field("RewardPoints", &Standings::RewardPoints)
+        .Field("RacerNames", &Standings::RacerNames)
+        .Field("RacerRanks", &Standings::RacerRanks)
+        .Field("RacerFlags", &Standings::RacerFlags)
+        .Field("PlayerFlags", &Standings::PlayerFlags)
+        .Field("TeamNames", &Standings::TeamNames)
+        .Field("SponsorLogos", &Standings::SponsorLogos)
+        .Field("PlayerSponsorLogos", &Standings::PlayerSponsorLogos)
+        .Field("PlayerStandingsTable", &Standings::PlayerStandingsTable)
+        .Field("PlayerStandTempTable", &Standings::PlayerStandTempTable)
+        .Field("TeamStandingsTable", &Standings::TeamStandingsTable)
+        .Field("TeamStandTempTable", &Standings::TeamStandTempTable);
+}
+
+namespace {
+
+std::string RacerKey(int n) { return "opponent" + std::to_string(n) + "points"; }
+std::string TeamKey(int k) { return "team" + std::to_string(k) + "points"; }
+
+// Lists are authored at full length; a short one is skipped entry by entry, never overrun.
+template <class T>
+T* At(std::vector<T>& v, int i) {
+    return i >= 0 && i < static_cast<int>(v.size()) ? &v[i] : nullptr;
+}
+template <class T>
+T Get(const std::vector<T>& v, int i) {
+    return i >= 0 && i < static_cast<int>(v.size()) ? v[i] : T{};
+}
+
+// The race library is built on this one: the statistics are found by their registered type
+// name, so no race symbol is needed here.
+bool RankOfTagged(const std::string& tag, int& rank) {
+    GameObject* car = GameObject::FindWithTag(tag);
+    if (!car) return false;
+    for (const auto& c : car->components()) {
+        if (c->destroyPending() || c->typeName() != "Statistics") continue;
+        rank = static_cast<const Statistics*>(c.get())->rank;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void Standings::Awake() { instance = this; }
+
+void Standings::Update() {
+    const int racers = static_cast<int>(RewardPoints.size());
+    const int teams = racers / 2;
+    const int player = racers - 1;  // the player is the last racer, the player's team the last team
+    const int playerTeam = teams - 1;
+
+    PlayerName = PlayerPrefs::GetString("PlayerName");
+    if (std::string* n = At(RacerNames, player)) *n = PlayerName;
+    if (int* r = At(RacerRanks, player)) RankOfTagged("Player", *r);
+    TeamName = PlayerPrefs::GetString("TeamName");
+    if (std::string* n = At(TeamNames, playerTeam)) *n = TeamName;
+    const int nation = PlayerPrefs::GetInt("Nation");
+    if (Picture* f = At(RacerFlags, player); f && At(PlayerFlags, nation)) *f = PlayerFlags[nation];
+    for (int k = 1; k <= 4; ++k) {
+        if (PlayerPrefs::GetInt("SPONSOR" + std::to_string(k) + "CHOOSEN") != 1) continue;
+        if (Picture* logo = At(SponsorLogos, playerTeam)) *logo = Get(PlayerSponsorLogos, k - 1);
+    }
+
+    if (static_cast<int>(PlayerStandTempTable.size()) < racers) PlayerStandTempTable.resize(racers);
+    for (int n = 1; n <= racers; ++n) {
+        PlayerStandTempTable[n - 1] =
+            PlayerStandTemp(PlayerPrefs::GetInt(RacerKey(n)), Get(RacerNames, n - 1), Get(RacerFlags, n - 1));
+    }
+    // Equal points have no further order.
+    std::sort(PlayerStandTempTable.begin(), PlayerStandTempTable.begin() + racers,
+              [](const PlayerStandTemp& a, const PlayerStandTemp& b) { return a.point > b.point; });
+    for (int i = 0; i < racers; ++i) {
+        PlayerStandings* row = At(PlayerStandingsTable, i);
+        if (!row) break;
+        const PlayerStandTemp& e = PlayerStandTempTable[i];
+        if (Text* t = row->point_text.get()) t->text = std::to_string(e.point);
+        if (Text* t = row->name_text.get()) t->text = e.name;
+        if (Image* img = row->flag.get()) img->sprite = e.flag;
+    }
+
+    for (int n = 1; n < racers; ++n) {
+        if (int* r = At(RacerRanks, n - 1)) RankOfTagged("opponent" + std::to_string(n), *r);
+    }
+
+    if (static_cast<int>(TeamStandTempTable.size()) < teams) TeamStandTempTable.resize(teams);
+    for (int k = 1; k <= teams; ++k) {
+        TeamStandTempTable[k - 1] =
+            TeamStandTemp(PlayerPrefs::GetInt(TeamKey(k)), Get(TeamNames, k - 1), Get(SponsorLogos, k - 1));
+    }
+    std::sort(TeamStandTempTable.begin(), TeamStandTempTable.begin() + teams,
+              [](const TeamStandTemp& a, const TeamStandTemp& b) { return a.point > b.point; });
+    for (int i = 0; i < teams; ++i) {
+        TeamStandings* row = At(TeamStandingsTable, i);
+        if (!row) break;
+        const TeamStandTemp& e = TeamStandTempTable[i];
+        if (Text* t = row->point_text.get()) t->text = std::to_string(e.point);
+        if (Text* t = row->name_text.get()) t->text = e.name;
+        if (Image* img = row->logo.get()) img->sprite = e.logo;
+    }
+}
+
+void Standings::UpdatePlayerStandings() {
+    const int racers = static_cast<int>(RewardPoints.size());
+    for (int n = 1; n <= racers; ++n) {
+        for (int p = 1; p <= racers; ++p) {
+            if (Get(RacerRanks, n - 1) == p) AddPlayerPoints(n, RewardPoints[p - 1]);
+        }
+    }
+}
+
+void Standings::AddPlayerPoints(int opponentnumber, int point) {
+    const std::string key = RacerKey(opponentnumber);
+    PlayerPrefs::SetInt(key, PlayerPrefs::GetInt(key) + point);
+}
+
+void Standings::UpdateTeamStandings() {
+    const int teams = static_cast<int>(RewardPoints.size()) / 2;
+    for (int k = 1; k <= teams; ++k) {
+        PlayerPrefs::SetInt(TeamKey(k),
+                            PlayerPrefs::GetInt(RacerKey(2 * k - 1)) + PlayerPrefs::GetInt(RacerKey(2 * k)));
+    }
+}
+
+void Standings::DeleteAllOpponentPoints() {
+    const int racers = static_cast<int>(RewardPoints.size());
+    for (int n = 1; n <= racers; ++n) PlayerPrefs::SetInt(RacerKey(n), 0);
+}
 
 }  // namespace paddock

@@ -1,23 +1,63 @@
 #include "hud/RaceUI.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "career/PlayerData.h"
+#include "career/Standings.h"
 #include "hud/SoundManager.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
 #include "platform/Routine.h"
+#include "platform/Scene.h"
+#include "platform/SceneManager.h"
+#include "platform/Time.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UIEvents.h"
 #include "race/RaceManager.h"
+#include "race/RankManager.h"
 #include "race/Statistics.h"
+#include "vehicle/Car_Controller.h"
+#include "vehicle/RaceContext.h"
 
 namespace paddock {
 
 PADDOCK_REGISTER_COMPONENT(RaceUI)
+PADDOCK_UI_HANDLER(RaceUI, PauseResume)
+PADDOCK_UI_HANDLER(RaceUI, NextToFinance)
+PADDOCK_UI_HANDLER(RaceUI, NextToPlayerStandings)
+PADDOCK_UI_HANDLER(RaceUI, NextToTeamStandings)
+PADDOCK_UI_HANDLER(RaceUI, NextToMenu)
+PADDOCK_UI_HANDLER(RaceUI, NextToResetedMenu)
+PADDOCK_UI_HANDLER(RaceUI, ToPlayerStandings)
+PADDOCK_UI_HANDLER(RaceUI, ToTeamStandings)
+PADDOCK_UI_HANDLER(RaceUI, Restart)
+PADDOCK_UI_HANDLER(RaceUI, Exit)
+PADDOCK_UI_HANDLER(RaceUI, Quickfinish)
 
 void RaceUI::Reflect(TypeBuilder<RaceUI>& t) {
-    t.Field("countdown", &RaceUI::countdown)
+    t.Field("rank", &RaceUI::rank)
+        .Field("lap", &RaceUI::lap)
+        .Field("currentLapTime", &RaceUI::currentLapTime)
+        .Field("totalTime", &RaceUI::totalTime)
+        .Field("previousLapTime", &RaceUI::previousLapTime)
+        .Field("bestLapTime", &RaceUI::bestLapTime)
+        .Field("wrongwayText", &RaceUI::wrongwayText)
+        .Field("countdown", &RaceUI::countdown)
         .Field("raceInfo", &RaceUI::raceInfo)
+        .Field("currentSpeed", &RaceUI::currentSpeed)
+        .Field("currentGear", &RaceUI::currentGear)
+        .Field("speedText3D", &RaceUI::speedText3D)
+        .Field("needle", &RaceUI::needle)
+        .Field("CircleImage", &RaceUI::CircleImage)
+        .Field("start", &RaceUI::start)
+        .Field("end", &RaceUI::end)
+        .Field("current", &RaceUI::current)
+        .Field("Tacometer", &RaceUI::Tacometer)
+        .Field("raceStandings", &RaceUI::raceStandings)
         .Field("menuState", &RaceUI::menuState)
         .Field("racePanel", &RaceUI::racePanel)
         .Field("pausePanel", &RaceUI::pausePanel)
@@ -26,6 +66,13 @@ void RaceUI::Reflect(TypeBuilder<RaceUI>& t) {
         .Field("playerStandingsPanel", &RaceUI::playerStandingsPanel)
         .Field("teamStandingsPanel", &RaceUI::teamStandingsPanel)
         .Field("seasonFinishedPanel", &RaceUI::seasonFinishedPanel)
+        .Field("ProgressPanel", &RaceUI::ProgressPanel)
+        .Field("ProgressBar", &RaceUI::ProgressBar)
+        .Field("loadProgress", &RaceUI::loadProgress)
+        .Field("screenFade", &RaceUI::screenFade)
+        .Field("fadeSpeed", &RaceUI::fadeSpeed)
+        .Field("fadeOnStart", &RaceUI::fadeOnStart)
+        .Field("menuScene", &RaceUI::menuScene)
         .Field("TrackNumber", &RaceUI::TrackNumber)
         .Field("RaceRevenueAmounts", &RaceUI::RaceRevenueAmounts)
         .Field("RepairAmounts", &RaceUI::RepairAmounts)
@@ -55,8 +102,8 @@ void SetText(const Ref<Text>& t, const std::string& s) {
     if (Text* text = t.get()) text->text = s;
 }
 
-// The race library is built on this one, so the player's statistics are found by their
-// registered type name rather than by a cast that would need the race library's symbols.
+// The race library is built on this one, so racers' statistics are found by their registered
+// type name rather than by a cast that would need the race library's symbols.
 const Statistics* StatisticsOf(const GameObject* car) {
     if (!car) return nullptr;
     for (const auto& c : car->components()) {
@@ -67,6 +114,13 @@ const Statistics* StatisticsOf(const GameObject* car) {
     return nullptr;
 }
 
+// Floats as the HUD prints them: shortest text up to seven significant digits (87.5, 120).
+std::string FloatText(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
+    return buf;
+}
+
 // A finance line: the sign is part of the line's text, not derived from the amount.
 std::string MoneyLine(const char* sign, int amount) {
     std::string line(sign);
@@ -75,9 +129,202 @@ std::string MoneyLine(const char* sign, int amount) {
     return line;
 }
 
+RaceManager::RaceType RaceTypeNow() {
+    RaceManager* race = RaceManager::instance.get();
+    return race ? race->_raceType : RaceManager::RaceType::Circuit;
+}
+
 }  // namespace
 
 void RaceUI::Awake() { instance = this; }
+
+void RaceUI::Start() {
+    InitializeUI();
+    if (fadeOnStart && screenFade) StartCoroutine(ScreenFadeOut(fadeSpeed));
+    if (Image* ring = CircleImage.get()) {
+        ring->type = Image::Type::Filled;
+        ring->fillMethod = Image::FillMethod::Radial360;
+        ring->fillOrigin = 0;
+    }
+}
+
+void RaceUI::Update() {
+    if (GameObject* taco = Tacometer.get()) taco->SetActive(!RaceContext::CameraChanged());
+    if (!player) {
+        player = GameObject::FindWithTag("Player");
+        return;
+    }
+    UpdateUI();
+    VehicleGUI();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Heads-up display
+
+void RaceUI::InitializeUI() {
+    for (RaceStandings& row : raceStandings) {
+        SetText(row.pos, "");
+        SetText(row.name, "");
+        SetText(row.time, "");
+        SetText(row.racePanelRank, "");
+    }
+    SetText(raceInfo, "");
+    HandlePanelActivation();
+    StartCoroutine([](RaceUI* self) -> Routine {
+        co_await WaitSeconds{2};
+        self->MobileUI();
+    }(this));
+}
+
+void RaceUI::MobileUI() {
+    GameObject* pause = GameObject::Find("Pause_UI");
+    if (!pause) return;
+    if (Button* button = pause->GetComponent<Button>()) {
+        Ref<RaceUI> self(this);
+        button->onClick.AddListener([self] {
+            if (RaceUI* ui = self.get()) ui->PauseResume();
+        });
+    }
+}
+
+void RaceUI::UpdateUI() {
+    switch (RaceTypeNow()) {
+        case RaceManager::RaceType::TimeTrial:
+            TimeTrialUI();
+            break;
+        case RaceManager::RaceType::Checkpoints:
+            CheckpointRaceUI();
+            break;
+        default:
+            DefaultUI();
+            break;
+    }
+    if (RaceManager::instance && RaceManager::instance->raceCompleted) UpdateRaceStandings();
+}
+
+namespace {
+
+// The position, wrong-way and last/best lines every race type but checkpoints shares.
+struct PlayerLines {
+    const Statistics& s;
+    std::string PosLine() const {
+        const int racers = RankManager::instance ? RankManager::instance->currentRacers : 0;
+        return "Pos " + std::to_string(s.rank) + "/" + std::to_string(racers);
+    }
+    std::string LastLine() const {
+        return s.prevLapTime.empty() ? "Last --:--:--" : "Last " + s.prevLapTime;
+    }
+    static std::string BestLine(const GameObject* hud) {
+        const Scene* scene = hud->scene();
+        const std::string best =
+            PlayerPrefs::GetString("BestTime" + (scene ? scene->name() : std::string()));
+        return best.empty() ? "Best --:--:--" : "Best " + best;
+    }
+    std::string WrongWay() const { return s.goingWrongway ? "Wrong Way!" : ""; }
+};
+
+}  // namespace
+
+void RaceUI::DefaultUI() {
+    const Statistics* stats = StatisticsOf(player.get());
+    if (!stats) return;
+    PlayerLines l{*stats};
+    const int laps = RaceManager::instance ? RaceManager::instance->totalLaps : 0;
+    SetText(rank, l.PosLine());
+    SetText(lap, "Lap " + std::to_string(stats->lap) + "/" + std::to_string(laps));
+    SetText(currentLapTime, "Lap " + stats->currentLapTime);
+    SetText(totalTime, "Time " + stats->totalRaceTime);
+    SetText(previousLapTime, l.LastLine());
+    SetText(bestLapTime, PlayerLines::BestLine(gameObject()));
+    SetText(wrongwayText, l.WrongWay());
+    WriteRaceStandings(RaceTypeNow() == RaceManager::RaceType::SpeedTrap);
+}
+
+void RaceUI::TimeTrialUI() {
+    const Statistics* stats = StatisticsOf(player.get());
+    if (!stats) return;
+    PlayerLines l{*stats};
+    SetText(rank, l.PosLine());
+    SetText(lap, "Lap " + std::to_string(stats->lap));
+    SetText(currentLapTime, "Current " + stats->currentLapTime);
+    SetText(totalTime, "Total " + stats->totalRaceTime);
+    SetText(previousLapTime, l.LastLine());
+    SetText(bestLapTime, PlayerLines::BestLine(gameObject()));
+    SetText(wrongwayText, l.WrongWay());
+}
+
+void RaceUI::CheckpointRaceUI() {
+    const Statistics* stats = StatisticsOf(player.get());
+    if (!stats) return;
+    PlayerLines l{*stats};
+    SetText(rank, l.PosLine());
+    SetText(lap, "CP " + std::to_string(stats->checkpoint) + "/" +
+                     std::to_string(stats->checkpoints.size()));
+    SetText(currentLapTime, "Time : " + stats->currentLapTime);
+    SetText(totalTime, "");
+    SetText(previousLapTime, "");
+    SetText(bestLapTime, "");
+    SetText(wrongwayText, l.WrongWay());
+    WriteRaceStandings(false);
+}
+
+void RaceUI::WriteRaceStandings(bool withSpeeds) {
+    RankManager* ranking = RankManager::instance.get();
+    if (raceStandings.empty() || !ranking || ranking->totalRacers <= 1) return;
+    const int slots = std::min<int>(ranking->totalRacers, static_cast<int>(ranking->racerRanks.size()));
+    for (int i = 0; i < slots && i < static_cast<int>(raceStandings.size()); ++i) {
+        Text* line = raceStandings[i].racePanelRank.get();
+        const RankManager::Ranker& slot = ranking->racerRanks[i];
+        GameObject* racer = slot.racer.get();
+        const Statistics* s = StatisticsOf(racer);
+        if (!line || !s) continue;
+        std::string text = std::to_string(s->rank) + ".  " + racer->name;
+        if (withSpeeds) text += "   [" + FloatText(slot.speedRecord) + " mph]";
+        line->text = text;
+    }
+}
+
+void RaceUI::UpdateRaceStandings() {
+    RankManager* ranking = RankManager::instance.get();
+    if (raceStandings.empty() || !ranking) return;
+    const bool speedTrap = RaceTypeNow() == RaceManager::RaceType::SpeedTrap;
+    const int slots = std::min<int>(ranking->totalRacers, static_cast<int>(ranking->racerRanks.size()));
+    for (int i = 0; i < slots && i < static_cast<int>(raceStandings.size()); ++i) {
+        const RankManager::Ranker& slot = ranking->racerRanks[i];
+        GameObject* racer = slot.racer.get();
+        const Statistics* s = StatisticsOf(racer);
+        if (!s) continue;
+        RaceStandings& row = raceStandings[i];
+        SetText(row.pos, std::to_string(s->rank));
+        SetText(row.name, speedTrap ? racer->name + " [" + FloatText(slot.speedRecord) + " mph]"
+                                    : racer->name);
+        SetText(row.time, s->finishedRace ? s->totalRaceTime
+                          : s->knockedOut ? "Knocked Out"
+                                          : "Running...");
+    }
+}
+
+void RaceUI::VehicleGUI() {
+    GameObject* car = player.get();
+    const Car_Controller* controller = car ? car->GetComponent<Car_Controller>() : nullptr;
+    if (!controller) return;
+    const std::string speed = FloatText(2 * controller->currentSpeed);
+    SetText(currentSpeed, speed);
+    if (currentGear) {
+        currentGear->text = std::to_string(controller->currentGear);
+        if (controller->reversingfortacometer) currentGear->text = "R";
+    }
+    if (needle) {
+        const float x = controller->tacometer * 0.8f;
+        if (Image* ring = CircleImage.get()) ring->SetFillAmount(std::max(x, 0.001f));
+        current = Color::Lerp(start, end, x);
+        if (Image* ring = CircleImage.get()) ring->color = current;
+    }
+    if (!speedText3D) {
+        if (GameObject* go = GameObject::Find("3DSpeedText")) speedText3D = go->GetComponent<Text>();
+    }
+    SetText(speedText3D, speed);
+}
 
 void RaceUI::ShowRaceInfo(const std::string& info, float time) {
     StartCoroutine(RaceInfo(info, time));
@@ -91,6 +338,9 @@ Routine RaceUI::RaceInfo(std::string info, float time) {
     co_await WaitSeconds{time};
     SetText(raceInfo, "");
 }
+
+// ---------------------------------------------------------------------------------------------
+// Panels and post-race flow
 
 void RaceUI::UpdateUIPanels() {
     const int state = static_cast<int>(menuState);
@@ -129,6 +379,134 @@ void RaceUI::HandlePanelActivation() {
     }
 }
 
+void RaceUI::PauseResume() {
+    PlayButtonSFX();
+    if (RaceManager::instance) RaceManager::instance->PauseRace();
+}
+
+void RaceUI::NextToFinance() {
+    menuState = MenuState::Finance;
+    UpdateUIPanels();
+    PlayButtonSFX();
+    if (Standings::instance) Standings::instance->UpdatePlayerStandings();
+}
+
+void RaceUI::NextToPlayerStandings() {
+    PlayButtonSFX();
+    menuState = MenuState::PlayerStands;
+    UpdateUIPanels();
+    if (Standings::instance) Standings::instance->UpdateTeamStandings();
+}
+
+void RaceUI::NextToTeamStandings() {
+    PlayButtonSFX();
+    menuState = MenuState::TeamStands;
+    UpdateUIPanels();
+}
+
+void RaceUI::NextToMenu() {
+    const int seasonOver = PlayerPrefs::GetInt("TRACK10PLAYED");
+    PlayButtonSFX();
+    AudioListener::SetVolume(0);
+    if (seasonOver == 1) {
+        menuState = MenuState::SeasonFinished;
+        UpdateUIPanels();
+        return;
+    }
+    menuState = MenuState::Race;
+    PlayerPrefs::SetInt("CONTINUECHAMPIONSHIP", 1);
+    UpdateUIPanels();
+    StartCoroutine(DisplayLoadingScreen("Menu"));
+}
+
+void RaceUI::NextToResetedMenu() {
+    PlayButtonSFX();
+    AudioListener::SetVolume(0);
+    menuState = MenuState::Race;
+    UpdateUIPanels();
+    StartCoroutine(DisplayLoadingScreen("Menu"));
+    if (Standings::instance) Standings::instance->DeleteAllOpponentPoints();
+    for (int n = 1; n <= 10; ++n) PlayerPrefs::SetInt("TRACK" + std::to_string(n) + "PLAYED", 0);
+}
+
+void RaceUI::ToPlayerStandings() {
+    PlayButtonSFX();
+    if (GameObject* p = resultsPanel.get()) p->SetActive(false);
+    if (GameObject* p = playerStandingsPanel.get()) p->SetActive(true);
+}
+
+void RaceUI::ToTeamStandings() {
+    PlayButtonSFX();
+    if (GameObject* p = playerStandingsPanel.get()) p->SetActive(false);
+    if (GameObject* p = teamStandingsPanel.get()) p->SetActive(true);
+}
+
+void RaceUI::Restart() {
+    PlayButtonSFX();
+    if (RaceManager::instance && RaceManager::instance->racePaused) PauseResume();
+    const Scene* scene = gameObject()->scene();
+    if (scene && scene->buildIndex() >= 0) {
+        SceneManager::LoadScene(scene->buildIndex());
+    } else if (scene) {
+        SceneManager::LoadScene(scene->name());
+    }
+}
+
+void RaceUI::Exit() {
+    PlayButtonSFX();
+    if (RaceManager::instance && RaceManager::instance->racePaused) PauseResume();
+    AudioListener::SetVolume(0);
+    StartCoroutine(DisplayLoadingScreen("Menu"));
+}
+
+void RaceUI::Quickfinish() {
+    AudioListener::SetVolume(0);
+    StartCoroutine(DisplayLoadingScreen("Menu"));
+}
+
+Routine RaceUI::DisplayLoadingScreen(std::string level) {
+    if (GameObject* p = ProgressPanel.get()) p->SetActive(true);
+    AsyncOperation load = SceneManager::LoadSceneAsync(level);
+    // Frames, not game time: the load goes on while the race is paused.
+    while (!load.isDone()) {
+        loadProgress = static_cast<int>(load.progress() * 100);
+        if (Slider* bar = ProgressBar.get()) bar->SetValue(static_cast<float>(loadProgress));
+        co_await NextFrame{};
+    }
+}
+
+Routine RaceUI::ScreenFadeOut(float speed) {
+    Image* curtain = screenFade.get();
+    if (!curtain) co_return;
+    Color c = curtain->color;
+    c.a = 1;
+    curtain->color = c;
+    while (c.a > 0) {
+        c.a -= Time::deltaTime() * speed;
+        if (!(curtain = screenFade.get())) co_return;
+        curtain->color = c;
+        co_await NextFrame{};
+    }
+}
+
+Routine RaceUI::ScreenFadeIn(float speed) {
+    Image* curtain = screenFade.get();
+    if (!curtain) co_return;
+    Color c = curtain->color;
+    c.a = 0;
+    curtain->color = c;
+    while (c.a < 1) {
+        c.a += Time::deltaTime() * speed;
+        if (!(curtain = screenFade.get())) co_return;
+        curtain->color = c;
+        co_await NextFrame{};
+        if (c.a >= 1) SceneManager::LoadScene(menuScene);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Race finance
+
 void RaceUI::Finance() {
     const Statistics* stats = StatisticsOf(GameObject::FindWithTag("Player"));
     const int position = stats ? stats->rank : 0;
@@ -138,6 +516,7 @@ void RaceUI::Finance() {
         SetText(RaceRevenue, MoneyLine("+", RaceRevenue_Amount));
     }
 
+    // A scene without repair bills charges none rather than drawing from an empty table.
     if (!RepairAmounts.empty()) {
         Repair_Amount = RepairAmounts[Random::Range(0, static_cast<int>(RepairAmounts.size()))];
     }

@@ -1,13 +1,16 @@
 #pragma once
 // The race scene's user interface: the heads-up display, the panel state machine with pause and
-// the post-race flow, and the money settlement of a finished race.
+// the post-race flow, the loading screen and fades, and the money settlement of a finished race.
 #include <string>
 #include <vector>
 
+#include "platform/Color.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "platform/TypeRegistry.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
 namespace paddock {
@@ -24,14 +27,48 @@ public:
         SeasonFinished = 6,
     };
 
+    /// One row of the standings: its in-race line and its columns in the results table.
+    struct RaceStandings {
+        Ref<Text> racePanelRank;  ///< optional
+        Ref<Text> pos;
+        Ref<Text> name;
+        Ref<Text> time;
+
+        static void Reflect(TypeBuilder<RaceStandings>& t) {
+            t.Field("racePanelRank", &RaceStandings::racePanelRank)
+                .Field("pos", &RaceStandings::pos)
+                .Field("name", &RaceStandings::name)
+                .Field("time", &RaceStandings::time);
+        }
+    };
+
     /// The scene's HUD; empty once its object is gone.
     static inline Ref<RaceUI> instance;
 
     static void Reflect(TypeBuilder<RaceUI>& t);
 
-    // HUD texts written by the race.
+    // HUD texts; every one is optional except the countdown.
+    Ref<Text> rank;
+    Ref<Text> lap;
+    Ref<Text> currentLapTime;
+    Ref<Text> totalTime;
+    Ref<Text> previousLapTime;
+    Ref<Text> bestLapTime;
+    Ref<Text> wrongwayText;
     Ref<Text> countdown;  ///< start countdown, written by the race manager and the rolling start
-    Ref<Text> raceInfo;   ///< optional: the timed message line
+    Ref<Text> raceInfo;   ///< the timed message line
+    Ref<Text> currentSpeed;
+    Ref<Text> currentGear;
+    /// Second speed readout, taken from the object "3DSpeedText" when not set.
+    Ref<Text> speedText3D;
+    Ref<GameObject> needle;  ///< its presence switches the rev ring on
+    Ref<Image> CircleImage;  ///< the rev ring
+    Color start = Color::green();  ///< rev ring at no revs
+    Color end = Color::red();      ///< rev ring at full revs
+    Color current;                 ///< rev ring colour last applied
+    Ref<GameObject> Tacometer;     ///< hidden while the cockpit camera shows
+    /// One row per racer slot, in display order.
+    std::vector<RaceStandings> raceStandings;
 
     // Panels.
     MenuState menuState = MenuState::Race;
@@ -42,6 +79,13 @@ public:
     Ref<GameObject> playerStandingsPanel;
     Ref<GameObject> teamStandingsPanel;
     Ref<GameObject> seasonFinishedPanel;
+    Ref<GameObject> ProgressPanel;  ///< the loading screen
+    Ref<Slider> ProgressBar;        ///< 0 to 100
+    int loadProgress = 0;           ///< (%) last loading progress
+    Ref<Image> screenFade;          ///< optional full-screen curtain
+    float fadeSpeed = 0.5f;         ///< (opacity / s)
+    bool fadeOnStart = true;
+    std::string menuScene = "Menu";
     int TrackNumber = 0;  ///< this track's number in the championship, 1 to 10
 
     // Race money ($), scene data except where written by Finance.
@@ -59,18 +103,53 @@ public:
     Ref<Text> RaceRevenue, TVRights, Sponsor, Tires, Repair, Staff, Travel, Other, Total;
 
     void Awake() override;
+    void Start() override;
+    void Update() override;
 
+    // Heads-up display.
     /// Shows `info` for `time` seconds unless another message is showing.
     void ShowRaceInfo(const std::string& info, float time);
     Routine RaceInfo(std::string info, float time);
+    void InitializeUI();
+    void UpdateUI();
+    void DefaultUI();
+    void TimeTrialUI();
+    void CheckpointRaceUI();
+    void UpdateRaceStandings();
+    void VehicleGUI();
+    void MobileUI();
 
+    // Panels and post-race flow.
     /// Picks the panel from the race manager's pause and completion flags.
     void HandlePanelActivation();
     void UpdateUIPanels();
     void PlayButtonSFX();
+    void PauseResume();
+    void NextToFinance();
+    void NextToPlayerStandings();
+    void NextToTeamStandings();
+    void NextToMenu();
+    void NextToResetedMenu();
+    void ToPlayerStandings();
+    void ToTeamStandings();
+    void Restart();
+    void Exit();
+    void Quickfinish();
+    Routine DisplayLoadingScreen(std::string level);
+    Routine ScreenFadeOut(float speed);
+    Routine ScreenFadeIn(float speed);
 
     /// Settles the finished race's earnings and costs into the player's money.
     void Finance();
+
+    /// The player car the HUD follows, once found.
+    GameObject* playerCar() const { return player.get(); }
+
+private:
+    /// The in-race standings lines; speed records only in a speed-trap race.
+    void WriteRaceStandings(bool withSpeeds);
+
+    Ref<GameObject> player;
 };
 
 }  // namespace paddock

@@ -1,0 +1,319 @@
+#include "app/RaceRunner.h"
+
+#include <cstdio>
+#include <fstream>
+#include <ostream>
+
+#include "career/PlayerData.h"
+#include "career/Standings.h"
+#include "engine/core/Engine.h"
+#include "hud/RaceUI.h"
+#include "platform/Debug.h"
+#include "platform/GameObject.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "platform/ui/UIInput.h"
+#include "race/RaceManager.h"
+#include "race/RankManager.h"
+#include "race/Statistics.h"
+
+namespace paddock {
+
+namespace {
+
+constexpr const char* kTypeNames[] = {"circuit", "lapknockout", "timetrial", "speedtrap", "checkpoints"};
+
+Statistics* PlayerStats() {
+    GameObject* p = GameObject::FindWithTag("Player");
+    return p ? p->GetComponent<Statistics>() : nullptr;
+}
+
+std::string TextOf(const Ref<Text>& t) { return t ? t->text : std::string(); }
+
+bool IsTimeTrial() {
+    return RaceManager::instance && RaceManager::instance->_raceType == RaceManager::RaceType::TimeTrial;
+}
+
+}  // namespace
+
+RaceRunner::RaceRunner(Engine& engine, const CommandLine& options) : engine_(engine), options_(options) {}
+
+bool RaceRunner::Wanted(const CommandLine& o) {
+    return o.untilFinish || !o.raceType.empty() || !o.report.empty();
+}
+
+int RaceRunner::RaceTypeValue(const std::string& name) {
+    for (int i = 0; i < 5; ++i) {
+        if (name == kTypeNames[i]) return i + 1;
+    }
+    return 0;
+}
+
+float RaceRunner::TimeBound(int laps) {
+    // A lap of the longest track takes a computer car under two minutes; this leaves room for
+    // the slowest car of a full field, the rolling start and the countdown.
+    return 120.0f + 300.0f * static_cast<float>(laps > 0 ? laps : 1);
+}
+
+int RaceRunner::Run(std::ostream& out) {
+    // The preferences the menu's race launch stores before it loads a track.
+    if (!options_.raceType.empty()) {
+        const int type = RaceTypeValue(options_.raceType);
+        if (type == 0) {
+            Debug::LogError("Unknown race type '" + options_.raceType + "'");
+            return 2;
+        }
+        PlayerPrefs::SetInt("RaceType", type);
+    }
+    if (options_.laps) PlayerPrefs::SetInt("Laps", *options_.laps);
+    if (options_.opponents) PlayerPrefs::SetInt("Opponents", *options_.opponents);
+    RaceManager::playerAutopilot = options_.autopilot;
+
+    std::string scene = options_.scene;
+    if (scene.empty()) {
+        const std::string* first = engine_.buildList().NameAt(0);
+        if (first) scene = *first;
+    }
+    if (scene.empty() || !engine_.LoadSceneNow(scene)) {
+        Debug::LogError("No track to race on" + (scene.empty() ? std::string() : ": '" + scene + "'"));
+        return 1;
+    }
+    report_["scene"] = scene;
+    report_["seed"] = options_.seed;
+    report_["autopilot"] = options_.autopilot;
+
+    const Outcome outcome = RunRace();
+    if (outcome == Outcome::NoRace) {
+        Debug::LogError("Scene '" + scene + "' holds no race (no race manager, race screen or player car)");
+        return 1;
+    }
+    if (outcome != Outcome::TimedOut) WalkPostRace();
+    Report(out, outcome);
+
+    if (!options_.report.empty()) {
+        std::ofstream f(options_.report, std::ios::binary | std::ios::trunc);
+        f << report_.dump(2) << "\n";
+        if (!f) {
+            Debug::LogError("The report cannot be written to '" + options_.report + "'");
+            return 1;
+        }
+    }
+    if (outcome == Outcome::TimedOut) {
+        std::fprintf(stderr,
+                     "paddock: the race did not end within %.0f s of race time; the table above is "
+                     "incomplete\n",
+                     static_cast<double>(TimeBound(lapsWanted_)));
+        return 3;
+    }
+    return 0;
+}
+
+RaceRunner::Outcome RaceRunner::RunRace() {
+    const double startTime = Time::timeAsDouble();
+    engine_.RunFrames(1);  // the race is set up in the first frame
+    RaceManager* race = RaceManager::instance.get();
+    if (!race || !RaceUI::instance || !PlayerStats()) return Outcome::NoRace;
+    lapsWanted_ = race->totalLaps;
+    if (IsTimeTrial() && options_.laps) lapsWanted_ = *options_.laps;
+    const float bound = TimeBound(lapsWanted_);
+
+    int lastLap = 0;
+    int frames = 1;
+    while (true) {
+        Statistics* player = PlayerStats();
+        if (IsTimeTrial() && player) {
+            // A lap is over when the counter moves on; its time is then the last-lap time.
+            if (lastLap > 0 && player->lap > lastLap) lapTimes_.push_back(player->prevLapTime);
+            lastLap = player->lap;
+        }
+        if (RaceManager::instance && RaceManager::instance->activeGhostCar) ghostSeen_ = true;
+        raceSeconds_ = static_cast<float>(Time::timeAsDouble() - startTime);
+        if (Done()) break;
+        if (!options_.untilFinish && options_.frames >= 0 && frames >= options_.frames) {
+            return Outcome::Frames;
+        }
+        if (raceSeconds_ > bound) return Outcome::TimedOut;
+        engine_.RunFrames(1);
+        ++frames;
+    }
+    // A time trial's ghost starts when its lap is over; give it a moment to be seen driving.
+    if (IsTimeTrial() && !ghostSeen_) {
+        for (int i = 0; i < 60 && !ghostSeen_; ++i) {
+            engine_.RunFrames(1);
+            ghostSeen_ = RaceManager::instance && RaceManager::instance->activeGhostCar;
+        }
+    }
+    return Outcome::Ended;
+}
+
+bool RaceRunner::Done() const {
+    RaceManager* race = RaceManager::instance.get();
+    if (!race) return true;
+    if (IsTimeTrial()) {
+        const Statistics* p = PlayerStats();
+        return p && p->lap > lapsWanted_;
+    }
+    if (!options_.untilFinish) return race->raceCompleted;
+    const std::vector<Statistics*> racers = Scene::active()->FindObjectsOfType<Statistics>();
+    if (racers.empty()) return false;
+    for (const Statistics* s : racers) {
+        if (!s->finishedRace && !s->knockedOut) return false;
+    }
+    return true;
+}
+
+bool RaceRunner::Press(const std::string& button) {
+    if (!UIInput::Press(button)) return false;
+    engine_.RunFrames(1);
+    return true;
+}
+
+void RaceRunner::WalkPostRace() {
+    RaceManager* race = RaceManager::instance.get();
+    RaceUI* ui = RaceUI::instance.get();
+    if (!race || !ui) return;
+    nlohmann::ordered_json flow = nlohmann::ordered_json::array();
+    auto state = [&] {
+        static const char* names[] = {"Race", "Pause", "Results", "Finance", "PlayerStands", "TeamStands",
+                                      "SeasonFinished"};
+        const int s = static_cast<int>(ui->menuState);
+        return std::string(s >= 0 && s < 7 ? names[s] : "?");
+    };
+    if (!race->raceCompleted) {
+        // The player never finished (knocked out, or the run was cut short): the screen shows no
+        // results, so the table is filled as it would be for the report.
+        ui->UpdateRaceStandings();
+        ReadResults();
+        report_["postRace"] = flow;
+        return;
+    }
+    flow.push_back(state());
+    ReadResults();
+    // Forward through the panels as the player would: results, finance (the race's points are
+    // awarded), driver standings (team totals recomputed), team standings.
+    for (int i = 0; i < 3; ++i) {
+        if (!Press("Next")) break;
+        flow.push_back(state());
+        if (ui->menuState == RaceUI::MenuState::Finance) ReadFinance();
+    }
+    ReadStandings();
+    postRaceWalked_ = ui->menuState == RaceUI::MenuState::TeamStands;
+    report_["postRace"] = flow;
+}
+
+void RaceRunner::ReadResults() {
+    RaceUI* ui = RaceUI::instance.get();
+    const int racers = RankManager::instance ? RankManager::instance->totalRacers : 0;
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (int i = 0; ui && i < racers && i < static_cast<int>(ui->raceStandings.size()); ++i) {
+        const RaceUI::RaceStandings& r = ui->raceStandings[i];
+        rows.push_back({{"pos", TextOf(r.pos)}, {"name", TextOf(r.name)}, {"time", TextOf(r.time)}});
+    }
+    report_["results"] = rows;
+}
+
+void RaceRunner::ReadFinance() {
+    RaceUI* ui = RaceUI::instance.get();
+    if (!ui) return;
+    nlohmann::ordered_json f;
+    f["RaceRevenue"] = TextOf(ui->RaceRevenue);
+    f["TVRights"] = TextOf(ui->TVRights);
+    f["Sponsor"] = TextOf(ui->Sponsor);
+    f["Tires"] = TextOf(ui->Tires);
+    f["Repair"] = TextOf(ui->Repair);
+    f["Staff"] = TextOf(ui->Staff);
+    f["Travel"] = TextOf(ui->Travel);
+    f["Other"] = TextOf(ui->Other);
+    f["Total"] = TextOf(ui->Total);
+    f["totalAmount"] = ui->Total_Amount;
+    f["money"] = PlayerData::currency;
+    report_["finance"] = f;
+}
+
+void RaceRunner::ReadStandings() {
+    Standings* st = Standings::instance.get();
+    if (!st) return;
+    nlohmann::ordered_json drivers = nlohmann::ordered_json::array();
+    for (const Standings::PlayerStandings& r : st->PlayerStandingsTable) {
+        drivers.push_back({{"name", TextOf(r.name_text)}, {"points", TextOf(r.point_text)}});
+    }
+    nlohmann::ordered_json teams = nlohmann::ordered_json::array();
+    for (const Standings::TeamStandings& r : st->TeamStandingsTable) {
+        teams.push_back({{"name", TextOf(r.name_text)}, {"points", TextOf(r.point_text)}});
+    }
+    report_["driverStandings"] = drivers;
+    report_["teamStandings"] = teams;
+    report_["playerPoints"] = PlayerPrefs::GetInt("opponent18points");
+    report_["playerTeamPoints"] = PlayerPrefs::GetInt("team9points");
+}
+
+void RaceRunner::Report(std::ostream& out, Outcome outcome) {
+    RaceManager* race = RaceManager::instance.get();
+    if (!report_.contains("results")) ReadResults();
+    const std::string type = race ? RaceManager::RaceTypeName(race->_raceType) : "";
+    const int racers = RankManager::instance ? RankManager::instance->totalRacers : 0;
+    report_["raceType"] = type;
+    report_["laps"] = lapsWanted_;
+    report_["racers"] = racers;
+    report_["raceSeconds"] = raceSeconds_;
+    report_["completed"] = race && race->raceCompleted;
+    report_["outcome"] = outcome == Outcome::Ended ? "ended" : outcome == Outcome::Frames ? "frames" : "timed out";
+
+    char line[256];
+    std::snprintf(line, sizeof line, "%s race on %s: %d laps, %d racers, seed %llu%s\n", type.c_str(),
+                  report_["scene"].get<std::string>().c_str(), lapsWanted_, racers,
+                  static_cast<unsigned long long>(options_.seed), options_.autopilot ? ", autopilot" : "");
+    out << line;
+    out << "Pos  Name                                Time\n";
+    for (const auto& r : report_["results"]) {
+        std::snprintf(line, sizeof line, "%-4s %-35s %s\n", r["pos"].get<std::string>().c_str(),
+                      r["name"].get<std::string>().c_str(), r["time"].get<std::string>().c_str());
+        out << line;
+    }
+    if (IsTimeTrial()) {
+        nlohmann::ordered_json tt;
+        tt["lapTimes"] = lapTimes_;
+        tt["ghostReplayed"] = ghostSeen_;
+        report_["timeTrial"] = tt;
+        for (size_t i = 0; i < lapTimes_.size(); ++i) {
+            std::snprintf(line, sizeof line, "Lap %zu  %s\n", i + 1, lapTimes_[i].c_str());
+            out << line;
+        }
+        out << "Ghost replayed: " << (ghostSeen_ ? "yes" : "no") << "\n";
+    }
+    if (report_.contains("finance")) {
+        static const std::pair<const char*, const char*> lines[] = {
+            {"RaceRevenue", "Prize money"}, {"TVRights", "TV rights"}, {"Sponsor", "Sponsors"},
+            {"Tires", "Tires"},             {"Repair", "Repairs"},     {"Staff", "Staff"},
+            {"Travel", "Travel"},           {"Other", "Other costs"},  {"Total", "Total"}};
+        out << "Finance\n";
+        for (const auto& [key, label] : lines) {
+            std::snprintf(line, sizeof line, "  %-12s %10s\n", label,
+                          report_["finance"][key].get<std::string>().c_str());
+            out << line;
+        }
+        out << "  Money now    " << report_["finance"]["money"].get<int>() << "$\n";
+    }
+    if (report_.contains("driverStandings") && postRaceWalked_) {
+        out << "Driver standings\n";
+        int i = 0;
+        for (const auto& r : report_["driverStandings"]) {
+            std::snprintf(line, sizeof line, "  %2d. %-35s %s\n", ++i, r["name"].get<std::string>().c_str(),
+                          r["points"].get<std::string>().c_str());
+            out << line;
+        }
+        out << "Team standings\n";
+        i = 0;
+        for (const auto& r : report_["teamStandings"]) {
+            std::snprintf(line, sizeof line, "  %2d. %-35s %s\n", ++i, r["name"].get<std::string>().c_str(),
+                          r["points"].get<std::string>().c_str());
+            out << line;
+        }
+    }
+    if (race && !race->raceCompleted && outcome == Outcome::Ended && !IsTimeTrial()) {
+        out << "The player did not finish: no prize money and no points for this race\n";
+    }
+}
+
+}  // namespace paddock

@@ -1,0 +1,55 @@
+#pragma once
+// The headless race: stores the race preferences the menu would store, loads the track, runs
+// the race (the computer drives the player's car with --autopilot), walks the post-race panels
+// through their buttons and reports the results table, the money and the standings as the
+// screen shows them, on standard output and as JSON.
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/CommandLine.h"
+
+namespace paddock {
+
+class Engine;
+
+class RaceRunner {
+public:
+    RaceRunner(Engine& engine, const CommandLine& options);
+
+    /// Whether the options ask for a race run rather than a plain scene run.
+    static bool Wanted(const CommandLine& options);
+    /// The stored "RaceType" value for a --race-type name (1 to 5), or 0 for an unknown one.
+    static int RaceTypeValue(const std::string& name);
+
+    /// Runs the whole race; the process exit code (0 when the race ran to its end).
+    int Run(std::ostream& out);
+
+    /// (s) game time allowed for a race of `laps` laps before the run is given up.
+    static float TimeBound(int laps);
+
+private:
+    enum class Outcome { Ended, Frames, TimedOut, NoRace };
+
+    Outcome RunRace();
+    bool Done() const;
+    void WalkPostRace();
+    void Report(std::ostream& out, Outcome outcome);
+    void ReadResults();
+    void ReadFinance();
+    void ReadStandings();
+    bool Press(const std::string& button);
+
+    Engine& engine_;
+    CommandLine options_;
+    nlohmann::ordered_json report_;
+    std::vector<std::string> lapTimes_;
+    bool ghostSeen_ = false;
+    bool postRaceWalked_ = false;
+    float raceSeconds_ = 0;
+    int lapsWanted_ = 0;
+};
+
+}  // namespace paddock

@@ -1,0 +1,46 @@
+#include "career/SeasonFinished.h"
+
+#include "platform/PlayerPrefs.h"
+
+namespace paddock {
+
+PADDOCK_REGISTER_COMPONENT(SeasonFinished)
+
+void SeasonFinished::Reflect(TypeBuilder<SeasonFinished>& t) {
+    t.Field("PlayerName", &SeasonFinished::PlayerName)
+        .Field("PlayerPoint", &SeasonFinished::PlayerPoint)
+        .Field("PlayerFlag", &SeasonFinished::PlayerFlag)
+        .Field("PlayerNameText", &SeasonFinished::PlayerNameText)
+        .Field("PlayerPointText", &SeasonFinished::PlayerPointText)
+        .Field("TeamName", &SeasonFinished::TeamName)
+        .Field("TeamPoint", &SeasonFinished::TeamPoint)
+        .Field("TeamLogo", &SeasonFinished::TeamLogo)
+        .Field("TeamNameText", &SeasonFinished::TeamNameText)
+        .Field("TeamPointText", &SeasonFinished::TeamPointText)
+        .Field("PlayerFlags", &SeasonFinished::PlayerFlags)
+        .Field("TeamLogos", &SeasonFinished::TeamLogos);
+}
+
+void SeasonFinished::Update() {
+    PlayerName = PlayerPrefs::GetString("PlayerName");
+    TeamName = PlayerPrefs::GetString("TeamName");
+    const int nation = PlayerPrefs::GetInt("Nation");
+    // A nation index without a flag leaves the picture as it is.
+    if (Image* flag = PlayerFlag.get(); flag && nation >= 0 && nation < static_cast<int>(PlayerFlags.size())) {
+        flag->sprite = PlayerFlags[nation];
+    }
+    for (int k = 1; k <= 4; ++k) {
+        if (PlayerPrefs::GetInt("SPONSOR" + std::to_string(k) + "CHOOSEN") != 1) continue;
+        if (Image* logo = TeamLogo.get(); logo && k - 1 < static_cast<int>(TeamLogos.size())) {
+            logo->sprite = TeamLogos[k - 1];
+        }
+    }
+    TeamPoint = PlayerPrefs::GetInt("team9points");
+    PlayerPoint = PlayerPrefs::GetInt("opponent18points");
+    if (Text* t = PlayerNameText.get()) t->text = PlayerName;
+    if (Text* t = PlayerPointText.get()) t->text = "Point : " + std::to_string(PlayerPoint);
+    if (Text* t = TeamNameText.get()) t->text = TeamName;
+    if (Text* t = TeamPointText.get()) t->text = "Point : " + std::to_string(TeamPoint);
+}
+
+}  // namespace paddock
