@@ -6,6 +6,7 @@
 #include "engine/bullet/BulletPhysicsSystem.h"
 #include "engine/core/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/LayerMask.h"
 #include "platform/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -33,7 +34,8 @@ class SpeedwayPhysics : public ::testing::Test {
     /// Straight down from 2 m above `p`: the object hit and the road sub-mesh of the triangle.
     static std::string Below(Vector3 p, int* subMesh = nullptr, float* height = nullptr) {
         RaycastHit hit;
-        if (!Physics::Raycast({p.x, 2, p.z}, Vector3::down(), hit, 10)) return "nothing";
+        if (!Physics::Raycast({p.x, 2, p.z}, Vector3::down(), hit, 10, TrackLayer()))
+            return "nothing";
         if (height) *height = hit.point.y;
         GameObject* go = hit.collider->gameObject();
         if (subMesh && go->name == "Road") {
@@ -51,6 +53,9 @@ class SpeedwayPhysics : public ::testing::Test {
         }
         return go->name;
     }
+
+    /// The track's own layer: cars the race manager puts on the grid are not in the way.
+    static int TrackLayer() { return static_cast<int>(LayerMask::GetMask({"Track"})); }
 
     static inline Engine* engine_ = nullptr;
     static inline bool loaded_ = false;
@@ -86,16 +91,16 @@ TEST_F(SpeedwayPhysics, KerbAtTheApexAndGravelOutsideTurnOne) {
 TEST_F(SpeedwayPhysics, BarriersCloseBothSidesAndNothingBlocksTheRoad) {
     for (float z : {150.f, 500.f, 900.f}) {
         RaycastHit hit;
-        ASSERT_TRUE(Physics::Raycast({0, 0.6f, z}, Vector3::left(), hit, 60)) << z;
+        ASSERT_TRUE(Physics::Raycast({0, 0.6f, z}, Vector3::left(), hit, 60, TrackLayer())) << z;
         EXPECT_EQ(hit.collider->gameObject()->transform()->parent()->name(), "Left");
         EXPECT_NEAR(hit.distance, 8.5f + 12, 0.5f) << z;
-        ASSERT_TRUE(Physics::Raycast({0, 0.6f, z}, Vector3::right(), hit, 60)) << z;
+        ASSERT_TRUE(Physics::Raycast({0, 0.6f, z}, Vector3::right(), hit, 60, TrackLayer())) << z;
         EXPECT_EQ(hit.collider->gameObject()->transform()->parent()->name(), "Right");
         EXPECT_NEAR(hit.distance, 8.5f + 12, 0.5f) << z;
     }
     // Down the main straight the sensors see no trigger (finish line, checkpoints, zones).
     RaycastHit hit;
-    EXPECT_FALSE(Physics::Raycast({0, 0.6f, 120}, Vector3::forward(), hit, 850));
+    EXPECT_FALSE(Physics::Raycast({0, 0.6f, 120}, Vector3::forward(), hit, 850, TrackLayer()));
 }
 
 }  // namespace

@@ -87,9 +87,7 @@ class Speedway : public ::testing::Test {
 
 TEST_F(Speedway, LoadsThroughTheEngineWithoutErrorsOrWarnings) {
     EXPECT_EQ(problems_, "");
-    // The race services have no car templates yet: the race manager says so and waits.
-    EXPECT_TRUE(firstFrameProblems_ == "" || firstFrameProblems_ == "Please add a player car!\n")
-        << firstFrameProblems_;
+    EXPECT_EQ(firstFrameProblems_, "") << "the race starts up on the track without complaint";
     EXPECT_NE(GameObject::Find("RaceManager"), nullptr);
     auto* road = GameObject::Find("Road");
     ASSERT_NE(road, nullptr);

@@ -25,6 +25,9 @@ constexpr float kMarkerY = 0.5f;   // route nodes, grid slots and the start poin
 constexpr float kRowStep = 2;      // metres between the road mesh's cross-sections
 constexpr float kBarrierBox = 10;  // length of one barrier collider (m)
 constexpr float kTriggerDepth = 3;  // along the track: a fast car overlaps it for several steps (m)
+// Barrier colliders reach this far back from their face (m): a car spinning into a thin wall
+// at racing speed moves further than the wall is thick in one step and comes out behind it.
+constexpr float kBarrierDepth = 3;
 
 // Three decimals keep the scene readable; the same input always gives the same text.
 double R3(double v) {
@@ -85,6 +88,10 @@ bool Registered(const char* type) {
 }
 
 }  // namespace
+
+float TrackBuilder::BarrierDepth() const {
+    return std::max(src_.barrierThickness, kBarrierDepth);
+}
 
 TrackBuilder::TrackBuilder(const TrackSource& source, const CentreLine& line)
     : src_(source), line_(line) {}
@@ -326,8 +333,9 @@ bool TrackBuilder::LayOutMarkers(std::vector<std::string>& errors) {
         float sgn = side == 0 ? -1.0f : 1.0f;
         int count = std::max(4, static_cast<int>(std::ceil(line_.length() / kBarrierBox)));
         float step = line_.length() / count;
+        const float depth = BarrierDepth();
         auto wallAt = [&](float s) {
-            return PoseAt(s, sgn * (w2 + Runoff(s, side) + src_.barrierThickness / 2), 0).position;
+            return PoseAt(s, sgn * (w2 + Runoff(s, side) + depth / 2), 0).position;
         };
         for (int k = 0; k < count; ++k) {
             Vector3 p = wallAt(k * step), q = wallAt((k + 1) * step);
@@ -337,9 +345,8 @@ bool TrackBuilder::LayOutMarkers(std::vector<std::string>& errors) {
             box.at.position.y = src_.origin.y + src_.barrierHeight / 2;
             box.at.yaw = std::atan2(d.x, d.z) * 180 / kPi;
             box.at.yaw -= 360 * std::floor(box.at.yaw / 360);
-            // Longer than the chord by a thickness, so neighbours overlap on the outside of bends.
-            box.size = {src_.barrierThickness, src_.barrierHeight,
-                        d.magnitude() + src_.barrierThickness};
+            // Longer than the chord by the depth, so neighbours overlap on the outside of bends.
+            box.size = {depth, src_.barrierHeight, d.magnitude() + depth};
             barriers_[side].push_back(box);
         }
     }
@@ -350,7 +357,7 @@ bool TrackBuilder::LayOutMarkers(std::vector<std::string>& errors) {
         const SceneryBox& b = src_.scenery[i];
         std::string place = "/scenery/" + std::to_string(i);
         int side = b.side == Side::Left ? 0 : 1;
-        float need = w2 + Runoff(b.at, side) + src_.barrierThickness + 2;
+        float need = w2 + Runoff(b.at, side) + BarrierDepth() + 1;
         if (b.offset < need) {
             errors.push_back(place + "/offset: scenery stands behind the barrier, at least " +
                              std::to_string(need) + " m from the centre line here");
@@ -393,10 +400,15 @@ bool TrackBuilder::CheckClearances(std::vector<std::string>& errors) const {
     for (int side = 0; side < 2; ++side) {
         float sgn = side == 0 ? -1.0f : 1.0f;
         for (float s = 0; s < L; s += 2) {
-            Vector3 p = PoseAt(s, sgn * (w2 + Runoff(s, side)), 0).position;
+            // Both the barrier's face and the back of its collider.
+            Vector3 face = PoseAt(s, sgn * (w2 + Runoff(s, side)), 0).position;
+            Vector3 back = PoseAt(s, sgn * (w2 + Runoff(s, side) + BarrierDepth()), 0).position;
             for (const CentrePose& c : centre) {
-                float dx = c.position.x - p.x, dz = c.position.z - p.z;
-                if (dx * dx + dz * dz < clear * clear * 0.98f) {
+                auto near = [&c, clear](Vector3 p) {
+                    float dx = c.position.x - p.x, dz = c.position.z - p.z;
+                    return dx * dx + dz * dz < clear * clear * 0.98f;
+                };
+                if (near(face) || near(back)) {
                     errors.push_back("the " + std::string(side == 0 ? "left" : "right") +
                                      " barrier at " + std::to_string(static_cast<int>(s)) +
                                      " m stands on the road; widen the gap " +

@@ -43,6 +43,7 @@ class TrackBuilder {
     bool Kerb(float s, int side) const;
     bool Gravel(float s, int side) const;
     Placed PoseAt(float s, float lateral, float height) const;
+    float BarrierDepth() const;  // of the barrier colliders, from their face back (m)
 
     void LayOutSides();
     void LayOutRacingLine();
