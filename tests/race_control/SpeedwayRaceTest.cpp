@@ -101,5 +101,29 @@ TEST_F(SpeedwayRace, TheGridStartsCountsLapsAndThePlayerFinishes) {
     EXPECT_GT(PlayerPrefs::GetFloat("BestTimeFloatspeedway"), 10.0f) << "the best lap was stored";
 }
 
+TEST_F(SpeedwayRace, ATimeTrialStartsAtTheLineAndRacesTheGhostOfTheBestLap) {
+    PlayerPrefs::SetString("PlayerCar", "Apex");
+    PlayerPrefs::SetInt("Opponents", 5);
+    PlayerPrefs::SetInt("RaceType", 3);
+    ASSERT_TRUE(Load());
+    RaceManager* race = RaceManager::instance.get();
+    engine_->RunFrames(1);
+    ASSERT_EQ(Scene::active()->FindObjectsOfType<Statistics>().size(), 1u);
+    Statistics& stats = *GameObject::FindWithTag("Player")->GetComponent<Statistics>();
+
+    for (int i = 0; i < 3000 && !race->raceStarted; ++i) engine_->RunFrames(1);
+    ASSERT_TRUE(race->raceStarted) << "the run-up reached the line";
+    for (int i = 0; i < 30000 && stats.lap < 2; ++i) engine_->RunFrames(1);
+    ASSERT_EQ(stats.lap, 2);
+    GameObject* ghost = race->activeGhostCar.get();
+    ASSERT_NE(ghost, nullptr) << "the first lap is replayed";
+    EXPECT_EQ(ghost->name, "Ghost");
+    const Vector3 from = ghost->transform()->position();
+    engine_->RunFrames(100);
+    ASSERT_TRUE(race->activeGhostCar);
+    EXPECT_GT((ghost->transform()->position() - from).magnitude(), 20.0f) << "the ghost drives";
+    EXPECT_GT((ghost->transform()->position() - stats.transform()->position()).magnitude(), 0.0f);
+}
+
 }  // namespace
 }  // namespace paddock::test
