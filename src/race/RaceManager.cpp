@@ -21,6 +21,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/Renderer.h"
@@ -74,7 +75,7 @@ void RaceManager::Reflect(TypeBuilder<RaceManager>& t) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Markers and cameras, by registered type name.
+// Racer markers, by registered type name.
 
 Component* RaceManager::FindComponent(const GameObject* go, const std::string& typeName) {
     if (!go) return nullptr;
@@ -441,7 +442,7 @@ bool IsEngineComponent(const Component* c) {
     return dynamic_cast<const Collider*>(c) || dynamic_cast<const Rigidbody*>(c) ||
            dynamic_cast<const WheelCollider*>(c) || dynamic_cast<const Renderer*>(c) ||
            dynamic_cast<const MeshFilter*>(c) || dynamic_cast<const AudioSource*>(c) ||
-           dynamic_cast<const AudioListener*>(c) || c->typeName() == "Camera";
+           dynamic_cast<const AudioListener*>(c) || dynamic_cast<const Camera*>(c);
 }
 
 void CollectTree(GameObject* go, std::vector<GameObject*>& out) {
@@ -480,7 +481,7 @@ void RaceManager::CreateGhostVehicle(GameObject* racer) {
         }
         if (auto* wheel = go->GetComponent<WheelCollider>()) wheel->SetEnabled(false);
         if (auto* source = go->GetComponent<AudioSource>()) Object::Destroy(source);
-        if (FindComponent(go, "Camera")) Object::Destroy(go);
+        if (go->GetComponent<Camera>()) Object::Destroy(go);
     }
     // A replay is no racer: its referee and route tracker would count laps (and make ghosts of
     // the ghost at the line) and enter the ranking.

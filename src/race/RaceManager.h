@@ -103,8 +103,8 @@ class RaceManager : public Component {
     static void ChangeLayer(GameObject* racer, const std::string& LayerName);
     static void ChangeMaterial(GameObject* racer, const std::string& MaterialName);
 
-    /// A component of `go` by its registered type name: the racer markers and the camera come
-    /// with the camera folder, which the race does not need to be built with.
+    /// A component of `go` by its registered type name: the racer markers come with the camera
+    /// folder, which the race does not need to be built with.
     static Component* FindComponent(const GameObject* go, const std::string& typeName);
     /// Points the object reference field `field` of `c` at `target` (reflection).
     static bool SetReferenceField(Component* c, const std::string& field, GameObject* target);

@@ -187,6 +187,8 @@ TEST_F(TimeTrial, AGhostIsAQuietKinematicLookAlikeThatDisappearsAfterItsLap) {
     Frames(1);
     EXPECT_EQ(ghost->transform()->Find("EngineSound")->gameObject()->GetComponent<AudioSource>(),
               nullptr);
+    EXPECT_EQ(ghost->transform()->Find("CockpitCamera"), nullptr) << "no camera rides along";
+    EXPECT_NE(p.transform()->Find("CockpitCamera"), nullptr);
     // Sample 0 is skipped: after one step the ghost stands on sample 1.
     EXPECT_LT((ghost->transform()->position() - Vector3(10, 1, 10)).magnitude(), 0.01f);
     Transform* wheel = ghost->transform()->Find("FL_Wheel");
