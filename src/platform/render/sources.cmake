@@ -9,6 +9,19 @@ list(APPEND PLATFORM_SOURCES
   render/MeshRenderer.cpp
   render/TerrainData.cpp
   render/Terrain.cpp
+  # Cameras, lights, effects and their maths.
+  Matrix4x4.cpp
+  render/Animator.cpp
+  render/Camera.cpp
+  render/FlareLayer.cpp
+  render/GL.cpp
+  render/Light.cpp
+  render/ParticleSystem.cpp
+  render/QualitySettings.cpp
+  render/RenderSettings.cpp
+  render/RenderTexture.cpp
+  render/Skybox.cpp
+  render/TextMesh.cpp
 )
 # PNG decoding for textures; the link waits until the platform target exists.
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)

@@ -1,0 +1,94 @@
+#include "engine/gl/GlApi.h"
+
+#include <type_traits>
+
+namespace paddock {
+
+GlApi& gl() {
+    static GlApi api;
+    return api;
+}
+
+bool GlApi::Load(ProcLoader loader, const char** missing) {
+    bool ok = true;
+    auto load = [&](auto& fn, const char* name) {
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(loader(name));
+        if (!fn && ok) {
+            ok = false;
+            if (missing) *missing = name;
+        }
+    };
+    load(ActiveTexture, "glActiveTexture");
+    load(AttachShader, "glAttachShader");
+    load(BindBuffer, "glBindBuffer");
+    load(BindFramebuffer, "glBindFramebuffer");
+    load(BindRenderbuffer, "glBindRenderbuffer");
+    load(BindTexture, "glBindTexture");
+    load(BindVertexArray, "glBindVertexArray");
+    load(BlendFunc, "glBlendFunc");
+    load(BlendFuncSeparate, "glBlendFuncSeparate");
+    load(BufferData, "glBufferData");
+    load(BufferSubData, "glBufferSubData");
+    load(CheckFramebufferStatus, "glCheckFramebufferStatus");
+    load(Clear, "glClear");
+    load(ClearColor, "glClearColor");
+    load(ClearDepth, "glClearDepth");
+    load(ColorMask, "glColorMask");
+    load(CompileShader, "glCompileShader");
+    load(CreateProgram, "glCreateProgram");
+    load(CreateShader, "glCreateShader");
+    load(CullFace, "glCullFace");
+    load(DeleteBuffers, "glDeleteBuffers");
+    load(DeleteFramebuffers, "glDeleteFramebuffers");
+    load(DeleteProgram, "glDeleteProgram");
+    load(DeleteRenderbuffers, "glDeleteRenderbuffers");
+    load(DeleteShader, "glDeleteShader");
+    load(DeleteTextures, "glDeleteTextures");
+    load(DeleteVertexArrays, "glDeleteVertexArrays");
+    load(DepthFunc, "glDepthFunc");
+    load(DepthMask, "glDepthMask");
+    load(Disable, "glDisable");
+    load(DrawArrays, "glDrawArrays");
+    load(DrawElements, "glDrawElements");
+    load(Enable, "glEnable");
+    load(EnableVertexAttribArray, "glEnableVertexAttribArray");
+    load(Finish, "glFinish");
+    load(FramebufferRenderbuffer, "glFramebufferRenderbuffer");
+    load(FramebufferTexture2D, "glFramebufferTexture2D");
+    load(FrontFace, "glFrontFace");
+    load(GenBuffers, "glGenBuffers");
+    load(GenFramebuffers, "glGenFramebuffers");
+    load(GenRenderbuffers, "glGenRenderbuffers");
+    load(GenTextures, "glGenTextures");
+    load(GenVertexArrays, "glGenVertexArrays");
+    load(GenerateMipmap, "glGenerateMipmap");
+    load(GetError, "glGetError");
+    load(GetIntegerv, "glGetIntegerv");
+    load(GetProgramInfoLog, "glGetProgramInfoLog");
+    load(GetProgramiv, "glGetProgramiv");
+    load(GetShaderInfoLog, "glGetShaderInfoLog");
+    load(GetShaderiv, "glGetShaderiv");
+    load(GetString, "glGetString");
+    load(GetUniformLocation, "glGetUniformLocation");
+    load(LinkProgram, "glLinkProgram");
+    load(PixelStorei, "glPixelStorei");
+    load(ReadPixels, "glReadPixels");
+    load(RenderbufferStorage, "glRenderbufferStorage");
+    load(Scissor, "glScissor");
+    load(ShaderSource, "glShaderSource");
+    load(TexImage2D, "glTexImage2D");
+    load(TexParameteri, "glTexParameteri");
+    load(TexSubImage2D, "glTexSubImage2D");
+    load(Uniform1f, "glUniform1f");
+    load(Uniform1i, "glUniform1i");
+    load(Uniform2f, "glUniform2f");
+    load(Uniform3f, "glUniform3f");
+    load(Uniform4f, "glUniform4f");
+    load(UniformMatrix4fv, "glUniformMatrix4fv");
+    load(UseProgram, "glUseProgram");
+    load(VertexAttribPointer, "glVertexAttribPointer");
+    load(Viewport, "glViewport");
+    return ok;
+}
+
+}  // namespace paddock

@@ -1,0 +1,12 @@
+#pragma once
+// Whether a GL context is current. GPU objects owned by assets (render textures) can outlive
+// the window; their destructors only free GL names while the context still exists.
+namespace paddock {
+
+class GlContextState {
+  public:
+    static bool alive();
+    static void SetAlive(bool alive);
+};
+
+}  // namespace paddock

@@ -1,0 +1,45 @@
+#pragma once
+// Draws the user interface over the 3D scene: every enabled root canvas, lowest sorting
+// order first, its graphics in hierarchy order, scaled from canvas to screen pixels. Images
+// show their visible fill shape, texts are laid out in their rectangles with DejaVu glyphs.
+#include <string>
+
+#include "engine/gl/GlFontCache.h"
+#include "engine/gl/GlSpriteBatch.h"
+#include "engine/gl/GlTextureCache.h"
+#include "platform/Color.h"
+#include "platform/ui/Rect.h"
+
+namespace paddock {
+
+class Image;
+class Text;
+
+class GlUiRenderer {
+  public:
+    GlUiRenderer(GlSpriteBatch& sprites, GlTextureCache& textures, GlFontCache& fonts)
+        : sprites_(sprites), textures_(textures), fonts_(fonts) {}
+
+    /// Draws every canvas into the bound framebuffer of `width` × `height` pixels.
+    void DrawCanvases(int width, int height);
+    /// A line of text at a screen position (pixels from the bottom-left, the text's top-left
+    /// corner), for overlays such as the frame-rate counter.
+    void DrawLabel(const std::string& text, float x, float top, float pixelSize, Color color,
+                   int width, int height);
+    int graphicsDrawn() const { return graphicsDrawn_; }
+
+  private:
+    void Begin(int width, int height);
+    void DrawImage(const Image& image, float scale);
+    void DrawText(const Text& text, float scale);
+    void DrawTextIn(const std::string& text, const std::string& face, float pixelSize,
+                    float lineSpacing, int alignment, Rect screenRect, Color color, bool wrap);
+
+    GlSpriteBatch& sprites_;
+    GlTextureCache& textures_;
+    GlFontCache& fonts_;
+    Matrix4x4 mvp_;
+    int graphicsDrawn_ = 0;
+};
+
+}  // namespace paddock

@@ -1,0 +1,66 @@
+#pragma once
+// Draws each frame after LateUpdate: every enabled camera lowest depth first — cameras with a
+// target texture before the ones drawing to the screen — then the user interface on top, and
+// the frame-rate counter when it is shown. Needs a current OpenGL 3.3 core context (the
+// window's) for its whole life.
+//
+// A scene that has no camera at all (a track scene before its race cameras are placed) gets a
+// "Main Camera" that hangs behind the car tagged "Player", so the window always shows the race.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/gl/GlApi.h"
+#include "engine/gl/GlSceneRenderer.h"
+#include "engine/gl/GlUiRenderer.h"
+#include "platform/Ref.h"
+
+namespace paddock {
+
+class Camera;
+class RenderTexture;
+
+class RenderSystem : public EngineSystem {
+  public:
+    /// Loads the GL entry points through `loader` and builds the programs; null with the
+    /// reason in `error` when the context cannot run them.
+    static std::unique_ptr<RenderSystem> Create(GlApi::ProcLoader loader, std::string& error);
+    ~RenderSystem() override;
+
+    void OnSceneLoaded(Scene& scene) override;
+    void OnSceneUnloading(Scene& scene) override;
+    void Render(Scene& scene) override;
+
+    void SetShowFrameRate(bool show) { showFrameRate_ = show; }
+    bool showFrameRate() const { return showFrameRate_; }
+    /// Frames per second over the last half second of real time.
+    float frameRate() const { return frameRate_; }
+
+    /// The screen's last frame as RGBA rows from the top down.
+    std::vector<uint8_t> ReadScreen(int& width, int& height) const;
+    /// Copies a render texture's picture into its pixels() (rows from the bottom up).
+    static bool ReadPixels(RenderTexture& texture);
+
+    /// What the last frame drew.
+    const GlSceneRenderer::Stats& lastFrame() const { return last_; }
+    int uiGraphicsDrawn() const { return ui_.graphicsDrawn(); }
+    GlSceneRenderer& sceneRenderer() { return scene_; }
+
+  private:
+    RenderSystem();
+    void FollowPlayer();
+
+    GlSceneRenderer scene_;
+    GlUiRenderer ui_;
+    GlSceneRenderer::Stats last_;
+    Ref<Camera> fallback_;
+    bool showFrameRate_ = false;
+    float frameRate_ = 0;
+    int framesCounted_ = 0;
+    float countStart_ = -1;
+    uint64_t frames_ = 0;
+};
+
+}  // namespace paddock

@@ -1,0 +1,7 @@
+#include "platform/render/Light.h"
+
+namespace paddock {
+
+PADDOCK_REGISTER_COMPONENT(Light)
+
+}  // namespace paddock

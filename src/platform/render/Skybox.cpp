@@ -1,0 +1,7 @@
+#include "platform/render/Skybox.h"
+
+namespace paddock {
+
+PADDOCK_REGISTER_COMPONENT(Skybox)
+
+}  // namespace paddock

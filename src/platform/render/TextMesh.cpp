@@ -1,0 +1,7 @@
+#include "platform/render/TextMesh.h"
+
+namespace paddock {
+
+PADDOCK_REGISTER_COMPONENT(TextMesh)
+
+}  // namespace paddock
