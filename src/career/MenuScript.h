@@ -1,0 +1,286 @@
+#pragma once
+// The menu scene: the panel state machine, the driver profile and card, the sound setting, the
+// reset and not-enough-money dialogs, the loading screen, the sponsors, staff and partners, the
+// garage (parts and cars) and the track selection that launches a race.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "platform/TypeRegistry.h"
+#include "platform/Vector3.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Texture2D.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace paddock {
+
+class MenuScript : public Component {
+  public:
+    using Picture = std::shared_ptr<Texture2D>;
+
+    enum class MenuState {
+        Main = 0,
+        CarSelection = 1,
+        TrackSelection = 2,
+        Settings = 3,
+        ProfilePanel = 4,
+        SponsorPanel = 5,
+        TiresPanel = 6,
+        EnginePanel = 7,
+        StaffPanel = 8,
+        PartnersPanel = 9,
+        WingsPanel = 10,
+        PlayerStandingsPanel = 11,
+        TeamStandingsPanel = 12,
+    };
+
+    /// One display car of the garage.
+    struct MenuCar {
+        std::string name;          ///< shown; also the key stored once it is bought
+        Ref<GameObject> car;       ///< the display model
+        std::string resourceName;  ///< player car template the track scene loads
+        int price = 0;             ///< ($)
+        float topSpeed = 0;        ///< 0..100 bar scale, recomputed every frame when selected
+        float acceleration = 0;
+        float handling = 0;
+        float braking = 0;
+        bool unlocked = false;  ///< authored; nothing evaluates it
+
+        static void Reflect(TypeBuilder<MenuCar>& t) {
+            t.Field("name", &MenuCar::name)
+                .Field("car", &MenuCar::car)
+                .Field("resourceName", &MenuCar::resourceName)
+                .Field("price", &MenuCar::price)
+                .Field("topSpeed", &MenuCar::topSpeed)
+                .Field("acceleration", &MenuCar::acceleration)
+                .Field("handling", &MenuCar::handling)
+                .Field("braking", &MenuCar::braking)
+                .Field("unlocked", &MenuCar::unlocked);
+        }
+    };
+
+    /// One Grand Prix of the season; index i holds the track whose scene has number i + 1.
+    struct RaceTracks {
+        std::string trackName;
+        Picture trackImage;
+        Picture trackMap;
+        Picture weatherImage;
+        std::string sceneName;  ///< scene to load; also the suffix of its best-time keys
+        std::string weatherText;
+        std::string firstGranprix;
+        std::string numberofLaps;  ///< display only
+        std::string circuitLenght;
+        std::string lapRecord;
+        bool played = false;
+        bool locked = false;
+
+        static void Reflect(TypeBuilder<RaceTracks>& t) {
+            t.Field("trackName", &RaceTracks::trackName)
+                .Field("trackImage", &RaceTracks::trackImage)
+                .Field("trackMap", &RaceTracks::trackMap)
+                .Field("weatherImage", &RaceTracks::weatherImage)
+                .Field("sceneName", &RaceTracks::sceneName)
+                .Field("weatherText", &RaceTracks::weatherText)
+                .Field("firstGranprix", &RaceTracks::firstGranprix)
+                .Field("numberofLaps", &RaceTracks::numberofLaps)
+                .Field("circuitLenght", &RaceTracks::circuitLenght)
+                .Field("lapRecord", &RaceTracks::lapRecord)
+                .Field("played", &RaceTracks::played)
+                .Field("locked", &RaceTracks::locked);
+        }
+    };
+
+    static void Reflect(TypeBuilder<MenuScript>& t);
+
+    // --- State machine, profile and settings ---------------------------------------------------
+    MenuState menuState = MenuState::ProfilePanel;  ///< the scene value is a first start's state
+    Ref<GameObject> mainPanel, carSelection, trackSelection, settingsPanel, profilePanel,
+        sponsorPanel, tiresPanel, enginePanel, staffPanel, partnersPanel, wingsPanel,
+        playerStandingsPanel, teamStandingPanel;
+    Ref<GameObject> notEnoughMoneyDialogPanel;
+    Ref<GameObject> DialogPanel;      ///< reset-game confirmation
+    Ref<InputField> playerNameField;  ///< optional
+    Ref<InputField> teamNameField;
+    Ref<Text> Gender, Age;
+    Ref<Dropdown> Nation, Gender_Dropdown;
+    Ref<Text> cardDriverName, cardTeamName, cardGender, cardAge;
+    Ref<Image> cardNation, Gender_Image;
+    std::vector<Picture> cardNationImages;  ///< one per nation option
+    std::vector<Picture> GenderImages;      ///< one per gender option
+    Ref<GameObject> ProfileNextButton;
+    Ref<Slider> soundVolumeSlider;  ///< optional, 0..1
+    Ref<GameObject> ProgressPanel;
+    Ref<Slider> ProgressBar;  ///< 0..100
+    int loadProgress = 0;     ///< (%)
+    /// Resource holding the addresses of the three outbound links.
+    std::string linksResource = "Settings/Links";
+
+    // --- Sponsors, staff and partners ($) ------------------------------------------------------
+    int MainSponsorFirstPayment = 0;
+    int MainSponsorPaymentPerRace = 0;
+    int TechnicalDirectorCost = 0, CommercialManagerCost = 0, ChiefDesignerCost = 0, DoctorCost = 0;
+    int EngineCoverCost = 0, SidePodsCost = 0, FrontWingCost = 0, RearWingCost = 0;
+    Ref<Text> Sponsor1FirstPaymentText, Sponsor2FirstPaymentText, Sponsor3FirstPaymentText,
+        Sponsor4FirstPaymentText;
+    Ref<Text> Sponsor1PaymentPerRaceText, Sponsor2PaymentPerRaceText, Sponsor3PaymentPerRaceText,
+        Sponsor4PaymentPerRaceText;
+    Ref<Text> TechnicalDirector_Text, CommercialManager_Text, ChiefDesigner_Text, Doctor_Text;
+    Ref<Text> EngineCover_Text, SidePods_Text, FrontWing_Text, RearWing_Text;
+    Picture Sponsor1, Sponsor2, Sponsor3, Sponsor4;  ///< logos
+    Ref<Image> CarSelect_Sponsor_Image;
+    Ref<Text> explain;
+    Ref<Transform> S1, S2, S3, S4;  ///< the sponsor cards
+    Ref<GameObject> Sponsor1AcceptButton, Sponsor2AcceptButton, Sponsor3AcceptButton,
+        Sponsor4AcceptButton;
+    Ref<GameObject> Sponsor1Choosed, Sponsor2Choosed, Sponsor3Choosed, Sponsor4Choosed;
+    Ref<GameObject> Sponsorteamtalk1;
+    Ref<GameObject> SponsorNextButton;
+    // Livery carriers; any of them may be left out of a scene.
+    Ref<MeshRenderer> MenuPilot1, MenuPilot2, MenuPilot3, MenuPilot3Helmet, MenuPilotCar;
+    Ref<MeshRenderer> Crew, Crew1, Crew2, Crew3, Crew4;
+    Ref<MeshRenderer> Garage;
+    Ref<MeshRenderer> stockCar1, stockCar2, stockCar3, stockCar4, stockCar5, stockCar6, stockCar7,
+        stockCar8, stockCar9, stockCar10;
+    Ref<MeshRenderer> StockCar1player, StockCar2player, StockCar3player, StockCar4player,
+        StockCar5player, StockCar6player, StockCar7player, StockCar8player, StockCar9player,
+        StockCar10player;
+    std::vector<Picture> Pilot_Textures, Crew_Textures, Garage_Textures, Helmet_Textures,
+        Stockcar1Textures;  ///< four each, by sponsor
+
+    // --- Garage --------------------------------------------------------------------------------
+    std::vector<MenuCar> menuCars;
+    bool shouldRotateCar = true;
+    Ref<Text> carName;
+    Ref<Image> topSpeed_StatBar, acceleration_StatBar, handling_StatBar, braking_StatBar;
+    int topSpeedStart = 0, accelerationStart = 0, handlingStart = 0, breakingStart = 0;
+    Ref<Text> currencyCarSelectionPanel, currencyEnginesPanel, currencyTiresPanel,
+        currencyWingsPanel;
+    Ref<Text> carPrice;
+    Ref<Image> carLockedImage;
+    Ref<GameObject> selectButton, buyButton;
+    int TireSet1Cost = 0, TireSet2Cost = 0, TireSet3Cost = 0;
+    int EngineSet1Cost = 0, EngineSet2Cost = 0, EngineSet3Cost = 0;
+    int WingSet1Cost = 0, WingSet2Cost = 0, WingSet3Cost = 0;
+    Ref<Text> TireSet1Cost_Text, TireSet2Cost_Text, TireSet3Cost_Text;
+    Ref<Text> EngineSet1Cost_Text, EngineSet2Cost_Text, EngineSet3Cost_Text;
+    Ref<Text> WingSet1Cost_Text, WingSet2Cost_Text, WingSet3Cost_Text;
+    Ref<GameObject> TireSet1BuyButton, TireSet2BuyButton, TireSet3BuyButton;
+    Ref<GameObject> EngineSet1BuyButton, EngineSet2BuyButton, EngineSet3BuyButton;
+    Ref<GameObject> WingSet1BuyButton, WingSet2BuyButton, WingSet3BuyButton;
+    Ref<GameObject> TireSet1Buyed, TireSet2Buyed, TireSet3Buyed;
+    Ref<GameObject> EngineSet1Buyed, EngineSet2Buyed, EngineSet3Buyed;
+    Ref<GameObject> WingSet1Buyed, WingSet2Buyed, WingSet3Buyed;
+    Ref<GameObject> TireSet2Locked, TireSet3Locked, EngineSet2Locked, EngineSet3Locked,
+        WingSet2Locked, WingSet3Locked;
+
+    // --- Track selection -----------------------------------------------------------------------
+    std::vector<RaceTracks> raceTracks;
+    Ref<Image> trackImage, trackMap, weatherImage, trackLockedImage, trackPlayedImage;
+    Ref<Text> trackNameText, trackWeatherText, trackBestTime, firstGranprixText, numberofLapsText,
+        circuitLenghtText, lapRecordText;
+    Ref<GameObject> raceButton;
+
+    void Start() override;
+    void Update() override;
+
+    // Navigation handlers (bound to buttons).
+    void ToCarSelection();
+    void ToTrackSelection();
+    void toTiresPanel();
+    void ToSettings();
+    void ToProfilePanel();
+    void toEnginePanel();
+    void ToStaffpanel();
+    void ToWingspanel();
+    void ToPartnersPanel();
+    void ToPlayerStandingsPanel();
+    void ToTeamStandingsPanel();
+    void Back();
+    void Savebutton();
+    void Profilenextbutton();
+    void ResetGame();
+    void DialogYesButton();
+    void DialogNoButton();
+    void NotEnoughMoneyDialogOkButton();
+    void ToFacebook();
+    void ToTwitter();
+    void ToMoregames();
+
+    void UpdateUIPanels();
+    void UpdateUIElements();
+    void LoadPreferenceValues();
+    Routine DisplayLoadingScreen(std::string level);
+    void PlayButtonSFX();
+
+    // Sponsors, staff and partners.
+    void ChooseSponsor(int sponsor_number);
+    void Sponsor_Next_Button();
+    void CheckSponsorPayments();
+    /// Stores the nine per-race amounts for the race finance and writes the staff and partner
+    /// labels.
+    void PublishPaymentsPerRace();
+
+    // Garage.
+    void InitializeVehicles();
+    void Prev();
+    void Next();
+    void SelectVehicle();
+    void SaveVehicleIndex(int index);
+    int GetVehicleIndex() const;
+    void BuyVehicle();
+    void BuyTireSet1();
+    void BuyTireSet2();
+    void BuyTireSet3();
+    void BuyEngineSet1();
+    void BuyEngineSet2();
+    void BuyWingSet1();
+    void BuyWingSet2();
+    void BuyWingSet3();
+    void CheckTires();
+    void CheckEngines();
+    void CheckWings();
+    void AddTopSpeedMenu(int amount);
+    void AddAccelerationMenu(int amount);
+    void AddHandlingMenu(int amount);
+    void AddBreakingMenu(int amount);
+    void AddTopSpeed(float amount);
+
+    // Track selection.
+    void CheckUnlockState();
+    void LoadTrack();
+    void Quickrace();
+    void SetMobileControlType(std::string type);
+
+    int playerVehicleIndex() const { return playerVehicleIndex_; }
+    int trackIndex() const { return trackIndex_; }
+    /// The address a link button opens ("facebook", "twitter", "moregames"), from the links
+    /// resource; empty when it is not set.
+    std::string LinkAddress(const std::string& key) const;
+
+  private:
+    void SetState(MenuState state);
+    /// Click, then pay `price` for a part set; false (with the not-enough-money dialog open)
+    /// when the money is short.
+    bool Afford(int price);
+    void RefreshGarage();
+    void PresentSponsor();
+    void RefreshMoneyLabels();
+    void UpdateDisplayCars();
+    void OpenLink(const std::string& key);
+    void ReadLinks();
+
+    int playerVehicleIndex_ = 0;
+    Vector3 initialRotation;  ///< (deg) the display cars' orientation when not selected
+    int trackIndex_ = 0;
+    std::vector<std::pair<std::string, std::string>> links_;
+};
+
+}  // namespace paddock

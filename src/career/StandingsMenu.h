@@ -1,0 +1,100 @@
+#pragma once
+// The championship tables of the menu's standings screens. Team totals are recomputed and stored
+// every frame before the tables are built; the game reset clears every racer's points here.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/TypeRegistry.h"
+#include "platform/render/Texture2D.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace paddock {
+
+class StandingsMenu : public Component {
+  public:
+    using Picture = std::shared_ptr<Texture2D>;
+
+    /// One row of the driver table.
+    struct PlayerStandings {
+        Ref<Text> point_text;
+        Ref<Text> name_text;
+        Ref<Image> flag;
+        static void Reflect(TypeBuilder<PlayerStandings>& t) {
+            t.Field("point_text", &PlayerStandings::point_text)
+                .Field("name_text", &PlayerStandings::name_text)
+                .Field("flag", &PlayerStandings::flag);
+        }
+    };
+    /// One driver entry to be sorted.
+    struct PlayerStandTemp {
+        int point = 0;
+        std::string name;
+        Picture flag;
+        PlayerStandTemp() = default;
+        PlayerStandTemp(int p, std::string n, Picture f)
+            : point(p), name(std::move(n)), flag(std::move(f)) {}
+        static void Reflect(TypeBuilder<PlayerStandTemp>& t) {
+            t.Field("point", &PlayerStandTemp::point)
+                .Field("name", &PlayerStandTemp::name)
+                .Field("flag", &PlayerStandTemp::flag);
+        }
+    };
+    /// One row of the team table.
+    struct TeamStandings {
+        Ref<Text> point_text;
+        Ref<Text> name_text;
+        Ref<Image> logo;
+        static void Reflect(TypeBuilder<TeamStandings>& t) {
+            t.Field("point_text", &TeamStandings::point_text)
+                .Field("name_text", &TeamStandings::name_text)
+                .Field("logo", &TeamStandings::logo);
+        }
+    };
+    /// One team entry to be sorted.
+    struct TeamStandTemp {
+        int point = 0;
+        std::string name;
+        Picture logo;
+        TeamStandTemp() = default;
+        TeamStandTemp(int p, std::string n, Picture l)
+            : point(p), name(std::move(n)), logo(std::move(l)) {}
+        static void Reflect(TypeBuilder<TeamStandTemp>& t) {
+            t.Field("point", &TeamStandTemp::point)
+                .Field("name", &TeamStandTemp::name)
+                .Field("logo", &TeamStandTemp::logo);
+        }
+    };
+
+    /// The menu's standings; empty once its object is gone.
+    static inline Ref<StandingsMenu> instance;
+
+    static void Reflect(TypeBuilder<StandingsMenu>& t);
+
+    int RacerNumber = 18;                 ///< championship racers shown; teams are half of it
+    std::vector<std::string> RacerNames;  ///< entry 17 is the player
+    std::vector<Picture> RacerFlags;
+    std::vector<Picture> PlayerFlags;    ///< one per nation option of the profile
+    std::vector<std::string> TeamNames;  ///< entry 8 is the player's team
+    std::vector<Picture> SponsorLogos;
+    std::vector<Picture> PlayerSponsorLogos;  ///< sponsors 1 to 4
+    std::vector<PlayerStandings> PlayerStandingsTable;
+    std::vector<PlayerStandTemp> PlayerStandTempTable;
+    std::vector<TeamStandings> TeamStandingsTable;
+    std::vector<TeamStandTemp> TeamStandTempTable;
+
+    void Awake() override;
+    void Update() override;
+
+    /// Game reset: the points of racers 1 to RacerNumber become 0.
+    void DeleteAllOpponentPoints();
+
+  private:
+    std::string PlayerName;
+    std::string TeamName;
+};
+
+}  // namespace paddock
