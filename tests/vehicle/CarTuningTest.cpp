@@ -8,12 +8,15 @@
 
 #include "VehicleFixture.h"
 #include "platform/Mathf.h"
+#include "platform/Resources.h"
 #include "platform/Transform.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/render/Material.h"
 #include "race/ProgressTracker.h"
 #include "race/Statistics.h"
 #include "vehicle/OpponentControl.h"
 #include "vehicle/PlayerControl.h"
+#include "vehicle/Wheels.h"
 
 namespace paddock::test {
 namespace {
@@ -62,6 +65,14 @@ TEST_P(EveryCar, TemplateIsCompleteAndTagged) {
     EXPECT_TRUE(car->Pilot && car->PilotHelmet && car->brakelightGroup && car->nitroGroup &&
                 car->engineAudioSource && car->steeringWheel);
     EXPECT_EQ(car->crashSounds.size(), 2u);
+    // The wheels know the track's surfaces by the very textures the road and terrain use.
+    auto asphalt = Resources::Load<Material>("Tracks/Surfaces/Asphalt");
+    ASSERT_TRUE(asphalt && asphalt->mainTexture);
+    for (Wheels* w : root->GetComponentsInChildren<Wheels>()) {
+        ASSERT_FALSE(w->surfaceTypes.empty());
+        EXPECT_EQ(w->surfaceTypes[0].texture, asphalt->mainTexture);
+        EXPECT_TRUE(w->skidAudioSource);
+    }
     EXPECT_NE(root->GetComponent<Statistics>(), nullptr);
     EXPECT_NE(root->GetComponent<ProgressTracker>(), nullptr);
     if (player) {

@@ -159,6 +159,7 @@ TEST(WheelSurface, SingleMaterialReadsTheFirstMaterialAndKeepsItInTheAir) {
     Car_Controller* car = world.SpawnCar("PlayerCars/Falcon", {0, 0.5f, 0});
     Wheels* wheel = car->FR_WheelCollider->GetComponent<Wheels>();
     wheel->useSurfaceDetection = true;
+    wheel->meshSurfaceDetection = Wheels::MeshSurfaceDetection::SingleMaterial;
     world.Seconds(1);
     EXPECT_EQ(wheel->surfaceTexture(), asphalt);
     car->transform()->SetPosition({0, 5, 0});  // lifted off the road: no hit
@@ -195,11 +196,17 @@ TEST(WheelSurface, TerrainLayerTextureUnderTheWheelAndItsSkidClip) {
     EXPECT_EQ(wheel->skidAudioSource->clip, gravelSkid);
 }
 
-TEST(WheelSurface, SlidingCarSqueals) {
+TEST(WheelSurface, SlidingCarSquealsWithoutSurfaceDetection) {
     DriveWorld world;
-    Car_Controller* car = world.SpawnCar("PlayerCars/Falcon", {0, 0.4f, 0});
+    Car_Controller* car =
+        world.SpawnCar("PlayerCars/Falcon", {0, 0.4f, 0}, [](GameObject& root, Car_Controller&) {
+            for (Wheels* w : root.GetComponentsInChildren<Wheels>(true)) {
+                w->useSurfaceDetection = false;
+            }
+        });
     world.Seconds(1);
     Wheels* wheel = car->FL_WheelCollider->GetComponent<Wheels>();
+    EXPECT_EQ(wheel->skidAudioSource->clip, wheel->_skidSound);
     EXPECT_EQ(wheel->skidAudioSource->volume, 0.0f) << "standing still is silent";
     // Thrown sideways: the tyres slide across the ground.
     car->GetComponent<Rigidbody>()->SetVelocity({12, 0, 0});

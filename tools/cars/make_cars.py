@@ -28,6 +28,16 @@ SIDEWAYS_FRICTION = {"extremumSlip": 0.2, "extremumValue": 1.2, "asymptoteSlip":
                      "asymptoteValue": 0.9, "stiffness": 1.0}
 SUSPENSION = {"spring": 35000, "damper": 4500, "targetPosition": 0.5}
 
+# The unit box the track builder writes beside the track surfaces; every drawn part of a car is
+# one, scaled to the part's size.
+BOX_MESH = "Tracks/Surfaces/Box"
+
+# The surfaces a wheel can stand on: the road's sub-meshes and the terrain's layers, told apart
+# by their textures. Tyres squeal earlier on hard ground than on loose.
+SURFACES = [
+    ("Asphalt", 0.15), ("Kerb", 0.15), ("Verge", 0.25), ("Grass", 0.25), ("Gravel", 0.25),
+]
+
 # Nine team liveries: (name, main colour, accent colour). Racers 2K-1 and 2K drive for team K;
 # team 9 is the player's, with computer driver 17 as the team-mate.
 TEAMS = [
@@ -108,8 +118,12 @@ def node(name, position=None, components=None, children=None, tag=None, scale=No
 
 def visual(name, position, size, mat, tag=None, rotation=None):
     """A drawn part: its scale is the size of the unit primitive it stands for."""
-    return node(name, position, [{"type": "MeshRenderer", "materials": ["Material/" + mat]}],
-                tag=tag, scale=size, rotation=rotation)
+    return node(name, position, drawn(mat), tag=tag, scale=size, rotation=rotation)
+
+
+def drawn(mat):
+    return [{"type": "MeshFilter", "sharedMesh": BOX_MESH},
+            {"type": "MeshRenderer", "materials": ["Material/" + mat]}]
 
 
 def audio_source(volume=0.0):
@@ -135,12 +149,8 @@ def car(root, tag, team, tuning, player):
         visual("FrontWingEndplates", [0, -0.10, 2.45], [1.74, 0.18, 0.40], body),
         visual("RearWing", [0, 0.62, -2.05], [1.00, 0.06, 0.40], accent),
         visual("RearWingEndplates", [0, 0.50, -2.05], [1.04, 0.36, 0.45], body),
-        node("Driver", [0, 0.30, -0.15], [{"type": "MeshRenderer",
-                                            "materials": ["Material/CarDriverSuit"]}],
-             scale=[0.45, 0.35, 0.55]),
-        node("Helmet", [0, 0.52, -0.05], [{"type": "MeshRenderer",
-                                            "materials": ["Material/" + helmet]}],
-             scale=[0.27, 0.27, 0.30]),
+        node("Driver", [0, 0.30, -0.15], drawn("CarDriverSuit"), scale=[0.45, 0.35, 0.55]),
+        node("Helmet", [0, 0.52, -0.05], drawn(helmet), scale=[0.27, 0.27, 0.30]),
         visual("SteeringWheel", [0, 0.36, 0.35], [0.28, 0.16, 0.03], "CarSteeringWheel"),
         node("BrakeLights", [0, 0.12, -2.28], active=False, children=[
             visual("BrakeLight", [0, 0.12, -2.28], [0.18, 0.08, 0.03], "CarBrakeLight")]),
@@ -156,9 +166,8 @@ def car(root, tag, team, tuning, player):
                                                       "size": [1.0, 0.30, 0.45]}]),
     ]
     for w, x, z in WHEELS:
-        parts.append(node(w + "_Wheel", [x, 0.05, z], [{"type": "MeshRenderer",
-                                                       "materials": ["Material/CarTyre"]}],
-                          tag="Wheel", scale=[0.32, 2 * WHEEL_RADIUS, 2 * WHEEL_RADIUS]))
+        parts.append(node(w + "_Wheel", [x, 0.05, z], drawn("CarTyre"), tag="Wheel",
+                          scale=[0.32, 2 * WHEEL_RADIUS, 2 * WHEEL_RADIUS]))
     for w, x, z in WHEELS:
         parts.append(node(w + "_WheelCollider", [x, 0.0, z], [
             {"type": "WheelCollider", "mass": 20.0, "radius": WHEEL_RADIUS,
@@ -166,8 +175,13 @@ def car(root, tag, team, tuning, player):
              "center": [0, SUSPENSION_TOP, 0], "suspensionSpring": SUSPENSION,
              "forwardFriction": FORWARD_FRICTION, "sidewaysFriction": SIDEWAYS_FRICTION},
             audio_source(0.0),
-            {"type": "Wheels", "useSurfaceDetection": False,
+            {"type": "Wheels", "useSurfaceDetection": True, "meshSurfaceDetection": 1,
              "skidAudioSource": path + "/" + w + "_WheelCollider",
+             "surfaceTypes": [
+                 {"surfaceName": name, "texture": "Tracks/Surfaces/" + name,
+                  "skidSound": "Audio/Skid", "sidewaySlipLimit": limit,
+                  "forwardSlipLimit": limit} for name, limit in SURFACES],
+             # Used when a scene turns the surface detection off.
              "_skidSound": "Audio/Skid", "sidewaySlipLimit": 0.15, "forwardSlipLimit": 0.15},
         ]))
 
