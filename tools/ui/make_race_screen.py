@@ -353,7 +353,7 @@ def results_panel(ui):
         header,
         obj("Table", [rect((0, -120), (900, row_h * RACERS), (0.5, 1))], rows),
         button("Next", "NEXT", rect((-40, 30), (220, 56), (1, 0)), "NextToFinance"),
-        button("Standings", "STANDINGS", rect((-280, 30), (220, 56), (1, 0)), "ToPlayerStandings"),
+        button("DriverStandings", "STANDINGS", rect((-280, 30), (220, 56), (1, 0)), "ToPlayerStandings"),
         button("Restart", "RESTART", rect((40, 30), (220, 56), (0, 0)), "Restart"),
         button("Exit", "EXIT", rect((280, 30), (220, 56), (0, 0)), "Exit", [0.55, 0.15, 0.15, 1]),
     ]

@@ -1,0 +1,196 @@
+// The championship tables on a bare screen: the award by position, team sums, sorting, the
+// player's row and logo, the season reset and the season-end screen.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "career/SeasonFinished.h"
+#include "career/Standings.h"
+#include "engine/core/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "race/Statistics.h"
+
+namespace paddock::test {
+namespace {
+
+std::shared_ptr<Texture2D> Picture(const std::string& name) {
+    auto t = std::make_shared<Texture2D>(2, 2);
+    t->name = name;
+    return t;
+}
+
+Text* NewText() { return GameObject::Create("Text")->AddComponent<Text>(); }
+Image* NewImage() { return GameObject::Create("Image")->AddComponent<Image>(); }
+
+int Points(int racer) { return PlayerPrefs::GetInt("opponent" + std::to_string(racer) + "points"); }
+
+class Championship : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        PlayerPrefs::DeleteAll();
+        engine_.NewScene("Standings");
+        st_ = GameObject::Create("Standings")->AddComponent<Standings>();
+        for (int p = 0; p < 18; ++p) st_->RewardPoints.push_back(18 - p);  // 18 for a win .. 1
+        for (int n = 1; n <= 18; ++n) {
+            st_->RacerNames.push_back("Racer " + std::to_string(n));
+            st_->RacerFlags.push_back(Picture("flag" + std::to_string(n)));
+            st_->PlayerStandingsTable.push_back({NewText(), NewText(), NewImage()});
+        }
+        st_->RacerRanks.assign(18, 0);
+        for (int k = 1; k <= 9; ++k) {
+            st_->TeamNames.push_back("Team " + std::to_string(k));
+            st_->SponsorLogos.push_back(Picture("team" + std::to_string(k)));
+            st_->TeamStandingsTable.push_back({NewText(), NewText(), NewImage()});
+        }
+        for (int i = 0; i < 3; ++i) st_->PlayerFlags.push_back(Picture("nation" + std::to_string(i)));
+        for (int k = 1; k <= 4; ++k) st_->PlayerSponsorLogos.push_back(Picture("sponsor" + std::to_string(k)));
+    }
+    void TearDown() override { PlayerPrefs::DeleteAll(); }
+
+    /// A racer car in the scene with its race position.
+    static void Car(const std::string& tag, int rank) {
+        GameObject* car = GameObject::Create(tag);
+        car->AddComponent<Statistics>()->rank = rank;
+        car->tag = tag;
+    }
+    std::string DriverRow(int i) const {
+        const Standings::PlayerStandings& r = st_->PlayerStandingsTable[i];
+        return r.name_text->text + " " + r.point_text->text;
+    }
+    std::string TeamRow(int i) const {
+        const Standings::TeamStandings& r = st_->TeamStandingsTable[i];
+        return r.name_text->text + " " + r.point_text->text;
+    }
+
+    Engine engine_;
+    Standings* st_ = nullptr;
+};
+
+TEST_F(Championship, TheRaceIsAwardedByTheLastKnownPositions) {
+    Car("Player", 2);
+    Car("opponent1", 1);
+    Car("opponent5", 3);
+    st_->RacerRanks[9] = 25;  // racer 10, not in this race: outside the positions, nothing
+    st_->RacerRanks[11] = 4;  // racer 12, not in this race: scores by the scene's entry
+    st_->Update();
+    EXPECT_EQ(st_->RacerRanks[17], 2);
+    EXPECT_EQ(st_->RacerRanks[0], 1);
+    EXPECT_EQ(st_->RacerRanks[4], 3);
+
+    PlayerPrefs::SetInt("opponent1points", 10);
+    st_->UpdatePlayerStandings();
+    EXPECT_EQ(Points(18), 17) << "a fresh total counts from 0";
+    EXPECT_EQ(Points(1), 10 + 18);
+    EXPECT_EQ(Points(5), 16);
+    EXPECT_EQ(Points(12), 15);
+    EXPECT_EQ(Points(10), 0);
+    EXPECT_EQ(Points(2), 0);
+    EXPECT_FALSE(PlayerPrefs::HasKey("opponent2points")) << "a racer without a position is not written";
+
+    // The driver table shows the new totals at once, the team table only after recomputing.
+    st_->Update();
+    EXPECT_EQ(DriverRow(0), "Racer 1 28");
+    EXPECT_EQ(TeamRow(0).substr(TeamRow(0).size() - 2), " 0");
+    st_->UpdateTeamStandings();
+    EXPECT_EQ(PlayerPrefs::GetInt("team1points"), 28);
+    EXPECT_EQ(PlayerPrefs::GetInt("team3points"), 16);
+    EXPECT_EQ(PlayerPrefs::GetInt("team6points"), 15);
+    EXPECT_EQ(PlayerPrefs::GetInt("team9points"), 17) << "racer 17 and the player";
+    st_->Update();
+    EXPECT_EQ(TeamRow(0), "Team 1 28");
+    EXPECT_EQ(TeamRow(1), " 17") << "the player's team without a stored team name";
+}
+
+TEST_F(Championship, TablesSortByPointsWithThePlayersRowFromTheProfile) {
+    PlayerPrefs::SetString("PlayerName", "Ada");
+    PlayerPrefs::SetString("TeamName", "Lovelace GP");
+    PlayerPrefs::SetInt("Nation", 2);
+    PlayerPrefs::SetInt("opponent18points", 40);
+    PlayerPrefs::SetInt("opponent7points", 55);
+    PlayerPrefs::SetInt("opponent8points", 12);
+    PlayerPrefs::SetInt("team4points", 67);
+    PlayerPrefs::SetInt("team9points", 40);
+    st_->Update();
+    EXPECT_EQ(DriverRow(0), "Racer 7 55");
+    EXPECT_EQ(DriverRow(1), "Ada 40");
+    EXPECT_EQ(st_->PlayerStandingsTable[1].flag->sprite->name, "nation2");
+    EXPECT_EQ(DriverRow(2), "Racer 8 12");
+    EXPECT_EQ(TeamRow(0), "Team 4 67");
+    EXPECT_EQ(TeamRow(1), "Lovelace GP 40");
+    EXPECT_EQ(st_->TeamStandingsTable[1].logo->sprite->name, "team9") << "no sponsor: the scene's logo";
+
+    std::set<std::string> zeros;
+    for (int i = 3; i < 18; ++i) {
+        EXPECT_EQ(st_->PlayerStandingsTable[i].point_text->text, "0");
+        zeros.insert(st_->PlayerStandingsTable[i].name_text->text);
+    }
+    EXPECT_EQ(zeros.size(), 15u) << "equal points still list every racer once";
+}
+
+TEST_F(Championship, TheHighestSignedSponsorGivesThePlayersTeamItsLogo) {
+    PlayerPrefs::SetInt("SPONSOR2CHOOSEN", 1);
+    PlayerPrefs::SetInt("SPONSOR3CHOOSEN", 1);
+    PlayerPrefs::SetInt("team9points", 5);
+    st_->Update();
+    EXPECT_EQ(st_->SponsorLogos[8]->name, "sponsor3");
+    EXPECT_EQ(st_->TeamStandingsTable[0].logo->sprite->name, "sponsor3");
+}
+
+TEST_F(Championship, TheSeasonResetClearsDriversAndTeamsFollowAtTheNextRecount) {
+    for (int n = 1; n <= 18; ++n) PlayerPrefs::SetInt("opponent" + std::to_string(n) + "points", n);
+    st_->UpdateTeamStandings();
+    st_->DeleteAllOpponentPoints();
+    for (int n = 1; n <= 18; ++n) EXPECT_EQ(Points(n), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("team9points"), 35) << "team keys wait for the recount";
+    st_->UpdateTeamStandings();
+    for (int k = 1; k <= 9; ++k) EXPECT_EQ(PlayerPrefs::GetInt("team" + std::to_string(k) + "points"), 0);
+}
+
+TEST_F(Championship, ShortListsAndAnUnknownNationAreSkippedNotOverrun) {
+    st_->RacerFlags.resize(3);
+    st_->PlayerStandingsTable.resize(5);
+    PlayerPrefs::SetInt("Nation", 7);
+    PlayerPrefs::SetInt("opponent18points", 3);
+    st_->Update();
+    EXPECT_EQ(DriverRow(0), " 3");
+    EXPECT_EQ(st_->PlayerStandingsTable[0].flag->sprite, nullptr);
+}
+
+TEST(SeasonEnd, ShowsThePlayersAndTeamsTotalsWithoutRanking) {
+    PlayerPrefs::DeleteAll();
+    Engine engine;
+    engine.NewScene("SeasonEnd");
+    auto* s = GameObject::Create("SeasonFinishedPanel")->AddComponent<SeasonFinished>();
+    s->PlayerNameText = NewText();
+    s->PlayerPointText = NewText();
+    s->TeamNameText = NewText();
+    s->TeamPointText = NewText();
+    s->PlayerFlag = NewImage();
+    s->TeamLogo = NewImage();
+    s->PlayerFlags = {Picture("n0"), Picture("n1")};
+    for (int k = 1; k <= 4; ++k) s->TeamLogos.push_back(Picture(std::string(1, 's').append(std::to_string(k))));
+    PlayerPrefs::SetString("PlayerName", "Ada");
+    PlayerPrefs::SetString("TeamName", "Lovelace GP");
+    PlayerPrefs::SetInt("Nation", 1);
+    PlayerPrefs::SetInt("SPONSOR1CHOOSEN", 1);
+    PlayerPrefs::SetInt("SPONSOR4CHOOSEN", 1);
+    PlayerPrefs::SetInt("opponent18points", 123);
+    PlayerPrefs::SetInt("team9points", 200);
+    s->Update();
+    EXPECT_EQ(s->PlayerNameText->text, "Ada");
+    EXPECT_EQ(s->PlayerPointText->text, "Point : 123");
+    EXPECT_EQ(s->TeamNameText->text, "Lovelace GP");
+    EXPECT_EQ(s->TeamPointText->text, "Point : 200");
+    EXPECT_EQ(s->PlayerFlag->sprite->name, "n1");
+    EXPECT_EQ(s->TeamLogo->sprite->name, "s4");
+    PlayerPrefs::DeleteAll();
+}
+
+}  // namespace
+}  // namespace paddock::test
