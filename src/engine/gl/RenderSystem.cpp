@@ -39,11 +39,15 @@ RenderSystem::~RenderSystem() {
     Camera::SetRenderHandler(nullptr);
 }
 
-void RenderSystem::OnSceneLoaded(Scene& scene) {
+void RenderSystem::OnSceneLoaded(Scene&) {
     fallback_ = nullptr;
-    if (!scene.FindObjectsOfType<Camera>().empty()) return;
+    fallbackChecked_ = false;
+}
+
+void RenderSystem::MakeFallbackCamera(Scene& scene) {
+    fallbackChecked_ = true;
     for (GameObject* go : scene.AllObjectsInHierarchyOrder()) {
-        if (go->GetComponent<Camera>()) return;  // an inactive camera is still the scene's own
+        if (go->GetComponent<Camera>()) return;  // a disabled camera is still the scene's own
     }
     GameObject* go = scene.CreateGameObject("Main Camera");
     go->tag = "MainCamera";
@@ -71,11 +75,15 @@ void RenderSystem::FollowPlayer() {
     cam->transform()->LookAt(t->position() + Vector3{0, 0.8f, 0});
 }
 
-void RenderSystem::Render(Scene&) {
+void RenderSystem::Render(Scene& scene) {
+    std::vector<Camera*> cams = Camera::allCameras();
+    if (cams.empty() && !fallbackChecked_) {
+        MakeFallbackCamera(scene);
+        cams = Camera::allCameras();
+    }
     FollowPlayer();
     scene_.stats() = {};
     int w = Screen::width(), h = Screen::height();
-    std::vector<Camera*> cams = Camera::allCameras();
     std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) {
         bool at = a->targetTexture != nullptr, bt = b->targetTexture != nullptr;
         if (at != bt) return at;  // render textures first: screen cameras may show them

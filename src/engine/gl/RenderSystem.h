@@ -4,8 +4,9 @@
 // the frame-rate counter when it is shown. Needs a current OpenGL 3.3 core context (the
 // window's) for its whole life.
 //
-// A scene that has no camera at all (a track scene before its race cameras are placed) gets a
-// "Main Camera" that hangs behind the car tagged "Player", so the window always shows the race.
+// A scene that has no camera at all when it is first drawn (a track scene before its race
+// cameras are placed) gets a "Main Camera" that hangs behind the car tagged "Player", so the
+// window always shows the race.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,12 +51,14 @@ class RenderSystem : public EngineSystem {
 
   private:
     RenderSystem();
+    void MakeFallbackCamera(Scene& scene);
     void FollowPlayer();
 
     GlSceneRenderer scene_;
     GlUiRenderer ui_;
     GlSceneRenderer::Stats last_;
     Ref<Camera> fallback_;
+    bool fallbackChecked_ = false;
     bool showFrameRate_ = false;
     float frameRate_ = 0;
     int framesCounted_ = 0;

@@ -1,0 +1,277 @@
+#include "engine/sdl/SdlInputSource.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/sdl/SdlKeyMap.h"
+#include "engine/sdl/SdlWindow.h"
+#include "platform/Application.h"
+#include "platform/ui/Screen.h"
+
+namespace paddock {
+
+namespace {
+constexpr float kStandardGravity = 9.80665f;
+
+Vector2 ToScreen(SdlWindow* window, int x, int y) {
+    // Window coordinates (top-left, in points) to drawable pixels from the bottom-left.
+    float sx = 1, sy = 1;
+    if (window) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window->handle(), &ww, &wh);
+        if (ww > 0 && wh > 0) {
+            sx = static_cast<float>(Screen::width()) / ww;
+            sy = static_cast<float>(Screen::height()) / wh;
+        }
+    }
+    return {x * sx, Screen::height() - y * sy};
+}
+
+InputEvent Acceleration(const float* values) {
+    InputEvent e;
+    e.type = InputEvent::Type::Acceleration;
+    e.vector = {-values[0] / kStandardGravity, -values[1] / kStandardGravity,
+                -values[2] / kStandardGravity};
+    return e;
+}
+
+KeyCode PadButtonKey(uint8_t button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return KeyCode::LeftArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return KeyCode::RightArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return KeyCode::UpArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return KeyCode::DownArrow;
+        case SDL_CONTROLLER_BUTTON_A:
+            return KeyCode::Return;
+        case SDL_CONTROLLER_BUTTON_B:
+            return KeyCode::Escape;
+        case SDL_CONTROLLER_BUTTON_START:
+            return KeyCode::Escape;
+        case SDL_CONTROLLER_BUTTON_X:
+            return KeyCode::LeftShift;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return KeyCode::V;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return KeyCode::C;
+        default:
+            return KeyCode::None;
+    }
+}
+}  // namespace
+
+SdlInputSource::SdlInputSource(SdlWindow* window) : window_(window) {
+    // Touches are pointers of their own; SDL's copies of them as mouse clicks would press
+    // every button twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (SDL_IsGameController(i)) OpenController(i);
+    }
+    OpenAccelerometer();
+}
+
+SdlInputSource::~SdlInputSource() {
+    for (auto& [id, pad] : controllers_)
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(pad.controller));
+    if (accelerometer_) SDL_SensorClose(static_cast<SDL_Sensor*>(accelerometer_));
+}
+
+float SdlInputSource::StickValue(int16_t raw) {
+    float v = std::max(-1.0f, raw / 32767.0f);
+    float a = std::fabs(v);
+    if (a < kDeadZone) return 0;
+    return std::copysign((a - kDeadZone) / (1 - kDeadZone), v);
+}
+
+void SdlInputSource::OpenAccelerometer() {
+    for (int i = 0; i < SDL_NumSensors(); ++i) {
+        if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
+            accelerometer_ = SDL_SensorOpen(i);
+            if (accelerometer_) return;
+        }
+    }
+}
+
+void SdlInputSource::OpenController(int deviceIndex) {
+    SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+    if (!c) return;
+    int32_t id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+    if (controllers_.count(id)) {
+        SDL_GameControllerClose(c);  // already open: SDL reports devices present at start twice
+        return;
+    }
+    if (SDL_GameControllerHasSensor(c, SDL_SENSOR_ACCEL)) {
+        SDL_GameControllerSetSensorEnabled(c, SDL_SENSOR_ACCEL, SDL_TRUE);
+    }
+    controllers_[id].controller = c;
+}
+
+void SdlInputSource::CloseController(int32_t id) {
+    auto it = controllers_.find(id);
+    if (it == controllers_.end()) return;
+    SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second.controller));
+    controllers_.erase(it);
+}
+
+void SdlInputSource::PadChanged(Pad& pad, std::vector<InputEvent>& events) {
+    float h = pad.leftX;
+    float triggers = pad.rightTrigger - pad.leftTrigger;
+    float stick = -pad.leftY;  // SDL's stick y grows downwards
+    float v = std::fabs(stick) > std::fabs(triggers) ? stick : triggers;
+    if (h != pad.sentHorizontal) {
+        events.push_back(InputEvent::AxisValue("Horizontal", h));
+        pad.sentHorizontal = h;
+    }
+    if (v != pad.sentVertical) {
+        events.push_back(InputEvent::AxisValue("Vertical", v));
+        pad.sentVertical = v;
+    }
+}
+
+int SdlInputSource::FingerId(int64_t sdlFinger, bool allocate) {
+    auto it = fingers_.find(sdlFinger);
+    if (it != fingers_.end()) return it->second;
+    if (!allocate) return -100;
+    // The lowest id not in use, as phones number their fingers.
+    int id = 0;
+    while (std::any_of(fingers_.begin(), fingers_.end(),
+                       [&](const auto& kv) { return kv.second == id; })) {
+        ++id;
+    }
+    fingers_[sdlFinger] = id;
+    return id;
+}
+
+void SdlInputSource::Translate(const void* raw, std::vector<InputEvent>& events) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+    using T = InputEvent::Type;
+    switch (e.type) {
+        case SDL_QUIT:
+            Application::Quit();
+            break;
+        case SDL_WINDOWEVENT:
+            if (window_ && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                            e.window.event == SDL_WINDOWEVENT_RESIZED)) {
+                window_->RefreshScreenSize();
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            KeyCode k = SdlKeyMap::FromScancode(e.key.keysym.scancode);
+            if (k == KeyCode::None) break;
+            InputEvent ev = InputEvent::Key(k, e.type == SDL_KEYDOWN);
+            ev.repeat = e.key.repeat != 0;
+            events.push_back(ev);
+            break;
+        }
+        case SDL_TEXTINPUT: {
+            InputEvent ev;
+            ev.type = T::Text;
+            ev.text = e.text.text;
+            events.push_back(ev);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            int id = e.button.button == SDL_BUTTON_LEFT     ? -1
+                     : e.button.button == SDL_BUTTON_RIGHT  ? -2
+                     : e.button.button == SDL_BUTTON_MIDDLE ? -3
+                                                            : 0;
+            if (id == 0) break;
+            events.push_back(
+                InputEvent::Pointer(e.type == SDL_MOUSEBUTTONDOWN ? T::PointerDown : T::PointerUp,
+                                    id, ToScreen(window_, e.button.x, e.button.y)));
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            events.push_back(
+                InputEvent::Pointer(T::PointerMove, -1, ToScreen(window_, e.motion.x, e.motion.y)));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            int id = FingerId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            if (id < 0) break;
+            Vector2 p{e.tfinger.x * Screen::width(), (1 - e.tfinger.y) * Screen::height()};
+            T t = e.type == SDL_FINGERDOWN ? T::PointerDown
+                  : e.type == SDL_FINGERUP ? T::PointerUp
+                                           : T::PointerMove;
+            events.push_back(InputEvent::Pointer(t, id, p));
+            if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenController(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            auto it = controllers_.find(e.cdevice.which);
+            if (it != controllers_.end()) {
+                // A pulled-out pad leaves nothing pushed.
+                it->second.leftX = it->second.leftY = it->second.leftTrigger =
+                    it->second.rightTrigger = 0;
+                PadChanged(it->second, events);
+            }
+            CloseController(e.cdevice.which);
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            auto it = controllers_.find(e.caxis.which);
+            if (it == controllers_.end()) break;
+            Pad& pad = it->second;
+            float v = StickValue(e.caxis.value);
+            switch (e.caxis.axis) {
+                case SDL_CONTROLLER_AXIS_LEFTX:
+                    pad.leftX = v;
+                    break;
+                case SDL_CONTROLLER_AXIS_LEFTY:
+                    pad.leftY = v;
+                    break;
+                case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+                    pad.leftTrigger = std::max(v, 0.0f);
+                    break;
+                case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+                    pad.rightTrigger = std::max(v, 0.0f);
+                    break;
+                default:
+                    return;
+            }
+            PadChanged(pad, events);
+            break;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            KeyCode k = PadButtonKey(e.cbutton.button);
+            if (k != KeyCode::None)
+                events.push_back(InputEvent::Key(k, e.type == SDL_CONTROLLERBUTTONDOWN));
+            break;
+        }
+        case SDL_CONTROLLERSENSORUPDATE:
+            if (e.csensor.sensor == SDL_SENSOR_ACCEL)
+                events.push_back(Acceleration(e.csensor.data));
+            break;
+        case SDL_SENSORUPDATE:
+            if (accelerometer_ && e.sensor.which == SDL_SensorGetInstanceID(
+                                                        static_cast<SDL_Sensor*>(accelerometer_))) {
+                events.push_back(Acceleration(e.sensor.data));
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlInputSource::Poll(std::vector<InputEvent>& events) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Translate(&e, events);
+}
+
+}  // namespace paddock
