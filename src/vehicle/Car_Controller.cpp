@@ -16,6 +16,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/render/ParticleSystem.h"
 #include "vehicle/RaceContext.h"
 
 namespace paddock {
@@ -29,24 +30,9 @@ constexpr float kCoastingForce = 250;     // (N)
 constexpr float kYawAssistTorque = 5000;  // (N·m at full steering)
 constexpr float kNitroFlameRate = 50;     // emission of a burning flame (particles/s)
 
-// A particle emitter is any component with an authored emission rate, so the flames work with
-// whichever emitter the renderer provides.
-const FieldInfo* EmissionField(const Component& c) {
-    const TypeInfo* type = TypeRegistry::Get().Of(c);
-    if (!type) return nullptr;
-    if (const FieldInfo* f = type->FindField("emissionRate")) return f;
-    return type->FindField("rateOverTime");
-}
-
-void MoveEmissionToward(GameObject& flame, float target, float t) {
-    for (const auto& c : flame.components()) {
-        const FieldInfo* field = EmissionField(*c);
-        if (!field) continue;
-        nlohmann::json value = field->save(c.get());
-        if (!value.is_number()) continue;
-        LoadContext ctx;
-        field->load(c.get(), Mathf::Lerp(value.get<float>(), target, t), ctx);
-        return;
+void MoveEmissionToward(Transform& child, float target, float t) {
+    if (auto* flame = child.gameObject()->GetComponent<ParticleSystem>()) {
+        flame->emissionRate = Mathf::Lerp(flame->emissionRate, target, t);
     }
 }
 }  // namespace
@@ -439,7 +425,7 @@ void Car_Controller::Nitro() {
         if (nitroGroup) {
             for (Transform* child : nitroGroup->transform()->children()) {
                 nitroGroup->SetActive(true);
-                MoveEmissionToward(*child->gameObject(), kNitroFlameRate, step * 10);
+                MoveEmissionToward(*child, kNitroFlameRate, step * 10);
             }
         }
         return;
@@ -449,7 +435,7 @@ void Car_Controller::Nitro() {
     }
     if (nitroGroup) {
         for (Transform* child : nitroGroup->transform()->children()) {
-            MoveEmissionToward(*child->gameObject(), 0, step * 10);
+            MoveEmissionToward(*child, 0, step * 10);
         }
     }
     if (!usingNitro)

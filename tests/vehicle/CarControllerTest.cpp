@@ -13,6 +13,7 @@
 #include "platform/Transform.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/render/ParticleSystem.h"
 #include "vehicle/RaceContext.h"
 
 namespace paddock::test {
@@ -187,6 +188,12 @@ TEST(CarController, FullNitroTankBurnsFourSecondsAndRefillsInTen) {
     EXPECT_NEAR(burnt, 4.0f, 0.03f);
     EXPECT_EQ(car->nitroCapacity, 0.0f);
     EXPECT_TRUE(car->transform()->Find("NitroGroup")->gameObject()->activeSelf());
+    auto* flame = car->transform()
+                      ->Find("NitroGroup/NitroFlameLeft")
+                      ->gameObject()
+                      ->GetComponent<ParticleSystem>();
+    ASSERT_NE(flame, nullptr);
+    EXPECT_NEAR(flame->emissionRate, 50.0f, 0.5f) << "the flames burn while the nitro does";
 
     // Requested with an empty tank: no push, no refill.
     car->motorInput = 0.5f;
@@ -194,6 +201,8 @@ TEST(CarController, FullNitroTankBurnsFourSecondsAndRefillsInTen) {
     EXPECT_NEAR(pushEmpty, car->currentSpeed < car->currentSpeedLimit() ? car->boost : 0, 1.0f);
     world.Seconds(1);
     EXPECT_EQ(car->nitroCapacity, 0.0f);
+    EXPECT_LT(flame->emissionRate, 0.5f) << "and die down with an empty tank";
+    EXPECT_TRUE(car->nitroGroup->activeSelf()) << "the group stays on";
 
     car->usingNitro = false;
     float refilled = world.StepUntil([&] { return car->nitroCapacity >= 1; }, 20);

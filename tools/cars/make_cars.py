@@ -126,6 +126,15 @@ def drawn(mat):
             {"type": "MeshRenderer", "materials": ["Material/" + mat]}]
 
 
+def flame(name, position):
+    """A nitro flame: an emitter blowing backwards, silent until the nitro burns."""
+    return node(name, position, [
+        {"type": "ParticleSystem", "emissionRate": 0.0, "startLifetime": 0.15, "startSpeed": 6.0,
+         "startSize": 0.18, "endSizeScale": 0.4, "startColor": [0.45, 0.65, 1.0, 1.0],
+         "endColor": [1.0, 0.45, 0.1, 0.0], "coneAngle": 6.0, "maxParticles": 200,
+         "additive": True}], rotation=[0, 180, 0])
+
+
 def audio_source(volume=0.0):
     return {"type": "AudioSource", "volume": volume, "loop": True, "spatialBlend": 1.0,
             "minDistance": 5.0, "playOnAwake": False}
@@ -155,8 +164,8 @@ def car(root, tag, team, tuning, player):
         node("BrakeLights", [0, 0.12, -2.28], active=False, children=[
             visual("BrakeLight", [0, 0.12, -2.28], [0.18, 0.08, 0.03], "CarBrakeLight")]),
         node("NitroGroup", [0, 0.20, -2.30], children=[
-            visual("NitroFlameLeft", [-0.12, 0.20, -2.55], [0.10, 0.10, 0.45], "CarNitroFlame"),
-            visual("NitroFlameRight", [0.12, 0.20, -2.55], [0.10, 0.10, 0.45], "CarNitroFlame")]),
+            flame("NitroFlameLeft", [-0.12, 0.20, -2.40]),
+            flame("NitroFlameRight", [0.12, 0.20, -2.40])]),
         node("EngineSound", [0, 0.3, -1.0], [audio_source(0.5)]),
         node("NitroSound", [0, 0.2, -2.3], [audio_source(0.0)]),
         # What the car collides with: a low body box and the rear wing, which stands above the
