@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "VehicleFixture.h"
+#include "platform/Resources.h"
 #include "platform/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -214,6 +215,25 @@ TEST(WheelSurface, SlidingCarSquealsWithoutSurfaceDetection) {
     EXPECT_GT(wheel->skidAudioSource->volume, 0.5f);
     world.Seconds(4);
     EXPECT_LT(wheel->skidAudioSource->volume, 0.05f) << "fades once the car stands again";
+}
+
+TEST(WheelSurface, OnTheSpeedwayGridTheWheelsStandOnAsphalt) {
+    EngineOptions o;
+    o.contentRoot = PADDOCK_CONTENT_DIR;
+    o.fixedFrameTime = 0.02f;
+    Engine engine(o);
+    engine.AddSystem(std::make_unique<BulletPhysicsSystem>());
+    ASSERT_TRUE(engine.LoadSceneNow("speedway"));
+    engine.RunFrames(30);
+    GameObject* player = GameObject::FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    auto asphalt = Resources::Load<Material>("Tracks/Surfaces/Asphalt")->mainTexture;
+    std::vector<Wheels*> wheels = player->GetComponentsInChildren<Wheels>();
+    ASSERT_EQ(wheels.size(), 4u);
+    for (Wheels* w : wheels) {
+        EXPECT_EQ(w->surfaceTexture(), asphalt) << w->name();
+        EXPECT_EQ(w->skidAudioSource->clip, w->surfaceTypes[0].skidSound);
+    }
 }
 
 }  // namespace
