@@ -256,6 +256,10 @@ void GlSceneRenderer::DrawCamera(Camera& camera, GLuint screenFbo, int screenW, 
     lit_.Set("uLayer1", 3);
     lit_.Set("uLayer2", 4);
     lit_.Set("uLayer3", 5);
+    lit_.Set("uReflection", 6);
+    lit_.Set("uHasReflection", 0);
+    gl().Uniform2f(gl().GetUniformLocation(lit_.id(), "uViewport"), static_cast<float>(w),
+                   static_cast<float>(h));
     for (const Item& item : f.opaque) DrawItem(item, f);
     if (!f.transparent.empty()) {
         gl().Enable(GL_BLEND);
@@ -339,6 +343,12 @@ void GlSceneRenderer::DrawItem(const Item& item, const Frame&) {
         lit_.Set("uColor", color);
         lit_.Set("uEmission", m ? m->GetFloat("_Emission") : 0.0f);
         lit_.Set("uGloss", m ? m->GetFloat("_Glossiness") : 0.0f);
+        std::shared_ptr<Texture2D> reflection = m ? m->GetTexture("_ReflectionTex") : nullptr;
+        lit_.Set("uHasReflection", reflection ? 1 : 0);
+        if (reflection) {
+            gl().ActiveTexture(GL_TEXTURE6);
+            gl().BindTexture(GL_TEXTURE_2D, textures_.Get(reflection));
+        }
         gl().ActiveTexture(GL_TEXTURE0);
         gl().BindTexture(GL_TEXTURE_2D, textures_.Get(m ? m->mainTexture : nullptr));
         gl().DrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,

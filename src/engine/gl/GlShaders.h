@@ -45,6 +45,9 @@ uniform sampler2D uLayer2;
 uniform sampler2D uLayer3;
 uniform vec4 uLayerST[4];     // world metres per tile xy, offset zw
 uniform int uLayerCount;
+uniform sampler2D uReflection;  // "_ReflectionTex": a mirror's picture, sampled on screen
+uniform int uHasReflection;
+uniform vec2 uViewport;
 out vec4 fragColor;
 vec4 layer(sampler2D t, vec4 st) {
     return texture(t, (vWorld.xz + st.zw) / st.xy);
@@ -63,6 +66,7 @@ void main() {
         albedo *= uColor;
     } else {
         albedo = texture(uTex, vUv * uTexST.xy + uTexST.zw) * uColor;
+        if (uHasReflection == 1) albedo.rgb *= texture(uReflection, gl_FragCoord.xy / uViewport).rgb;
     }
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
