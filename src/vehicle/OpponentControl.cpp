@@ -125,19 +125,39 @@ void OpponentControl::Sensors() {
 void OpponentControl::CheckIfStuck() {
     RaceManager* race = RaceManager::instance;
     if (!race) return;
+    const float dt = Time::deltaTime();
+    const Vector3 position = transform()->position();
+    bool stuck = false;
     if (race->raceStarted && car_controller && car_controller->currentSpeed <= 5) {
-        stuckTimer += Time::deltaTime();
-        if (stuckTimer >= 10) {
-            // A car without statistics has no node to go back to; the timer still restarts.
-            Statistics* stats = GetComponent<Statistics>();
-            if (stats && stats->lastPassedNode) {
-                race->StartCoroutine(race->Respawn(gameObject(), stats->lastPassedNode, 3));
-            }
-            stuckTimer = 0;
-        }
+        stuckTimer += dt;
+        stuck = stuckTimer >= 10;
     } else {
         stuckTimer = 0;
     }
+    // A car nosed against a wall rocks back and forth: the forward ray brakes it into reverse
+    // until the wall is out of reach, then it drives at the wall again, passing 5 mph each way.
+    // It never stays slow long enough for the timer above, yet it stays on one spot.
+    if (race->raceStarted) {
+        if (Vector3::Distance(position, stuckAnchor) > kStuckRadius) {
+            stuckAnchor = position;
+            anchorTimer = 0;
+        } else {
+            anchorTimer += dt;
+            stuck = stuck || anchorTimer >= 10;
+        }
+    } else {
+        stuckAnchor = position;
+        anchorTimer = 0;
+    }
+    if (!stuck) return;
+    // A car without statistics has no node to go back to; the timers still restart.
+    Statistics* stats = GetComponent<Statistics>();
+    if (stats && stats->lastPassedNode) {
+        race->StartCoroutine(race->Respawn(gameObject(), stats->lastPassedNode, 3));
+    }
+    stuckTimer = 0;
+    anchorTimer = 0;
+    stuckAnchor = position;
 }
 
 void OpponentControl::Navigate() {

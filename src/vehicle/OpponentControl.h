@@ -49,11 +49,13 @@ public:
     float steering() const { return newSteer; }
     float aimAngle() const { return targetAngle; }
     float stuckTime() const { return stuckTimer; }
+    float timeOnTheSpot() const { return anchorTimer; }
     float noiseSeed() const { return randomValue; }
 
     /// The sensor sweep; runs every frame.
     void Sensors();
-    /// Counts the seconds spent at walking pace during the race; runs every frame.
+    /// Counts the seconds spent at walking pace, or rocking on one spot, during the race, and
+    /// asks for a respawn after 10 of them; runs every frame.
     void CheckIfStuck();
     /// Chooses speed and steering from the look-ahead target; runs every physics step.
     void Navigate();
@@ -83,6 +85,10 @@ private:
     Vector3 offsetTargetPos;
     Vector3 steerVector;
     int ignoreCollisionLayer = -1;
+    // The second stuck test: seconds spent within kStuckRadius of stuckAnchor during the race.
+    static constexpr float kStuckRadius = 20;  ///< (m)
+    Vector3 stuckAnchor;
+    float anchorTimer = 0;  ///< (s)
 };
 
 }  // namespace paddock

@@ -398,10 +398,44 @@ TEST(OpponentStuck, SpeedingUpRestartsTheTimer) {
     StuckRace r = MakeStuckRace(world, 2, true);
     world.Steps(400);  // 8 s stuck
     r.d.controller->currentSpeed = 20;
+    r.d.car->transform()->SetPosition({0, 0, 30});  // and really gone somewhere
     world.Steps(1);
     EXPECT_EQ(r.d.ai->stuckTime(), 0.0f);
     r.d.controller->currentSpeed = 2;
     EXPECT_EQ(FramesToRespawn(world, r.d.car, 450), -1);
+}
+
+// Nosed into a wall, the car brakes into reverse, backs off, drives at the wall again: its speed
+// passes 5 mph every few seconds, but it does not get anywhere.
+TEST(OpponentStuck, RockingOnOneSpotForTenSecondsAsksForARespawnToo) {
+    DriverWorld world;
+    StuckRace r = MakeStuckRace(world, 0, true);
+    int frame = 0;
+    auto rock = [&] {
+        ++frame;
+        float phase = std::fmod(frame * 0.02f, 3.0f);  // 1.5 s each way at up to 15 mph
+        r.d.controller->currentSpeed = phase < 0.2f || (phase > 1.5f && phase < 1.7f) ? 0 : 15;
+        r.d.car->transform()->SetPosition({0, 0, phase < 1.5f ? phase * 6 : (3 - phase) * 6});
+    };
+    int respawnAt = -1;
+    for (int i = 1; i <= 600 && respawnAt < 0; ++i) {
+        rock();
+        world.Steps(1);
+        EXPECT_LT(r.d.ai->stuckTime(), 1.0f) << "the slow spells alone never add up";
+        if (r.d.car->transform()->position().y > 1.5f) respawnAt = i;
+    }
+    EXPECT_NEAR(respawnAt, 500, 2);
+    EXPECT_LT(r.d.ai->timeOnTheSpot(), 0.05f);
+}
+
+TEST(OpponentStuck, SlowButSteadyProgressIsNotStuck) {
+    DriverWorld world;
+    StuckRace r = MakeStuckRace(world, 8, true);  // 8 mph: 3.6 m/s, 36 m in 10 s
+    for (int i = 1; i <= 1000; ++i) {
+        r.d.car->transform()->SetPosition({0, 0, i * 0.02f * 3.6f});
+        world.Steps(1);
+        ASSERT_LT(r.d.car->transform()->position().y, 1.5f) << "respawned after " << i << " frames";
+    }
 }
 
 TEST(OpponentStuck, WithoutARaceManagerNothingIsCounted) {
@@ -410,6 +444,7 @@ TEST(OpponentStuck, WithoutARaceManagerNothingIsCounted) {
     d.ai->SetEnabled(true);
     world.Steps(100);
     EXPECT_EQ(d.ai->stuckTime(), 0.0f);
+    EXPECT_EQ(d.ai->timeOnTheSpot(), 0.0f);
 }
 
 }  // namespace

@@ -14,8 +14,10 @@
 #include "platform/input/IInputSource.h"
 #include "platform/ui/UIInput.h"
 #include "race/RaceManager.h"
+#include "platform/render/Animator.h"
 #include "race/Statistics.h"
 #include "vehicle/Car_Controller.h"
+#include "vehicle/DriverControllerScript.h"
 #include "vehicle/MobileControlManager.h"
 #include "vehicle/PlayerControl.h"
 #include "vehicle/UIButton.h"
@@ -381,6 +383,65 @@ TEST(PlayerControlAddedAtRunTime, GetsAutomaticTiltAndLooksTheButtonsUp) {
     EXPECT_EQ(control->steerType, PlayerControl::SteerType::TouchSteer);
     EXPECT_TRUE(control->accelerate);
     EXPECT_TRUE(control->leftTurn);
+}
+
+// --- Driver model -------------------------------------------------------------------------------
+
+struct SteerPoseCase {
+    const char* name;
+    float horizontal;
+    float steer;  // the animator's "Steer"
+};
+
+class DriverModel : public ::testing::TestWithParam<SteerPoseCase> {};
+
+TEST_P(DriverModel, ArmsFollowTheKeyboardAxis) {
+    ControlsScene s("Touch");
+    ASSERT_TRUE(s.loaded);
+    GameObject* pilot = GameObject::Create("Driver");
+    auto* animator = pilot->AddComponent<Animator>();
+    pilot->AddComponent<DriverControllerScript>();  // no animator given: the one beside it
+    s.input->pending.push_back(InputEvent::AxisValue("Horizontal", GetParam().horizontal));
+    s.Frames(1);
+    EXPECT_NEAR(animator->GetFloat("Steer"), GetParam().steer, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DriverModel,
+                         ::testing::Values(SteerPoseCase{"FullLeft", -1, 0},
+                                           SteerPoseCase{"Straight", 0, 0.5f},
+                                           SteerPoseCase{"HalfRight", 0.5f, 0.75f},
+                                           SteerPoseCase{"FullRight", 1, 1}),
+                         [](const ::testing::TestParamInfo<SteerPoseCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(DriverModel, TouchSteeringLeavesTheArmsStraight) {
+    ControlsScene s("Touch");
+    ASSERT_TRUE(s.loaded);
+    s.AddPlayer();
+    GameObject* pilot = GameObject::Create("Driver");
+    auto* animator = pilot->AddComponent<Animator>();
+    auto* script = pilot->AddComponent<DriverControllerScript>();
+    s.Frames(1);
+    UIInput::PointerDown("TurnRight");
+    s.Frames(20);
+    EXPECT_GT(s.controller->steerInput, 0.5f);
+    EXPECT_EQ(animator->GetFloat("Steer"), 0.5f);
+    EXPECT_EQ(script->animator.get(), animator);
+}
+
+TEST(DriverModel, AnAuthoredAnimatorElsewhereIsUsedAndNoneIsHarmless) {
+    ControlsScene s("Touch");
+    ASSERT_TRUE(s.loaded);
+    GameObject* body = GameObject::Create("Body");
+    auto* animator = body->AddComponent<Animator>();
+    auto* script = GameObject::Create("Driver")->AddComponent<DriverControllerScript>();
+    script->animator = animator;
+    auto* bare = GameObject::Create("Bare")->AddComponent<DriverControllerScript>();
+    s.input->pending.push_back(InputEvent::AxisValue("Horizontal", -0.5f));
+    s.Frames(1);
+    EXPECT_NEAR(animator->GetFloat("Steer"), 0.25f, 1e-5f);
+    EXPECT_FALSE(bare->animator);
 }
 
 }  // namespace
