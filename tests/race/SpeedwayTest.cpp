@@ -376,7 +376,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "lies along one straight"},
         BrokenSource{"few grid slots", R"({"grid": {"slots": 12}})",
                      "/grid/slots: must lie between 20"},
-        BrokenSource{"no finish line", R"({"finishLine": null})", "/finishLine"}));
+        BrokenSource{"no finish line", R"({"finishLine": null})", "/finishLine"},
+        BrokenSource{"name and file differ", R"({"name": "ovale"})", "must match the file name"}));
 
 }  // namespace
 }  // namespace paddock::test

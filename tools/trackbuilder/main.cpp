@@ -6,6 +6,7 @@
 // CONTENT_DIR/scenes/<name>.json and CONTENT_DIR/resources/Tracks/<name>/. The same inputs
 // give the same bytes.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -107,6 +108,18 @@ int main(int argc, char** argv) {
             continue;
         }
         std::optional<TrackSource> src = TrackSource::Parse(nlohmann::json(doc), errors);
+        // The build expects scenes/<stem>.json from <stem>.track.json.
+        std::string stem = std::filesystem::path(file).filename().string();
+        const std::string ext = ".track.json";
+        if (src && stem.size() > ext.size() &&
+            stem.compare(stem.size() - ext.size(), ext.size(), ext) == 0) {
+            stem.resize(stem.size() - ext.size());
+            if (stem != src->name) {
+                errors.push_back("/name: \"" + src->name + "\" must match the file name \"" + stem +
+                                 "\"");
+                src.reset();
+            }
+        }
         std::optional<CentreLine> line;
         if (src) line = CentreLine::Build(*src, errors);
         if (line) {
