@@ -175,9 +175,8 @@ void TrackBuilder::LayOutSides() {
         gravel_[0][i] = (static_cast<int>(s.gravel) & 1) != 0;
         gravel_[1][i] = (static_cast<int>(s.gravel) & 2) != 0;
     }
-    auto mark = [this, n](int side, float from, float to) {
+    auto mark = [this](int side, float from, float to) {
         for (float s = from; s <= to; s += step_ * 0.5f) kerb_[side][IndexAt(s)] = 1;
-        (void)n;
     };
     for (int k = 0; k < line_.sectionCount(); ++k) {
         const Section& s = src_.sections[k];

@@ -3,6 +3,7 @@
 // barrier colliders, route nodes and the route circuit over them, the grid behind the finish
 // line, the finish-line trigger, the time-trial start point, checkpoints, off-road zones,
 // scenery, the track map, and the race services copied from a shared fragment.
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>

@@ -1,5 +1,8 @@
 #include "TrackSource.h"
 
+#include <cctype>
+#include <type_traits>
+
 namespace paddock::trackbuilder {
 
 using nlohmann::json;
