@@ -17,6 +17,7 @@
 #include "platform/Transform.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/input/Input.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UIEvents.h"
 
 namespace paddock {
@@ -323,6 +324,15 @@ void CheckFamily(const PartFamily& f) {
 
 void MenuScript::Start() {
     ReadLinks();
+    // A scene can not author an image's own "type" (the key names the component), so the stat
+    // bars are made filled bars here.
+    for (const Ref<Image>* bar :
+         {&topSpeed_StatBar, &acceleration_StatBar, &handling_StatBar, &braking_StatBar}) {
+        if (Image* i = bar->get(); i && i->type == Image::Type::Simple) {
+            i->type = Image::Type::Filled;
+            i->fillMethod = Image::FillMethod::Horizontal;
+        }
+    }
     if (Flag("PROFILECREATED")) {
         menuState = MenuState::Main;
         UpdateUIPanels();
@@ -792,7 +802,12 @@ void MenuScript::PresentSponsor() {
             if (!card) continue;
             // The signed card takes the featured place; the others drop below the screen.
             const float x = -300.0f + 200.0f * static_cast<float>(m - 1);
-            card->SetLocalPosition(m == n ? Vector3{-300, 20, 0} : Vector3{x, -700, 0});
+            const Vector3 at = m == n ? Vector3{-300, 20, 0} : Vector3{x, -700, 0};
+            card->SetLocalPosition(at);
+            // A card on a canvas is placed by its rectangle; its centre anchor makes the two agree.
+            if (RectTransform* rect = card->gameObject()->GetComponent<RectTransform>()) {
+                rect->anchoredPosition = {at.x, at.y};
+            }
         }
         SetText(explain, kMessages[k]);
         Show(*accept[k], false);

@@ -1,0 +1,189 @@
+// The shipped menu scene and the way into a race and back: buttons pressed by name through the
+// profile, the sponsor, the garage and the track list launch the built speedway behind the
+// loading screen with the chosen preferences; the race's post-race flow returns to the menu on
+// the track list with the next Grand Prix unlocked.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "career/MenuScript.h"
+#include "career/Menu_RaceTypeSelection.h"
+#include "career/PlayerData.h"
+#include "engine/bullet/BulletPhysicsSystem.h"
+#include "engine/core/Engine.h"
+#include "hud/RaceUI.h"
+#include "platform/GameObject.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/UIInput.h"
+#include "race/RaceManager.h"
+#include "vehicle/Car_Controller.h"
+
+namespace paddock::test {
+namespace {
+
+class MenuScene : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        PlayerPrefs::DeleteAll();
+        PlayerData::currency = 0;
+        Time::SetTimeScale(1);
+        Resources::ClearCache();
+        EngineOptions o;
+        o.contentRoot = PADDOCK_CONTENT_DIR;
+        o.fixedFrameTime = 0.02f;
+        engine_ = std::make_unique<Engine>(o);
+        engine_->AddSystem(std::make_unique<BulletPhysicsSystem>());
+    }
+    void TearDown() override {
+        engine_.reset();
+        PlayerPrefs::DeleteAll();
+        Resources::ClearCache();
+    }
+    std::string SceneName() const { return Scene::active() ? Scene::active()->name() : ""; }
+    MenuScript* Menu() const {
+        GameObject* go = GameObject::Find("Menu");
+        return go ? go->GetComponent<MenuScript>() : nullptr;
+    }
+    void Press(const std::string& name) {
+        ASSERT_TRUE(UIInput::Press(name)) << name;
+        engine_->RunFrames(1);
+    }
+    bool RunUntilScene(const std::string& name) {
+        for (int i = 0; i < 600 && SceneName() != name; ++i) engine_->RunFrames(1);
+        return SceneName() == name;
+    }
+    std::unique_ptr<Engine> engine_;
+};
+
+TEST_F(MenuScene, TheBuildListStartsWithTheMenuWhichLoadsWholeAndOpensOnTheProfile) {
+    ASSERT_FALSE(engine_->buildList().names().empty());
+    EXPECT_EQ(engine_->buildList().names().front(), "Menu");
+    ASSERT_TRUE(engine_->LoadSceneNow("Menu"));
+    engine_->RunFrames(1);
+    MenuScript* menu = Menu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->menuState, MenuScript::MenuState::ProfilePanel);
+    EXPECT_EQ(menu->raceTracks.size(), 10u);
+    EXPECT_GE(menu->menuCars.size(), 3u);
+    for (size_t i = 0; i < menu->raceTracks.size(); ++i) {
+        EXPECT_EQ(menu->raceTracks[i].locked, i > 0) << i;
+        EXPECT_FALSE(menu->raceTracks[i].sceneName.empty());
+        EXPECT_NE(menu->raceTracks[i].trackMap, nullptr);
+    }
+    for (const MenuScript::MenuCar& car : menu->menuCars) {
+        EXPECT_NE(Resources::LoadTemplate("PlayerCars/" + car.resourceName), nullptr) << car.name;
+        EXPECT_NE(car.car.get(), nullptr);
+    }
+    EXPECT_EQ(menu->cardNationImages.size(), menu->Nation->options.size());
+    EXPECT_EQ(menu->GenderImages.size(), menu->Gender_Dropdown->options.size());
+    EXPECT_FALSE(menu->LinkAddress("facebook").empty());
+    EXPECT_FALSE(menu->LinkAddress("twitter").empty());
+    EXPECT_FALSE(menu->LinkAddress("moregames").empty());
+}
+
+TEST_F(MenuScene, ButtonsLaunchTheSpeedwayAndThePostRaceFlowReturnsToTheNextTrack) {
+    ASSERT_TRUE(engine_->LoadSceneNow("Menu"));
+    engine_->RunFrames(1);
+
+    // Profile.
+    ASSERT_TRUE(UIInput::Press("PlayerName"));
+    UIInput::TypeText("Mika Laine");
+    UIInput::Submit();
+    Press("Save");
+    Press("ProfileNext");
+    ASSERT_EQ(Menu()->menuState, MenuScript::MenuState::Main);
+    EXPECT_EQ(PlayerPrefs::GetString("PlayerName"), "Mika Laine");
+
+    // Career: sign a sponsor, buy the first engine with the fee, pick the car.
+    Press("Career");
+    ASSERT_EQ(Menu()->menuState, MenuScript::MenuState::SponsorPanel);
+    Press("Sponsor2Accept");
+    EXPECT_EQ(PlayerData::currency, 25000);
+    Press("SponsorNext");
+    ASSERT_EQ(Menu()->menuState, MenuScript::MenuState::CarSelection);
+    Press("Engine");
+    Press("Buy");  // engine set 1, the only buy button shown
+    EXPECT_EQ(PlayerData::currency, 5000);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("TOPSPEED"), 50.0f);
+    Press("Back");  // the part screens lead back to the garage with their own button
+    ASSERT_EQ(Menu()->menuState, MenuScript::MenuState::CarSelection);
+    Press("Next");
+    Press("Select");
+    ASSERT_EQ(Menu()->menuState, MenuScript::MenuState::TrackSelection);
+    Press("Minus");  // race type stays Circuit at its lower limit
+    Menu_RaceTypeSelection* selector = Menu()->GetComponent<Menu_RaceTypeSelection>();
+    selector->laps = 2;
+    selector->opponents = 3;
+    Press("Race");
+    EXPECT_TRUE(GameObject::Find("ProgressPanel") != nullptr) << "the loading screen shows";
+
+    ASSERT_TRUE(RunUntilScene("speedway"));
+    EXPECT_EQ(PlayerPrefs::GetString("PlayerCar"), "Falcon");
+    EXPECT_EQ(PlayerPrefs::GetInt("Laps"), 2);
+    EXPECT_EQ(PlayerPrefs::GetInt("Opponents"), 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("RaceType"), 1);
+    engine_->RunFrames(2);
+    RaceManager* race = RaceManager::instance.get();
+    ASSERT_NE(race, nullptr);
+    EXPECT_EQ(race->totalLaps, 2);
+    GameObject* player = GameObject::FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    Car_Controller* car = player->GetComponent<Car_Controller>();
+    ASSERT_NE(car, nullptr);
+    EXPECT_FLOAT_EQ(car->topSpeed, car->topSpeedStart + 50.0f) << "the engine set reaches the race";
+
+    // The finish of Grand Prix 1, then the post-race panels back to the menu.
+    ASSERT_NE(RaceUI::instance.get(), nullptr);
+    RaceUI::instance->TrackNumber = 1;  // the speedway stands in for the first Grand Prix
+    race->EndRace(1);
+    EXPECT_EQ(PlayerPrefs::GetInt("TRACK1PLAYED"), 1);
+    engine_->RunFrames(1);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(UIInput::Press("Next")) << "post-race step " << i;
+        engine_->RunFrames(1);
+    }
+    ASSERT_TRUE(RunUntilScene("Menu"));
+    engine_->RunFrames(1);
+    MenuScript* menu = Menu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->menuState, MenuScript::MenuState::TrackSelection);
+    EXPECT_EQ(PlayerPrefs::GetInt("CONTINUECHAMPIONSHIP"), 0);
+    EXPECT_TRUE(menu->raceTracks[0].played);
+    EXPECT_FALSE(menu->raceTracks[1].locked);
+    EXPECT_TRUE(menu->raceTracks[2].locked);
+    EXPECT_FALSE(GameObject::Find("Race")) << "the raced track has no race button";
+    Press("Next");
+    EXPECT_NE(GameObject::Find("Race"), nullptr) << "the next Grand Prix can be raced";
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+}
+
+TEST_F(MenuScene, AStoredContinueFlagOpensTheTrackList) {
+    PlayerPrefs::SetInt("PROFILECREATED", 1);
+    PlayerPrefs::SetInt("CONTINUECHAMPIONSHIP", 1);
+    ASSERT_TRUE(engine_->LoadSceneNow("Menu"));
+    engine_->RunFrames(1);
+    EXPECT_EQ(Menu()->menuState, MenuScript::MenuState::TrackSelection);
+    EXPECT_NE(GameObject::Find("TrackSelection"), nullptr);
+    EXPECT_EQ(GameObject::Find("MainPanel"), nullptr);
+    EXPECT_EQ(PlayerPrefs::GetInt("CONTINUECHAMPIONSHIP"), 0);
+}
+
+TEST_F(MenuScene, QuickRaceLoadsTheSpeedwayWithTheLastPreferences) {
+    PlayerPrefs::SetInt("PROFILECREATED", 1);
+    PlayerPrefs::SetInt("Laps", 4);
+    ASSERT_TRUE(engine_->LoadSceneNow("Menu"));
+    engine_->RunFrames(1);
+    Press("QuickRace");
+    ASSERT_TRUE(RunUntilScene("speedway"));
+    engine_->RunFrames(1);
+    ASSERT_NE(RaceManager::instance.get(), nullptr);
+    EXPECT_EQ(RaceManager::instance->totalLaps, 4);
+}
+
+}  // namespace
+}  // namespace paddock::test
