@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "engine/core/Engine.h"
@@ -270,12 +271,12 @@ std::string Slurp(const fs::path& f) {
     return ss.str();
 }
 
-int RunBuilder(const fs::path& out, const std::string& track, std::string* errors = nullptr) {
+int RunBuilder(const fs::path& out, const std::string& track, std::string* errors = nullptr,
+               const std::string& services = std::string(TRACK_SOURCES) + "/race_services.json") {
     fs::create_directories(out);
     std::string log = (out / "builder.log").string();
     std::string cmd = std::string("\"") + TRACKBUILDER + "\" --out \"" + out.string() +
-                      "\" --services \"" + TRACK_SOURCES + "/race_services.json\" \"" + track +
-                      "\" > \"" + log + "\" 2>&1";
+                      "\" --services \"" + services + "\" \"" + track + "\" > \"" + log + "\" 2>&1";
     int rc = std::system(cmd.c_str());
     if (errors) *errors = Slurp(log);
     fs::remove(log);
@@ -332,6 +333,32 @@ TEST(TrackBuilder, BuildsASmallValidTrack) {
     std::string log;
     EXPECT_EQ(RunBuilder(dir / "out", (dir / "oval.track.json").string(), &log), 0) << log;
     EXPECT_TRUE(fs::exists(dir / "out/scenes/oval.json"));
+    fs::remove_all(dir);
+}
+
+TEST(TrackBuilder, PlaceholderLightAndCameraGiveWayToTheServicesOwn) {
+    fs::path dir = TempDir("services");
+    fs::create_directories(dir);
+    std::ofstream(dir / "oval.track.json") << kOval;
+    std::ofstream(dir / "services.json")
+        << R"([{"name": "Main Camera", "tag": "MainCamera"}, {"name": "Lamp", "components": [{"type": "Light"}]}])";
+    auto names = [](const fs::path& scene) {
+        std::multiset<std::string> out;
+        nlohmann::json doc = nlohmann::json::parse(Slurp(scene));
+        for (const auto& o : doc["objects"]) out.insert(o["name"].get<std::string>());
+        return out;
+    };
+    ASSERT_EQ(RunBuilder(dir / "plain", (dir / "oval.track.json").string()), 0);
+    std::multiset<std::string> plain = names(dir / "plain/scenes/oval.json");
+    EXPECT_EQ(plain.count("Sun"), 1u);
+    EXPECT_EQ(plain.count("Main Camera"), 1u);
+    ASSERT_EQ(RunBuilder(dir / "own", (dir / "oval.track.json").string(), nullptr,
+                         (dir / "services.json").string()),
+              0);
+    std::multiset<std::string> own = names(dir / "own/scenes/oval.json");
+    EXPECT_EQ(own.count("Sun"), 0u);
+    EXPECT_EQ(own.count("Main Camera"), 1u) << "the services' camera, no second one";
+    EXPECT_EQ(own.count("Lamp"), 1u);
     fs::remove_all(dir);
 }
 

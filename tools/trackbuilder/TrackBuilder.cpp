@@ -87,6 +87,21 @@ bool Registered(const char* type) {
     return TypeRegistry::Get().Find(type) != nullptr;
 }
 
+// Whether any object in `objects` (children included) is named `name` or has a `type` component.
+bool Provides(const ordered_json& objects, const std::string& type, const std::string& name) {
+    for (const ordered_json& o : objects) {
+        if (!o.is_object()) continue;
+        if (o.contains("name") && o["name"] == name) return true;
+        if (o.contains("components") && o["components"].is_array()) {
+            for (const ordered_json& c : o["components"]) {
+                if (c.is_object() && c.contains("type") && c["type"] == type) return true;
+            }
+        }
+        if (o.contains("children") && Provides(o["children"], type, name)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 float TrackBuilder::BarrierDepth() const {
@@ -818,16 +833,20 @@ ordered_json TrackBuilder::SceneJson(const ordered_json& services) const {
     place(start, startPoint_);
 
     ordered_json objects = ordered_json::array({track, path, circuit, grid, cps, start});
-    if (Registered("Light")) {
+    // Placeholders so a track scene shows something on its own; the race services' own light
+    // or camera (a component of that type, or an object of that name) replaces them.
+    if (Registered("Light") && !Provides(services, "Light", "Sun")) {
         ordered_json sun = object("Sun");
         sun["rotation"] = ordered_json::array({50, 330, 0});
         sun["components"] = {{{"type", "Light"}}};
         objects.push_back(sun);
     }
-    if (Registered("Camera")) {
+    if (Registered("Camera") && !Provides(services, "Camera", "Main Camera")) {
         ordered_json cam = object("Main Camera");
         cam["tag"] = "MainCamera";
-        place(cam, PoseAt(src_.finishLine - 60, 0, 6));
+        Placed view = PoseAt(src_.finishLine - 60, 0, 6);
+        cam["position"] = Vec(view.position);
+        cam["rotation"] = ordered_json::array({8, R3(view.yaw), 0});  // looking down the grid
         cam["components"] = {{{"type", "Camera"}}};
         objects.push_back(cam);
     }
