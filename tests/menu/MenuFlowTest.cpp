@@ -74,7 +74,6 @@ TEST_F(MenuTest, BackLeadsOneScreenUpAndDoesNothingOnThePartScreens) {
     const Case cases[] = {
         {State::CarSelection, State::Main},
         {State::TrackSelection, State::CarSelection},
-        {State::Settings, State::Main},
         {State::ProfilePanel, State::Main},
         {State::SponsorPanel, State::Main},
         {State::TiresPanel, State::TiresPanel},
@@ -84,6 +83,7 @@ TEST_F(MenuTest, BackLeadsOneScreenUpAndDoesNothingOnThePartScreens) {
         {State::WingsPanel, State::WingsPanel},
         {State::PlayerStandingsPanel, State::CarSelection},
         {State::TeamStandingsPanel, State::CarSelection},
+        {State::Settings, State::Main},  // last: only leaving the settings stores the volume
     };
     PlayerPrefs::SetInt("PROFILECREATED", 1);
     Open();
@@ -94,6 +94,7 @@ TEST_F(MenuTest, BackLeadsOneScreenUpAndDoesNothingOnThePartScreens) {
         menu().Back();
         EXPECT_EQ(menu().menuState, c.to);
         EXPECT_FALSE(engine_->quitRequested());
+        EXPECT_EQ(PlayerPrefs::HasKey("Sound"), c.from == State::Settings);
     }
     // The carSelection hub keeps the driver table beside it, the team screen the team table.
     menu().menuState = State::TeamStandingsPanel;
@@ -101,7 +102,6 @@ TEST_F(MenuTest, BackLeadsOneScreenUpAndDoesNothingOnThePartScreens) {
     EXPECT_TRUE(Shown("carSelection"));
     EXPECT_TRUE(Shown("teamStandingPanel"));
     EXPECT_FALSE(Shown("playerStandingsPanel"));
-    EXPECT_FALSE(PlayerPrefs::HasKey("Sound")) << "only leaving the settings stores the volume";
 }
 
 TEST_F(MenuTest, BackOnTheMainMenuAndEscapeQuit) {

@@ -57,7 +57,8 @@ TEST_F(MenuTest, SigningSponsorThreePaysOnceAndFeaturesItsCard) {
     EXPECT_EQ(PlayerData::currency, 26000) << "the fee is paid once";
     const Vector3 expected[] = {{-300, -700, 0}, {-100, -700, 0}, {-300, 20, 0}, {300, -700, 0}};
     for (int n = 1; n <= 4; ++n) {
-        GameObject& card = Object("S" + std::to_string(n));
+        const char* cards[] = {"S1", "S2", "S3", "S4"};
+        GameObject& card = Object(cards[n - 1]);
         EXPECT_EQ(card.transform()->localPosition(), expected[n - 1]) << n;
         Vector2 anchored = card.GetComponent<RectTransform>()->anchoredPosition;
         EXPECT_FLOAT_EQ(anchored.x, expected[n - 1].x);

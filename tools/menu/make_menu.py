@@ -1041,7 +1041,7 @@ def main():
     write_resources()
     doc = menu_scene()
     with open(os.path.join(CONTENT, "scenes", "Menu.json"), "w", encoding="utf-8", newline="\n") as f:
-        json.dump(doc, f, indent=1)
+        json.dump({"objects": doc}, f, indent=1)
         f.write("\n")
     os.makedirs(os.path.join(CONTENT, "resources", "Settings"), exist_ok=True)
     links = {"facebook": "https://www.facebook.com/paddockracinggame",
