@@ -33,15 +33,17 @@ Vector3 Centre(float u) {
     return {r * std::cos(a), 2.0f * std::sin(5 * a), r * std::sin(a)};
 }
 
-std::shared_ptr<Mesh> TrackMesh(float& length) {
+// The whole loop: road as sub-mesh 0 and the barriers as sub-mesh 1, or only one of them.
+enum class Part { Both, Road, Barriers };
+std::shared_ptr<Mesh> TrackMesh(Part part, float& length) {
+    constexpr int first = 0, count = kSegments;
     auto m = std::make_shared<Mesh>();
     std::vector<int> road, walls;
     constexpr int kAcross = 9;
-    length = 0;
-    for (int i = 0; i <= kSegments; ++i) {
+    for (int i = first; i <= first + count; ++i) {
         float u = float(i % kSegments) / kSegments;
         Vector3 c = Centre(u), next = Centre(u + 1.0f / kSegments);
-        if (i < kSegments) length += Vector3::Distance(c, next);
+        if (i < first + count && part != Part::Barriers) length += Vector3::Distance(c, next);
         Vector3 fwd = (next - c).normalized();
         Vector3 right = Vector3::Cross(Vector3::up(), fwd).normalized();
         for (int k = 0; k < kAcross; ++k)
@@ -53,15 +55,19 @@ std::shared_ptr<Mesh> TrackMesh(float& length) {
         }
     }
     constexpr int kRow = kAcross + 4;
-    for (int i = 0; i < kSegments; ++i) {
+    for (int i = 0; i < count; ++i) {
         int a = i * kRow, b = (i + 1) * kRow;
         for (int k = 0; k + 1 < kAcross; ++k)
             road.insert(road.end(), {a + k, b + k, b + k + 1, a + k, b + k + 1, a + k + 1});
         for (int w : {kAcross, kAcross + 2})
             walls.insert(walls.end(), {a + w, a + w + 1, b + w + 1, a + w, b + w + 1, b + w});
     }
-    m->SetTriangles(road, 0);
-    m->SetTriangles(walls, 1);
+    if (part == Part::Barriers) {
+        m->SetTriangles(walls, 0);
+    } else {
+        m->SetTriangles(road, 0);
+        if (part == Part::Both) m->SetTriangles(walls, 1);
+    }
     m->RecalculateNormals();
     m->RecalculateBounds();
     return m;
@@ -71,12 +77,15 @@ struct Car {
     GameObject* root;
     Rigidbody* body;
     WheelCollider* wheels[4];
-    float u;  // where on the loop it started
+    float u;     // where on the loop it started
+    float lane;  // metres right of the centre line
+    int stuck = 0;
 };
 
 class Race {
   public:
-    Race() {
+    /// The track as one mesh collider, or (`separateBarriers`) road and barriers as two.
+    explicit Race(bool separateBarriers) {
         LayerMask::Reset();
         LayerMask::SetLayerName(8, "IgnoreCollision");
         LayerMask::SetLayerName(9, "Track");
@@ -85,10 +94,17 @@ class Race {
         scene_ = std::make_unique<Scene>("Bench");
         Scene::SetActive(scene_.get());
         physics_ = std::make_unique<BulletPhysicsSystem>();
-        GameObject* track = scene_->CreateGameObject("Track");
-        track->layer = 9;
-        mesh_ = TrackMesh(length_);
-        track->AddComponent<MeshCollider>()->sharedMesh = mesh_;
+        std::vector<Part> parts = separateBarriers ? std::vector<Part>{Part::Road, Part::Barriers}
+                                                   : std::vector<Part>{Part::Both};
+        for (Part part : parts) {
+            GameObject* track =
+                scene_->CreateGameObject(part == Part::Barriers ? "Barriers" : "Road");
+            track->layer = 9;
+            auto mesh = TrackMesh(part, length_);
+            triangles_ += mesh->triangleCount();
+            track->AddComponent<MeshCollider>()->sharedMesh = mesh;
+            meshes_.push_back(mesh);
+        }
         for (int i = 0; i < kCars; ++i) cars_.push_back(MakeCar(i));
         for (int i = 0; i < 150; ++i) Step(false);  // on the springs and rolling
     }
@@ -100,6 +116,7 @@ class Race {
     Car MakeCar(int i) {
         Car car;
         car.u = 0.002f * (i / 2);
+        car.lane = i % 2 ? 3.0f : -3.0f;
         Vector3 c = Centre(car.u), next = Centre(car.u + 0.001f);
         Vector3 fwd = (next - c).normalized();
         Vector3 right = Vector3::Cross(Vector3::up(), fwd).normalized();
@@ -123,13 +140,28 @@ class Race {
         return car;
     }
 
-    // A crude driver: hold ~35 m/s and steer at a point 20 m ahead on the centre line.
+    // A crude driver: hold ~35 m/s in its lane, steering at a point 20 m ahead. A car that
+    // left the road or stopped is put back, as the race does.
     void Drive(Car& car) {
         Transform* t = car.root->transform();
         Vector3 p = t->position();
         float a = std::atan2(p.z, p.x);
         float u = a / (2 * Mathf::PI) + (a < 0 ? 1.0f : 0.0f);
-        Vector3 target = Centre(u + 20.0f / length_);
+        Vector3 c = Centre(u);
+        car.stuck = car.body->velocity().magnitude() < 2 ? car.stuck + 1 : 0;
+        if (std::fabs(p.y - c.y) > 3 || car.stuck > 100 || t->up().y < 0.5f) {
+            Vector3 fwd = (Centre(u + 0.001f) - c).normalized();
+            Vector3 right = Vector3::Cross(Vector3::up(), fwd).normalized();
+            t->SetPositionAndRotation(c + right * car.lane + Vector3::up() * 0.4f,
+                                      Quaternion::LookRotation(fwd));
+            car.body->SetVelocity(fwd * 20);
+            car.body->SetAngularVelocity(Vector3::zero());
+            car.stuck = 0;
+            ++respawns_;
+        }
+        Vector3 ahead = Centre(u + 20.0f / length_);
+        Vector3 along = (Centre(u + 20.0f / length_ + 0.001f) - ahead).normalized();
+        Vector3 target = ahead + Vector3::Cross(Vector3::up(), along).normalized() * car.lane;
         Vector3 local = t->InverseTransformPoint(target);
         float steer =
             Mathf::Clamp(std::atan2(local.x, local.z) * Mathf::Rad2Deg * 2, -30.0f, 30.0f);
@@ -176,42 +208,50 @@ class Race {
     BulletPhysicsSystem& physics() { return *physics_; }
     Scene& scene() { return *scene_; }
     float length() const { return length_; }
-    int triangles() const { return mesh_->triangleCount(); }
+    int triangles() const { return triangles_; }
+    int respawns() const { return respawns_; }
 
   private:
     std::unique_ptr<BulletPhysicsSystem> physics_;
     std::unique_ptr<Scene> scene_;
-    std::shared_ptr<Mesh> mesh_;
+    std::vector<std::shared_ptr<Mesh>> meshes_;
+    int triangles_ = 0;
+    int respawns_ = 0;
     std::vector<Car> cars_;
     float length_ = 0;
 };
 
+// Argument 0: the track is one mesh collider; 1: road and barriers are two.
 void BM_RaceStep(benchmark::State& state) {
-    Race race;
+    Race race(state.range(0) != 0);
     int hits = 0;
     for (auto _ : state) hits += race.Step(true);
     state.counters["rays/step"] = kCars * 12;
     state.counters["track km"] = race.length() / 1000;
     state.counters["triangles"] = race.triangles();
     state.counters["ray hits/step"] = benchmark::Counter(hits, benchmark::Counter::kAvgIterations);
+    float speed = 0;
+    for (Car& c : race.cars()) speed += c.body->velocity().magnitude() / kCars;
+    state.counters["mean speed m/s"] = speed;
+    state.counters["respawns/min"] = race.respawns() / (state.iterations() * kDt / 60.0);
 }
-BENCHMARK(BM_RaceStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_RaceStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 void BM_StepWithoutRays(benchmark::State& state) {
-    Race race;
+    Race race(state.range(0) != 0);
     for (auto _ : state) race.Step(false);
 }
-BENCHMARK(BM_StepWithoutRays)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_StepWithoutRays)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 void BM_RaysOnly(benchmark::State& state) {
-    Race race;
+    Race race(state.range(0) != 0);
     int hits = 0;
     for (auto _ : state) {
         for (Car& c : race.cars()) hits += race.CastRays(c);
     }
     benchmark::DoNotOptimize(hits);
 }
-BENCHMARK(BM_RaysOnly)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_RaysOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 }  // namespace
 }  // namespace paddock

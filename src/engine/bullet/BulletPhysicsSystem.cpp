@@ -67,6 +67,7 @@ struct ColliderRec {
     // Static colliders, triggers and the concave colliders of a body have an object of their
     // own; solid convex colliders of a body are children of its compound.
     std::unique_ptr<btCollisionObject> object;
+    btDbvtNode* leaf = nullptr;                      // in the ray-cast tree of static objects
     btTransform local = btTransform::getIdentity();  // relative to the owner's centre of mass
     int layer = 0;
     uint32_t version = 0;  // of the collider's transform when last placed
@@ -150,6 +151,10 @@ struct BulletPhysicsSystem::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
+    // Static objects for ray casts; bodies are few and move every step, so rays test them in a
+    // plain loop.
+    btDbvt staticTree;
+    btAlignedObjectArray<const btDbvtNode*> rayStack;
 
     uint64_t nextSerial = 1;
     std::vector<std::unique_ptr<ColliderRec>> colliders;
@@ -185,6 +190,7 @@ struct BulletPhysicsSystem::Impl {
     void Clear() {
         for (auto& b : bodies) RemoveBodyFromWorld(*b);
         for (auto& c : colliders) RemoveOwnObject(*c);
+        staticTree.clear();
         bodies.clear();
         colliders.clear();
         wheels.clear();
@@ -258,6 +264,10 @@ struct BulletPhysicsSystem::Impl {
     // ---- world membership ----
 
     void RemoveOwnObject(ColliderRec& c) {
+        if (c.leaf) {
+            staticTree.remove(c.leaf);
+            c.leaf = nullptr;
+        }
         if (c.object) {
             world.removeCollisionObject(c.object.get());
             c.object.reset();
@@ -333,8 +343,15 @@ struct BulletPhysicsSystem::Impl {
         c.object = std::move(obj);
         world.addCollisionObject(c.object.get(), static_cast<int>(LayerBit(c.layer)),
                                  static_cast<int>(LayerMask::CollisionMask(c.layer)));
+        c.leaf = staticTree.insert(StaticVolume(*c.object), &c);
         c.worldPos = c.collider->transform()->position();
         c.worldRot = c.collider->transform()->rotation();
+    }
+
+    static btDbvtVolume StaticVolume(const btCollisionObject& o) {
+        btVector3 lo, hi;
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+        return btDbvtVolume::FromMM(lo, hi);
     }
 
     btTransform BodyWorld(const BodyRec& b) const {
@@ -574,6 +591,10 @@ struct BulletPhysicsSystem::Impl {
                         !(t->rotation() == c->worldRot))) {
                 c->object->setWorldTransform(ColliderWorld(*c));
                 world.updateSingleAabb(c->object.get());
+                if (c->leaf) {
+                    btDbvtVolume v = StaticVolume(*c->object);
+                    staticTree.update(c->leaf, v);
+                }
                 c->version = t->version();
                 c->worldPos = t->position();
                 c->worldRot = t->rotation();
@@ -969,6 +990,10 @@ struct BulletPhysicsSystem::Impl {
                 m_signs[i] = m_rayDirectionInverse[i] < 0;
             }
             m_lambda_max = query.maxDistance;
+            rayLo = from;
+            rayHi = from;
+            rayLo.setMin(to);
+            rayHi.setMax(to);
         }
 
         // The collider's layer as it is now: a change made since the last step counts at once.
@@ -994,6 +1019,18 @@ struct BulletPhysicsSystem::Impl {
                 return;
             }
             if (handled) return;
+            if (c->shape.grid) {
+                btVector3 localFrom = world.invXform(from);
+                btVector3 localDir = world.getBasis().transpose() * dir;
+                int tri = -1;
+                if (c->shape.grid->Raycast(localFrom, localDir, best, t, n, tri) && t < best) {
+                    best = t;
+                    hit = c;
+                    normal = world.getBasis() * n;
+                    triangle = tri;
+                }
+                return;
+            }
             SingleHit single;
             btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
             btCollisionWorld::rayTestSingle(a, b, const_cast<btCollisionObject*>(obj), &shape,
@@ -1026,29 +1063,70 @@ struct BulletPhysicsSystem::Impl {
             return (z * n + x) * 2 + upper;
         }
 
-        bool process(const btBroadphaseProxy* proxy) override {
-            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            auto* info = static_cast<const ObjInfo*>(o->getUserPointer());
-            if (!info) return true;
-            if (info->body &&
-                (info->body->dead || (q.ignoreBody && info->body->rb == q.ignoreBody)))
-                return true;
-            if (info->collider) {
-                if (Wanted(info->collider)) Consider(info->collider, o, o->getWorldTransform());
-                return true;
+        // Box of the whole ray, for a cheap first rejection.
+        btVector3 rayLo, rayHi;
+
+        // Slab test against an object's box, within the nearest hit so far.
+        bool Crosses(const btVector3& lo, const btVector3& hi) const {
+            if (lo.x() > rayHi.x() || hi.x() < rayLo.x() || lo.z() > rayHi.z() ||
+                hi.z() < rayLo.z() || lo.y() > rayHi.y() || hi.y() < rayLo.y()) {
+                return false;
             }
-            const BodyRec& b = *info->body;
-            for (ColliderRec* c : b.solids) {
-                if (Wanted(c)) Consider(c, o, o->getWorldTransform() * c->local);
+            btScalar t0 = 0, t1 = best;
+            for (int i = 0; i < 3; ++i) {
+                btScalar a = (lo[i] - from[i]) * m_rayDirectionInverse[i];
+                btScalar b = (hi[i] - from[i]) * m_rayDirectionInverse[i];
+                if (a > b) std::swap(a, b);
+                t0 = std::max(t0, a);
+                t1 = std::min(t1, b);
+                if (t0 > t1) return false;
             }
             return true;
+        }
+
+        void Body(const BodyRec& b) {
+            if (b.dead || !b.body || (q.ignoreBody && b.rb == q.ignoreBody)) return;
+            const btBroadphaseProxy* p = b.body->getBroadphaseHandle();
+            if (p && !b.solids.empty() && Crosses(p->m_aabbMin, p->m_aabbMax)) {
+                const btTransform& x = b.body->getWorldTransform();
+                for (ColliderRec* c : b.solids) {
+                    if (Wanted(c)) Consider(c, b.body.get(), x * c->local);
+                }
+            }
+            for (ColliderRec* c : b.attached) {
+                if (!c->object || !Wanted(c)) continue;
+                const btBroadphaseProxy* ap = c->object->getBroadphaseHandle();
+                if (ap && Crosses(ap->m_aabbMin, ap->m_aabbMax)) {
+                    Consider(c, c->object.get(), c->object->getWorldTransform());
+                }
+            }
+        }
+
+        bool process(const btBroadphaseProxy*) override { return true; }
+    };
+
+    struct StaticLeaves : btDbvt::ICollide {
+        BroadRay& ray;
+        explicit StaticLeaves(BroadRay& r) : ray(r) {}
+        void Process(const btDbvtNode* leaf) override {
+            auto* c = static_cast<ColliderRec*>(leaf->data);
+            if (c->object && ray.Wanted(c))
+                ray.Consider(c, c->object.get(), c->object->getWorldTransform());
         }
     };
 
     bool Raycast(const RaycastQuery& q, RaycastHit& hit) {
         if (structureDirty) Restructure();
         BroadRay ray(q);
-        broadphase.rayTest(ray.from, ray.to, ray);
+        for (const auto& b : bodies) ray.Body(*b);
+        if (staticTree.m_root) {
+            StaticLeaves leaves(ray);
+            // The last two vectors widen the boxes for a swept shape; a ray has none.
+            btVector3 none(0, 0, 0);
+            staticTree.rayTestInternal(staticTree.m_root, ray.from, ray.to,
+                                       ray.m_rayDirectionInverse, ray.m_signs, ray.m_lambda_max,
+                                       none, none, rayStack, leaves);
+        }
         if (!ray.hit) return false;
         ColliderRec& c = *ray.hit;
         hit.collider = c.collider;

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/bullet/TriangleGrid.h"
+
 namespace paddock {
 
 struct BulletShape {
@@ -14,6 +16,8 @@ struct BulletShape {
     std::vector<btScalar> vertices;
     std::vector<int> indices;
     std::vector<float> heights;
+    /// Ray casts of a triangle mesh go through this instead of the shape's tree.
+    std::unique_ptr<TriangleGrid> grid;
     /// Offset of the shape's own origin from the collider's centre (height fields are centred).
     btVector3 offset{0, 0, 0};
     bool concave = false;

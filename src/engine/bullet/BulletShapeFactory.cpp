@@ -96,6 +96,7 @@ bool BulletShapeFactory::Build(const ColliderShape& d, BulletShape& out, std::st
             out.meshInterface->addIndexedMesh(part, PHY_INTEGER);
             out.shape =
                 std::make_unique<btBvhTriangleMeshShape>(out.meshInterface.get(), true, true);
+            out.grid = std::make_unique<TriangleGrid>(out.vertices, out.indices);
             out.concave = true;
             return true;
         }
