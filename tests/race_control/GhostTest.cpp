@@ -200,10 +200,10 @@ TEST_F(TimeTrial, AGhostIsAQuietKinematicLookAlikeThatDisappearsAfterItsLap) {
     EXPECT_FALSE(race.activeGhostCar) << "gone after the last sample";
 
     race.CreateGhostVehicle(p.gameObject());
-    GameObject* a = race.activeGhostCar.get();
+    Ref<GameObject> a = race.activeGhostCar;
     race.CreateGhostVehicle(p.gameObject());
     Frames(1);
-    EXPECT_FALSE(Ref<GameObject>(a)) << "a new ghost replaces the old one";
+    EXPECT_FALSE(a) << "a new ghost replaces the old one";
     EXPECT_TRUE(race.activeGhostCar);
 }
 
