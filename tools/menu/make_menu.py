@@ -344,6 +344,12 @@ rect = race.rect
 ALIGN = race.ALIGN
 
 
+def inset(left, right):
+    """Stretched over the parent, less `left` and `right` canvas px at the sides."""
+    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+            "anchoredPosition": [(left - right) / 2, 0], "sizeDelta": [-(left + right), 0]}
+
+
 def obj(name, components=None, children=None, active=True, layer="UI", **extra):
     o = {"name": name, "layer": layer}
     o.update(extra)
@@ -415,7 +421,7 @@ def input_field(name, placeholder, r):
     field = {"type": "InputField", "characterLimit": 20, "textComponent": p + "/Text",
              "placeholder": p + "/Placeholder"}
     return obj(name, [r, {"type": "Image", "color": [1, 1, 1, 0.12], "raycastTarget": True}, field], [
-        text("Text", "", rect((10, 0), (-20, 0), stretch=True), 22, "left"),
+        text("Text", "", inset(12, 12), 22, "left"),
         text("Placeholder", placeholder, rect(stretch=True), 20, "center", [1, 1, 1, 0.35]),
     ])
 
@@ -432,7 +438,7 @@ def dropdown(name, options, r, images=None, caption_path=None, caption_image=Tru
          "itemHeight": 34}
     kids = []
     if not caption_path:
-        kids.append(text("Label", options[0], rect((56, 0), (-70, 0), stretch=True), 22, "left"))
+        kids.append(text("Label", options[0], inset(58 if images else 14, 40), 22, "left"))
     if images and caption_image:
         d["captionImage"] = p + "/Picture"
         kids.append(image("Picture", rect((8, 0), (40, 28), (0, 0.5)), WHITE, images[0]))
@@ -516,9 +522,9 @@ def profile_panel(ms):
         ]
         form.append(dropdown("GenderDropdown", GENDERS, rect((-290, -20), (280, 50)),
                              [tex("Gender/" + g) for g in GENDERS], p + "/GenderDropdown/Gender"))
-        form[-1]["children"].insert(0, text("Gender", GENDERS[0], rect((56, 0), (-70, 0), stretch=True), 22, "left"))
+        form[-1]["children"].insert(0, text("Gender", GENDERS[0], inset(58, 40), 22, "left"))
         form.append(dropdown("AgeDropdown", AGES, rect((-10, -20), (280, 50)), None, p + "/AgeDropdown/Age"))
-        form[-1]["children"].insert(0, text("Age", AGES[4], rect((16, 0), (-40, 0), stretch=True), 22, "left"))
+        form[-1]["children"].insert(0, text("Age", AGES[4], inset(14, 40), 22, "left"))
         form[-1]["components"][2]["value"] = 4
         form.append(dropdown("NationDropdown", [n for n, _ in race.NATIONS], rect((-150, -105), (560, 50)),
                              [race.flag(i) for i in range(len(race.NATIONS))]))
@@ -605,14 +611,14 @@ def car_selection_panel(ms):
         for i, (name, label) in enumerate((("TopSpeed", "TOP SPEED"), ("Acceleration", "ACCELERATION"),
                                            ("Handling", "HANDLING"), ("Braking", "BRAKING"))):
             bars.append(stat_bar(name, label, -40 * i))
-        stats = obj("Stats", [rect((40, 150), (420, 160), (0, 0), (0, 0))], bars)
+        stats = obj("Stats", [rect((40, 40), (420, 160), (0, 0), (0, 0))], bars)
         nav = []
         labels = [("Tires", "TIRES", "toTiresPanel"), ("Engine", "ENGINE", "toEnginePanel"),
                   ("Wings", "WINGS", "ToWingspanel"), ("Staff", "STAFF", "ToStaffpanel"),
                   ("Partners", "PARTNERS", "ToPartnersPanel"), ("Drivers", "DRIVERS", "ToPlayerStandingsPanel"),
                   ("Teams", "TEAMS", "ToTeamStandingsPanel")]
         for i, (n, l, m) in enumerate(labels):
-            nav.append(button(n, l, rect((40, -100 - 56 * i), (170, 46), (0, 1), (0, 1)), m, size=17))
+            nav.append(button(n, l, rect((40, -100 - 50 * i), (170, 42), (0, 1), (0, 1)), m, size=17))
         kids = [
             back_button(),
             text("Heading", "GARAGE", rect((220, -24), (300, 48), (0, 1), (0, 1)), 30, "left", GOLD, True),
@@ -621,8 +627,8 @@ def car_selection_panel(ms):
             text("CarName", "", rect((-60, 200), (400, 50), (0.5, 0)), 36, "center", WHITE, True),
             text("CarPrice", "PRICE ON THE STAND", rect((-60, 166), (400, 28), (0.5, 0)), 16, "center", DIM),
             image("CarLocked", rect((-60, 320), (64, 64), (0.5, 0)), WHITE, tex("Icons/Locked"), active=False),
-            button("Prev", "<", rect((-330, 330), (70, 70), (0.5, 0)), "Prev", [0, 0, 0, 0.5], 34),
-            button("Next", ">", rect((210, 330), (70, 70), (0.5, 0)), "Next", [0, 0, 0, 0.5], 34),
+            button("Prev", "<", rect((-300, 330), (70, 70), (0.5, 0)), "Prev", [0, 0, 0, 0.5], 34),
+            button("Next", ">", rect((180, 330), (70, 70), (0.5, 0)), "Next", [0, 0, 0, 0.5], 34),
             button("Select", "RACE WITH THIS CAR", rect((-60, 100), (300, 56), (0.5, 0)), "SelectVehicle",
                    GREEN[:3] + [1]),
             button("Buy", "BUY CAR", rect((-60, 40), (300, 46), (0.5, 0)), "BuyVehicle", GREY),
