@@ -1,0 +1,105 @@
+#include <btBulletCollisionCommon.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "engine/bullet/TriangleGrid.h"
+
+namespace paddock::test {
+namespace {
+
+// Bumpy ground of 40 x 40 quads with a few walls standing on it and a bridge over it.
+struct Scenery {
+    std::vector<btScalar> v;
+    std::vector<int> idx;
+    int Vertex(float x, float y, float z) {
+        v.insert(v.end(), {x, y, z});
+        return static_cast<int>(v.size() / 3 - 1);
+    }
+    void Quad(int a, int b, int c, int d) { idx.insert(idx.end(), {a, b, c, a, c, d}); }
+    explicit Scenery(std::mt19937& rng) {
+        std::uniform_real_distribution<float> bump(-0.5f, 0.5f);
+        int base = 0;
+        for (int z = 0; z <= 40; ++z) {
+            for (int x = 0; x <= 40; ++x) Vertex(x * 2.0f, bump(rng), z * 2.0f);
+        }
+        for (int z = 0; z < 40; ++z) {
+            for (int x = 0; x < 40; ++x) {
+                int a = base + z * 41 + x;
+                Quad(a, a + 41, a + 42, a + 1);
+            }
+        }
+        for (int w = 0; w < 6; ++w) {
+            float x = 10.0f + w * 11, z0 = 5.0f + w * 3;
+            Quad(Vertex(x, -1, z0), Vertex(x, 3, z0), Vertex(x + 4, 3, z0 + 20),
+                 Vertex(x + 4, -1, z0 + 20));
+        }
+        Quad(Vertex(20, 5, 30), Vertex(20, 5, 50), Vertex(60, 5.5f, 50), Vertex(60, 5.5f, 30));
+    }
+};
+
+TEST(TriangleGridTest, AgreesWithBulletsTreeOnRandomRays) {
+    std::mt19937 rng(7);
+    Scenery s(rng);
+    TriangleGrid grid(s.v, s.idx);
+    btIndexedMesh part;
+    part.m_numTriangles = static_cast<int>(s.idx.size() / 3);
+    part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(s.idx.data());
+    part.m_triangleIndexStride = 3 * sizeof(int);
+    part.m_numVertices = static_cast<int>(s.v.size() / 3);
+    part.m_vertexBase = reinterpret_cast<const unsigned char*>(s.v.data());
+    part.m_vertexStride = 3 * sizeof(btScalar);
+    btTriangleIndexVertexArray array;
+    array.addIndexedMesh(part, PHY_INTEGER);
+    btBvhTriangleMeshShape shape(&array, true, true);
+    btCollisionObject object;
+    object.setCollisionShape(&shape);
+
+    std::uniform_real_distribution<float> x(-10, 90), y(-3, 10), u(-1, 1), len(0.5f, 60);
+    int hits = 0;
+    for (int i = 0; i < 3000; ++i) {
+        btVector3 from(x(rng), y(rng), x(rng));
+        btVector3 dir(u(rng), u(rng), u(rng));
+        if (i % 5 == 0) dir = btVector3(0, -1, 0);  // the wheels' case
+        if (i % 7 == 0) dir.setY(0);                // the sensors' case
+        if (dir.length2() < 1e-4f) continue;
+        dir.normalize();
+        float maxT = len(rng);
+        btCollisionWorld::ClosestRayResultCallback ref(from, from + dir * maxT);
+        btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                        btTransform(btQuaternion::getIdentity(), from + dir * maxT),
+                                        &object, &shape, btTransform::getIdentity(), ref);
+        btScalar t = 0;
+        btVector3 n;
+        int tri = -1;
+        bool got = grid.Raycast(from, dir, maxT, t, n, tri);
+        ASSERT_EQ(got, ref.hasHit()) << "ray " << i;
+        if (!got) continue;
+        ++hits;
+        EXPECT_NEAR(t, ref.m_closestHitFraction * maxT, 1e-3f) << "ray " << i;
+        EXPECT_LE(n.dot(dir), 0.0f) << "normal faces the ray";
+        EXPECT_GE(tri, 0);
+    }
+    EXPECT_GT(hits, 500) << "the rays met the scenery often enough to mean something";
+}
+
+TEST(TriangleGridTest, FindsTheNearerOfTwoSurfacesInOneCell) {
+    std::mt19937 rng(1);
+    Scenery s(rng);
+    TriangleGrid grid(s.v, s.idx);
+    btScalar t;
+    btVector3 n;
+    int tri;
+    ASSERT_TRUE(grid.Raycast({30, 20, 40}, {0, -1, 0}, 50, t, n, tri));
+    EXPECT_NEAR(20 - t, 5.125f, 0.01f) << "the bridge, not the ground under it";
+    ASSERT_TRUE(grid.Raycast({30, 2, 40}, {0, 1, 0}, 50, t, n, tri));
+    EXPECT_NEAR(2 + t, 5.125f, 0.01f) << "the bridge's underside from below";
+    EXPECT_LT(n.y(), 0.0f);
+    EXPECT_FALSE(grid.Raycast({30, 20, 40}, {0, -1, 0}, 10, t, n, tri)) << "too short";
+    EXPECT_FALSE(grid.Raycast({-50, 1, -50}, {-1, 0, 0}, 100, t, n, tri)) << "away from the grid";
+}
+
+}  // namespace
+}  // namespace paddock::test
