@@ -28,6 +28,7 @@ std::string CommandLine::Usage() {
            "  --report FILE       write the results as JSON\n"
            "  --input FILE        scripted input\n"
            "  --screenshot FILE   write a PNG after the frames\n"
+           "  --fps               show the frame rate\n"
            "  --help              this text\n";
 }
 
@@ -97,6 +98,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             c.untilFinish = true;
         } else if (a == "--dump") {
             c.dump = true;
+        } else if (a == "--fps") {
+            c.fps = true;
         } else if (a == "--help" || a == "-h") {
             c.help = true;
         } else {

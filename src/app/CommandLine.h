@@ -23,6 +23,7 @@ struct CommandLine {
     bool autopilot = false;      // --autopilot
     bool untilFinish = false;    // --until-finish
     bool dump = false;           // --dump
+    bool fps = false;            // --fps
     bool help = false;           // --help
 
     /// Parses argv; on a bad option returns nothing and sets `error`.

@@ -1,5 +1,7 @@
-// paddock: the game. Headless, it loads a scene, runs frames at a fixed frame time and can
-// print the scene's state; the window comes with the renderer.
+// paddock: the game. In a window it runs in real time until the window is closed (or for
+// --frames N); headless, it loads a scene, runs frames at a fixed frame time and can print
+// the scene's state. --screenshot saves the last frame; headless runs draw it in a hidden window.
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -10,10 +12,14 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/bullet/BulletPhysicsSystem.h"
 #include "engine/core/SceneDump.h"
+#include "engine/gl/RenderSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/headless/RecordingAudioDevice.h"
 #include "engine/openal/OpenALAudioDevice.h"
+#include "engine/sdl/SdlInputSource.h"
+#include "engine/sdl/SdlWindow.h"
+#include "engine/sdl/SdlWindowSystem.h"
 #include "engine/sqlite/SqliteStore.h"
 #include "platform/Application.h"
 #include "platform/Debug.h"
@@ -32,9 +38,20 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::Usage().c_str(), stdout);
         return 0;
     }
-    if (!cl->headless) {
-        Debug::LogWarning("This build has no window yet; running headless");
-        cl->headless = true;
+    // Declared before the engine: the renderer frees its GL objects while the context lives.
+    std::unique_ptr<SdlWindow> window;
+    if (!cl->headless || !cl->screenshot.empty()) {
+        SdlWindow::Options wo;
+        wo.hidden = cl->headless;
+        wo.vsync = !cl->headless;
+        window = SdlWindow::Open(wo, error);
+        if (!window && !cl->headless) {
+            Debug::LogWarning("No window (" + error + "); running headless");
+            cl->headless = true;
+        } else if (!window) {
+            Debug::LogError("Cannot take a screenshot: " + error);
+            return 1;
+        }
     }
     Application::SetHeadless(cl->headless);
 
@@ -59,7 +76,23 @@ int main(int argc, char** argv) {
         }
         input->AddSource(std::move(script));
     }
+    if (window && !cl->headless) input->AddSource(std::make_unique<SdlInputSource>(window.get()));
     engine.AddSystem(std::move(input));
+    SdlWindowSystem* windowSystem = nullptr;
+    if (window) {
+        auto render = RenderSystem::Create(&SdlWindow::GetProcAddress, error);
+        if (!render) {
+            Debug::LogError("Cannot draw: " + error);
+            return 1;
+        }
+        render->SetShowFrameRate(cl->fps);
+        RenderSystem* renderer = render.get();
+        engine.AddSystem(std::move(render));
+        auto ws = std::make_unique<SdlWindowSystem>(*window);
+        ws->SetFrameReader([renderer](int& w, int& h) { return renderer->ReadScreen(w, h); });
+        windowSystem = ws.get();
+        engine.AddSystem(std::move(ws));
+    }
 
     if (RaceRunner::Wanted(*cl)) return RaceRunner(engine, *cl).Run(std::cout);
 
@@ -74,7 +107,25 @@ int main(int argc, char** argv) {
     }
     if (!engine.LoadSceneNow(scene)) return 1;
     int frames = cl->frames >= 0 ? cl->frames : (cl->dump ? 0 : 600);
-    engine.RunFrames(frames);
+    bool shoot = windowSystem && !cl->screenshot.empty();
+    if (cl->headless) {
+        engine.RunFrames(shoot ? frames - 1 : frames);
+        if (shoot) {
+            windowSystem->RequestScreenshot(cl->screenshot);
+            engine.RunFrames(1);
+        }
+    } else {
+        // Real time, until the window closes or the frames asked for have run.
+        int limit = cl->frames >= 0 ? cl->frames : (shoot ? 600 : -1);
+        auto last = std::chrono::steady_clock::now();
+        for (int i = 0; (limit < 0 || i < limit) && !engine.quitRequested(); ++i) {
+            if (shoot && i == limit - 1) windowSystem->RequestScreenshot(cl->screenshot);
+            auto now = std::chrono::steady_clock::now();
+            engine.RunFrame(std::chrono::duration<float>(now - last).count());
+            last = now;
+        }
+    }
+    if (shoot && !windowSystem->screenshotError().empty()) return 1;
     if (cl->dump && engine.scene()) SceneDump::Write(*engine.scene(), std::cout);
     return 0;
 }

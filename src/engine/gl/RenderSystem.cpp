@@ -76,6 +76,7 @@ void RenderSystem::FollowPlayer() {
 }
 
 void RenderSystem::Render(Scene& scene) {
+    if (!drawing_) return;
     std::vector<Camera*> cams = Camera::allCameras();
     if (cams.empty() && !fallbackChecked_) {
         MakeFallbackCamera(scene);

@@ -35,6 +35,8 @@ class RenderSystem : public EngineSystem {
     void Render(Scene& scene) override;
 
     void SetShowFrameRate(bool show) { showFrameRate_ = show; }
+    /// Frames pass without drawing while off (fast-forwarding a run).
+    void SetDrawing(bool on) { drawing_ = on; }
     bool showFrameRate() const { return showFrameRate_; }
     /// Frames per second over the last half second of real time.
     float frameRate() const { return frameRate_; }
@@ -60,6 +62,7 @@ class RenderSystem : public EngineSystem {
     Ref<Camera> fallback_;
     bool fallbackChecked_ = false;
     bool showFrameRate_ = false;
+    bool drawing_ = true;
     float frameRate_ = 0;
     int framesCounted_ = 0;
     float countStart_ = -1;

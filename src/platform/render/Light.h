@@ -1,6 +1,6 @@
 #pragma once
 // A light of the scene. The renderer lights with the first enabled directional light, shining
-// along the object's forward axis; a scene without one is lit by the ambient colour alone.
+// along the object's forward axis; a scene without one gets a default sun from high ahead.
 #include "platform/Color.h"
 #include "platform/Component.h"
 #include "platform/TypeRegistry.h"
