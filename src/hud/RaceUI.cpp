@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 #include "career/PlayerData.h"
@@ -321,9 +322,9 @@ void RaceUI::VehicleGUI() {
         if (Image* ring = CircleImage.get()) ring->color = current;
     }
     if (!speedText3D) {
-        if (GameObject* go = GameObject::Find("3DSpeedText")) speedText3D = go->GetComponent<Text>();
+        if (GameObject* go = GameObject::Find("3DSpeedText")) speedText3D = go->GetComponent<TextMesh>();
     }
-    SetText(speedText3D, speed);
+    if (TextMesh* t = speedText3D.get()) t->text = speed;
 }
 
 void RaceUI::ShowRaceInfo(const std::string& info, float time) {
@@ -522,11 +523,20 @@ void RaceUI::Finance() {
     }
     SetText(Repair, MoneyLine("-", Repair_Amount));
 
-    Staff_Amount = PlayerPrefs::GetInt("TECHNICALDIRECTIR") + PlayerPrefs::GetInt("COMMERCIALMANAGER") +
-                   PlayerPrefs::GetInt("CHIEFDESIGNER") + PlayerPrefs::GetInt("DOCTOR");
-    Sponsor_Amount = PlayerPrefs::GetInt("ENGIENECOVER") + PlayerPrefs::GetInt("SIDEPODS") +
-                     PlayerPrefs::GetInt("FRONRWING") + PlayerPrefs::GetInt("REARWING") +
-                     PlayerPrefs::GetInt("MAINSPONSOR");
+    // 32-bit wrap-around as the money type has it, without signed-overflow UB.
+    auto add = [](int a, int b) {
+        return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+    };
+    auto sub = [](int a, int b) {
+        return static_cast<int>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+    };
+    auto stored = [&add](std::initializer_list<const char*> keys) {
+        int sum = 0;
+        for (const char* k : keys) sum = add(sum, PlayerPrefs::GetInt(k));
+        return sum;
+    };
+    Staff_Amount = stored({"TECHNICALDIRECTIR", "COMMERCIALMANAGER", "CHIEFDESIGNER", "DOCTOR"});
+    Sponsor_Amount = stored({"ENGIENECOVER", "SIDEPODS", "FRONRWING", "REARWING", "MAINSPONSOR"});
 
     SetText(TVRights, MoneyLine("+", TVRgihts_Amount));
     SetText(Sponsor, MoneyLine("+", Sponsor_Amount));
@@ -535,13 +545,6 @@ void RaceUI::Finance() {
     SetText(Travel, MoneyLine("-", Travel_Amount));
     SetText(Other, MoneyLine("-", Other_Amount));
 
-    // 32-bit wrap-around as the money type has it, without signed-overflow UB.
-    auto add = [](int a, int b) {
-        return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-    };
-    auto sub = [](int a, int b) {
-        return static_cast<int>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-    };
     int total = add(add(RaceRevenue_Amount, TVRgihts_Amount), Sponsor_Amount);
     total = sub(sub(sub(sub(sub(total, Tires_Amount), Repair_Amount), Staff_Amount), Travel_Amount),
                 Other_Amount);

@@ -9,6 +9,7 @@
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "platform/TypeRegistry.h"
+#include "platform/render/TextMesh.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -60,7 +61,7 @@ public:
     Ref<Text> currentSpeed;
     Ref<Text> currentGear;
     /// Second speed readout, taken from the object "3DSpeedText" when not set.
-    Ref<Text> speedText3D;
+    Ref<TextMesh> speedText3D;
     Ref<GameObject> needle;  ///< its presence switches the rev ring on
     Ref<Image> CircleImage;  ///< the rev ring
     Color start = Color::green();  ///< rev ring at no revs

@@ -161,7 +161,8 @@ TEST_F(RaceScreen, SpeedGearAndRevRingFollowTheCar) {
         car.tacometer = c.tacho;
         Ui().VehicleGUI();
         EXPECT_EQ(TextOf(Ui().currentSpeed), c.speedText);
-        EXPECT_EQ(TextOf(Ui().speedText3D), c.speedText) << "the readout named 3DSpeedText";
+        ASSERT_TRUE(Ui().speedText3D);
+        EXPECT_EQ(Ui().speedText3D->text, c.speedText) << "the readout named 3DSpeedText";
         EXPECT_EQ(TextOf(Ui().currentGear), c.gearText);
         EXPECT_FLOAT_EQ(Ui().CircleImage->fillAmount(), c.fill);
         const Color want = Color::Lerp(Ui().start, Ui().end, c.tacho * 0.8f);

@@ -141,6 +141,14 @@ def logo_pixel(main, accent, size):
     return px
 
 
+def ring_pixel(size, inner, outer, colour, alpha):
+    def px(x, y):
+        dx, dy = x - size / 2 + 0.5, y - size / 2 + 0.5
+        r = (dx * dx + dy * dy) ** 0.5 / size
+        return (*colour, alpha) if inner <= r <= outer else (0, 0, 0, 0)
+    return px
+
+
 def write_pictures():
     files = {}
     for name, (kind, colours) in NATIONS:
@@ -149,6 +157,9 @@ def write_pictures():
         files["Logos/Team%d" % k] = png(48, 48, logo_pixel(main, accent, 48))
     for name, main, accent in SPONSORS:
         files["Logos/" + name] = png(48, 48, logo_pixel(main, accent, 48))
+    # The rev counter: a dark disc behind a white ring that the HUD fills and tints.
+    files["Hud/Dial"] = png(128, 128, ring_pixel(128, 0.0, 0.49, (10, 12, 18), 170))
+    files["Hud/RevRing"] = png(128, 128, ring_pixel(128, 0.38, 0.48, (255, 255, 255), 255))
     for rel, data in files.items():
         path = os.path.join(OUT, rel + ".png")
         os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -261,14 +272,13 @@ def race_panel(ui):
     # In-race standings down the left edge.
     lines = []
     for i in range(RACERS):
-        lines.append(text("Line %02d" % (i + 1), "", rect((0, -22 * i), (300, 22), (0, 1)), 15, "left"))
-    kids.append(obj("RaceStandings", [rect((24, -175), (300, 22 * RACERS), (0, 1))], lines))
+        lines.append(text("Line %02d" % (i + 1), "", rect((0, -19 * i), (300, 19), (0, 1)), 14, "left"))
+    kids.append(obj("RaceStandings", [rect((24, -170), (300, 19 * RACERS), (0, 1))], lines))
 
     # Rev counter: the ring, the needle marker, speed and gear.
     taco = [
-        image("Dial", rect(stretch=True), [0, 0, 0, 0.55]),
-        image("RevRing", rect(stretch=True), [0.2, 0.9, 0.3, 1],
-              extra=[]),
+        image("Dial", rect(stretch=True), WHITE, "UI/Hud/Dial"),
+        image("RevRing", rect(stretch=True), [0.2, 0.9, 0.3, 1], "UI/Hud/RevRing"),
         obj("Needle", [rect((0, 0), (6, 6), (0.5, 0.5))]),
         text("Speed", "0", rect((0, 18), (180, 60), (0.5, 0.5)), 48, "center", WHITE, True),
         text("Unit", "mph", rect((0, -18), (180, 24), (0.5, 0.5)), 18, "center", DIM),
@@ -517,9 +527,9 @@ def race_screen():
                 "touchPanel": path("RacePanel", "TouchPanel"), "tiltPanel": path("RacePanel", "TiltPanel")}
     canvas = obj("Canvas", [rect(stretch=True), {"type": "Canvas", "referenceResolution": [1280, 720]}],
                  canvas_kids)
-    # The car's own speed readout in the world. It is no canvas text, so it is not drawn over
-    # the screen; the renderer shows it in the cockpit view.
-    speed3d = obj("3DSpeedText", [{"type": "Text", "text": "", "fontSize": 24, "alignment": 4}], layer="Default")
+    # The second speed readout, as text in the 3D world.
+    speed3d = obj("3DSpeedText", [{"type": "TextMesh", "text": "", "characterSize": 0.05, "fontSize": 20,
+                                   "color": [1, 0.8, 0.2, 1]}], layer="Default")
     # The ui dictionary is finished by the panel builders; the RaceUI fields come last so that
     # their references are all known.
     return {"name": "RaceUI", "components": [ui], "children": [
