@@ -75,6 +75,7 @@ class RaceScreens : public ::testing::Test {
         chase_ = scene_->CreateGameObject("ChaseCamera")->AddComponent<Camera>();
         chase_->gameObject()->AddComponent<BehindPlayer>();
         chase_->farClipPlane = 1500;
+        chase_->depth = 10;  // over the scene's own cameras
     }
     void TearDown() override {
         RaceManager::playerAutopilot = false;
@@ -193,6 +194,7 @@ TEST_F(RaceScreens, MidRaceFromTheChaseAndCockpitCameras) {
     cockpitGo->transform()->SetLocalRotation(Quaternion::Euler(6, 0, 0));
     auto* cockpit = cockpitGo->AddComponent<Camera>();
     cockpit->nearClipPlane = 0.05f;
+    cockpit->depth = 11;
     chase_->SetEnabled(false);
     Picture inside = Run(2);
     inside.Save("race_mid_cockpit.png");

@@ -5,8 +5,10 @@
 #include "RenderFixture.h"
 #include "platform/Transform.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/Terrain.h"
 
 namespace paddock::test {
 namespace {
@@ -77,6 +79,66 @@ TEST_F(SceneDrawing, FogFadesFarObjectsToTheFogColour) {
     Color n = near.At(320, 180), f = far.At(320, 180);
     EXPECT_LT(n.r, 0.6f);
     EXPECT_GT(f.r, 0.95f) << "a box 300 m away in dense fog shows the fog colour";
+}
+
+TEST_F(SceneDrawing, EachSubMeshDrawsWithItsOwnMaterial) {
+    AddCamera("Camera", {0, 0, -10}, {0, 0, 0});
+    // Two quads side by side facing the camera, one per sub-mesh.
+    auto mesh = std::make_shared<Mesh>();
+    mesh->vertices = {{-4, -2, 0}, {-4, 2, 0}, {0, 2, 0}, {0, -2, 0},
+                      {0, -2, 0},  {0, 2, 0},  {4, 2, 0}, {4, -2, 0}};
+    mesh->normals.assign(8, {0, 0, -1});
+    mesh->SetTriangles({0, 1, 2, 0, 2, 3}, 0);
+    mesh->SetTriangles({4, 5, 6, 4, 6, 7}, 1);
+    GameObject* go = scene_->CreateGameObject("Quads");
+    go->AddComponent<MeshFilter>()->sharedMesh = mesh;
+    go->AddComponent<MeshRenderer>()->materials = {Solid(Color::red()), Solid(Color::blue())};
+    Picture p = Draw();
+    EXPECT_GT(p.ShareNear(Color::red(), 250, 170, 20, 20), 0.9f);
+    EXPECT_GT(p.ShareNear(Color::blue(), 370, 170, 20, 20), 0.9f);
+}
+
+TEST_F(SceneDrawing, TerrainBlendsItsLayersByTheSplatWeights) {
+    // Seen from above: layer 0 (red) on the west half, layer 1 (blue) on the east half.
+    AddCamera("Camera", {50, 120, 50}, {50, 0, 50.01f});
+    auto red = std::make_shared<Texture2D>(4, 4), blue = std::make_shared<Texture2D>(4, 4);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            red->SetPixel(x, y, Color::red());
+            blue->SetPixel(x, y, Color::blue());
+        }
+    }
+    auto data = std::make_shared<TerrainData>();
+    data->size = {100, 10, 100};
+    data->SetHeightmapResolution(33);
+    data->terrainLayers.resize(2);
+    data->terrainLayers[0].diffuseTexture = red;
+    data->terrainLayers[1].diffuseTexture = blue;
+    data->SetAlphamapResolution(16, 16, 2);
+    std::vector<float> w(16 * 16 * 2);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            bool east = x >= 8;
+            w[(y * 16 + x) * 2 + 0] = east ? 0.0f : 1.0f;
+            w[(y * 16 + x) * 2 + 1] = east ? 1.0f : 0.0f;
+        }
+    }
+    data->SetAlphamaps(0, 0, 16, 16, w);
+    auto* settings = scene_->CreateGameObject("Settings")->AddComponent<RenderSettings>();
+    settings->fog = false;
+    settings->ambientLight = Color::white();
+    scene_->CreateGameObject("Terrain")->AddComponent<Terrain>()->terrainData = data;
+    Picture p = Draw();
+    p.Save("terrain_splat.png");
+    auto* cam = Camera::main();
+    ASSERT_TRUE(cam);
+    Vector3 west = cam->WorldToScreenPoint({20, 0, 50}),
+            east = cam->WorldToScreenPoint({80, 0, 50});
+    Color cw = p.At(west.x, west.y), ce = p.At(east.x, east.y);
+    EXPECT_GT(cw.r, 0.5f);
+    EXPECT_LT(cw.b, 0.2f);
+    EXPECT_GT(ce.b, 0.5f);
+    EXPECT_LT(ce.r, 0.2f);
 }
 
 }  // namespace

@@ -90,7 +90,8 @@ TEST_F(SdlInput, VirtualControllerDrivesTheAxesAndKeys) {
     SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
     Frame();
     EXPECT_NEAR(Input::GetAxisRaw("Vertical"), 0, 0.01f);
-    SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+    // A trigger at rest reads the bottom of the raw range.
+    SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
     Frame();
     EXPECT_NEAR(Input::GetAxisRaw("Vertical"), -1, 0.01f);
 
