@@ -22,22 +22,27 @@ namespace paddock {
 
 namespace {
 
-constexpr const char* kTypeNames[] = {"circuit", "lapknockout", "timetrial", "speedtrap", "checkpoints"};
+constexpr const char* kTypeNames[] = {"circuit", "lapknockout", "timetrial", "speedtrap",
+                                      "checkpoints"};
 
 Statistics* PlayerStats() {
     GameObject* p = GameObject::FindWithTag("Player");
     return p ? p->GetComponent<Statistics>() : nullptr;
 }
 
-std::string TextOf(const Ref<Text>& t) { return t ? t->text : std::string(); }
+std::string TextOf(const Ref<Text>& t) {
+    return t ? t->text : std::string();
+}
 
 bool IsTimeTrial() {
-    return RaceManager::instance && RaceManager::instance->_raceType == RaceManager::RaceType::TimeTrial;
+    return RaceManager::instance &&
+           RaceManager::instance->_raceType == RaceManager::RaceType::TimeTrial;
 }
 
 }  // namespace
 
-RaceRunner::RaceRunner(Engine& engine, const CommandLine& options) : engine_(engine), options_(options) {}
+RaceRunner::RaceRunner(Engine& engine, const CommandLine& options)
+    : engine_(engine), options_(options) {}
 
 bool RaceRunner::Wanted(const CommandLine& o) {
     return o.untilFinish || !o.raceType.empty() || !o.report.empty();
@@ -76,7 +81,8 @@ int RaceRunner::Run(std::ostream& out) {
         if (first) scene = *first;
     }
     if (scene.empty() || !engine_.LoadSceneNow(scene)) {
-        Debug::LogError("No track to race on" + (scene.empty() ? std::string() : ": '" + scene + "'"));
+        Debug::LogError("No track to race on" +
+                        (scene.empty() ? std::string() : ": '" + scene + "'"));
         return 1;
     }
     report_["scene"] = scene;
@@ -85,7 +91,8 @@ int RaceRunner::Run(std::ostream& out) {
 
     const Outcome outcome = RunRace();
     if (outcome == Outcome::NoRace) {
-        Debug::LogError("Scene '" + scene + "' holds no race (no race manager, race screen or player car)");
+        Debug::LogError("Scene '" + scene +
+                        "' holds no race (no race manager, race screen or player car)");
         return 1;
     }
     if (outcome != Outcome::TimedOut) WalkPostRace();
@@ -175,8 +182,8 @@ void RaceRunner::WalkPostRace() {
     if (!race || !ui) return;
     nlohmann::ordered_json flow = nlohmann::ordered_json::array();
     auto state = [&] {
-        static const char* names[] = {"Race", "Pause", "Results", "Finance", "PlayerStands", "TeamStands",
-                                      "SeasonFinished"};
+        static const char* names[] = {"Race",         "Pause",      "Results",       "Finance",
+                                      "PlayerStands", "TeamStands", "SeasonFinished"};
         const int s = static_cast<int>(ui->menuState);
         return std::string(s >= 0 && s < 7 ? names[s] : "?");
     };
@@ -208,7 +215,8 @@ void RaceRunner::ReadResults() {
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
     for (int i = 0; ui && i < racers && i < static_cast<int>(ui->raceStandings.size()); ++i) {
         const RaceUI::RaceStandings& r = ui->raceStandings[i];
-        rows.push_back({{"pos", TextOf(r.pos)}, {"name", TextOf(r.name)}, {"time", TextOf(r.time)}});
+        rows.push_back(
+            {{"pos", TextOf(r.pos)}, {"name", TextOf(r.name)}, {"time", TextOf(r.time)}});
     }
     report_["results"] = rows;
 }
@@ -258,12 +266,15 @@ void RaceRunner::Report(std::ostream& out, Outcome outcome) {
     report_["racers"] = racers;
     report_["raceSeconds"] = raceSeconds_;
     report_["completed"] = race && race->raceCompleted;
-    report_["outcome"] = outcome == Outcome::Ended ? "ended" : outcome == Outcome::Frames ? "frames" : "timed out";
+    report_["outcome"] = outcome == Outcome::Ended    ? "ended"
+                         : outcome == Outcome::Frames ? "frames"
+                                                      : "timed out";
 
     char line[256];
-    std::snprintf(line, sizeof line, "%s race on %s: %d laps, %d racers, seed %llu%s\n", type.c_str(),
-                  report_["scene"].get<std::string>().c_str(), lapsWanted_, racers,
-                  static_cast<unsigned long long>(options_.seed), options_.autopilot ? ", autopilot" : "");
+    std::snprintf(line, sizeof line, "%s race on %s: %d laps, %d racers, seed %llu%s\n",
+                  type.c_str(), report_["scene"].get<std::string>().c_str(), lapsWanted_, racers,
+                  static_cast<unsigned long long>(options_.seed),
+                  options_.autopilot ? ", autopilot" : "");
     out << line;
     out << "Pos  Name                                Time\n";
     for (const auto& r : report_["results"]) {
@@ -283,10 +294,15 @@ void RaceRunner::Report(std::ostream& out, Outcome outcome) {
         out << "Ghost replayed: " << (ghostSeen_ ? "yes" : "no") << "\n";
     }
     if (report_.contains("finance")) {
-        static const std::pair<const char*, const char*> lines[] = {
-            {"RaceRevenue", "Prize money"}, {"TVRights", "TV rights"}, {"Sponsor", "Sponsors"},
-            {"Tires", "Tires"},             {"Repair", "Repairs"},     {"Staff", "Staff"},
-            {"Travel", "Travel"},           {"Other", "Other costs"},  {"Total", "Total"}};
+        static const std::pair<const char*, const char*> lines[] = {{"RaceRevenue", "Prize money"},
+                                                                    {"TVRights", "TV rights"},
+                                                                    {"Sponsor", "Sponsors"},
+                                                                    {"Tires", "Tires"},
+                                                                    {"Repair", "Repairs"},
+                                                                    {"Staff", "Staff"},
+                                                                    {"Travel", "Travel"},
+                                                                    {"Other", "Other costs"},
+                                                                    {"Total", "Total"}};
         out << "Finance\n";
         for (const auto& [key, label] : lines) {
             std::snprintf(line, sizeof line, "  %-12s %10s\n", label,
@@ -299,14 +315,16 @@ void RaceRunner::Report(std::ostream& out, Outcome outcome) {
         out << "Driver standings\n";
         int i = 0;
         for (const auto& r : report_["driverStandings"]) {
-            std::snprintf(line, sizeof line, "  %2d. %-35s %s\n", ++i, r["name"].get<std::string>().c_str(),
+            std::snprintf(line, sizeof line, "  %2d. %-35s %s\n", ++i,
+                          r["name"].get<std::string>().c_str(),
                           r["points"].get<std::string>().c_str());
             out << line;
         }
         out << "Team standings\n";
         i = 0;
         for (const auto& r : report_["teamStandings"]) {
-            std::snprintf(line, sizeof line, "  %2d. %-35s %s\n", ++i, r["name"].get<std::string>().c_str(),
+            std::snprintf(line, sizeof line, "  %2d. %-35s %s\n", ++i,
+                          r["name"].get<std::string>().c_str(),
                           r["points"].get<std::string>().c_str());
             out << line;
         }

@@ -4,10 +4,9 @@
 // through their buttons and reports the results table, the money and the standings as the
 // screen shows them, on standard output and as JSON.
 #include <iosfwd>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/CommandLine.h"
 
@@ -16,7 +15,7 @@ namespace paddock {
 class Engine;
 
 class RaceRunner {
-public:
+  public:
     RaceRunner(Engine& engine, const CommandLine& options);
 
     /// Whether the options ask for a race run rather than a plain scene run.
@@ -30,7 +29,7 @@ public:
     /// (s) game time allowed for a race of `laps` laps before the run is given up.
     static float TimeBound(int laps);
 
-private:
+  private:
     enum class Outcome { Ended, Frames, TimedOut, NoRace };
 
     Outcome RunRace();

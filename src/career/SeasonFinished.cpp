@@ -26,7 +26,8 @@ void SeasonFinished::Update() {
     TeamName = PlayerPrefs::GetString("TeamName");
     const int nation = PlayerPrefs::GetInt("Nation");
     // A nation index without a flag leaves the picture as it is.
-    if (Image* flag = PlayerFlag.get(); flag && nation >= 0 && nation < static_cast<int>(PlayerFlags.size())) {
+    if (Image* flag = PlayerFlag.get();
+        flag && nation >= 0 && nation < static_cast<int>(PlayerFlags.size())) {
         flag->sprite = PlayerFlags[nation];
     }
     for (int k = 1; k <= 4; ++k) {

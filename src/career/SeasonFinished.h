@@ -14,7 +14,7 @@
 namespace paddock {
 
 class SeasonFinished : public Component {
-public:
+  public:
     using Picture = std::shared_ptr<Texture2D>;
 
     static void Reflect(TypeBuilder<SeasonFinished>& t);

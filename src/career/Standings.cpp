@@ -27,8 +27,12 @@ void Standings::Reflect(TypeBuilder<Standings>& t) {
 
 namespace {
 
-std::string RacerKey(int n) { return "opponent" + std::to_string(n) + "points"; }
-std::string TeamKey(int k) { return "team" + std::to_string(k) + "points"; }
+std::string RacerKey(int n) {
+    return "opponent" + std::to_string(n) + "points";
+}
+std::string TeamKey(int k) {
+    return "team" + std::to_string(k) + "points";
+}
 
 // Lists are authored at full length; a short one is skipped entry by entry, never overrun.
 template <class T>
@@ -55,7 +59,9 @@ bool RankOfTagged(const std::string& tag, int& rank) {
 
 }  // namespace
 
-void Standings::Awake() { instance = this; }
+void Standings::Awake() {
+    instance = this;
+}
 
 void Standings::Update() {
     const int racers = static_cast<int>(RewardPoints.size());
@@ -77,8 +83,8 @@ void Standings::Update() {
 
     if (static_cast<int>(PlayerStandTempTable.size()) < racers) PlayerStandTempTable.resize(racers);
     for (int n = 1; n <= racers; ++n) {
-        PlayerStandTempTable[n - 1] =
-            PlayerStandTemp(PlayerPrefs::GetInt(RacerKey(n)), Get(RacerNames, n - 1), Get(RacerFlags, n - 1));
+        PlayerStandTempTable[n - 1] = PlayerStandTemp(
+            PlayerPrefs::GetInt(RacerKey(n)), Get(RacerNames, n - 1), Get(RacerFlags, n - 1));
     }
     // Equal points have no further order.
     std::sort(PlayerStandTempTable.begin(), PlayerStandTempTable.begin() + racers,
@@ -98,8 +104,8 @@ void Standings::Update() {
 
     if (static_cast<int>(TeamStandTempTable.size()) < teams) TeamStandTempTable.resize(teams);
     for (int k = 1; k <= teams; ++k) {
-        TeamStandTempTable[k - 1] =
-            TeamStandTemp(PlayerPrefs::GetInt(TeamKey(k)), Get(TeamNames, k - 1), Get(SponsorLogos, k - 1));
+        TeamStandTempTable[k - 1] = TeamStandTemp(PlayerPrefs::GetInt(TeamKey(k)),
+                                                  Get(TeamNames, k - 1), Get(SponsorLogos, k - 1));
     }
     std::sort(TeamStandTempTable.begin(), TeamStandTempTable.begin() + teams,
               [](const TeamStandTemp& a, const TeamStandTemp& b) { return a.point > b.point; });
@@ -130,8 +136,8 @@ void Standings::AddPlayerPoints(int opponentnumber, int point) {
 void Standings::UpdateTeamStandings() {
     const int teams = static_cast<int>(RewardPoints.size()) / 2;
     for (int k = 1; k <= teams; ++k) {
-        PlayerPrefs::SetInt(TeamKey(k),
-                            PlayerPrefs::GetInt(RacerKey(2 * k - 1)) + PlayerPrefs::GetInt(RacerKey(2 * k)));
+        PlayerPrefs::SetInt(TeamKey(k), PlayerPrefs::GetInt(RacerKey(2 * k - 1)) +
+                                            PlayerPrefs::GetInt(RacerKey(2 * k)));
     }
 }
 

@@ -16,7 +16,7 @@
 namespace paddock {
 
 class Standings : public Component {
-public:
+  public:
     using Picture = std::shared_ptr<Texture2D>;
 
     /// One row of the driver table.
@@ -36,7 +36,8 @@ public:
         std::string name;
         Picture flag;
         PlayerStandTemp() = default;
-        PlayerStandTemp(int p, std::string n, Picture f) : point(p), name(std::move(n)), flag(std::move(f)) {}
+        PlayerStandTemp(int p, std::string n, Picture f)
+            : point(p), name(std::move(n)), flag(std::move(f)) {}
         static void Reflect(TypeBuilder<PlayerStandTemp>& t) {
             t.Field("point", &PlayerStandTemp::point)
                 .Field("name", &PlayerStandTemp::name)
@@ -60,7 +61,8 @@ public:
         std::string name;
         Picture logo;
         TeamStandTemp() = default;
-        TeamStandTemp(int p, std::string n, Picture l) : point(p), name(std::move(n)), logo(std::move(l)) {}
+        TeamStandTemp(int p, std::string n, Picture l)
+            : point(p), name(std::move(n)), logo(std::move(l)) {}
         static void Reflect(TypeBuilder<TeamStandTemp>& t) {
             t.Field("point", &TeamStandTemp::point)
                 .Field("name", &TeamStandTemp::name)
@@ -80,7 +82,7 @@ public:
     /// Race position of racer N at entry N - 1, refreshed every frame.
     std::vector<int> RacerRanks;
     std::vector<Picture> RacerFlags;
-    std::vector<Picture> PlayerFlags;  ///< one per nation option of the profile
+    std::vector<Picture> PlayerFlags;    ///< one per nation option of the profile
     std::vector<std::string> TeamNames;  ///< entry 8 is the player's team
     std::vector<Picture> SponsorLogos;
     std::vector<Picture> PlayerSponsorLogos;  ///< sponsors 1 to 4
@@ -100,7 +102,7 @@ public:
     /// Season reset: every racer's points 0 (team totals follow at the next recomputation).
     void DeleteAllOpponentPoints();
 
-private:
+  private:
     std::string PlayerName;
     std::string TeamName;
 };

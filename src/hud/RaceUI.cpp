@@ -137,7 +137,9 @@ RaceManager::RaceType RaceTypeNow() {
 
 }  // namespace
 
-void RaceUI::Awake() { instance = this; }
+void RaceUI::Awake() {
+    instance = this;
+}
 
 void RaceUI::Start() {
     InitializeUI();
@@ -272,7 +274,8 @@ void RaceUI::CheckpointRaceUI() {
 void RaceUI::WriteRaceStandings(bool withSpeeds) {
     RankManager* ranking = RankManager::instance.get();
     if (raceStandings.empty() || !ranking || ranking->totalRacers <= 1) return;
-    const int slots = std::min<int>(ranking->totalRacers, static_cast<int>(ranking->racerRanks.size()));
+    const int slots =
+        std::min<int>(ranking->totalRacers, static_cast<int>(ranking->racerRanks.size()));
     for (int i = 0; i < slots && i < static_cast<int>(raceStandings.size()); ++i) {
         Text* line = raceStandings[i].racePanelRank.get();
         const RankManager::Ranker& slot = ranking->racerRanks[i];
@@ -289,7 +292,8 @@ void RaceUI::UpdateRaceStandings() {
     RankManager* ranking = RankManager::instance.get();
     if (raceStandings.empty() || !ranking) return;
     const bool speedTrap = RaceTypeNow() == RaceManager::RaceType::SpeedTrap;
-    const int slots = std::min<int>(ranking->totalRacers, static_cast<int>(ranking->racerRanks.size()));
+    const int slots =
+        std::min<int>(ranking->totalRacers, static_cast<int>(ranking->racerRanks.size()));
     for (int i = 0; i < slots && i < static_cast<int>(raceStandings.size()); ++i) {
         const RankManager::Ranker& slot = ranking->racerRanks[i];
         GameObject* racer = slot.racer.get();
@@ -322,7 +326,8 @@ void RaceUI::VehicleGUI() {
         if (Image* ring = CircleImage.get()) ring->color = current;
     }
     if (!speedText3D) {
-        if (GameObject* go = GameObject::Find("3DSpeedText")) speedText3D = go->GetComponent<TextMesh>();
+        if (GameObject* go = GameObject::Find("3DSpeedText"))
+            speedText3D = go->GetComponent<TextMesh>();
     }
     if (TextMesh* t = speedText3D.get()) t->text = speed;
 }
@@ -346,9 +351,10 @@ Routine RaceUI::RaceInfo(std::string info, float time) {
 void RaceUI::UpdateUIPanels() {
     const int state = static_cast<int>(menuState);
     if (state < 0 || state > 6) return;
-    const Ref<GameObject>* panels[] = {&racePanel,          &pausePanel,         &resultsPanel,
-                                       &financePanel,       &playerStandingsPanel,
-                                       &teamStandingsPanel, &seasonFinishedPanel};
+    const Ref<GameObject>* panels[] = {
+        &racePanel,          &pausePanel,           &resultsPanel,
+        &financePanel,       &playerStandingsPanel, &teamStandingsPanel,
+        &seasonFinishedPanel};
     for (int i = 0; i < 7; ++i) {
         if (GameObject* panel = panels[i]->get()) panel->SetActive(i == state);
     }

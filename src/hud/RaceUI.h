@@ -17,7 +17,7 @@
 namespace paddock {
 
 class RaceUI : public Component {
-public:
+  public:
     enum class MenuState {
         Race = 0,
         Pause = 1,
@@ -62,8 +62,8 @@ public:
     Ref<Text> currentGear;
     /// Second speed readout, taken from the object "3DSpeedText" when not set.
     Ref<TextMesh> speedText3D;
-    Ref<GameObject> needle;  ///< its presence switches the rev ring on
-    Ref<Image> CircleImage;  ///< the rev ring
+    Ref<GameObject> needle;        ///< its presence switches the rev ring on
+    Ref<Image> CircleImage;        ///< the rev ring
     Color start = Color::green();  ///< rev ring at no revs
     Color end = Color::red();      ///< rev ring at full revs
     Color current;                 ///< rev ring colour last applied
@@ -146,7 +146,7 @@ public:
     /// The player car the HUD follows, once found.
     GameObject* playerCar() const { return player.get(); }
 
-private:
+  private:
     /// The in-race standings lines; speed records only in a speed-trap race.
     void WriteRaceStandings(bool withSpeeds);
 

@@ -24,8 +24,9 @@ class Finance : public ::testing::Test {
         PlayerData::currency = 0;
         engine_.NewScene("Finance");
         ui_ = GameObject::Create("HUD")->AddComponent<RaceUI>();
-        for (Ref<Text>* line : {&ui_->RaceRevenue, &ui_->TVRights, &ui_->Sponsor, &ui_->Tires, &ui_->Repair,
-                                &ui_->Staff, &ui_->Travel, &ui_->Other, &ui_->Total}) {
+        for (Ref<Text>* line :
+             {&ui_->RaceRevenue, &ui_->TVRights, &ui_->Sponsor, &ui_->Tires, &ui_->Repair,
+              &ui_->Staff, &ui_->Travel, &ui_->Other, &ui_->Total}) {
             *line = GameObject::Create("Line")->AddComponent<Text>();
         }
         GameObject* car = GameObject::Create("Car");
@@ -64,7 +65,8 @@ TEST_F(Finance, TheRaceIsSettledOnceIntoTheMoney) {
         SCOPED_TRACE(c.what);
         PlayerPrefs::DeleteAll();
         PlayerData::currency = 5;
-        for (const char* k : {"TECHNICALDIRECTIR", "COMMERCIALMANAGER", "CHIEFDESIGNER", "DOCTOR"}) {
+        for (const char* k :
+             {"TECHNICALDIRECTIR", "COMMERCIALMANAGER", "CHIEFDESIGNER", "DOCTOR"}) {
             PlayerPrefs::SetInt(k, c.staffEach);
         }
         for (const char* k : {"ENGIENECOVER", "SIDEPODS", "FRONRWING", "REARWING", "MAINSPONSOR"}) {

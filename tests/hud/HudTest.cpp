@@ -90,7 +90,8 @@ TEST_F(RaceScreen, SpeedTrapLinesAndResultsCarryTheSpeedRecord) {
     GameObject* second = ranking.racerRanks[1].racer.get();
     const std::string rank1 = std::to_string(leader->GetComponent<Statistics>()->rank);
     Ui().UpdateUI();
-    EXPECT_EQ(TextOf(Ui().raceStandings[0].racePanelRank), rank1 + ".  " + leader->name + "   [412.5 mph]");
+    EXPECT_EQ(TextOf(Ui().raceStandings[0].racePanelRank),
+              rank1 + ".  " + leader->name + "   [412.5 mph]");
 
     Race().raceCompleted = true;
     Ui().UpdateUI();
@@ -207,9 +208,9 @@ TEST_F(RaceScreen, TheScreenStartsOnTheRacePanelBehindAFadingCurtain) {
     Load(1, 1);
     EXPECT_EQ(Ui().menuState, RaceUI::MenuState::Race);
     EXPECT_TRUE(Shown(Ui().racePanel));
-    for (const Ref<GameObject>* p : {&Ui().pausePanel, &Ui().resultsPanel, &Ui().financePanel,
-                                     &Ui().playerStandingsPanel, &Ui().teamStandingsPanel,
-                                     &Ui().seasonFinishedPanel, &Ui().ProgressPanel}) {
+    for (const Ref<GameObject>* p :
+         {&Ui().pausePanel, &Ui().resultsPanel, &Ui().financePanel, &Ui().playerStandingsPanel,
+          &Ui().teamStandingsPanel, &Ui().seasonFinishedPanel, &Ui().ProgressPanel}) {
         EXPECT_FALSE(Shown(*p)) << (*p)->name;
     }
     EXPECT_EQ(Clicks(), 1) << "one click at the start";
@@ -218,8 +219,8 @@ TEST_F(RaceScreen, TheScreenStartsOnTheRacePanelBehindAFadingCurtain) {
     EXPECT_LE(Ui().screenFade->color.a, 0.0f) << "the default speed clears it in 2 s";
     // Every row of the results table is cleared at the start, rows for eighteen racers exist.
     ASSERT_GE(Ui().raceStandings.size(), 18u);
-    for (const char* name : {"Accelerate_UI", "Brake_UI", "TurnLeft", "TurnRight", "Nitro_UI", "Respawn_UI",
-                             "Pause_UI", "Camera_UI", "3DSpeedText"}) {
+    for (const char* name : {"Accelerate_UI", "Brake_UI", "TurnLeft", "TurnRight", "Nitro_UI",
+                             "Respawn_UI", "Pause_UI", "Camera_UI", "3DSpeedText"}) {
         EXPECT_NE(GameObject::Find(name), nullptr) << name;
     }
 }

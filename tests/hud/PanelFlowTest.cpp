@@ -128,10 +128,12 @@ TEST_F(PanelFlow, AfterTheTenthTrackTheSeasonEndsAndResets) {
     EXPECT_EQ(AudioListener::volume(), 0) << "the season-end screen is silent";
     EXPECT_FALSE(PlayerPrefs::HasKey("CONTINUECHAMPIONSHIP"));
     GameObject* panel = Ui().seasonFinishedPanel.get();
-    EXPECT_EQ(panel->transform()->Find("Driver/Name")->gameObject()->GetComponent<Text>()->text, "Ada");
+    EXPECT_EQ(panel->transform()->Find("Driver/Name")->gameObject()->GetComponent<Text>()->text,
+              "Ada");
     EXPECT_EQ(panel->transform()->Find("Driver/Point")->gameObject()->GetComponent<Text>()->text,
               "Point : " + std::to_string(Points(18)));
-    EXPECT_EQ(panel->transform()->Find("Team/Name")->gameObject()->GetComponent<Text>()->text, "Lovelace GP");
+    EXPECT_EQ(panel->transform()->Find("Team/Name")->gameObject()->GetComponent<Text>()->text,
+              "Lovelace GP");
     EXPECT_EQ(panel->transform()->Find("Team/Point")->gameObject()->GetComponent<Text>()->text,
               "Point : " + std::to_string(PlayerPrefs::GetInt("team9points")));
 
@@ -140,7 +142,8 @@ TEST_F(PanelFlow, AfterTheTenthTrackTheSeasonEndsAndResets) {
     EXPECT_EQ(Ui().menuState, RaceUI::MenuState::Race);
     EXPECT_TRUE(Shown(Ui().ProgressPanel));
     for (int n = 1; n <= 18; ++n) EXPECT_EQ(Points(n), 0) << "racer " << n;
-    for (int n = 1; n <= 10; ++n) EXPECT_EQ(PlayerPrefs::GetInt("TRACK" + std::to_string(n) + "PLAYED"), 0);
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_EQ(PlayerPrefs::GetInt("TRACK" + std::to_string(n) + "PLAYED"), 0);
     EXPECT_EQ(PlayerData::currency, money) << "money carries over";
 }
 
@@ -155,7 +158,8 @@ TEST_F(PanelFlow, LookingAtTheStandingsFromTheResultsAwardsNothing) {
     EXPECT_FALSE(PlayerPrefs::HasKey("opponent18points"));
     const int rank = Player()->rank;
     Ui().NextToFinance();
-    EXPECT_EQ(Points(18), Standings::instance->RewardPoints[rank - 1]) << "the award still comes once";
+    EXPECT_EQ(Points(18), Standings::instance->RewardPoints[rank - 1])
+        << "the award still comes once";
 }
 
 TEST_F(PanelFlow, ExitFromTheResultsKeepsTheMoneyAndAwardsNoPoints) {
@@ -198,14 +202,15 @@ TEST_F(PanelFlow, QuickfinishWhilePausedLeavesTimeStopped) {
 
 TEST_F(PanelFlow, PanelStatesShowExactlyTheirPanel) {
     Load(1, 1);
-    const Ref<GameObject>* panels[] = {&Ui().racePanel,          &Ui().pausePanel,
-                                       &Ui().resultsPanel,       &Ui().financePanel,
-                                       &Ui().playerStandingsPanel, &Ui().teamStandingsPanel,
-                                       &Ui().seasonFinishedPanel};
+    const Ref<GameObject>* panels[] = {
+        &Ui().racePanel,          &Ui().pausePanel,           &Ui().resultsPanel,
+        &Ui().financePanel,       &Ui().playerStandingsPanel, &Ui().teamStandingsPanel,
+        &Ui().seasonFinishedPanel};
     for (int s = 0; s < 7; ++s) {
         Ui().menuState = static_cast<RaceUI::MenuState>(s);
         Ui().UpdateUIPanels();
-        for (int i = 0; i < 7; ++i) EXPECT_EQ(Shown(*panels[i]), i == s) << "state " << s << " panel " << i;
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(Shown(*panels[i]), i == s) << "state " << s << " panel " << i;
     }
     Ui().menuState = static_cast<RaceUI::MenuState>(7);
     Ui().UpdateUIPanels();

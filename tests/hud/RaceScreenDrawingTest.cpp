@@ -36,7 +36,8 @@ float Contrast(const std::vector<uint8_t>& rgba) {
 }
 
 TEST(RaceScreenDrawing, EveryPanelDrawsItsContent) {
-    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
     std::string error;
     SdlWindow::Options o;
     o.width = 1280;
@@ -65,7 +66,8 @@ TEST(RaceScreenDrawing, EveryPanelDrawsItsContent) {
 
     const std::filesystem::path dir = PADDOCK_ARTEFACT_DIR;
     std::filesystem::create_directories(dir);
-    const char* names[] = {"Race", "Pause", "Results", "Finance", "PlayerStands", "TeamStands", "SeasonFinished"};
+    const char* names[] = {"Race",         "Pause",      "Results",       "Finance",
+                           "PlayerStands", "TeamStands", "SeasonFinished"};
     RaceUI& ui = *RaceUI::instance;
     ui.Finance();
     RaceManager::instance->raceCompleted = true;  // the results table fills in
@@ -83,8 +85,9 @@ TEST(RaceScreenDrawing, EveryPanelDrawsItsContent) {
         window->Swap();
         EXPECT_GT(renderer->uiGraphicsDrawn(), 3);
         EXPECT_GT(Contrast(rgba), 0.02f);
-        PngWriter::Write((dir / (std::string("RaceScreen-") + (s < 7 ? names[s] : "Loading") + ".png")).string(), w,
-                         h, rgba, error);
+        PngWriter::Write(
+            (dir / (std::string("RaceScreen-") + (s < 7 ? names[s] : "Loading") + ".png")).string(),
+            w, h, rgba, error);
     }
     engine.reset();
     RaceManager::playerAutopilot = false;

@@ -25,10 +25,16 @@ std::shared_ptr<Texture2D> Picture(const std::string& name) {
     return t;
 }
 
-Text* NewText() { return GameObject::Create("Text")->AddComponent<Text>(); }
-Image* NewImage() { return GameObject::Create("Image")->AddComponent<Image>(); }
+Text* NewText() {
+    return GameObject::Create("Text")->AddComponent<Text>();
+}
+Image* NewImage() {
+    return GameObject::Create("Image")->AddComponent<Image>();
+}
 
-int Points(int racer) { return PlayerPrefs::GetInt("opponent" + std::to_string(racer) + "points"); }
+int Points(int racer) {
+    return PlayerPrefs::GetInt("opponent" + std::to_string(racer) + "points");
+}
 
 class Championship : public ::testing::Test {
   protected:
@@ -48,8 +54,10 @@ class Championship : public ::testing::Test {
             st_->SponsorLogos.push_back(Picture("team" + std::to_string(k)));
             st_->TeamStandingsTable.push_back({NewText(), NewText(), NewImage()});
         }
-        for (int i = 0; i < 3; ++i) st_->PlayerFlags.push_back(Picture("nation" + std::to_string(i)));
-        for (int k = 1; k <= 4; ++k) st_->PlayerSponsorLogos.push_back(Picture("sponsor" + std::to_string(k)));
+        for (int i = 0; i < 3; ++i)
+            st_->PlayerFlags.push_back(Picture("nation" + std::to_string(i)));
+        for (int k = 1; k <= 4; ++k)
+            st_->PlayerSponsorLogos.push_back(Picture("sponsor" + std::to_string(k)));
     }
     void TearDown() override { PlayerPrefs::DeleteAll(); }
 
@@ -91,7 +99,8 @@ TEST_F(Championship, TheRaceIsAwardedByTheLastKnownPositions) {
     EXPECT_EQ(Points(12), 15);
     EXPECT_EQ(Points(10), 0);
     EXPECT_EQ(Points(2), 0);
-    EXPECT_FALSE(PlayerPrefs::HasKey("opponent2points")) << "a racer without a position is not written";
+    EXPECT_FALSE(PlayerPrefs::HasKey("opponent2points"))
+        << "a racer without a position is not written";
 
     // The driver table shows the new totals at once, the team table only after recomputing.
     st_->Update();
@@ -123,7 +132,8 @@ TEST_F(Championship, TablesSortByPointsWithThePlayersRowFromTheProfile) {
     EXPECT_EQ(DriverRow(2), "Racer 8 12");
     EXPECT_EQ(TeamRow(0), "Team 4 67");
     EXPECT_EQ(TeamRow(1), "Lovelace GP 40");
-    EXPECT_EQ(st_->TeamStandingsTable[1].logo->sprite->name, "team9") << "no sponsor: the scene's logo";
+    EXPECT_EQ(st_->TeamStandingsTable[1].logo->sprite->name, "team9")
+        << "no sponsor: the scene's logo";
 
     std::set<std::string> zeros;
     for (int i = 3; i < 18; ++i) {
@@ -149,7 +159,8 @@ TEST_F(Championship, TheSeasonResetClearsDriversAndTeamsFollowAtTheNextRecount) 
     for (int n = 1; n <= 18; ++n) EXPECT_EQ(Points(n), 0);
     EXPECT_EQ(PlayerPrefs::GetInt("team9points"), 35) << "team keys wait for the recount";
     st_->UpdateTeamStandings();
-    for (int k = 1; k <= 9; ++k) EXPECT_EQ(PlayerPrefs::GetInt("team" + std::to_string(k) + "points"), 0);
+    for (int k = 1; k <= 9; ++k)
+        EXPECT_EQ(PlayerPrefs::GetInt("team" + std::to_string(k) + "points"), 0);
 }
 
 TEST_F(Championship, ShortListsAndAnUnknownNationAreSkippedNotOverrun) {
@@ -174,7 +185,8 @@ TEST(SeasonEnd, ShowsThePlayersAndTeamsTotalsWithoutRanking) {
     s->PlayerFlag = NewImage();
     s->TeamLogo = NewImage();
     s->PlayerFlags = {Picture("n0"), Picture("n1")};
-    for (int k = 1; k <= 4; ++k) s->TeamLogos.push_back(Picture(std::string(1, 's').append(std::to_string(k))));
+    for (int k = 1; k <= 4; ++k)
+        s->TeamLogos.push_back(Picture(std::string(1, 's').append(std::to_string(k))));
     PlayerPrefs::SetString("PlayerName", "Ada");
     PlayerPrefs::SetString("TeamName", "Lovelace GP");
     PlayerPrefs::SetInt("Nation", 1);

@@ -2,15 +2,14 @@
 // Runs the built paddock executable headless with a fresh profile and reads back what it
 // printed, its exit code and its JSON report.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-
-#include <nlohmann/json.hpp>
 
 namespace paddock::test {
 
@@ -36,8 +35,9 @@ class Runner : public ::testing::Test {
         RunResult r;
         const std::string report = (dir_ / "report.json").string();
         std::filesystem::remove(report);
-        const std::string cmd = std::string("ALSOFT_DRIVERS=null \"") + PADDOCK_EXE + "\" --headless --profile \"" +
-                                (dir_ / profile).string() + "\" --report \"" + report + "\" " + args + " 2>&1";
+        const std::string cmd = std::string("ALSOFT_DRIVERS=null \"") + PADDOCK_EXE +
+                                "\" --headless --profile \"" + (dir_ / profile).string() +
+                                "\" --report \"" + report + "\" " + args + " 2>&1";
         FILE* p = ::popen(cmd.c_str(), "r");
         if (!p) return r;
         char buf[4096];

@@ -37,10 +37,12 @@ TEST_P(RunnerRace, RunsToTheEndAndWalksThePostRacePanels) {
     if (std::string(c.type) == "timetrial") {
         EXPECT_EQ(rep["racers"], 1);
         ASSERT_EQ(rep["timeTrial"]["lapTimes"].size(), 2u);
-        for (const auto& t : rep["timeTrial"]["lapTimes"]) EXPECT_EQ(t.get<std::string>().size(), 8u) << t;
+        for (const auto& t : rep["timeTrial"]["lapTimes"])
+            EXPECT_EQ(t.get<std::string>().size(), 8u) << t;
         EXPECT_EQ(rep["timeTrial"]["ghostReplayed"], true);
         EXPECT_NE(r.out.find("Ghost replayed: yes"), std::string::npos);
-        EXPECT_FALSE(rep.contains("finance")) << "a time trial never finishes, so it settles nothing";
+        EXPECT_FALSE(rep.contains("finance"))
+            << "a time trial never finishes, so it settles nothing";
         return;
     }
 
@@ -67,7 +69,8 @@ TEST_P(RunnerRace, RunsToTheEndAndWalksThePostRacePanels) {
         EXPECT_EQ(out, 3);
     }
 
-    EXPECT_EQ(rep["postRace"], nlohmann::json({"Results", "Finance", "PlayerStands", "TeamStands"}));
+    EXPECT_EQ(rep["postRace"],
+              nlohmann::json({"Results", "Finance", "PlayerStands", "TeamStands"}));
     const auto& f = rep["finance"];
     EXPECT_EQ(f["money"], f["totalAmount"]) << "a fresh profile starts with no money";
     EXPECT_EQ(f["Total"], std::to_string(f["totalAmount"].get<int>()) + "$");
@@ -77,7 +80,8 @@ TEST_P(RunnerRace, RunsToTheEndAndWalksThePostRacePanels) {
 
     // Every racer of the race scored its position's points, once.
     int points = 0;
-    for (const auto& d : rep["driverStandings"]) points += std::stoi(d["points"].get<std::string>());
+    for (const auto& d : rep["driverStandings"])
+        points += std::stoi(d["points"].get<std::string>());
     EXPECT_EQ(points, PointsForTop(4));
     int teams = 0;
     for (const auto& t : rep["teamStandings"]) teams += std::stoi(t["points"].get<std::string>());
@@ -87,14 +91,18 @@ TEST_P(RunnerRace, RunsToTheEndAndWalksThePostRacePanels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RaceTypes, RunnerRace,
-                         ::testing::Values(RaceCase{"circuit", "Circuit", 2}, RaceCase{"lapknockout", "LapKnockout", 3},
-                                           RaceCase{"timetrial", "TimeTrial", 2}, RaceCase{"speedtrap", "SpeedTrap", 2},
+                         ::testing::Values(RaceCase{"circuit", "Circuit", 2},
+                                           RaceCase{"lapknockout", "LapKnockout", 3},
+                                           RaceCase{"timetrial", "TimeTrial", 2},
+                                           RaceCase{"speedtrap", "SpeedTrap", 2},
                                            RaceCase{"checkpoints", "Checkpoints", 1}),
                          [](const auto& info) { return std::string(info.param.type); });
 
 TEST_F(Runner, APlayerKnockedOutByTheClockGetsATableButNoMoneyOrPoints) {
     // With this seed the player's run-up costs too much of the first checkpoint's time.
-    RunResult r = Run("--scene speedway --race-type checkpoints --opponents 3 --autopilot --seed 4 --until-finish");
+    RunResult r =
+        Run("--scene speedway --race-type checkpoints --opponents 3 --autopilot --seed 4 "
+            "--until-finish");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     const nlohmann::json& rep = r.report;
     ASSERT_EQ(rep["completed"], false) << "the seed no longer knocks the player out: pick another";
@@ -109,7 +117,9 @@ TEST_F(Runner, APlayerKnockedOutByTheClockGetsATableButNoMoneyOrPoints) {
 }
 
 TEST_F(Runner, TheSameSeedGivesTheSameRace) {
-    const std::string args = "--scene speedway --race-type circuit --laps 1 --opponents 3 --autopilot --seed 9 --until-finish";
+    const std::string args =
+        "--scene speedway --race-type circuit --laps 1 --opponents 3 --autopilot --seed 9 "
+        "--until-finish";
     RunResult a = Run(args, "a.db");
     RunResult b = Run(args, "b.db");
     ASSERT_EQ(a.exitCode, 0) << a.out;

@@ -8,7 +8,9 @@ namespace {
 TEST_F(Runner, AnUnknownRaceTypeIsRefusedWithTheChoices) {
     RunResult r = Run("--scene speedway --race-type drag --until-finish");
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.out.find("circuit, lapknockout, timetrial, speedtrap or checkpoints"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("circuit, lapknockout, timetrial, speedtrap or checkpoints"),
+              std::string::npos)
+        << r.out;
 }
 
 TEST_F(Runner, AMissingTrackIsAClearFailure) {
@@ -19,7 +21,8 @@ TEST_F(Runner, AMissingTrackIsAClearFailure) {
 }
 
 TEST_F(Runner, ARunCutShortReportsTheCarsStillRunning) {
-    RunResult r = Run("--scene speedway --race-type circuit --laps 3 --opponents 2 --autopilot --frames 120");
+    RunResult r =
+        Run("--scene speedway --race-type circuit --laps 3 --opponents 2 --autopilot --frames 120");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     ASSERT_TRUE(r.report.is_object()) << r.out;
     EXPECT_EQ(r.report["raceType"], "Circuit");
