@@ -41,8 +41,6 @@ class GhostVehicle : public Component {
     void UseCachedValues();
     void ClearValues();
 
-    int progressForTests() const { return progress; }
-
   private:
     int progress = 0;  // index of the sample last replayed
 };

@@ -109,8 +109,6 @@ class RaceManager : public Component {
     /// Points the object reference field `field` of `c` at `target` (reflection).
     static bool SetReferenceField(Component* c, const std::string& field, GameObject* target);
 
-    int currentCountdownTimeForTests() const { return currentCountdownTime; }
-
   private:
     int currentCountdownTime = 0;
     float countdownTimer = 1;  ///< (s) to the countdown's next step

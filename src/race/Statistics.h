@@ -55,7 +55,6 @@ class Statistics : public Component {
     void RegisterCheckpoint(Checkpoint::CheckpointType type, float timeAdd);
 
     float lapTimeCounterValue() const { return lapTimeCounter; }
-    float totalTimeCounterValue() const { return totalTimeCounter; }
     float reviveTimerValue() const { return reviveTimer; }
     float currentBestTimeValue() const { return currentBestTime; }
     /// Test and tool access to the lap clock (in a checkpoint race the seconds left).
