@@ -1,0 +1,63 @@
+#include "camera/RacerName.h"
+
+#include <string>
+
+#include "platform/Transform.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/TextMesh.h"
+#include "race/Statistics.h"
+
+namespace paddock {
+
+PADDOCK_REGISTER_COMPONENT(RacerName)
+
+namespace {
+int RankOf(const GameObject* car) {
+    const Statistics* stats = car ? car->GetComponent<Statistics>() : nullptr;
+    return stats ? stats->rank : 0;
+}
+}  // namespace
+
+void RacerName::Start() {
+    player = GameObject::FindWithTag("Player");
+}
+
+void RacerName::Update() {
+    GameObject* racer = target.get();
+    if (!racer) return;
+    GameObject* car = player.get();
+    Transform* self = transform();
+
+    // Measured from where the last frame left the label.
+    const float distance = car ? Vector3::Distance(self->position(), car->transform()->position())
+                               : distanceToDisplay + 1;
+    self->SetPosition(racer->transform()->localPosition() - positionOffset);
+    const Vector3 own = self->eulerAngles();
+    self->SetEulerAngles({own.x, racer->transform()->eulerAngles().y, own.z});
+
+    isPlayerAhead = car && car->transform()->InverseTransformPoint(racer->transform()->position()).z < 0;
+    bool visible = car && !isPlayerAhead && distance <= distanceToDisplay;
+    if (onlyShowRankAhead) visible = visible && RankOf(car) == RankOf(racer) + 1;
+
+    if (auto* label = GetComponent<TextMesh>()) {
+        std::string text;
+        if (visible) {
+            const std::string rank = std::to_string(RankOf(racer));
+            const std::string metres = std::to_string(static_cast<int>(distance)) + "M";
+            switch (displayFormat) {
+                case DisplayFormat::Rank: text = rank; break;
+                case DisplayFormat::RankAndName: text = rank + "  " + racer->name; break;
+                case DisplayFormat::NameAndDistance: text = racer->name + "  " + metres; break;
+                case DisplayFormat::RankNameDistance:
+                    text = rank + "  " + racer->name + "  " + metres;
+                    break;
+            }
+        }
+        label->text = text;
+    }
+    for (Transform* child : self->children()) {
+        if (auto* r = child->gameObject()->GetComponent<Renderer>()) r->SetEnabled(visible);
+    }
+}
+
+}  // namespace paddock
