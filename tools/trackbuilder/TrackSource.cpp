@@ -72,7 +72,7 @@ std::optional<TrackSource> TrackSource::Parse(const json& doc, std::vector<std::
     Reader r(errors);
     TrackSource t;
     r.Object(doc, "",
-             {"name", "origin", "heading", "road", "runoff", "barrier", "sections", "racingLine",
+             {"name", "trackNumber", "origin", "heading", "road", "runoff", "barrier", "sections", "racingLine",
               "finishLine", "grid", "startPoint", "checkpoints", "speedTraps", "offRoad", "scenery",
               "terrain"});
     if (!doc.is_object()) return std::nullopt;
@@ -85,6 +85,7 @@ std::optional<TrackSource> TrackSource::Parse(const json& doc, std::vector<std::
             break;
         }
     }
+    r.Number(doc, "trackNumber", t.trackNumber, "", 1, 10);
     if (doc.contains("origin")) {
         const json& o = doc["origin"];
         if (!o.is_array() || o.size() != 3 || !o[0].is_number() || !o[1].is_number() ||

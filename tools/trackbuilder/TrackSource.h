@@ -45,6 +45,7 @@ struct SceneryBox {
 
 struct TrackSource {
     std::string name;
+    int trackNumber = 0;  ///< place in the championship, 1 to 10; 0 outside it
     Vector3 origin;
     float heading = 0;  ///< degrees, 0 runs along +z
 

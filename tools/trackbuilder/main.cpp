@@ -1,7 +1,9 @@
 // trackbuilder: generates track scenes and their resources from compact track sources.
 //
-//   trackbuilder --out CONTENT_DIR [--services FRAGMENT.json] TRACK.track.json...
+//   trackbuilder --out CONTENT_DIR [--services FRAGMENT.json] [--resources DIR] TRACK.track.json...
 //
+// --resources is where the services' templates are read from (default CONTENT_DIR/resources):
+// a championship track's race screen is written out from its template with the track number.
 // Writes CONTENT_DIR/resources/Tracks/Surfaces/ (shared surfaces), and for each track
 // CONTENT_DIR/scenes/<name>.json and CONTENT_DIR/resources/Tracks/<name>/. The same inputs
 // give the same bytes.
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "CentreLine.h"
+#include "RaceServices.h"
 #include "SurfaceLibrary.h"
 #include "TrackBuilder.h"
 #include "TrackSource.h"
@@ -43,14 +46,15 @@ bool ReadJson(const std::string& file, ordered_json& out, std::string& error) {
 
 int Usage() {
     std::cerr
-        << "usage: trackbuilder --out CONTENT_DIR [--services FRAGMENT.json] TRACK.track.json...\n";
+        << "usage: trackbuilder --out CONTENT_DIR [--services FRAGMENT.json] [--resources DIR] "
+           "TRACK.track.json...\n";
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string out, servicesFile;
+    std::string out, servicesFile, resources;
     std::vector<std::string> tracks;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -58,6 +62,8 @@ int main(int argc, char** argv) {
             out = argv[++i];
         } else if (a == "--services" && i + 1 < argc) {
             servicesFile = argv[++i];
+        } else if (a == "--resources" && i + 1 < argc) {
+            resources = argv[++i];
         } else if (!a.empty() && a[0] == '-') {
             return Usage();
         } else {
@@ -68,29 +74,13 @@ int main(int argc, char** argv) {
 
     ordered_json services = ordered_json::array();
     if (!servicesFile.empty()) {
-        ordered_json doc;
         std::string err;
-        if (!ReadJson(servicesFile, doc, err)) {
+        if (!RaceServices::Read(servicesFile, services, err)) {
             std::cerr << "trackbuilder: " << err << "\n";
             return 1;
         }
-        // A bare list of objects, or a scene-like {"objects": [...]}.
-        const ordered_json* list =
-            doc.is_object() && doc.contains("objects") ? &doc["objects"] : &doc;
-        if (!list->is_array()) {
-            std::cerr << "trackbuilder: " << servicesFile
-                      << ": expected a list of objects in scene format\n";
-            return 1;
-        }
-        for (size_t i = 0; i < list->size(); ++i) {
-            if (!(*list)[i].is_object()) {
-                std::cerr << "trackbuilder: " << servicesFile << ": /" << i
-                          << ": expected an object\n";
-                return 1;
-            }
-        }
-        services = *list;
     }
+    if (resources.empty()) resources = out + "/resources";
 
     std::vector<std::string> errors;
     if (!SurfaceLibrary::Write(out, errors)) {
@@ -122,9 +112,15 @@ int main(int argc, char** argv) {
         }
         std::optional<CentreLine> line;
         if (src) line = CentreLine::Build(*src, errors);
+        ordered_json trackServices = services;
+        if (line && src->trackNumber > 0 &&
+            !RaceServices::WithTrackNumber(services, src->trackNumber, resources, trackServices,
+                                           errors)) {
+            line.reset();
+        }
         if (line) {
             TrackBuilder builder(*src, *line);
-            if (builder.Layout(errors) && builder.Write(out, services, errors)) {
+            if (builder.Layout(errors) && builder.Write(out, trackServices, errors)) {
                 std::printf(
                     "trackbuilder: %s: lap %.0f m, %zu route nodes over %.0f m, %d grid slots\n",
                     src->name.c_str(), line->length(), builder.nodes().size(),
