@@ -17,6 +17,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Transform.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "race/RaceManager.h"
@@ -175,6 +176,51 @@ TEST_F(RaceScreens, CountdownFromTheChaseCamera) {
     ExpectCarAtItsProjection(*chase_, p, 40);
     ExpectTextDrawn("Countdown", p);
     ExpectTextDrawn("Speed", p);
+}
+
+TEST_F(RaceScreens, BrakeLightsAndNitroFlamesShowBehindTheCar) {
+    Picture dark = Run(250);
+    GameObject* player = Player();
+    Transform* lights = player->transform()->Find("BrakeLights");
+    Transform* flame = player->transform()->Find("NitroGroup/NitroFlameLeft");
+    ASSERT_TRUE(lights && flame);
+    auto changedNear = [&](const Picture& a, const Picture& b, Vector3 world) {
+        Vector3 s = chase_->WorldToScreenPoint(world);
+        int n = 0;
+        for (int y = static_cast<int>(s.y) - 25; y < s.y + 25; ++y) {
+            for (int x = static_cast<int>(s.x) - 25; x < s.x + 25; ++x) {
+                Color ca = a.At(x, y), cb = b.At(x, y);
+                if (std::fabs(ca.r - cb.r) + std::fabs(ca.g - cb.g) + std::fabs(ca.b - cb.b) > 0.2f)
+                    ++n;
+            }
+        }
+        return n;
+    };
+    lights->gameObject()->SetActive(false);
+    Picture off = Redraw();
+    lights->gameObject()->SetActive(true);
+    Picture on = Redraw();
+    on.Save("race_brake_lights.png");
+    EXPECT_GT(changedNear(on, off, lights->position()), 10) << "the brake light does not show";
+    Color lit = on.At(chase_->WorldToScreenPoint(lights->position()).x,
+                      chase_->WorldToScreenPoint(lights->position()).y);
+    EXPECT_GT(lit.r, 0.7f);
+    EXPECT_LT(lit.g, 0.4f);
+
+    auto* ps = flame->gameObject()->GetComponent<ParticleSystem>();
+    ASSERT_TRUE(ps);
+    flame->parent()->gameObject()->SetActive(true);  // as the car does when nitro burns
+    ps->Clear();
+    Picture noFlame = Redraw();
+    ps->Emit(40);
+    ps->Simulate(0.05f);
+    Picture flaming = Redraw();
+    flaming.Save("race_nitro_flame.png");
+    EXPECT_GT(changedNear(flaming, noFlame, flame->position()), 10)
+        << "the nitro flame does not show: " << ps->particleCount() << " particles, flame at "
+        << chase_->WorldToScreenPoint(flame->position()).x << ", "
+        << chase_->WorldToScreenPoint(flame->position()).y;
+    (void)dark;
 }
 
 TEST_F(RaceScreens, MidRaceFromTheChaseAndCockpitCameras) {
