@@ -362,6 +362,48 @@ TEST(TrackBuilder, PlaceholderLightAndCameraGiveWayToTheServicesOwn) {
     fs::remove_all(dir);
 }
 
+// A championship track's number reaches the race screen, which the services bring as a
+// template: the builder writes it out whole, references renamed with the object.
+TEST(TrackBuilder, TrackNumberReachesTheRaceScreen) {
+    fs::path dir = TempDir("number");
+    fs::create_directories(dir / "res/UI");
+    nlohmann::json doc = nlohmann::json::parse(kOval);
+    doc["trackNumber"] = 4;
+    std::ofstream(dir / "oval.track.json") << doc.dump();
+    std::ofstream(dir / "res/UI/Screen.json") << R"({"name": "Screen", "components": [
+        {"type": "RaceUI", "racePanel": "/Screen/Panel", "fadeSpeed": 2}],
+        "children": [{"name": "Panel"}]})";
+    std::ofstream(dir / "services.json")
+        << R"([{"name": "RankManager"}, {"template": "UI/Screen", "name": "RaceUI"}])";
+    std::string log;
+    std::string cmd = std::string("\"") + TRACKBUILDER + "\" --out \"" + (dir / "out").string() +
+                      "\" --services \"" + (dir / "services.json").string() + "\" --resources \"" +
+                      (dir / "res").string() + "\" \"" + (dir / "oval.track.json").string() +
+                      "\" > \"" + (dir / "log").string() + "\" 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << Slurp(dir / "log");
+    nlohmann::json scene = nlohmann::json::parse(Slurp(dir / "out/scenes/oval.json"));
+    const nlohmann::json* ui = nullptr;
+    for (const auto& o : scene["objects"]) {
+        if (o["name"] == "RaceUI") ui = &o;
+    }
+    ASSERT_NE(ui, nullptr);
+    EXPECT_FALSE(ui->contains("template")) << "written out, so the number can be set";
+    ASSERT_EQ((*ui)["components"].size(), 1u);
+    const nlohmann::json& c = (*ui)["components"][0];
+    EXPECT_EQ(c["TrackNumber"], 4);
+    EXPECT_EQ(c["fadeSpeed"], 2) << "the template's own fields kept";
+    EXPECT_EQ(c["racePanel"], "/RaceUI/Panel") << "references follow the instance's name";
+    EXPECT_EQ((*ui)["children"][0]["name"], "Panel");
+
+    // No race screen to carry the number: refused, no scene.
+    std::ofstream(dir / "services.json") << R"([{"name": "RankManager"}])";
+    fs::remove_all(dir / "out");
+    EXPECT_NE(std::system(cmd.c_str()), 0);
+    EXPECT_NE(Slurp(dir / "log").find("/trackNumber"), std::string::npos) << Slurp(dir / "log");
+    EXPECT_FALSE(fs::exists(dir / "out/scenes/oval.json"));
+    fs::remove_all(dir);
+}
+
 TEST_P(TrackBuilderRefuses, WithAReasonAndNoScene) {
     fs::path dir = TempDir("bad");
     fs::create_directories(dir);
@@ -401,6 +443,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenSource{"zone round a bend",
                      R"({"offRoad": [{"from": 350, "to": 450, "side": "left"}]})",
                      "lies along one straight"},
+        BrokenSource{"track number past the season", R"({"trackNumber": 11})",
+                     "/trackNumber: must lie between 1"},
         BrokenSource{"few grid slots", R"({"grid": {"slots": 12}})",
                      "/grid/slots: must lie between 20"},
         BrokenSource{"no finish line", R"({"finishLine": null})", "/finishLine"},
