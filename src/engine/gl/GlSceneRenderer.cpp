@@ -305,6 +305,7 @@ void GlSceneRenderer::DrawSky(Camera&, const Frame& f) {
 
 void GlSceneRenderer::DrawItem(const Item& item, const Frame&) {
     lit_.Set("uModel", item.model);
+    lit_.Set("uNormalMatrix", item.model.inverse().transpose());
     gl().BindVertexArray(item.mesh->vao);
     if (item.terrain) {
         const TerrainData& d = *item.terrain->terrainData;

@@ -8,6 +8,7 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
+uniform mat4 uNormalMatrix;  // inverse transpose of uModel
 uniform mat4 uView;
 uniform mat4 uProj;
 out vec3 vWorld;
@@ -16,7 +17,7 @@ out vec2 vUv;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = mat3(transpose(inverse(uModel))) * aNormal;
+    vNormal = mat3(uNormalMatrix) * aNormal;
     vUv = aUv;
     gl_Position = uProj * uView * w;
 }
