@@ -8,7 +8,7 @@
 namespace paddock {
 
 class DriverControllerScript : public Component {
-public:
+  public:
     Ref<Animator> animator;  ///< empty: the animator on this object
 
     static void Reflect(TypeBuilder<DriverControllerScript>& t);

@@ -16,7 +16,8 @@ void MobileControlManager::Reflect(TypeBuilder<MobileControlManager>& t) {
 
 void MobileControlManager::Awake() {
     instance = this;
-    if (!PlayerPrefs::HasKey("MobileControlType")) PlayerPrefs::SetString("MobileControlType", "Touch");
+    if (!PlayerPrefs::HasKey("MobileControlType"))
+        PlayerPrefs::SetString("MobileControlType", "Touch");
 }
 
 void MobileControlManager::OnDestroy() {

@@ -11,7 +11,7 @@ namespace paddock {
 class PlayerControl;
 
 class MobileControlManager : public Component {
-public:
+  public:
     static MobileControlManager* instance;
 
     Ref<GameObject> touchPanel;  ///< the touch control set

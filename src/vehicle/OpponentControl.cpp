@@ -99,10 +99,12 @@ void OpponentControl::Sensors() {
     // The nearer the obstacle, the less the factor: a hit close by barely turns the car, one at
     // the far end of the ray turns it fully. Each ray starts from what the previous one left.
     if (CountedHit(30, wideAngle_rayDistance, d)) {
-        avoidanceSteer = Mathf::Lerp(avoidanceSteer, -avoidanceSensitivity, d / wideAngle_rayDistance);
+        avoidanceSteer =
+            Mathf::Lerp(avoidanceSteer, -avoidanceSensitivity, d / wideAngle_rayDistance);
     }
     if (CountedHit(-30, wideAngle_rayDistance, d)) {
-        avoidanceSteer = Mathf::Lerp(avoidanceSteer, avoidanceSensitivity, d / wideAngle_rayDistance);
+        avoidanceSteer =
+            Mathf::Lerp(avoidanceSteer, avoidanceSensitivity, d / wideAngle_rayDistance);
     }
     // The short-angle rays are normalised by the forward ray's length, not their own.
     const float halfSensitivity = 0.5f * avoidanceSensitivity;
@@ -115,10 +117,12 @@ void OpponentControl::Sensors() {
         }
     }
     if (CountedHit(90, sideways_rayDistance, d)) {
-        avoidanceSteer = Mathf::Lerp(avoidanceSteer, -avoidanceSensitivity, d / sideways_rayDistance);
+        avoidanceSteer =
+            Mathf::Lerp(avoidanceSteer, -avoidanceSensitivity, d / sideways_rayDistance);
     }
     if (CountedHit(-90, sideways_rayDistance, d)) {
-        avoidanceSteer = Mathf::Lerp(avoidanceSteer, avoidanceSensitivity, d / sideways_rayDistance);
+        avoidanceSteer =
+            Mathf::Lerp(avoidanceSteer, avoidanceSensitivity, d / sideways_rayDistance);
     }
 }
 
@@ -172,14 +176,12 @@ void OpponentControl::Navigate() {
     requiredSpeed = topSpeed;
     aproachingAngle = Vector3::Angle(aim->forward(), self->forward());
     spinningAngle = (rigid ? rigid->angularVelocity().magnitude() : 0.0f) * cautionAmount;
-    cautionRequired =
-        Mathf::InverseLerp(0, cautionAngle, std::max(spinningAngle, aproachingAngle));
+    cautionRequired = Mathf::InverseLerp(0, cautionAngle, std::max(spinningAngle, aproachingAngle));
     requiredSpeed = Mathf::Lerp(topSpeed, topSpeed * cautionSpeed, cautionRequired);
 
     const float time = Time::time();
     const float wander = Mathf::PerlinNoise(time * wanderRate, randomValue);
-    offsetTargetPos =
-        aim->position() + aim->right() * ((wander * 2 - 1) * maxWanderDistance);
+    offsetTargetPos = aim->position() + aim->right() * ((wander * 2 - 1) * maxWanderDistance);
 
     throttleSensitvity = requiredSpeed < currentSpeed ? brakeSensitivity : accelerationSensitivity;
     throttle = Mathf::Clamp((requiredSpeed - currentSpeed) * throttleSensitvity, -1.0f, 1.0f);
@@ -188,7 +190,8 @@ void OpponentControl::Navigate() {
 
     steerVector = self->InverseTransformPoint(offsetTargetPos);
     targetAngle = std::atan2(steerVector.x, steerVector.z) * 57.29578f;
-    newSteer = Mathf::Clamp(targetAngle * steerSensitivity, -1.0f, 1.0f) * Mathf::Sign(currentSpeed);
+    newSteer =
+        Mathf::Clamp(targetAngle * steerSensitivity, -1.0f, 1.0f) * Mathf::Sign(currentSpeed);
 
     FeedInput(throttle, throttle, newSteer);
 }

@@ -16,7 +16,7 @@ class Statistics;
 class GameObject;
 
 class OpponentControl : public Component {
-public:
+  public:
     // Authored.
     float accelerationSensitivity = 1;  ///< throttle per mph below the wanted speed
     float brakeSensitivity = 1;         ///< throttle per mph above the wanted speed
@@ -62,26 +62,26 @@ public:
     /// Hands the inputs to the car, braking hard when the forward ray sees something.
     void FeedInput(float motor, float brake, float steer);
 
-private:
+  private:
     /// A ray at `angle` degrees right of the car's nose; the hit distance when it counts.
     bool CountedHit(float angle, float length, float& distance) const;
 
     Car_Controller* car_controller = nullptr;
     Ref<Rigidbody> rigid;
-    Ref<GameObject> target;       ///< the look-ahead target, re-read every step
-    bool shouldBrake = false;     ///< set and cleared by the forward ray only
-    float stuckTimer = 0;         ///< (s)
+    Ref<GameObject> target;    ///< the look-ahead target, re-read every step
+    bool shouldBrake = false;  ///< set and cleared by the forward ray only
+    float stuckTimer = 0;      ///< (s)
     float newSteer = 0;
     float avoidanceSteer = 0;
-    float randomValue = 0;        ///< noise seed, 0..100
-    float requiredSpeed = 0;      ///< (mph)
-    float aproachingAngle = 0;    ///< (degrees)
-    float spinningAngle = 0;      ///< (degrees)
-    float cautionRequired = 0;    ///< 0..1
-    float cautionAngle = 45;      ///< (degrees) caution is full here
+    float randomValue = 0;      ///< noise seed, 0..100
+    float requiredSpeed = 0;    ///< (mph)
+    float aproachingAngle = 0;  ///< (degrees)
+    float spinningAngle = 0;    ///< (degrees)
+    float cautionRequired = 0;  ///< 0..1
+    float cautionAngle = 45;    ///< (degrees) caution is full here
     float throttleSensitvity = 0;
     float throttle = 0;
-    float targetAngle = 0;        ///< (degrees) positive when the aim point is to the right
+    float targetAngle = 0;  ///< (degrees) positive when the aim point is to the right
     Vector3 offsetTargetPos;
     Vector3 steerVector;
     int ignoreCollisionLayer = -1;

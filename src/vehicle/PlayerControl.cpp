@@ -31,7 +31,9 @@ void PlayerControl::Reflect(TypeBuilder<PlayerControl>& t) {
         .Field("leftTurn", &PlayerControl::leftTurn);
 }
 
-void PlayerControl::Awake() { car_controller = GetComponent<Car_Controller>(); }
+void PlayerControl::Awake() {
+    car_controller = GetComponent<Car_Controller>();
+}
 
 void PlayerControl::Start() {
     if (inputType == InputTypes::Desktop) return;

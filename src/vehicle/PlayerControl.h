@@ -11,7 +11,7 @@ namespace paddock {
 class Car_Controller;
 
 class PlayerControl : public Component {
-public:
+  public:
     enum class InputTypes { Desktop = 0, Mobile = 1, Automatic = 2 };
     enum class SteerType { TiltToSteer = 0, TouchSteer = 1 };
 
@@ -29,7 +29,7 @@ public:
     /// Puts the car back at the node behind the last one it reached, once the race runs.
     void Respawn();
 
-private:
+  private:
     void FindUI();
     void DesktopControl();
     void MobileControl();

@@ -11,9 +11,13 @@ void UIButton::Reflect(TypeBuilder<UIButton>& t) {
         .Field("buttonPressed", &UIButton::buttonPressed);
 }
 
-void UIButton::OnPointerDown(const PointerEventData&) { buttonPressed = true; }
+void UIButton::OnPointerDown(const PointerEventData&) {
+    buttonPressed = true;
+}
 
-void UIButton::OnPointerUp(const PointerEventData&) { buttonPressed = false; }
+void UIButton::OnPointerUp(const PointerEventData&) {
+    buttonPressed = false;
+}
 
 void UIButton::Update() {
     const float step = Time::deltaTime() * inputSensitivity;

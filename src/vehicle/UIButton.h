@@ -9,10 +9,10 @@
 namespace paddock {
 
 class UIButton : public Component, public IPointerDownHandler, public IPointerUpHandler {
-public:
-    float inputValue = 0;          ///< ramped output, 0..1
-    float inputSensitivity = 1.5f; ///< ramp speed (1/s)
-    bool buttonPressed = false;    ///< a pointer is down on the button
+  public:
+    float inputValue = 0;           ///< ramped output, 0..1
+    float inputSensitivity = 1.5f;  ///< ramp speed (1/s)
+    bool buttonPressed = false;     ///< a pointer is down on the button
 
     static void Reflect(TypeBuilder<UIButton>& t);
 

@@ -26,7 +26,9 @@ DriverWorld::DriverWorld() : engine_(OneStepPerFrame()) {
     engine_.NewScene("DriverWorld");
 }
 
-DriverWorld::~DriverWorld() { PlayerPrefs::DeleteAll(); }
+DriverWorld::~DriverWorld() {
+    PlayerPrefs::DeleteAll();
+}
 
 GameObject* DriverWorld::AddBox(const std::string& name, Vector3 center, Vector3 size,
                                 Quaternion rotation, const std::string& layer) {

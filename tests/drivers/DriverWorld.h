@@ -14,7 +14,7 @@
 namespace paddock::test {
 
 class DriverWorld {
-public:
+  public:
     DriverWorld();
     ~DriverWorld();
 
@@ -35,7 +35,7 @@ public:
     /// Frames of one physics step each.
     void Steps(int steps) { engine_.RunFrames(steps); }
 
-private:
+  private:
     Engine engine_;
 };
 

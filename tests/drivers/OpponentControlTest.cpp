@@ -64,24 +64,23 @@ TEST_P(OpponentSensors, SteerAwayByHowFarTheHitIs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OpponentSensors,
-    ::testing::Values(
-        SensorCase{"NothingAround", {}, 0.0f},
-        // lerp(0, -0.1, 2 / 4)
-        SensorCase{"WallTwoMetresRight", {{"side", 90, 2}}, -0.05f},
-        SensorCase{"WallOneMetreLeft", {{"side", -90, 1}}, 0.025f},
-        // The wide rays normalise by their own 8 m.
-        SensorCase{"WideRightAtFour", {{"wide", 30, 4}}, -0.05f},
-        SensorCase{"WideLeftAtTwo", {{"wide", -30, 2}}, 0.025f},
-        // The short rays normalise by the forward ray's 8 m: 4 / 8, not 4 / 10.
-        SensorCase{"ShortRightAtFour", {{"short", 15, 4}}, -0.025f},
-        SensorCase{"ShortLeftSevenAtTwo", {{"short", -7, 2}}, 0.0125f},
-        // Beyond 8 m the factor is clamped: the full half strength.
-        SensorCase{"ShortRightAtNine", {{"short", 7, 9}}, -0.05f},
-        // Each ray starts from what the previous one left: right side gives -0.05, then the
-        // left side lerps that halfway to +0.1.
-        SensorCase{"BothSidesTwoMetres", {{"side", 90, 2}, {"side", -90, 2}}, 0.025f},
-        // +30° first: -0.05; then +15° at 2 m: lerp(-0.05, -0.05, 0.25) stays.
-        SensorCase{"WideThenShort", {{"wide", 30, 4}, {"short", 15, 2}}, -0.05f}),
+    ::testing::Values(SensorCase{"NothingAround", {}, 0.0f},
+                      // lerp(0, -0.1, 2 / 4)
+                      SensorCase{"WallTwoMetresRight", {{"side", 90, 2}}, -0.05f},
+                      SensorCase{"WallOneMetreLeft", {{"side", -90, 1}}, 0.025f},
+                      // The wide rays normalise by their own 8 m.
+                      SensorCase{"WideRightAtFour", {{"wide", 30, 4}}, -0.05f},
+                      SensorCase{"WideLeftAtTwo", {{"wide", -30, 2}}, 0.025f},
+                      // The short rays normalise by the forward ray's 8 m: 4 / 8, not 4 / 10.
+                      SensorCase{"ShortRightAtFour", {{"short", 15, 4}}, -0.025f},
+                      SensorCase{"ShortLeftSevenAtTwo", {{"short", -7, 2}}, 0.0125f},
+                      // Beyond 8 m the factor is clamped: the full half strength.
+                      SensorCase{"ShortRightAtNine", {{"short", 7, 9}}, -0.05f},
+                      // Each ray starts from what the previous one left: right side gives -0.05,
+                      // then the left side lerps that halfway to +0.1.
+                      SensorCase{"BothSidesTwoMetres", {{"side", 90, 2}, {"side", -90, 2}}, 0.025f},
+                      // +30° first: -0.05; then +15° at 2 m: lerp(-0.05, -0.05, 0.25) stays.
+                      SensorCase{"WideThenShort", {{"wide", 30, 4}, {"short", 15, 2}}, -0.05f}),
     [](const ::testing::TestParamInfo<SensorCase>& info) { return std::string(info.param.name); });
 
 TEST(OpponentSensors, KnockedOutCarsAreInvisible) {
@@ -216,9 +215,9 @@ struct SteerCase {
     const char* name;
     Vector3 aimPoint;
     bool reversing;
-    float avoidance;     // sensor steering added before the clamp (set by a side wall)
-    float targetAngle;   // expected, degrees
-    float steerInput;    // expected
+    float avoidance;    // sensor steering added before the clamp (set by a side wall)
+    float targetAngle;  // expected, degrees
+    float steerInput;   // expected
 };
 
 class OpponentSteering : public ::testing::TestWithParam<SteerCase> {};
@@ -326,7 +325,6 @@ TEST(OpponentStart, RandomWanderIsDrawnOnceAtStart) {
     EXPECT_GE(ai->wanderRate, 0.01f);
     EXPECT_LE(ai->wanderRate, 0.2f);
 }
-
 
 // --- Stuck check -----------------------------------------------------------------------------
 

@@ -12,9 +12,9 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Transform.h"
 #include "platform/input/IInputSource.h"
+#include "platform/render/Animator.h"
 #include "platform/ui/UIInput.h"
 #include "race/RaceManager.h"
-#include "platform/render/Animator.h"
 #include "race/Statistics.h"
 #include "vehicle/Car_Controller.h"
 #include "vehicle/DriverControllerScript.h"
@@ -29,7 +29,7 @@ constexpr float kFrame = 0.02f;
 
 // Input a test hands over between frames; the input system takes it at the next frame.
 class QueuedInput : public IInputSource {
-public:
+  public:
     std::vector<InputEvent> pending;
     void Poll(std::vector<InputEvent>& events) override {
         events.insert(events.end(), pending.begin(), pending.end());
@@ -38,7 +38,7 @@ public:
 };
 
 class ControlsScene {
-public:
+  public:
     /// Loads the control panels with `storedType` under "MobileControlType" (none when empty).
     explicit ControlsScene(const std::string& storedType = "") : engine_(Options()) {
         PlayerPrefs::DeleteAll();
@@ -53,7 +53,8 @@ public:
     ~ControlsScene() { PlayerPrefs::DeleteAll(); }
 
     /// The player's car with an inert controller holding the inputs; its start runs next frame.
-    PlayerControl* AddPlayer(PlayerControl::InputTypes type = PlayerControl::InputTypes::Automatic) {
+    PlayerControl* AddPlayer(
+        PlayerControl::InputTypes type = PlayerControl::InputTypes::Automatic) {
         car = GameObject::Create("PlayerCar");
         car->tag = "Player";
         controller = car->AddComponent<Car_Controller>();
@@ -94,7 +95,7 @@ public:
     GameObject* car = nullptr;
     Car_Controller* controller = nullptr;
 
-private:
+  private:
     static EngineOptions Options() {
         EngineOptions o;
         o.contentRoot = PADDOCK_TEST_DATA_DIR "/content";
@@ -177,20 +178,24 @@ TEST_P(ControlSet, FollowsTheStoredType) {
     EXPECT_EQ(control->steerType, c.steer);
     // The panel shown decides which buttons are found (only active objects are).
     EXPECT_EQ(control->accelerate.get(), s.Button("Accelerate_UI"));
-    EXPECT_EQ(static_cast<bool>(control->rightTurn), c.steer == PlayerControl::SteerType::TouchSteer);
+    EXPECT_EQ(static_cast<bool>(control->rightTurn),
+              c.steer == PlayerControl::SteerType::TouchSteer);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ControlSet,
-    ::testing::Values(
-        ControlTypeCase{"Touch", "Touch", "Touch", true, false, PlayerControl::SteerType::TouchSteer},
-        ControlTypeCase{"Tilt", "Tilt", "Tilt", false, true, PlayerControl::SteerType::TiltToSteer},
-        ControlTypeCase{"AbsentBecomesTouch", "", "Touch", true, false,
-                        PlayerControl::SteerType::TouchSteer},
-        // Anything else leaves the panels as authored and the default tilt steering.
-        ControlTypeCase{"Unknown", "Joystick", "Joystick", true, false,
-                        PlayerControl::SteerType::TiltToSteer}),
-    [](const ::testing::TestParamInfo<ControlTypeCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(ControlTypeCase{"Touch", "Touch", "Touch", true, false,
+                                      PlayerControl::SteerType::TouchSteer},
+                      ControlTypeCase{"Tilt", "Tilt", "Tilt", false, true,
+                                      PlayerControl::SteerType::TiltToSteer},
+                      ControlTypeCase{"AbsentBecomesTouch", "", "Touch", true, false,
+                                      PlayerControl::SteerType::TouchSteer},
+                      // Anything else leaves the panels as authored and the default tilt steering.
+                      ControlTypeCase{"Unknown", "Joystick", "Joystick", true, false,
+                                      PlayerControl::SteerType::TiltToSteer}),
+    [](const ::testing::TestParamInfo<ControlTypeCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST(ControlSet, WithoutAControlOnlyThePanelsChange) {
     ControlsScene s("Tilt");
@@ -324,14 +329,15 @@ TEST_P(DesktopAxes, OneAxisForThrottleAndBrake) {
     EXPECT_NEAR(s.controller->brakeInput, c.brake, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DesktopAxes,
-    ::testing::Values(AxisCase{"FullBackwardsBrakes", 0, -1, 0, 0, 1},
-                      AxisCase{"FullForward", 0, 1, 0, 1, 0},
-                      AxisCase{"HalfBackLeft", -0.5f, -0.5f, -0.5f, 0, 0.5f},
-                      AxisCase{"PartThrottleRight", 0.8f, 0.3f, 0.8f, 0.3f, 0},
-                      AxisCase{"AtRest", 0, 0, 0, 0, 0}),
-    [](const ::testing::TestParamInfo<AxisCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DesktopAxes,
+                         ::testing::Values(AxisCase{"FullBackwardsBrakes", 0, -1, 0, 0, 1},
+                                           AxisCase{"FullForward", 0, 1, 0, 1, 0},
+                                           AxisCase{"HalfBackLeft", -0.5f, -0.5f, -0.5f, 0, 0.5f},
+                                           AxisCase{"PartThrottleRight", 0.8f, 0.3f, 0.8f, 0.3f, 0},
+                                           AxisCase{"AtRest", 0, 0, 0, 0, 0}),
+                         [](const ::testing::TestParamInfo<AxisCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(DesktopControl, LeftShiftIsNitroAndTheButtonsAreNotLookedUp) {
     ControlsScene s("Touch");
@@ -341,7 +347,8 @@ TEST(DesktopControl, LeftShiftIsNitroAndTheButtonsAreNotLookedUp) {
     s.Frames(1);
     EXPECT_TRUE(s.controller->usingNitro);
     EXPECT_FALSE(control->accelerate);
-    EXPECT_EQ(control->steerType, PlayerControl::SteerType::TiltToSteer) << "the manager is not asked";
+    EXPECT_EQ(control->steerType, PlayerControl::SteerType::TiltToSteer)
+        << "the manager is not asked";
     s.input->pending.push_back(InputEvent::Key(KeyCode::LeftShift, false));
     s.Frames(1);
     EXPECT_FALSE(s.controller->usingNitro);
