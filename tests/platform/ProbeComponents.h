@@ -19,6 +19,7 @@ public:
     Ref<GameObject> child;
     Ref<GameObject> prefab;
     bool spawnOnAwake = false;
+    int type = 0;  // a field whose name is the loader's type key
 
     static void Reflect(TypeBuilder<Probe>& t) {
         t.Field("label", &Probe::label)
@@ -26,7 +27,8 @@ public:
             .Field("target", &Probe::target)
             .Field("child", &Probe::child)
             .Field("prefab", &Probe::prefab)
-            .Field("spawnOnAwake", &Probe::spawnOnAwake);
+            .Field("spawnOnAwake", &Probe::spawnOnAwake)
+            .Field("type", &Probe::type);
     }
     void Awake() override { Journal().push_back(label + ".Awake"); }
     void OnEnable() override { Journal().push_back(label + ".OnEnable"); }

@@ -60,6 +60,15 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScene{"Missing", "Missing.json: cannot be read"}),
     [](const ::testing::TestParamInfo<BadScene>& info) { return std::string(info.param.scene); });
 
+TEST(SceneLoader, AComponentWithATypeFieldIsNamedByTheComponentKey) {
+    Engine engine(Options());
+    ASSERT_TRUE(engine.LoadSceneNow("ComponentKey"));
+    auto* p = GameObject::Find("A")->GetComponent<Probe>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->type, 2);
+    EXPECT_EQ(p->label, "typed");
+}
+
 TEST(SceneLoader, SceneNotInTheBuildListIsRefused) {
     Engine engine(Options());
     LogCapture log;

@@ -52,6 +52,7 @@ struct PendingFields {
     const TypeInfo* type;
     const json* data;
     std::string place;
+    std::string typeKey;
 };
 
 class Builder {
@@ -169,14 +170,17 @@ public:
     }
 
     void BuildComponent(const json& c, GameObject* go, const std::string& place) {
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+        // The type is named by "type", or by "component" when the class has a field of its own
+        // called "type" (an Image's fill type).
+        const char* typeKey = c.is_object() && c.contains("component") ? "component" : "type";
+        if (!c.is_object() || !c.contains(typeKey) || !c[typeKey].is_string()) {
             Fail(place, "a component needs a \"type\" string");
             return;
         }
-        std::string type = c["type"].get<std::string>();
+        std::string type = c[typeKey].get<std::string>();
         const TypeInfo* info = TypeRegistry::Get().Find(type);
         if (!info) {
-            Fail(place + "/type", "unknown component type '" + type + "'");
+            Fail(place + "/" + typeKey, "unknown component type '" + type + "'");
             return;
         }
         Component* comp = go->Attach(info->create(), false);
@@ -187,7 +191,7 @@ public:
                 Fail(place + "/enabled", "expected true or false");
             }
         }
-        pending.push_back({comp, info, &c, place});
+        pending.push_back({comp, info, &c, place, typeKey});
     }
 
     GameObject* Resolve(const std::string& path) const {
@@ -209,7 +213,7 @@ public:
         ctx.resolvePath = [this](const std::string& p) { return Resolve(p); };
         for (const PendingFields& pf : pending) {
             for (auto it = pf.data->begin(); it != pf.data->end(); ++it) {
-                if (it.key() == "type" || it.key() == "enabled") continue;
+                if (it.key() == pf.typeKey || it.key() == "enabled") continue;
                 ctx.place = pf.place + "/" + it.key();
                 const FieldInfo* f = pf.type->FindField(it.key());
                 if (!f) {

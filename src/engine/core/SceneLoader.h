@@ -3,6 +3,7 @@
 //   {"name": "...", "tag": "Untagged", "layer": "Default", "active": true,
 //    "position": [x,y,z], "rotation": [x,y,z] (Euler degrees), "scale": [x,y,z],
 //    "components": [{"type": "RaceManager", "enabled": true, "totalLaps": 3, ...}],
+//    (a class with a field named "type" is named by "component": {"component": "Image", "type": 1})
 //    "children": [ ... ]}
 // or an instance of a template: {"template": "PlayerCars/Car", "name": ..., "position": ...}.
 // References between objects are paths from the file's roots ("/Track/Path"); templates are
