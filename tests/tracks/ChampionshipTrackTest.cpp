@@ -91,8 +91,8 @@ TEST_P(ChampionshipTrackTest, LoadsAndIsRaceable) {
                 break;
             }
         }
-        EXPECT_GE(straight, 120) << track.scene << ": the tight corner at node " << k
-                                 << " (radius " << radius[k] << " m) needs a braking straight";
+        EXPECT_GE(straight, 120) << track.scene << ": the tight corner at node " << k << " (radius "
+                                 << radius[k] << " m) needs a braking straight";
     }
     std::printf("%-2d %-16s lap %.0f m, tightest %.0f m, %d route nodes\n", track.number,
                 track.scene, circuit->Length(), tightest, n);

@@ -55,8 +55,7 @@ TEST_P(TrackField, TenComputerDriversCompleteALap) {
     for (; f < frames && !allDone(); f += 50) engine.RunFrames(50);
     RaceManager::playerAutopilot = false;
     for (Statistics* s : racers) {
-        EXPECT_GE(s->lap, 2) << track.scene << ": " << s->gameObject()->tag
-                             << " completed a lap";
+        EXPECT_GE(s->lap, 2) << track.scene << ": " << s->gameObject()->tag << " completed a lap";
         EXPECT_FALSE(s->knockedOut) << s->gameObject()->tag;
     }
     std::printf("%s: every car round in %.0f s\n", track.scene, f * o.fixedFrameTime);

@@ -72,9 +72,9 @@ std::optional<TrackSource> TrackSource::Parse(const json& doc, std::vector<std::
     Reader r(errors);
     TrackSource t;
     r.Object(doc, "",
-             {"name", "trackNumber", "origin", "heading", "road", "runoff", "barrier", "sections", "racingLine",
-              "finishLine", "grid", "startPoint", "checkpoints", "speedTraps", "offRoad", "scenery",
-              "terrain"});
+             {"name", "trackNumber", "origin", "heading", "road", "runoff", "barrier", "sections",
+              "racingLine", "finishLine", "grid", "startPoint", "checkpoints", "speedTraps",
+              "offRoad", "scenery", "terrain"});
     if (!doc.is_object()) return std::nullopt;
 
     r.Str(doc, "name", t.name, "");
