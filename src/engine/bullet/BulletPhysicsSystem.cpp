@@ -969,8 +969,10 @@ struct BulletPhysicsSystem::Impl {
         }
     };
 
-    // The broadphase hands over every object whose box the ray crosses; the shapes are tested
-    // here, exactly for primitives, so that each collider's own layer and trigger flag count.
+    // One ray: the bodies are tried in a loop and the static objects through their tree; the
+    // shapes are tested here (exactly for primitives, on a grid for meshes) so that each
+    // collider's own layer and trigger flag count. It keeps Bullet's ray-callback layout for the
+    // tree walk.
     struct BroadRay : btBroadphaseRayCallback {
         const RaycastQuery& q;
         btVector3 from, to, dir;
@@ -1102,7 +1104,7 @@ struct BulletPhysicsSystem::Impl {
             }
         }
 
-        bool process(const btBroadphaseProxy*) override { return true; }
+        bool process(const btBroadphaseProxy*) override { return true; }  // not walked by Bullet
     };
 
     struct StaticLeaves : btDbvt::ICollide {
