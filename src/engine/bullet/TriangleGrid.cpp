@@ -8,7 +8,7 @@ namespace paddock {
 
 namespace {
 // Cells at most this many: a huge sparse mesh gets larger cells.
-constexpr double kMaxCells = 4.0e6;
+constexpr double kMaxCells = 1.0e6;
 }  // namespace
 
 TriangleGrid::TriangleGrid(const std::vector<btScalar>& v, const std::vector<int>& idx) {
