@@ -20,7 +20,6 @@ void CameraSwitcher::Awake() {
     // not take the cameras from the one that runs the scene.
     if (CameraSwitcher* other = instance.get(); other && other != this) return;
     instance = this;
-    RaceContext::SetCameraSwitcher(this, [this] { return CameraChanged; });
 }
 
 void CameraSwitcher::OnEnable() {
@@ -45,6 +44,8 @@ void CameraSwitcher::OnEnable() {
             button->onClick.AddListener(this, [this] { SwitchCamera(); });
     }
     running_ = true;
+    // The cars read the cockpit flag from the switcher that runs the cameras.
+    RaceContext::SetCameraSwitcher(this, [this] { return CameraChanged; });
     EnableCamera(0);
 }
 

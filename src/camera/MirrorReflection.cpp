@@ -70,6 +70,13 @@ void MirrorReflection::OnWillRenderObject() {
 
 void MirrorReflection::OnDisable() {
     if (m_ReflectionTexture) {
+        // A destroyed texture reads as none: the materials stop showing its stale picture.
+        if (Renderer* renderer = GetComponent<Renderer>()) {
+            for (const std::shared_ptr<Material>& m : renderer->materials) {
+                if (m && m->GetTexture("_ReflectionTex") == m_ReflectionTexture)
+                    m->SetTexture("_ReflectionTex", nullptr);
+            }
+        }
         m_ReflectionTexture->Release();
         m_ReflectionTexture.reset();
     }

@@ -218,6 +218,8 @@ TEST_F(Mirror, KeepsOneReflectionCameraPerViewerUntilDisabled) {
     mirror_->SetEnabled(false);
     EXPECT_EQ(mirror_->reflectionCameraCount(), 0);
     EXPECT_EQ(mirror_->reflectionTexture(), nullptr);
+    EXPECT_TRUE(reflective_->HasTexture("_ReflectionTex"));
+    EXPECT_EQ(reflective_->GetTexture("_ReflectionTex"), nullptr) << "no stale picture";
     engine_.RunFrames(1);
     EXPECT_FALSE(watch) << "its camera objects go";
     WillRender(viewer_);

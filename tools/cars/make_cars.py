@@ -238,6 +238,15 @@ def car(root, tag, team, tuning, player):
         {"type": "ProgressTracker"},
         {"type": "PlayerControl" if player else "OpponentControl"},
     ]
+    if player:
+        # The cockpit view under the car's camera switcher; the chase camera is the scene's.
+        # Both start switched off so that a copy of the car (the time-trial ghost) never shows
+        # through them; the switcher turns on the camera it shows.
+        parts.append(node("CockpitCamera", [0, 0.78, 0.02], [
+            {"type": "Camera", "enabled": False, "fieldOfView": 70.0, "nearClipPlane": 0.05,
+             "farClipPlane": 1500.0},
+            {"type": "AudioListener", "enabled": False}], rotation=[6, 0, 0]))
+        components += [{"type": "CameraSwitcher"}, {"type": "WaypointArrow"}]
     # Positions of the children above are in the car's axes; the loader takes them as local to
     # their parent, so the grouped parts are given relative to their group.
     for group in parts:

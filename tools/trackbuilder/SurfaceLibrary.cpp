@@ -39,6 +39,7 @@ Rgb Speckle(Rgb base, float amount, int x, int y, int seed) {
 struct SurfaceRecipe {
     const char* name;
     Painter paint;
+    bool reflective = false;  ///< shows a live mirror image ("_ReflectionTex")
 };
 
 const SurfaceRecipe kRecipes[] = {
@@ -78,6 +79,12 @@ const SurfaceRecipe kRecipes[] = {
          return (y % 8) < 2 ? Rgb{0.35f, 0.35f, 0.40f}
                             : Speckle({0.55f, 0.58f, 0.65f}, 0.04f, x, y, 8);
      }},
+    // A wet pit-lane floor: light concrete that the mirror image darkens where it shows.
+    {"PitLane",
+     [](int x, int y) {
+         return Speckle({0.86f, 0.88f, 0.92f}, 0.03f, x, y, 9);
+     },
+     true},
 };
 
 bool WritePng(const std::string& file, const SurfaceRecipe& r) {
@@ -130,6 +137,13 @@ Mesh UnitBox() {
 
 }  // namespace
 
+bool SurfaceLibrary::Reflective(const std::string& surface) {
+    for (const SurfaceRecipe& r : kRecipes) {
+        if (surface == r.name) return r.reflective;
+    }
+    return false;
+}
+
 const std::vector<std::string>& SurfaceLibrary::Names() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n;
@@ -156,6 +170,10 @@ bool SurfaceLibrary::Write(const std::string& contentDir, std::vector<std::strin
         mat["shader"] = "Standard";
         mat["color"] = {1, 1, 1, 1};
         mat["mainTexture"] = Path(r.name);
+        if (r.reflective) {
+            mat["textures"] = {{"_ReflectionTex", nullptr}};
+            mat["floats"] = {{"_Glossiness", 0.9}};
+        }
         std::ofstream out(dir / (std::string(r.name) + ".json"),
                           std::ios::binary | std::ios::trunc);
         out << mat.dump(2) << "\n";

@@ -16,6 +16,8 @@ class SurfaceLibrary {
     }
     /// Names of the generated materials.
     static const std::vector<std::string>& Names();
+    /// Whether the surface is a mirror (its scenery boxes get a MirrorReflection).
+    static bool Reflective(const std::string& surface);
 
     /// Writes the textures, materials and the box mesh under `contentDir`/resources.
     static bool Write(const std::string& contentDir, std::vector<std::string>& errors);

@@ -771,6 +771,10 @@ ordered_json TrackBuilder::SceneJson(const ordered_json& services) const {
                 {{"type", "MeshRenderer"},
                  {"materials", ordered_json::array({SurfaceLibrary::Path(material)})}},
             };
+            // The mirror plane runs through the box centre with its up axis as normal: a thin
+            // floor box reflects from its top face.
+            if (SurfaceLibrary::Reflective(material) && Registered("MirrorReflection"))
+                model["components"].push_back({{"type", "MirrorReflection"}});
             b["children"] = ordered_json::array({model});
             scenery["children"].push_back(b);
         }
