@@ -200,6 +200,20 @@ TEST_F(PanelFlow, QuickfinishWhilePausedLeavesTimeStopped) {
     EXPECT_GE(Ui().loadProgress, 0);
 }
 
+TEST_F(PanelFlow, TheFadeToOpaqueLoadsItsSceneOnceTheCurtainIsClosed) {
+    Load(1, 1);
+    Seconds(2.1f);
+    RaceUI* before = &Ui();
+    Ui().menuScene = "speedway";
+    Ui().StartCoroutine(Ui().ScreenFadeIn(2));
+    Seconds(0.25f);
+    EXPECT_EQ(&Ui(), before);
+    EXPECT_NEAR(Ui().screenFade->color.a, 0.5f, 0.05f);
+    Seconds(0.35f);
+    ASSERT_TRUE(RaceUI::instance);
+    EXPECT_NE(&Ui(), before) << "opaque after half a second at speed 2, then the scene loads";
+}
+
 TEST_F(PanelFlow, PanelStatesShowExactlyTheirPanel) {
     Load(1, 1);
     const Ref<GameObject>* panels[] = {
