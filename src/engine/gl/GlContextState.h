@@ -7,6 +7,9 @@ class GlContextState {
   public:
     static bool alive();
     static void SetAlive(bool alive);
+    /// Counts the contexts made so far: GL names of an earlier context mean nothing in a
+    /// later one.
+    static int generation();
 };
 
 }  // namespace paddock

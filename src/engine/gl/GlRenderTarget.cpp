@@ -9,7 +9,7 @@
 namespace paddock {
 
 GlRenderTarget::GlRenderTarget(int width, int height, int depthBits)
-    : width_(width), height_(height) {
+    : width_(width), height_(height), generation_(GlContextState::generation()) {
     gl().GenTextures(1, &color_);
     gl().BindTexture(GL_TEXTURE_2D, color_);
     gl().TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -34,7 +34,7 @@ GlRenderTarget::GlRenderTarget(int width, int height, int depthBits)
 }
 
 GlRenderTarget::~GlRenderTarget() {
-    if (!GlContextState::alive()) return;
+    if (!GlContextState::alive() || GlContextState::generation() != generation_) return;
     if (fbo_) gl().DeleteFramebuffers(1, &fbo_);
     if (color_) gl().DeleteTextures(1, &color_);
     if (depth_) gl().DeleteRenderbuffers(1, &depth_);
@@ -42,7 +42,10 @@ GlRenderTarget::~GlRenderTarget() {
 
 GlRenderTarget* GlRenderTarget::Of(RenderTexture& rt) {
     auto* target = static_cast<GlRenderTarget*>(rt.native.get());
-    if (target && target->width() == rt.width() && target->height() == rt.height()) return target;
+    if (target && target->width() == rt.width() && target->height() == rt.height() &&
+        target->generation_ == GlContextState::generation()) {
+        return target;
+    }
     auto made = std::make_shared<GlRenderTarget>(rt.width(), rt.height(), rt.depth());
     if (!made->complete()) {
         Debug::LogError("Render texture \"" + rt.name + "\" cannot be drawn into (" +

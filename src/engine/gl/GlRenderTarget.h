@@ -25,6 +25,7 @@ class GlRenderTarget {
 
   private:
     int width_, height_;
+    int generation_;  // of the context that owns the names
     GLuint fbo_ = 0, color_ = 0, depth_ = 0;
     bool complete_ = false;
 };

@@ -39,6 +39,10 @@ RenderSystem::~RenderSystem() {
     Camera::SetRenderHandler(nullptr);
 }
 
+RenderSystem::ContextMark::~ContextMark() {
+    GlContextState::SetAlive(false);
+}
+
 void RenderSystem::OnSceneLoaded(Scene&) {
     fallback_ = nullptr;
     fallbackChecked_ = false;

@@ -53,6 +53,12 @@ class RenderSystem : public EngineSystem {
 
   private:
     RenderSystem();
+
+    // Declared first, so it goes last: the members free their GL objects while the context
+    // is still marked alive, and nothing touches GL after that.
+    struct ContextMark {
+        ~ContextMark();
+    } contextMark_;
     void MakeFallbackCamera(Scene& scene);
     void FollowPlayer();
 
