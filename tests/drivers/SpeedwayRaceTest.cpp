@@ -84,9 +84,16 @@ Race RunSpeedway(uint64_t seed) {
     }
 
     const int limit = static_cast<int>(420 / engine.fixedFrameTime());  // 7 minutes
+    bool started = false;
     for (int f = 0; f < limit; ++f) {
         engine.RunFrames(1);
         const float now = Time::time();
+        // The wait on the grid is no stall.
+        const bool running = RaceManager::instance && RaceManager::instance->raceStarted;
+        if (running && !started) {
+            for (auto& [car, w] : watch) w.nodeTime = now;
+        }
+        started = running;
         bool everybodyHome = true;
         for (Statistics* s : cars) {
             Racer& r = results[s];
@@ -100,7 +107,7 @@ Race RunSpeedway(uint64_t seed) {
                 w.node = node;
                 w.nodeTime = now;
             }
-            if (RaceManager::instance && RaceManager::instance->raceStarted && r.finish < 0) {
+            if (running && r.finish < 0) {
                 r.longestStall = std::max(r.longestStall, now - w.nodeTime);
             }
             if (s->finishedRace && r.finish < 0) r.finish = now;
@@ -136,14 +143,17 @@ TEST_P(SpeedwayRace, EighteenCarsFinishThreeLapsCloseTogetherWithFewRespawns) {
         EXPECT_GE(r.finish, 0) << r.name << " finished";
         EXPECT_LE(r.respawns, 3) << r.name;
         // A respawn comes after 10 s of being stuck; a car stuck for good never gets going again.
-        EXPECT_LT(r.longestStall, 45) << r.name;
+        EXPECT_LT(r.longestStall, 30) << r.name;
         respawns += r.respawns;
-        if (r.finish >= 0 && r.finish <= winner * 1.15f) ++closeFinishers;
+        EXPECT_LE(r.finish, winner * 1.4f) << r.name << " kept in touch with the field";
+        if (r.finish >= 0 && r.finish <= winner * 1.2f) ++closeFinishers;
     }
     // Three laps of 3.27 km at racing speed.
     EXPECT_GT(winner, 120);
     EXPECT_LT(winner, 240);
-    EXPECT_GE(closeFinishers, 12) << "most of the field within 15 % of the winner's time";
+    // The cars' top speeds differ by team (153 to 180 mph), so the field spreads out over the
+    // laps; the computer drivers must not add much to that.
+    EXPECT_GE(closeFinishers, 12) << "most of the field within 20 % of the winner's time";
     EXPECT_LE(respawns, 8);
 }
 
