@@ -58,8 +58,9 @@ int main(int argc, char** argv) {
     EngineOptions options;
     options.contentRoot = cl->content;
     options.seed = cl->seed;
-    Engine engine(options);
+    // The store outlives the engine, which flushes it once more when it shuts down.
     SqliteStore store(cl->profile.empty() ? SqliteStore::DefaultProfilePath() : cl->profile);
+    Engine engine(options);
     engine.SetStore(&store);
     // Headless runs record what would be heard; the window plays through the sound card.
     std::unique_ptr<IAudioDevice> audio;

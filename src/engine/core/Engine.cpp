@@ -76,6 +76,7 @@ Engine::~Engine() {
     Scene::SetActive(nullptr);
     g_async.reset();
     PlayerPrefs::store().Flush();
+    if (store_ && &PlayerPrefs::store() == store_) PlayerPrefs::SetStore(nullptr);
     systems_.clear();
     SceneManager::SetBackend({});
     Application::SetQuitHandler(nullptr);

@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "platform/Debug.h"
+#include "platform/PlayerPrefs.h"
 
 namespace paddock {
 
@@ -68,6 +69,8 @@ SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
 }
 
 SqliteStore::~SqliteStore() {
+    // Nobody may reach a store that is gone through the game's preferences.
+    if (&PlayerPrefs::store() == this) PlayerPrefs::SetStore(nullptr);
     Flush();
     if (db_ && HasPendingChanges()) {
         Debug::LogError("Profile " + path_ +
