@@ -61,7 +61,8 @@ void MirrorReflection::OnWillRenderObject() {
     GL::SetInvertCulling(oldCulling);
 
     for (const std::shared_ptr<Material>& m : renderer->materials) {
-        if (m && m->HasTexture("_ReflectionTex")) m->SetTexture("_ReflectionTex", m_ReflectionTexture);
+        if (m && m->HasTexture("_ReflectionTex"))
+            m->SetTexture("_ReflectionTex", m_ReflectionTexture);
     }
 
     if (m_DisablePixelLights) QualitySettings::SetPixelLightCount(oldPixelLightCount);

@@ -42,7 +42,8 @@ void PlayerCamera::LateUpdate() {
     wantedPosition = {tp.x, currentHeight, tp.z};
 
     float speed = 0;
-    if (auto* body = t->gameObject()->GetComponent<Rigidbody>()) speed = body->velocity().magnitude();
+    if (auto* body = t->gameObject()->GetComponent<Rigidbody>())
+        speed = body->velocity().magnitude();
     usedDistance = Mathf::SmoothDampAngle(usedDistance, distance + speed * distanceMultiplier,
                                           zVelocity, distanceSnapTime, dt);
     wantedPosition += Quaternion::Euler(0, currentRotationAngle, 0) * Vector3{0, 0, -usedDistance};

@@ -16,9 +16,9 @@ class PlayerCamera : public Component {
     float distance = 3.5f;  ///< (m) base trailing distance
     float height = 1.5f;    ///< (m) above the target
     float heightDamping = 2;
-    float lookAtHeight = 0;          ///< (m) look-at point above the target
-    float rotationSnapTime = 0.35f;  ///< (s) smooth time of the heading
-    float distanceSnapTime = 1.5f;   ///< (s) smooth time of the distance
+    float lookAtHeight = 0;             ///< (m) look-at point above the target
+    float rotationSnapTime = 0.35f;     ///< (s) smooth time of the heading
+    float distanceSnapTime = 1.5f;      ///< (s) smooth time of the distance
     float distanceMultiplier = 0.025f;  ///< extra metres per m/s of target speed
 
     static void Reflect(TypeBuilder<PlayerCamera>& t) {

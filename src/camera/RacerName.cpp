@@ -35,7 +35,8 @@ void RacerName::Update() {
     const Vector3 own = self->eulerAngles();
     self->SetEulerAngles({own.x, racer->transform()->eulerAngles().y, own.z});
 
-    isPlayerAhead = car && car->transform()->InverseTransformPoint(racer->transform()->position()).z < 0;
+    isPlayerAhead =
+        car && car->transform()->InverseTransformPoint(racer->transform()->position()).z < 0;
     bool visible = car && !isPlayerAhead && distance <= distanceToDisplay;
     if (onlyShowRankAhead) visible = visible && RankOf(car) == RankOf(racer) + 1;
 
@@ -45,9 +46,15 @@ void RacerName::Update() {
             const std::string rank = std::to_string(RankOf(racer));
             const std::string metres = std::to_string(static_cast<int>(distance)) + "M";
             switch (displayFormat) {
-                case DisplayFormat::Rank: text = rank; break;
-                case DisplayFormat::RankAndName: text = rank + "  " + racer->name; break;
-                case DisplayFormat::NameAndDistance: text = racer->name + "  " + metres; break;
+                case DisplayFormat::Rank:
+                    text = rank;
+                    break;
+                case DisplayFormat::RankAndName:
+                    text = rank + "  " + racer->name;
+                    break;
+                case DisplayFormat::NameAndDistance:
+                    text = racer->name + "  " + metres;
+                    break;
                 case DisplayFormat::RankNameDistance:
                     text = rank + "  " + racer->name + "  " + metres;
                     break;

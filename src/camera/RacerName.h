@@ -11,13 +11,18 @@ namespace paddock {
 
 class RacerName : public Component {
   public:
-    enum class DisplayFormat { Rank = 0, RankAndName = 1, NameAndDistance = 2, RankNameDistance = 3 };
+    enum class DisplayFormat {
+        Rank = 0,
+        RankAndName = 1,
+        NameAndDistance = 2,
+        RankNameDistance = 3
+    };
 
     DisplayFormat displayFormat = DisplayFormat::Rank;
-    Ref<GameObject> target;                      ///< the racer followed; set by the race manager
-    Vector3 positionOffset{0, 1.75f, 0.5f};      ///< subtracted from the racer's position
-    float distanceToDisplay = 30;                ///< (m) to the player car
-    bool onlyShowRankAhead = false;              ///< only the racer directly ahead of the player
+    Ref<GameObject> target;                  ///< the racer followed; set by the race manager
+    Vector3 positionOffset{0, 1.75f, 0.5f};  ///< subtracted from the racer's position
+    float distanceToDisplay = 30;            ///< (m) to the player car
+    bool onlyShowRankAhead = false;          ///< only the racer directly ahead of the player
 
     static void Reflect(TypeBuilder<RacerName>& t) {
         t.Field("displayFormat", &RacerName::displayFormat)

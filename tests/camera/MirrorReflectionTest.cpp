@@ -156,7 +156,8 @@ TEST_F(Mirror, ReflectionViewIsTheViewersViewOfTheMirroredWorld) {
     const Matrix4x4 r = MirrorReflection::CalculateReflectionMatrix({0, 1, 0, -0.07f});
     for (Vector3 p : {Vector3{0, 1, 5}, Vector3{3, 4, 20}, Vector3{-2, 0.5f, 0}}) {
         const Vector3 seen = draws_[0].view.MultiplyPoint3x4(p);
-        const Vector3 expected = viewer_->worldToCameraMatrix().MultiplyPoint3x4(r.MultiplyPoint(p));
+        const Vector3 expected =
+            viewer_->worldToCameraMatrix().MultiplyPoint3x4(r.MultiplyPoint(p));
         EXPECT_NEAR(seen.x, expected.x, 1e-4f);
         EXPECT_NEAR(seen.y, expected.y, 1e-4f);
         EXPECT_NEAR(seen.z, expected.z, 1e-4f);
@@ -253,7 +254,10 @@ TEST_F(Mirror, AMirrorSeenInAnothersReflectionKeepsItsLastPicture) {
     ASSERT_TRUE(wallPicture);
     const size_t before = draws_.size();
     // While the floor's reflection draws, the renderer asks the wall to reflect as well.
-    onDraw_ = [&](Camera& c) { second->OnWillRenderObject(); (void)c; };
+    onDraw_ = [&](Camera& c) {
+        second->OnWillRenderObject();
+        (void)c;
+    };
     WillRender(viewer_);
     EXPECT_EQ(draws_.size(), before + 1) << "no reflection of a reflection";
     EXPECT_EQ(second->reflectionCameraCount(), 1);

@@ -116,12 +116,13 @@ class RaceCameras : public ::testing::Test {
     GameObject* Player() const { return GameObject::FindWithTag("Player"); }
 
     void SetVisible(GameObject* go, bool visible) {
-        for (MeshRenderer* r : go->GetComponentsInChildren<MeshRenderer>(true)) r->SetEnabled(visible);
+        for (MeshRenderer* r : go->GetComponentsInChildren<MeshRenderer>(true))
+            r->SetEnabled(visible);
     }
 
     /// Hiding `go` changes the pixels around where `cam` projects `world`.
-    float ShareChangedWhenHidden(GameObject* go, const Camera& cam, Vector3 world, const Picture& shown,
-                                 float radius) {
+    float ShareChangedWhenHidden(GameObject* go, const Camera& cam, Vector3 world,
+                                 const Picture& shown, float radius) {
         SetVisible(go, false);
         Picture hidden = Redraw();
         SetVisible(go, true);
@@ -168,8 +169,10 @@ TEST_F(RaceCameras, CountdownFromTheChaseCamera) {
     EXPECT_GT(s.x, p.width * 0.35f);
     EXPECT_LT(s.x, p.width * 0.65f);
     EXPECT_LT(s.y, p.height * 0.6f);
-    EXPECT_GT(ShareChangedWhenHidden(Player(), *chase_, Player()->transform()->position() +
-                                                            Vector3{0, 0.3f, 0}, p, 40), 0.2f)
+    EXPECT_GT(
+        ShareChangedWhenHidden(Player(), *chase_,
+                               Player()->transform()->position() + Vector3{0, 0.3f, 0}, p, 40),
+        0.2f)
         << "the car is not drawn where the camera projects it";
     GameObject* arrow = GameObject::Find("WaypointArrow");
     ASSERT_TRUE(arrow);
@@ -190,8 +193,10 @@ TEST_F(RaceCameras, MidRaceFromTheChaseThenTheCockpitCamera) {
     Picture chase = Run(900);  // 15 s: racing
     chase.Save("camera_mid_chase.png");
     EXPECT_GT(chase.Contrast(), 0.05f);
-    EXPECT_GT(ShareChangedWhenHidden(Player(), *chase_, Player()->transform()->position() +
-                                                            Vector3{0, 0.3f, 0}, chase, 40), 0.2f);
+    EXPECT_GT(
+        ShareChangedWhenHidden(Player(), *chase_,
+                               Player()->transform()->position() + Vector3{0, 0.3f, 0}, chase, 40),
+        0.2f);
     ExpectTextDrawn("Lap", chase);
     ExpectTextDrawn("Rank", chase);
 
@@ -215,8 +220,9 @@ TEST_F(RaceCameras, MidRaceFromTheChaseThenTheCockpitCamera) {
     SetVisible(Player(), false);
     Picture noCar = Redraw();
     SetVisible(Player(), true);
-    EXPECT_GT(Changed(inside, noCar, inside.width / 3.0f, 0, inside.width / 3.0f, inside.height / 3.0f),
-              0.05f)
+    EXPECT_GT(
+        Changed(inside, noCar, inside.width / 3.0f, 0, inside.width / 3.0f, inside.height / 3.0f),
+        0.05f)
         << "no car seen from the cockpit";
 
     button->GetComponent<Button>()->onClick.Invoke();
@@ -275,8 +281,8 @@ TEST_F(RaceCameras, WetPitLaneFloorReflectsWhatStandsOnIt) {
     Vector3 s = cam->WorldToScreenPoint(image);
     ASSERT_GT(s.z, 0);
     Color seen = p.At(s.x, s.y);
-    EXPECT_GT(seen.r, seen.g + 0.15f) << "no red in the floor under the block (" << s.x << ", "
-                                      << s.y << ")";
+    EXPECT_GT(seen.r, seen.g + 0.15f)
+        << "no red in the floor under the block (" << s.x << ", " << s.y << ")";
     // Without the mirror the floor shows plain concrete there.
     mirror->SetEnabled(false);
     Picture plain = Redraw();

@@ -6,6 +6,7 @@
 #include "camera/CameraSwitcher.h"
 #include "camera/CarSmoothFollow.h"
 #include "camera/PlayerCamera.h"
+#include "camera/TextAlpha.h"
 #include "platform/Mathf.h"
 #include "platform/Object.h"
 #include "platform/audio/AudioListener.h"
@@ -75,7 +76,8 @@ TEST_F(ChaseCamera, WaitsForThePlayerThenTrailsAtTheSpeedDependentDistance) {
     car_->tag = "Untagged";
     Frames(0.5f);
     EXPECT_EQ(chase_->target.get(), nullptr);
-    EXPECT_EQ(cam_->transform()->position(), (Vector3{0, 5, -20})) << "no target: the camera stays put";
+    EXPECT_EQ(cam_->transform()->position(), (Vector3{0, 5, -20}))
+        << "no target: the camera stays put";
 
     car_->tag = "Player";
     body_->SetVelocity({0, 0, 40});
@@ -113,11 +115,9 @@ struct LookBackCase {
 TEST_F(ChaseCamera, LooksBackWhenReversingFasterThan3MphOrWhileCIsHeld) {
     car_->transform()->SetEulerAngles({0, 30, 0});
     const LookBackCase cases[] = {
-        {true, 3, false, 30},    // whole mph: 3 is not faster than 3
-        {true, 4, false, 210},
-        {false, 40, true, 210},  // C held while driving forwards
-        {true, 0, true, 210},
-        {false, 10, false, 30},
+        {true, 3, false, 30},                           // whole mph: 3 is not faster than 3
+        {true, 4, false, 210}, {false, 40, true, 210},  // C held while driving forwards
+        {true, 0, true, 210},  {false, 10, false, 30},
     };
     for (const LookBackCase& c : cases) {
         controller_->reversing = c.reversing;
@@ -270,6 +270,9 @@ TEST_F(Switcher, AChaseCameraUnderTheSwitcherIsListedOnce) {
 }
 
 TEST_F(Switcher, WithoutAChaseCameraItDoesNotStart) {
+    // Whatever the cars read stays theirs: a switcher that does not start does not answer.
+    GameObject* stub = Make("Stub");
+    RaceContext::SetCameraSwitcher(stub->AddComponent<TextAlpha>(), [] { return true; });
     car_ = Make("Car");
     Make("Cockpit", {}, car_->transform())->AddComponent<Camera>();
     switcher_ = car_->AddComponent<CameraSwitcher>();
@@ -277,6 +280,7 @@ TEST_F(Switcher, WithoutAChaseCameraItDoesNotStart) {
     PressV();
     EXPECT_FALSE(switcher_->CameraChanged);
     EXPECT_EQ(switcher_->index, 0);
+    EXPECT_TRUE(RaceContext::CameraChanged());
 }
 
 TEST_F(Switcher, ACopyOfThePlayersCarLeavesTheCamerasToTheRunningSwitcher) {
