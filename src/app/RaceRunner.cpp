@@ -75,11 +75,8 @@ int RaceRunner::Run(std::ostream& out) {
     if (options_.opponents) PlayerPrefs::SetInt("Opponents", *options_.opponents);
     RaceManager::playerAutopilot = options_.autopilot;
 
-    std::string scene = options_.scene;
-    if (scene.empty()) {
-        const std::string* first = engine_.buildList().NameAt(0);
-        if (first) scene = *first;
-    }
+    // Without --scene the runner races the quick-race track.
+    std::string scene = options_.scene.empty() ? "speedway" : options_.scene;
     if (scene.empty() || !engine_.LoadSceneNow(scene)) {
         Debug::LogError("No track to race on" +
                         (scene.empty() ? std::string() : ": '" + scene + "'"));

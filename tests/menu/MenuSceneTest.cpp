@@ -1,5 +1,5 @@
 // The shipped menu scene and the way into a race and back: buttons pressed by name through the
-// profile, the sponsor, the garage and the track list launch the built speedway behind the
+// profile, the sponsor, the garage and the track list launch the first Grand Prix behind the
 // loading screen with the chosen preferences; the race's post-race flow returns to the menu on
 // the track list with the next Grand Prix unlocked.
 #include <gtest/gtest.h>
@@ -122,7 +122,7 @@ TEST_F(MenuScene, ButtonsLaunchTheSpeedwayAndThePostRaceFlowReturnsToTheNextTrac
     Press("Race");
     EXPECT_TRUE(GameObject::Find("ProgressPanel") != nullptr) << "the loading screen shows";
 
-    ASSERT_TRUE(RunUntilScene("speedway"));
+    ASSERT_TRUE(RunUntilScene("solenne_bowl"));
     EXPECT_EQ(PlayerPrefs::GetString("PlayerCar"), "Falcon");
     EXPECT_EQ(PlayerPrefs::GetInt("Laps"), 2);
     EXPECT_EQ(PlayerPrefs::GetInt("Opponents"), 3);
@@ -139,7 +139,7 @@ TEST_F(MenuScene, ButtonsLaunchTheSpeedwayAndThePostRaceFlowReturnsToTheNextTrac
 
     // The finish of Grand Prix 1, then the post-race panels back to the menu.
     ASSERT_NE(RaceUI::instance.get(), nullptr);
-    RaceUI::instance->TrackNumber = 1;  // the speedway stands in for the first Grand Prix
+    EXPECT_EQ(RaceUI::instance->TrackNumber, 1) << "the first Grand Prix carries its number";
     race->EndRace(1);
     EXPECT_EQ(PlayerPrefs::GetInt("TRACK1PLAYED"), 1);
     engine_->RunFrames(1);

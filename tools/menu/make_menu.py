@@ -62,20 +62,19 @@ CARS = [
 SPONSOR_NAMES = ["FORCE ZUROR", "VIZA VODU", "ROVUR TEAM", "VORUVU SUPERSONIC"]
 SPONSOR_COLOURS = [(c1, c2) for (_, c1, c2) in race.SPONSORS]
 
-# The season. Until the other Grand Prix tracks are built every entry races on the speedway;
-# the list, its order and its unlocking are the championship's.
+# The season: the ten Grand Prix tracks in championship order.
 TRACKS = [
     # name, scene, weather, first grand prix, laps text, lap record, sky, ground
-    ("PADDOCK SPEEDWAY", "speedway", "Sunny", "1998", "5", "01:28:41", (110, 170, 235), (70, 140, 60)),
-    ("COSTA VERDE", "speedway", "Sunny", "2004", "6", "01:31:07", (90, 180, 240), (200, 180, 120)),
-    ("NORDHAVN RING", "speedway", "Cloudy", "1987", "5", "01:36:52", (150, 160, 175), (60, 110, 70)),
-    ("SIERRA ALTA", "speedway", "Sunny", "2011", "5", "01:33:19", (120, 175, 230), (160, 120, 80)),
-    ("LAKESIDE PARK", "speedway", "Rain", "1992", "6", "01:40:03", (110, 115, 130), (50, 100, 60)),
-    ("CIUDAD DEL PUERTO", "speedway", "Sunny", "2008", "5", "01:29:58", (100, 185, 245), (180, 160, 130)),
-    ("KIRISHIMA HILLS", "speedway", "Cloudy", "1995", "5", "01:34:26", (160, 170, 185), (80, 130, 70)),
-    ("ARDENNES FOREST", "speedway", "Rain", "1983", "4", "01:45:11", (100, 105, 120), (40, 90, 50)),
-    ("DESERT OASIS", "speedway", "Sunny", "2014", "5", "01:30:44", (140, 190, 240), (220, 190, 130)),
-    ("CAPITAL STREETS", "speedway", "Cloudy", "2019", "6", "01:38:37", (170, 175, 190), (120, 120, 125)),
+    ("SOLENNE BOWL", "solenne_bowl", "Sunny", "1998", "5", "01:02:41", (110, 170, 235), (70, 140, 60)),
+    ("KESTREL DOCKS", "kestrel_docks", "Cloudy", "2004", "6", "00:58:07", (150, 160, 175), (120, 120, 125)),
+    ("ASHGROVE HILLS", "ashgrove_hills", "Cloudy", "1987", "5", "01:04:52", (160, 170, 185), (60, 110, 70)),
+    ("DUNMORE FLATS", "dunmore_flats", "Sunny", "2011", "5", "01:05:19", (120, 175, 230), (160, 140, 90)),
+    ("MARWICK PARK", "marwick_park", "Sunny", "1992", "6", "00:55:03", (100, 185, 245), (50, 110, 60)),
+    ("CORAL BAY", "coral_bay", "Sunny", "2008", "4", "01:28:58", (90, 180, 240), (200, 180, 120)),
+    ("IRONVALE RING", "ironvale_ring", "Cloudy", "1995", "5", "01:06:26", (160, 170, 185), (80, 130, 70)),
+    ("GLENMOOR DOWNS", "glenmoor_downs", "Rain", "1983", "4", "01:29:11", (100, 105, 120), (40, 90, 50)),
+    ("REDCLIFF CANYON", "redcliff_canyon", "Sunny", "2014", "5", "01:07:44", (140, 190, 240), (200, 110, 70)),
+    ("CROWNPOINT", "crownpoint", "Cloudy", "2019", "6", "01:03:37", (170, 175, 190), (120, 120, 125)),
 ]
 
 GENDERS = ["Male", "Female"]
@@ -723,7 +722,7 @@ def track_panel(ms, rts):
             title("GRAND PRIX"),
             back_button(),
             image("TrackImage", rect((60, -100), (520, 292), (0, 1), (0, 1)), WHITE, tex("Tracks/Track1")),
-            image("TrackMap", rect((620, -100), (292, 292), (0, 1), (0, 1)), WHITE, tex("Tracks/Map_speedway")),
+            image("TrackMap", rect((620, -100), (292, 292), (0, 1), (0, 1)), WHITE, tex("Tracks/Map_" + TRACKS[0][1])),
             image("TrackLocked", rect((60 + 260 - 48, -100 - 146 + 48), (96, 96), (0, 1), (0, 1)), WHITE,
                   tex("Icons/Locked"), active=False),
             image("TrackPlayed", rect((60 + 260 - 48, -100 - 146 + 48), (96, 96), (0, 1), (0, 1)), WHITE,
