@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "camera/PlayerCamera.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/bullet/BulletPhysicsSystem.h"
 #include "engine/core/Engine.h"
@@ -75,7 +76,17 @@ TEST(SpeedwayDrawing, AsphaltAheadGrassBesideSkyAbove) {
     ASSERT_TRUE(engine.LoadSceneNow("speedway"));
     // The race screen is drawn over the view; this looks at the track alone.
     if (GameObject* ui = GameObject::Find("RaceUI")) ui->SetActive(false);
-    ASSERT_NE(GameObject::Find("Main Camera"), nullptr);
+    // The race's chase camera waits for a car; park it over the grid instead, looking down it.
+    GameObject* cam = GameObject::Find("Main Camera");
+    ASSERT_NE(cam, nullptr);
+    if (auto* chase = cam->GetComponent<PlayerCamera>()) chase->SetEnabled(false);
+    if (Transform* arrow = cam->transform()->Find("WaypointArrow")) arrow->gameObject()->SetActive(false);
+    GameObject* slot = GameObject::Find("Spawnpoints");
+    ASSERT_NE(slot, nullptr);
+    ASSERT_GT(slot->transform()->childCount(), 0);
+    Transform* first = slot->transform()->GetChild(0);
+    cam->transform()->SetPosition(first->position() - first->forward() * 20.0f + Vector3::up() * 6.0f);
+    cam->transform()->SetRotation(Quaternion::Euler(8, first->eulerAngles().y, 0));
     Picture pic;
     for (int i = 0; i < 3; ++i) {
         engine.RunFrame(1.0f / 60.0f);
