@@ -7,9 +7,7 @@ namespace paddock::trackbuilder {
 
 using ordered_json = nlohmann::ordered_json;
 
-namespace {
-
-bool ReadJson(const std::string& file, ordered_json& out, std::string& error) {
+bool RaceServices::ReadJson(const std::string& file, ordered_json& out, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = file + ": cannot be read";
@@ -25,6 +23,8 @@ bool ReadJson(const std::string& file, ordered_json& out, std::string& error) {
     }
     return true;
 }
+
+namespace {
 
 // Sets the field on every RaceUI component in `o` and its children; returns how many.
 int SetOnRaceUI(ordered_json& o, int trackNumber) {

@@ -11,6 +11,8 @@ class RaceServices {
   public:
     /// Reads a bare list of objects or a scene-like {"objects": [...]}; false with a reason.
     static bool Read(const std::string& file, nlohmann::ordered_json& out, std::string& error);
+    /// Any JSON file, keys in file order; false with the file and the reason.
+    static bool ReadJson(const std::string& file, nlohmann::ordered_json& out, std::string& error);
 
     /// A copy of `services` whose race screen (`RaceUI`) carries `trackNumber`. A scene can add
     /// components to a template instance but not change the template's own fields, so the

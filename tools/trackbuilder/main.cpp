@@ -27,23 +27,6 @@ using ordered_json = nlohmann::ordered_json;
 
 namespace {
 
-bool ReadJson(const std::string& file, ordered_json& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot be read";
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    try {
-        out = ordered_json::parse(ss.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        error = file + ": " + e.what();
-        return false;
-    }
-    return true;
-}
-
 int Usage() {
     std::cerr
         << "usage: trackbuilder --out CONTENT_DIR [--services FRAGMENT.json] [--resources DIR] "
@@ -92,7 +75,7 @@ int main(int argc, char** argv) {
         errors.clear();
         ordered_json doc;
         std::string err;
-        if (!ReadJson(file, doc, err)) {
+        if (!RaceServices::ReadJson(file, doc, err)) {
             std::cerr << "trackbuilder: " << err << "\n";
             ++failed;
             continue;
