@@ -1,6 +1,6 @@
 // The user interface over the scene at two window sizes of different shapes: images, texts
 // and radial fills land on the rectangles the canvas scaling gives them, a held button shows
-// its pressed colour, and mouse clicks from SDL reach buttons.
+// its pressed colour, and mouse clicks and finger taps from SDL reach buttons.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -127,7 +127,7 @@ TEST_F(UiDrawing, AHeldButtonShowsItsPressedColour) {
     UIInput::PointerUpAt(r.center());
 }
 
-TEST_F(UiDrawing, MouseClicksFromSdlReachButtons) {
+TEST_F(UiDrawing, MouseClicksAndTapsFromSdlReachButtons) {
     Layout l = Build();
     int clicks = 0;
     l.button->onClick.AddListener([&] { ++clicks; });
@@ -149,6 +149,17 @@ TEST_F(UiDrawing, MouseClicksFromSdlReachButtons) {
         Draw();
     }
     EXPECT_EQ(clicks, 1);
+    // A finger tap presses it too (touch positions are fractions of the window, from the top).
+    for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = 5;
+        e.tfinger.x = r.center().x / Screen::width();
+        e.tfinger.y = 1 - r.center().y / Screen::height();
+        SDL_PushEvent(&e);
+        Draw();
+    }
+    EXPECT_EQ(clicks, 2);
 }
 
 }  // namespace
