@@ -35,6 +35,7 @@ GameObject* Scene::CreateGameObject(const std::string& name, Transform* parent) 
     GameObject* raw = go.get();
     raw->sceneIndex_ = objects_.size();
     objects_.push_back(std::move(go));
+    orderDirty_ = true;
     if (parent) {
         raw->transform_->parent_ = parent;
         parent->children_.push_back(raw->transform_.get());
@@ -45,8 +46,12 @@ GameObject* Scene::CreateGameObject(const std::string& name, Transform* parent) 
     return raw;
 }
 
-void Scene::AddRoot(GameObject* go) { roots_.push_back(go); }
+void Scene::AddRoot(GameObject* go) {
+    roots_.push_back(go);
+    orderDirty_ = true;
+}
 void Scene::RemoveRoot(GameObject* go) {
+    orderDirty_ = true;
     roots_.erase(std::remove(roots_.begin(), roots_.end(), go), roots_.end());
 }
 
@@ -85,11 +90,16 @@ void Scene::CollectTree(GameObject* go, std::vector<GameObject*>& out) const {
     }
 }
 
-std::vector<GameObject*> Scene::AllObjectsInHierarchyOrder() const {
-    std::vector<GameObject*> out;
-    out.reserve(objects_.size());
-    for (GameObject* r : roots_) CollectTree(r, out);
-    return out;
+std::vector<GameObject*> Scene::AllObjectsInHierarchyOrder() const { return HierarchyOrder(); }
+
+const std::vector<GameObject*>& Scene::HierarchyOrder() const {
+    if (orderDirty_) {
+        order_.clear();
+        order_.reserve(objects_.size());
+        for (GameObject* r : roots_) CollectTree(r, order_);
+        orderDirty_ = false;
+    }
+    return order_;
 }
 
 void Scene::AwakeTree(GameObject* root) {
@@ -108,14 +118,14 @@ void Scene::AwakeTree(GameObject* root) {
 }
 
 GameObject* Scene::Find(const std::string& name) const {
-    for (GameObject* go : AllObjectsInHierarchyOrder()) {
+    for (GameObject* go : HierarchyOrder()) {
         if (go->activeInHierarchy_ && go->name == name) return go;
     }
     return nullptr;
 }
 
 GameObject* Scene::FindWithTag(const std::string& tag) const {
-    for (GameObject* go : AllObjectsInHierarchyOrder()) {
+    for (GameObject* go : HierarchyOrder()) {
         if (go->activeInHierarchy_ && go->tag == tag) return go;
     }
     return nullptr;
@@ -123,7 +133,7 @@ GameObject* Scene::FindWithTag(const std::string& tag) const {
 
 std::vector<GameObject*> Scene::FindAllWithTag(const std::string& tag) const {
     std::vector<GameObject*> out;
-    for (GameObject* go : AllObjectsInHierarchyOrder()) {
+    for (GameObject* go : HierarchyOrder()) {
         if (go->activeInHierarchy_ && go->tag == tag) out.push_back(go);
     }
     return out;
@@ -253,6 +263,7 @@ void Scene::DestroyComponentNow(Component* c) {
 }
 
 void Scene::DestroyObjectNow(GameObject* root) {
+    orderDirty_ = true;
     std::vector<GameObject*> tree;
     CollectTree(root, tree);
     for (GameObject* go : tree) {
@@ -306,6 +317,7 @@ void Scene::Unload() {
     unloading_ = true;  // nothing created from here on gets callbacks
     while (!roots_.empty()) DestroyObjectNow(roots_.front());
     objects_.clear();
+    order_.clear();
     routines_.StopEverything();
     components_.clear();
     pendingStarts_.clear();

@@ -82,6 +82,10 @@ private:
 
     void AddRoot(GameObject* go);
     void RemoveRoot(GameObject* go);
+    /// Every object in hierarchy order, rebuilt only after the tree changed: the name and tag
+    /// lookups run every frame and must not walk the tree each time.
+    const std::vector<GameObject*>& HierarchyOrder() const;
+    void HierarchyChanged() { orderDirty_ = true; }
     void Register(Component* c);
     void QueueStart(Component* c);
     void AwakeComponent(Component* c);
@@ -107,6 +111,8 @@ private:
     RoutineScheduler routines_;
     bool unloading_ = false;
     bool templateStore_ = false;
+    mutable std::vector<GameObject*> order_;
+    mutable bool orderDirty_ = true;
 };
 
 }  // namespace paddock

@@ -101,6 +101,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     } else if (scene) {
         scene->AddRoot(gameObject_);
     }
+    if (scene) scene->HierarchyChanged();
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
@@ -142,6 +143,7 @@ void Transform::SetSiblingIndex(int index) {
     c.erase(std::remove(c.begin(), c.end(), this), c.end());
     index = std::clamp(index, 0, static_cast<int>(c.size()));
     c.insert(c.begin() + index, this);
+    if (Scene* s = gameObject_->scene()) s->HierarchyChanged();
 }
 
 bool Transform::IsChildOf(const Transform* ancestor) const {
