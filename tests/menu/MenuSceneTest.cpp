@@ -40,6 +40,7 @@ class MenuScene : public ::testing::Test {
         engine_->AddSystem(std::make_unique<BulletPhysicsSystem>());
     }
     void TearDown() override {
+        RaceManager::playerAutopilot = false;
         engine_.reset();
         PlayerPrefs::DeleteAll();
         Resources::ClearCache();
@@ -119,6 +120,8 @@ TEST_F(MenuScene, ButtonsLaunchTheSpeedwayAndThePostRaceFlowReturnsToTheNextTrac
     Menu_RaceTypeSelection* selector = Menu()->GetComponent<Menu_RaceTypeSelection>();
     selector->laps = 2;
     selector->opponents = 3;
+    RaceManager::playerAutopilot = true;  // the computer drives the player's race
+    const int moneyAtTheStart = PlayerData::currency;
     Press("Race");
     EXPECT_TRUE(GameObject::Find("ProgressPanel") != nullptr) << "the loading screen shows";
 
@@ -137,11 +140,16 @@ TEST_F(MenuScene, ButtonsLaunchTheSpeedwayAndThePostRaceFlowReturnsToTheNextTrac
     ASSERT_NE(car, nullptr);
     EXPECT_FLOAT_EQ(car->topSpeed, car->topSpeedStart + 50.0f) << "the engine set reaches the race";
 
-    // The finish of Grand Prix 1, then the post-race panels back to the menu.
+    // Grand Prix 1 raced to the player's finish, then the post-race panels back to the menu.
     ASSERT_NE(RaceUI::instance.get(), nullptr);
     EXPECT_EQ(RaceUI::instance->TrackNumber, 1) << "the first Grand Prix carries its number";
-    race->EndRace(1);
+    for (int i = 0; i < 20000 && !race->raceCompleted; ++i) engine_->RunFrames(1);
+    ASSERT_TRUE(race->raceCompleted) << "the player finished two laps under the computer";
+    EXPECT_GT(Time::time(), 90.0f) << "two laps of a 3.9 km track take over a minute and a half";
     EXPECT_EQ(PlayerPrefs::GetInt("TRACK1PLAYED"), 1);
+    EXPECT_EQ(PlayerData::currency, moneyAtTheStart + RaceUI::instance->Total_Amount)
+        << "the race's total is settled into the money";
+    EXPECT_NE(RaceUI::instance->Total_Amount, 0);
     engine_->RunFrames(1);
     for (int i = 0; i < 4; ++i) {
         ASSERT_TRUE(UIInput::Press("Next")) << "post-race step " << i;
