@@ -87,7 +87,7 @@ TEST_F(MenuScene, TheBuildListStartsWithTheMenuWhichLoadsWholeAndOpensOnTheProfi
     EXPECT_FALSE(menu->LinkAddress("moregames").empty());
 }
 
-TEST_F(MenuScene, ButtonsLaunchTheSpeedwayAndThePostRaceFlowReturnsToTheNextTrack) {
+TEST_F(MenuScene, ButtonsLaunchTheFirstGrandPrixAndThePostRaceFlowReturnsToTheNextTrack) {
     ASSERT_TRUE(engine_->LoadSceneNow("Menu"));
     engine_->RunFrames(1);
 
