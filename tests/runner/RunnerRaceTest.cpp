@@ -22,10 +22,13 @@ struct RaceCase {
 
 class RunnerRace : public Runner, public ::testing::WithParamInterface<RaceCase> {};
 
+// The full grid of a Grand Prix: the player and seventeen computer drivers, three laps.
+constexpr int kRacers = 18;
+
 TEST_P(RunnerRace, RunsToTheEndAndWalksThePostRacePanels) {
     const RaceCase& c = GetParam();
     RunResult r = Run(std::string("--scene speedway --race-type ") + c.type +
-                      " --laps 2 --opponents 3 --autopilot --seed 1 --until-finish");
+                      " --laps 3 --opponents 17 --autopilot --seed 1 --until-finish");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     ASSERT_TRUE(r.report.is_object()) << r.out;
     const nlohmann::json& rep = r.report;
@@ -36,7 +39,7 @@ TEST_P(RunnerRace, RunsToTheEndAndWalksThePostRacePanels) {
 
     if (std::string(c.type) == "timetrial") {
         EXPECT_EQ(rep["racers"], 1);
-        ASSERT_EQ(rep["timeTrial"]["lapTimes"].size(), 2u);
+        ASSERT_EQ(rep["timeTrial"]["lapTimes"].size(), 3u);
         for (const auto& t : rep["timeTrial"]["lapTimes"])
             EXPECT_EQ(t.get<std::string>().size(), 8u) << t;
         EXPECT_EQ(rep["timeTrial"]["ghostReplayed"], true);
@@ -46,11 +49,11 @@ TEST_P(RunnerRace, RunsToTheEndAndWalksThePostRacePanels) {
         return;
     }
 
-    ASSERT_EQ(rep["racers"], 4);
+    ASSERT_EQ(rep["racers"], kRacers);
     EXPECT_EQ(rep["completed"], true);
-    ASSERT_EQ(rep["results"].size(), 4u);
+    ASSERT_EQ(rep["results"].size(), static_cast<size_t>(kRacers));
     int finished = 0, out = 0;
-    for (size_t i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < static_cast<size_t>(kRacers); ++i) {
         const auto& row = rep["results"][i];
         EXPECT_EQ(row["pos"], std::to_string(i + 1)) << "the table lists the racers in order";
         const std::string time = row["time"];
@@ -66,7 +69,7 @@ TEST_P(RunnerRace, RunsToTheEndAndWalksThePostRacePanels) {
     }
     if (std::string(c.type) == "lapknockout") {
         EXPECT_EQ(finished, 1);
-        EXPECT_EQ(out, 3);
+        EXPECT_EQ(out, kRacers - 1);
     }
 
     EXPECT_EQ(rep["postRace"],
@@ -82,19 +85,19 @@ TEST_P(RunnerRace, RunsToTheEndAndWalksThePostRacePanels) {
     int points = 0;
     for (const auto& d : rep["driverStandings"])
         points += std::stoi(d["points"].get<std::string>());
-    EXPECT_EQ(points, PointsForTop(4));
+    EXPECT_EQ(points, PointsForTop(kRacers));
     int teams = 0;
     for (const auto& t : rep["teamStandings"]) teams += std::stoi(t["points"].get<std::string>());
-    EXPECT_EQ(teams, PointsForTop(4)) << "team totals are the sums of their drivers";
+    EXPECT_EQ(teams, PointsForTop(kRacers)) << "team totals are the sums of their drivers";
     EXPECT_EQ(rep["driverStandings"].size(), 18u);
     EXPECT_EQ(rep["teamStandings"].size(), 9u);
 }
 
 INSTANTIATE_TEST_SUITE_P(RaceTypes, RunnerRace,
-                         ::testing::Values(RaceCase{"circuit", "Circuit", 2},
-                                           RaceCase{"lapknockout", "LapKnockout", 3},
-                                           RaceCase{"timetrial", "TimeTrial", 2},
-                                           RaceCase{"speedtrap", "SpeedTrap", 2},
+                         ::testing::Values(RaceCase{"circuit", "Circuit", 3},
+                                           RaceCase{"lapknockout", "LapKnockout", 17},
+                                           RaceCase{"timetrial", "TimeTrial", 3},
+                                           RaceCase{"speedtrap", "SpeedTrap", 3},
                                            RaceCase{"checkpoints", "Checkpoints", 1}),
                          [](const auto& info) { return std::string(info.param.type); });
 
