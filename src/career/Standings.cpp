@@ -27,13 +27,6 @@ void Standings::Reflect(TypeBuilder<Standings>& t) {
 
 namespace {
 
-std::string RacerKey(int n) {
-    return "opponent" + std::to_string(n) + "points";
-}
-std::string TeamKey(int k) {
-    return "team" + std::to_string(k) + "points";
-}
-
 // Lists are authored at full length; a short one is skipped entry by entry, never overrun.
 template <class T>
 T* At(std::vector<T>& v, int i) {
@@ -59,6 +52,55 @@ bool RankOfTagged(const std::string& tag, int& rank) {
 
 }  // namespace
 
+std::string Standings::RacerKey(int n) {
+    return "opponent" + std::to_string(n) + "points";
+}
+
+std::string Standings::TeamKey(int k) {
+    return "team" + std::to_string(k) + "points";
+}
+
+void Standings::ShowDrivers(int racers, const std::vector<std::string>& names,
+                            const std::vector<Picture>& flags, std::vector<PlayerStandTemp>& temp,
+                            std::vector<PlayerStandings>& rows) {
+    if (static_cast<int>(temp.size()) < racers) temp.resize(racers);
+    for (int n = 1; n <= racers; ++n) {
+        temp[n - 1] =
+            PlayerStandTemp(PlayerPrefs::GetInt(RacerKey(n)), Get(names, n - 1), Get(flags, n - 1));
+    }
+    // Equal points have no further order.
+    std::sort(temp.begin(), temp.begin() + racers,
+              [](const PlayerStandTemp& a, const PlayerStandTemp& b) { return a.point > b.point; });
+    for (int i = 0; i < racers; ++i) {
+        PlayerStandings* row = At(rows, i);
+        if (!row) break;
+        const PlayerStandTemp& e = temp[i];
+        if (Text* t = row->point_text.get()) t->text = std::to_string(e.point);
+        if (Text* t = row->name_text.get()) t->text = e.name;
+        if (Image* img = row->flag.get()) img->sprite = e.flag;
+    }
+}
+
+void Standings::ShowTeams(int teams, const std::vector<std::string>& names,
+                          const std::vector<Picture>& logos, std::vector<TeamStandTemp>& temp,
+                          std::vector<TeamStandings>& rows) {
+    if (static_cast<int>(temp.size()) < teams) temp.resize(teams);
+    for (int k = 1; k <= teams; ++k) {
+        temp[k - 1] =
+            TeamStandTemp(PlayerPrefs::GetInt(TeamKey(k)), Get(names, k - 1), Get(logos, k - 1));
+    }
+    std::sort(temp.begin(), temp.begin() + teams,
+              [](const TeamStandTemp& a, const TeamStandTemp& b) { return a.point > b.point; });
+    for (int i = 0; i < teams; ++i) {
+        TeamStandings* row = At(rows, i);
+        if (!row) break;
+        const TeamStandTemp& e = temp[i];
+        if (Text* t = row->point_text.get()) t->text = std::to_string(e.point);
+        if (Text* t = row->name_text.get()) t->text = e.name;
+        if (Image* img = row->logo.get()) img->sprite = e.logo;
+    }
+}
+
 void Standings::Awake() {
     instance = this;
 }
@@ -81,42 +123,13 @@ void Standings::Update() {
         if (Picture* logo = At(SponsorLogos, playerTeam)) *logo = Get(PlayerSponsorLogos, k - 1);
     }
 
-    if (static_cast<int>(PlayerStandTempTable.size()) < racers) PlayerStandTempTable.resize(racers);
-    for (int n = 1; n <= racers; ++n) {
-        PlayerStandTempTable[n - 1] = PlayerStandTemp(
-            PlayerPrefs::GetInt(RacerKey(n)), Get(RacerNames, n - 1), Get(RacerFlags, n - 1));
-    }
-    // Equal points have no further order.
-    std::sort(PlayerStandTempTable.begin(), PlayerStandTempTable.begin() + racers,
-              [](const PlayerStandTemp& a, const PlayerStandTemp& b) { return a.point > b.point; });
-    for (int i = 0; i < racers; ++i) {
-        PlayerStandings* row = At(PlayerStandingsTable, i);
-        if (!row) break;
-        const PlayerStandTemp& e = PlayerStandTempTable[i];
-        if (Text* t = row->point_text.get()) t->text = std::to_string(e.point);
-        if (Text* t = row->name_text.get()) t->text = e.name;
-        if (Image* img = row->flag.get()) img->sprite = e.flag;
-    }
+    ShowDrivers(racers, RacerNames, RacerFlags, PlayerStandTempTable, PlayerStandingsTable);
 
     for (int n = 1; n < racers; ++n) {
         if (int* r = At(RacerRanks, n - 1)) RankOfTagged("opponent" + std::to_string(n), *r);
     }
 
-    if (static_cast<int>(TeamStandTempTable.size()) < teams) TeamStandTempTable.resize(teams);
-    for (int k = 1; k <= teams; ++k) {
-        TeamStandTempTable[k - 1] = TeamStandTemp(PlayerPrefs::GetInt(TeamKey(k)),
-                                                  Get(TeamNames, k - 1), Get(SponsorLogos, k - 1));
-    }
-    std::sort(TeamStandTempTable.begin(), TeamStandTempTable.begin() + teams,
-              [](const TeamStandTemp& a, const TeamStandTemp& b) { return a.point > b.point; });
-    for (int i = 0; i < teams; ++i) {
-        TeamStandings* row = At(TeamStandingsTable, i);
-        if (!row) break;
-        const TeamStandTemp& e = TeamStandTempTable[i];
-        if (Text* t = row->point_text.get()) t->text = std::to_string(e.point);
-        if (Text* t = row->name_text.get()) t->text = e.name;
-        if (Image* img = row->logo.get()) img->sprite = e.logo;
-    }
+    ShowTeams(teams, TeamNames, SponsorLogos, TeamStandTempTable, TeamStandingsTable);
 }
 
 void Standings::UpdatePlayerStandings() {

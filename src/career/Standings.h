@@ -99,6 +99,18 @@ class Standings : public Component {
     void AddPlayerPoints(int opponentnumber, int point);
     /// Stores every team's total as the sum of its two racers.
     void UpdateTeamStandings();
+
+    // Shared with the menu's standings, which show the same tables from the same keys.
+    static std::string RacerKey(int n);  ///< "opponent" + N + "points"
+    static std::string TeamKey(int k);   ///< "team" + K + "points"
+    /// The stored points of racers 1..`racers` with their names and flags, sorted into the rows.
+    static void ShowDrivers(int racers, const std::vector<std::string>& names,
+                            const std::vector<Picture>& flags, std::vector<PlayerStandTemp>& temp,
+                            std::vector<PlayerStandings>& rows);
+    /// The stored points of teams 1..`teams` with their names and logos, sorted into the rows.
+    static void ShowTeams(int teams, const std::vector<std::string>& names,
+                          const std::vector<Picture>& logos, std::vector<TeamStandTemp>& temp,
+                          std::vector<TeamStandings>& rows);
     /// Season reset: every racer's points 0 (team totals follow at the next recomputation).
     void DeleteAllOpponentPoints();
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "career/Standings.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/TypeRegistry.h"
@@ -18,56 +19,11 @@ class StandingsMenu : public Component {
   public:
     using Picture = std::shared_ptr<Texture2D>;
 
-    /// One row of the driver table.
-    struct PlayerStandings {
-        Ref<Text> point_text;
-        Ref<Text> name_text;
-        Ref<Image> flag;
-        static void Reflect(TypeBuilder<PlayerStandings>& t) {
-            t.Field("point_text", &PlayerStandings::point_text)
-                .Field("name_text", &PlayerStandings::name_text)
-                .Field("flag", &PlayerStandings::flag);
-        }
-    };
-    /// One driver entry to be sorted.
-    struct PlayerStandTemp {
-        int point = 0;
-        std::string name;
-        Picture flag;
-        PlayerStandTemp() = default;
-        PlayerStandTemp(int p, std::string n, Picture f)
-            : point(p), name(std::move(n)), flag(std::move(f)) {}
-        static void Reflect(TypeBuilder<PlayerStandTemp>& t) {
-            t.Field("point", &PlayerStandTemp::point)
-                .Field("name", &PlayerStandTemp::name)
-                .Field("flag", &PlayerStandTemp::flag);
-        }
-    };
-    /// One row of the team table.
-    struct TeamStandings {
-        Ref<Text> point_text;
-        Ref<Text> name_text;
-        Ref<Image> logo;
-        static void Reflect(TypeBuilder<TeamStandings>& t) {
-            t.Field("point_text", &TeamStandings::point_text)
-                .Field("name_text", &TeamStandings::name_text)
-                .Field("logo", &TeamStandings::logo);
-        }
-    };
-    /// One team entry to be sorted.
-    struct TeamStandTemp {
-        int point = 0;
-        std::string name;
-        Picture logo;
-        TeamStandTemp() = default;
-        TeamStandTemp(int p, std::string n, Picture l)
-            : point(p), name(std::move(n)), logo(std::move(l)) {}
-        static void Reflect(TypeBuilder<TeamStandTemp>& t) {
-            t.Field("point", &TeamStandTemp::point)
-                .Field("name", &TeamStandTemp::name)
-                .Field("logo", &TeamStandTemp::logo);
-        }
-    };
+    // The same rows and entries as the race's standings.
+    using PlayerStandings = Standings::PlayerStandings;
+    using PlayerStandTemp = Standings::PlayerStandTemp;
+    using TeamStandings = Standings::TeamStandings;
+    using TeamStandTemp = Standings::TeamStandTemp;
 
     /// The menu's standings; empty once its object is gone.
     static inline Ref<StandingsMenu> instance;
