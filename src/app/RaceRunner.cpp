@@ -159,9 +159,14 @@ bool RaceRunner::Done() const {
         return p && p->lap > lapsWanted_;
     }
     if (!options_.untilFinish) return race->raceCompleted;
-    const std::vector<Statistics*> racers = Scene::active()->FindObjectsOfType<Statistics>();
-    if (racers.empty()) return false;
-    for (const Statistics* s : racers) {
+    Scene* scene = Scene::active();
+    if (!scene) return false;
+    if (racersStamp_ != scene->LookupStamp()) {
+        racers_ = scene->FindObjectsOfType<Statistics>();
+        racersStamp_ = scene->LookupStamp();
+    }
+    if (racers_.empty()) return false;
+    for (const Statistics* s : racers_) {
         if (!s->finishedRace && !s->knockedOut) return false;
     }
     return true;

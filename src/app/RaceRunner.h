@@ -13,6 +13,7 @@
 namespace paddock {
 
 class Engine;
+class Statistics;
 
 class RaceRunner {
   public:
@@ -49,6 +50,9 @@ class RaceRunner {
     bool postRaceWalked_ = false;
     float raceSeconds_ = 0;
     int lapsWanted_ = 0;
+    // The racers as last found: asked every frame, looked up again only when the scene changed.
+    mutable std::vector<Statistics*> racers_;
+    mutable uint64_t racersStamp_ = ~0ull;
 };
 
 }  // namespace paddock

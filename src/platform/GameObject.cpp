@@ -55,6 +55,7 @@ void GameObject::RefreshActiveInHierarchy() {
     bool now = activeSelf_ && (!p || p->gameObject()->activeInHierarchy_);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    if (scene_) scene_->ActivationChanged();
     ActivationChanged(now);
     for (size_t i = 0; i < transform_->children_.size(); ++i) {
         transform_->children_[i]->gameObject_->RefreshActiveInHierarchy();

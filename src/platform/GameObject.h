@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Tag.h"
 #include "platform/Transform.h"
 
 namespace paddock {
@@ -20,7 +21,7 @@ public:
     ~GameObject() override;
 
     std::string name;
-    std::string tag = "Untagged";
+    Tag tag;
     int layer = 0;
 
     Transform* transform() const { return transform_.get(); }

@@ -35,7 +35,7 @@ GameObject* Scene::CreateGameObject(const std::string& name, Transform* parent) 
     GameObject* raw = go.get();
     raw->sceneIndex_ = objects_.size();
     objects_.push_back(std::move(go));
-    orderDirty_ = true;
+    HierarchyChanged();
     if (parent) {
         raw->transform_->parent_ = parent;
         parent->children_.push_back(raw->transform_.get());
@@ -48,16 +48,17 @@ GameObject* Scene::CreateGameObject(const std::string& name, Transform* parent) 
 
 void Scene::AddRoot(GameObject* go) {
     roots_.push_back(go);
-    orderDirty_ = true;
+    HierarchyChanged();
 }
 void Scene::RemoveRoot(GameObject* go) {
-    orderDirty_ = true;
+    HierarchyChanged();
     roots_.erase(std::remove(roots_.begin(), roots_.end(), go), roots_.end());
 }
 
 void Scene::Register(Component* c) {
     components_.push_back(c);
     ++liveComponents_;
+    ++structureChanges_;
 }
 
 void Scene::QueueStart(Component* c) {
@@ -125,10 +126,21 @@ GameObject* Scene::Find(const std::string& name) const {
 }
 
 GameObject* Scene::FindWithTag(const std::string& tag) const {
-    for (GameObject* go : HierarchyOrder()) {
-        if (go->activeInHierarchy_ && go->tag == tag) return go;
+    if (tagLookupsStamp_ != LookupStamp()) {
+        tagLookups_.clear();
+        tagLookupsStamp_ = LookupStamp();
     }
-    return nullptr;
+    auto known = tagLookups_.find(tag);
+    if (known != tagLookups_.end()) return known->second;
+    GameObject* found = nullptr;
+    for (GameObject* go : HierarchyOrder()) {
+        if (go->activeInHierarchy_ && go->tag == tag) {
+            found = go;
+            break;
+        }
+    }
+    tagLookups_.emplace(tag, found);
+    return found;
 }
 
 std::vector<GameObject*> Scene::FindAllWithTag(const std::string& tag) const {
@@ -204,6 +216,7 @@ void Scene::QueueDestroy(Object* obj, float delay) {
         if (c->destroyPending_) return;
         c->destroyPending_ = true;
     }
+    ++structureChanges_;
     pendingDestroy_.push_back(obj->objectId());
 }
 
@@ -244,6 +257,7 @@ void Scene::ProcessDestroys() {
 }
 
 void Scene::DestroyComponentNow(Component* c) {
+    ++structureChanges_;
     GameObject* go = c->gameObject_;
     if (c->awoken_ && c->enabled_ && go->activeInHierarchy_) c->OnDisable();
     if (c->awoken_) c->OnDestroy();
@@ -263,7 +277,7 @@ void Scene::DestroyComponentNow(Component* c) {
 }
 
 void Scene::DestroyObjectNow(GameObject* root) {
-    orderDirty_ = true;
+    HierarchyChanged();
     std::vector<GameObject*> tree;
     CollectTree(root, tree);
     for (GameObject* go : tree) {
@@ -296,6 +310,7 @@ void Scene::DestroyObjectNow(GameObject* root) {
         auto& c = t->parent_->children_;
         c.erase(std::remove(c.begin(), c.end(), t), c.end());
         t->parent_ = nullptr;
+        t->WorldChanged();
     } else {
         RemoveRoot(root);
     }

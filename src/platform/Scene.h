@@ -3,6 +3,7 @@
 // the deferred destroys and the routines. Exactly one scene is active at a time.
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -48,6 +49,9 @@ public:
         }
         return nullptr;
     }
+    /// Changes of any tree, activation, component list or tag: lookups' answers stand while
+    /// it stays the same.
+    uint64_t LookupStamp() const { return structureChanges_ + Tag::changes(); }
     /// Every object of the scene in hierarchy order, inactive ones included.
     std::vector<GameObject*> AllObjectsInHierarchyOrder() const;
     /// Active descendants of `container`, itself excluded, in hierarchy order.
@@ -85,7 +89,11 @@ private:
     /// Every object in hierarchy order, rebuilt only after the tree changed: the name and tag
     /// lookups run every frame and must not walk the tree each time.
     const std::vector<GameObject*>& HierarchyOrder() const;
-    void HierarchyChanged() { orderDirty_ = true; }
+    void HierarchyChanged() {
+        orderDirty_ = true;
+        ++structureChanges_;
+    }
+    void ActivationChanged() { ++structureChanges_; }
     void Register(Component* c);
     void QueueStart(Component* c);
     void AwakeComponent(Component* c);
@@ -113,6 +121,10 @@ private:
     bool templateStore_ = false;
     mutable std::vector<GameObject*> order_;
     mutable bool orderDirty_ = true;
+    // Counted over all scenes, so that a stamp never repeats from one scene to the next.
+    static inline uint64_t structureChanges_ = 0;
+    mutable std::unordered_map<std::string, GameObject*> tagLookups_;
+    mutable uint64_t tagLookupsStamp_ = ~0ull;
 };
 
 }  // namespace paddock

@@ -9,18 +9,50 @@ namespace paddock {
 
 const std::string& Transform::name() const { return gameObject_->name; }
 
-void Transform::SetLocalPosition(Vector3 p) { localPosition_ = p; ++version_; }
-void Transform::SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); ++version_; }
-void Transform::SetLocalScale(Vector3 s) { localScale_ = s; ++version_; }
+void Transform::SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    ++version_;
+    WorldChanged();
+}
+void Transform::SetLocalRotation(Quaternion q) {
+    localRotation_ = q.normalized();
+    ++version_;
+    WorldChanged();
+}
+void Transform::SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    ++version_;
+    WorldChanged();
+}
 
+void Transform::WorldChanged() {
+    // Every descendant, known or not: a child may have been asked while this one was not.
+    positionKnown_ = rotationKnown_ = scaleKnown_ = false;
+    for (Transform* c : children_) c->WorldChanged();
+}
+
+// Worked out exactly as before the caching (through the ancestors' local poses), so that a
+// cached value and a fresh one are the same bits.
 Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (!positionKnown_) {
+        worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+        positionKnown_ = true;
+    }
+    return worldPosition_;
 }
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!rotationKnown_) {
+        worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+        rotationKnown_ = true;
+    }
+    return worldRotation_;
 }
 Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+    if (!scaleKnown_) {
+        worldScale_ = parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+        scaleKnown_ = true;
+    }
+    return worldScale_;
 }
 
 void Transform::SetPosition(Vector3 p) {
@@ -96,6 +128,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         scene->RemoveRoot(gameObject_);
     }
     parent_ = parent;
+    WorldChanged();
     if (parent_) {
         parent_->children_.push_back(this);
     } else if (scene) {

@@ -78,6 +78,9 @@ public:
     uint32_t version() const { return version_; }
 
 private:
+    // The world pose is asked for far more often than it changes (every ray, every collider
+    // check); it is kept until this transform or an ancestor moves or is re-parented.
+    void WorldChanged();
     friend class GameObject;
     friend class Scene;
 
@@ -88,6 +91,12 @@ private:
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
     uint32_t version_ = 0;
+    mutable Vector3 worldPosition_;
+    mutable Quaternion worldRotation_;
+    mutable Vector3 worldScale_;
+    mutable bool positionKnown_ = false;
+    mutable bool rotationKnown_ = false;
+    mutable bool scaleKnown_ = false;
 };
 
 }  // namespace paddock

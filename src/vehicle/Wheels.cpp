@@ -84,7 +84,8 @@ void Wheels::SurfaceDetection() {
                 std::shared_ptr<Material> material = renderer->sharedMaterial();
                 currentTexture = material ? material->mainTexture : nullptr;
             } else {
-                currentTexture = SubMeshTexture();
+                // The ray just cast is the one the sub-mesh lookup would cast again.
+                currentTexture = SubMeshTextureOf(hit);
             }
         }
     }
@@ -161,13 +162,17 @@ int Wheels::SubMeshIndex(const Mesh& mesh, int triangleIndex) {
 
 std::shared_ptr<Texture2D> Wheels::SubMeshTexture() {
     if (!CastDown(hit)) return nullptr;
-    Collider* collider = hit.collider.get();
+    return SubMeshTextureOf(hit);
+}
+
+std::shared_ptr<Texture2D> Wheels::SubMeshTextureOf(const RaycastHit& below) const {
+    Collider* collider = below.collider.get();
     GameObject* ground = collider ? collider->gameObject() : nullptr;
     Renderer* renderer = ground ? ground->GetComponent<Renderer>() : nullptr;
     if (!renderer) return nullptr;
     MeshFilter* filter = ground->GetComponent<MeshFilter>();
     if (!filter || !filter->sharedMesh) return currentTexture;
-    int subMesh = SubMeshIndex(*filter->sharedMesh, hit.triangleIndex);
+    int subMesh = SubMeshIndex(*filter->sharedMesh, below.triangleIndex);
     // Past the last sub-mesh, or a sub-mesh without a material: keep the last known surface.
     if (subMesh < 0 || subMesh >= static_cast<int>(renderer->materials.size()) ||
         !renderer->materials[subMesh]) {

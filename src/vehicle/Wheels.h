@@ -95,6 +95,8 @@ class Wheels : public Component {
     /// Where the wheel's own terrain texture lookup starts from.
     int GetTerrainTexture(Vector3 position) const;
     std::shared_ptr<Texture2D> SubMeshTexture();
+    /// The same for a ray already cast this frame.
+    std::shared_ptr<Texture2D> SubMeshTextureOf(const RaycastHit& below) const;
     bool CastDown(RaycastHit& out) const;
     void SpawnSkidEffect(GameObject* effect);
     void SetSkidVolume(float sideLimit, float forwardLimit);

@@ -195,6 +195,69 @@ TEST_F(ObjectModel, TransformsComposeLocalAndWorldPoses) {
     EXPECT_NEAR(local.z, 1, 1e-5);
 }
 
+TEST_F(ObjectModel, WorldPosesFollowEveryMoveOfTheObjectOrItsAncestors) {
+    Engine engine(Options());
+    ASSERT_TRUE(engine.LoadSceneNow("Basic"));
+    Scene& s = *engine.scene();
+    GameObject* root = s.CreateGameObject("Root");
+    GameObject* mid = s.CreateGameObject("Mid", root->transform());
+    GameObject* leaf = s.CreateGameObject("Leaf", mid->transform());
+    mid->transform()->SetLocalPosition({0, 0, 1});
+    leaf->transform()->SetLocalPosition({0, 0, 1});
+    Transform* t = leaf->transform();
+    auto near = [](Vector3 a, Vector3 b) { return Vector3::Distance(a, b) < 1e-4f; };
+    // Asked once (and so kept), then each kind of change upstream must show.
+    ASSERT_TRUE(near(t->position(), {0, 0, 2}));
+    root->transform()->SetLocalPosition({5, 0, 0});
+    EXPECT_TRUE(near(t->position(), {5, 0, 2})) << "the root moved";
+    root->transform()->SetLocalRotation(Quaternion::Euler({0, 90, 0}));
+    EXPECT_TRUE(near(t->position(), {7, 0, 0})) << "the root turned";
+    EXPECT_NEAR(t->eulerAngles().y, 90, 1e-3);
+    root->transform()->SetLocalScale({2, 2, 2});
+    EXPECT_TRUE(near(t->position(), {9, 0, 0})) << "the root grew";
+    EXPECT_NEAR(t->lossyScale().x, 2, 1e-5);
+    mid->transform()->SetParent(nullptr, false);
+    EXPECT_TRUE(near(t->position(), {0, 0, 2})) << "the middle left the root, local pose kept";
+    EXPECT_NEAR(t->lossyScale().x, 1, 1e-5);
+    mid->transform()->SetParent(root->transform(), false);
+    EXPECT_TRUE(near(t->position(), {9, 0, 0})) << "and came back";
+    // A cached pose is the same bits as one worked out afresh.
+    GameObject* twin = s.CreateGameObject("Twin", mid->transform());
+    twin->transform()->SetLocalPosition({0, 0, 1});
+    EXPECT_EQ(twin->transform()->position().x, t->position().x);
+    EXPECT_EQ(twin->transform()->position().z, t->position().z);
+}
+
+TEST_F(ObjectModel, TagLookupsSeeRetaggingActivationNewObjectsAndDestroys) {
+    Engine engine(Options());
+    ASSERT_TRUE(engine.LoadSceneNow("Basic"));
+    Scene& s = *engine.scene();
+    GameObject* a = GameObject::Find("A");
+    ASSERT_EQ(GameObject::FindWithTag("Alpha"), a);
+    EXPECT_EQ(GameObject::FindWithTag("Beta"), nullptr);
+
+    GameObject* b = GameObject::Find("B");
+    b->tag = "Beta";
+    EXPECT_EQ(GameObject::FindWithTag("Beta"), b) << "a new tag is found at once";
+    a->SetActive(false);
+    EXPECT_EQ(GameObject::FindWithTag("Alpha"), nullptr) << "inactive objects are not found";
+    EXPECT_EQ(GameObject::FindWithTag("Beta"), nullptr) << "nor their children";
+    a->SetActive(true);
+    EXPECT_EQ(GameObject::FindWithTag("Beta"), b);
+
+    GameObject* late = s.CreateGameObject("Late");
+    late->tag = "Gamma";
+    EXPECT_EQ(GameObject::FindWithTag("Gamma"), late);
+    late->transform()->SetParent(a->transform());
+    b->tag = "Untagged";
+    GameObject* copy = Object::Instantiate(late);
+    EXPECT_EQ(copy->tag, "Gamma") << "a copy keeps its tag";
+    EXPECT_EQ(GameObject::FindWithTag("Gamma"), late) << "hierarchy order: the child of A first";
+    Object::Destroy(late);
+    engine.RunFrames(1);
+    EXPECT_EQ(GameObject::FindWithTag("Gamma"), copy) << "the destroyed one is gone";
+}
+
 TEST_F(ObjectModel, FixedStepsFollowGameTimeAndStopAtTimeScaleZero) {
     Engine engine(Options());
     engine.NewScene("Empty");

@@ -14,6 +14,7 @@
 
 #include "engine/bullet/BulletShapeFactory.h"
 #include "engine/bullet/RayShapes.h"
+#include "engine/bullet/StaticRayGrid.h"
 #include "platform/Debug.h"
 #include "platform/GameObject.h"
 #include "platform/LayerMask.h"
@@ -67,7 +68,7 @@ struct ColliderRec {
     // Static colliders, triggers and the concave colliders of a body have an object of their
     // own; solid convex colliders of a body are children of its compound.
     std::unique_ptr<btCollisionObject> object;
-    btDbvtNode* leaf = nullptr;                      // in the ray-cast tree of static objects
+    int gridEntry = -1;                              // in the ray-cast grid of static objects
     btTransform local = btTransform::getIdentity();  // relative to the owner's centre of mass
     int layer = 0;
     uint32_t version = 0;  // of the collider's transform when last placed
@@ -153,8 +154,7 @@ struct BulletPhysicsSystem::Impl {
     PairFilter filter;
     // Static objects for ray casts; bodies are few and move every step, so rays test them in a
     // plain loop.
-    btDbvt staticTree;
-    btAlignedObjectArray<const btDbvtNode*> rayStack;
+    StaticRayGrid staticGrid;
 
     uint64_t nextSerial = 1;
     std::vector<std::unique_ptr<ColliderRec>> colliders;
@@ -176,6 +176,7 @@ struct BulletPhysicsSystem::Impl {
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
         gravity = Physics::gravity();
         world.setGravity(ToBt(gravity));
+        world.setForceUpdateAllAabbs(false);  // only the awake objects' boxes follow each step
         layerHash = LayerHash();
     }
 
@@ -190,7 +191,7 @@ struct BulletPhysicsSystem::Impl {
     void Clear() {
         for (auto& b : bodies) RemoveBodyFromWorld(*b);
         for (auto& c : colliders) RemoveOwnObject(*c);
-        staticTree.clear();
+        staticGrid.Clear();
         bodies.clear();
         colliders.clear();
         wheels.clear();
@@ -264,9 +265,9 @@ struct BulletPhysicsSystem::Impl {
     // ---- world membership ----
 
     void RemoveOwnObject(ColliderRec& c) {
-        if (c.leaf) {
-            staticTree.remove(c.leaf);
-            c.leaf = nullptr;
+        if (c.gridEntry >= 0) {
+            staticGrid.Remove(c.gridEntry);
+            c.gridEntry = -1;
         }
         if (c.object) {
             world.removeCollisionObject(c.object.get());
@@ -337,21 +338,24 @@ struct BulletPhysicsSystem::Impl {
         int flags = btCollisionObject::CF_STATIC_OBJECT;
         if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         obj->setCollisionFlags(flags);
+        // Asleep, a static object keeps its box between steps instead of having it worked out
+        // again every step (hundreds of barrier boxes); a move of it updates the box itself.
+        obj->setActivationState(ISLAND_SLEEPING);
         c.info.body = nullptr;
         c.info.trigger = c.isTrigger();
         obj->setUserPointer(&c.info);
         c.object = std::move(obj);
         world.addCollisionObject(c.object.get(), static_cast<int>(LayerBit(c.layer)),
                                  static_cast<int>(LayerMask::CollisionMask(c.layer)));
-        c.leaf = staticTree.insert(StaticVolume(*c.object), &c);
+        btVector3 lo, hi;
+        StaticBox(*c.object, lo, hi);
+        c.gridEntry = staticGrid.Add(&c, lo, hi);
         c.worldPos = c.collider->transform()->position();
         c.worldRot = c.collider->transform()->rotation();
     }
 
-    static btDbvtVolume StaticVolume(const btCollisionObject& o) {
-        btVector3 lo, hi;
+    static void StaticBox(const btCollisionObject& o, btVector3& lo, btVector3& hi) {
         o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
-        return btDbvtVolume::FromMM(lo, hi);
     }
 
     btTransform BodyWorld(const BodyRec& b) const {
@@ -591,9 +595,10 @@ struct BulletPhysicsSystem::Impl {
                         !(t->rotation() == c->worldRot))) {
                 c->object->setWorldTransform(ColliderWorld(*c));
                 world.updateSingleAabb(c->object.get());
-                if (c->leaf) {
-                    btDbvtVolume v = StaticVolume(*c->object);
-                    staticTree.update(c->leaf, v);
+                if (c->gridEntry >= 0) {
+                    btVector3 lo, hi;
+                    StaticBox(*c->object, lo, hi);
+                    staticGrid.Move(c->gridEntry, lo, hi);
                 }
                 c->version = t->version();
                 c->worldPos = t->position();
@@ -969,14 +974,14 @@ struct BulletPhysicsSystem::Impl {
         }
     };
 
-    // One ray: the bodies are tried in a loop and the static objects through their tree; the
+    // One ray: the bodies are tried in a loop and the static objects through their grid; the
     // shapes are tested here (exactly for primitives, on a grid for meshes) so that each
-    // collider's own layer and trigger flag count. It keeps Bullet's ray-callback layout for the
-    // tree walk.
-    struct BroadRay : btBroadphaseRayCallback {
+    // collider's own layer and trigger flag count.
+    struct BroadRay {
         const RaycastQuery& q;
         btVector3 from, to, dir;
         btScalar best;
+        btVector3 inverseDir;
         ColliderRec* hit = nullptr;
         btVector3 normal{0, 1, 0};
         int triangle = -1;
@@ -988,10 +993,8 @@ struct BulletPhysicsSystem::Impl {
               dir(ToBt(query.direction)),
               best(query.maxDistance) {
             for (int i = 0; i < 3; ++i) {
-                m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
-                m_signs[i] = m_rayDirectionInverse[i] < 0;
+                inverseDir[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
             }
-            m_lambda_max = query.maxDistance;
             rayLo = from;
             rayHi = from;
             rayLo.setMin(to);
@@ -1021,6 +1024,19 @@ struct BulletPhysicsSystem::Impl {
                 return;
             }
             if (handled) return;
+            if (c->shape.heightGrid) {
+                const btVector3 localFrom = world.invXform(from) + c->shape.offset;
+                const btVector3 localDir = world.getBasis().transpose() * dir;
+                int tri = -1;
+                if (c->shape.heightGrid->Raycast(localFrom, localDir, best, t, n, tri) &&
+                    t < best) {
+                    best = t;
+                    hit = c;
+                    normal = world.getBasis() * n;
+                    triangle = tri;
+                }
+                return;
+            }
             if (c->shape.grid) {
                 btVector3 localFrom = world.invXform(from);
                 btVector3 localDir = world.getBasis().transpose() * dir;
@@ -1076,8 +1092,8 @@ struct BulletPhysicsSystem::Impl {
             }
             btScalar t0 = 0, t1 = best;
             for (int i = 0; i < 3; ++i) {
-                btScalar a = (lo[i] - from[i]) * m_rayDirectionInverse[i];
-                btScalar b = (hi[i] - from[i]) * m_rayDirectionInverse[i];
+                btScalar a = (lo[i] - from[i]) * inverseDir[i];
+                btScalar b = (hi[i] - from[i]) * inverseDir[i];
                 if (a > b) std::swap(a, b);
                 t0 = std::max(t0, a);
                 t1 = std::min(t1, b);
@@ -1103,32 +1119,18 @@ struct BulletPhysicsSystem::Impl {
                 }
             }
         }
-
-        bool process(const btBroadphaseProxy*) override { return true; }  // not walked by Bullet
-    };
-
-    struct StaticLeaves : btDbvt::ICollide {
-        BroadRay& ray;
-        explicit StaticLeaves(BroadRay& r) : ray(r) {}
-        void Process(const btDbvtNode* leaf) override {
-            auto* c = static_cast<ColliderRec*>(leaf->data);
-            if (c->object && ray.Wanted(c))
-                ray.Consider(c, c->object.get(), c->object->getWorldTransform());
-        }
     };
 
     bool Raycast(const RaycastQuery& q, RaycastHit& hit) {
         if (structureDirty) Restructure();
         BroadRay ray(q);
         for (const auto& b : bodies) ray.Body(*b);
-        if (staticTree.m_root) {
-            StaticLeaves leaves(ray);
-            // The last two vectors widen the boxes for a swept shape; a ray has none.
-            btVector3 none(0, 0, 0);
-            staticTree.rayTestInternal(staticTree.m_root, ray.from, ray.to,
-                                       ray.m_rayDirectionInverse, ray.m_signs, ray.m_lambda_max,
-                                       none, none, rayStack, leaves);
-        }
+        staticGrid.Cast(ray.from, ray.dir, ray.best,
+                        [&ray](void* data, const btVector3& lo, const btVector3& hi) {
+                            auto* c = static_cast<ColliderRec*>(data);
+                            if (c->object && ray.Wanted(c) && ray.Crosses(lo, hi))
+                                ray.Consider(c, c->object.get(), c->object->getWorldTransform());
+                        });
         if (!ray.hit) return false;
         ColliderRec& c = *ray.hit;
         hit.collider = c.collider;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/bullet/HeightfieldGrid.h"
 #include "engine/bullet/TriangleGrid.h"
 
 namespace paddock {
@@ -18,6 +19,8 @@ struct BulletShape {
     std::vector<float> heights;
     /// Ray casts of a triangle mesh go through this instead of the shape's tree.
     std::unique_ptr<TriangleGrid> grid;
+    /// Ray casts of a height field go through this instead of Bullet's walk over its cells.
+    std::unique_ptr<HeightfieldGrid> heightGrid;
     /// Offset of the shape's own origin from the collider's centre (height fields are centred).
     btVector3 offset{0, 0, 0};
     bool concave = false;

@@ -119,6 +119,10 @@ bool BulletShapeFactory::Build(const ColliderShape& d, BulletShape& out, std::st
                                                                   hi, 1, false);
             float cellX = t->size.x / (res - 1), cellZ = t->size.z / (res - 1);
             hf->setLocalScaling(btVector3(cellX * s.x(), s.y(), cellZ * s.z()));
+            if (s.x() > 0 && s.y() > 0 && s.z() > 0) {
+                out.heightGrid = std::make_unique<HeightfieldGrid>(out.heights, res, cellX * s.x(),
+                                                                   cellZ * s.z(), s.y());
+            }
             // Bullet centres the field on its box; our origin is the minimum x, z corner at height
             // 0.
             out.offset = btVector3(t->size.x * 0.5f * s.x(), (lo + hi) * 0.5f * s.y(),

@@ -19,7 +19,7 @@ std::string Vec(Vector3 v) {
 std::string SceneDump::Line(const GameObject& go) {
     std::string s = go.path();
     s += go.activeSelf() ? " active" : " inactive";
-    s += " tag=" + go.tag;
+    s += " tag=" + go.tag.str();
     std::string layer = LayerMask::LayerToName(go.layer);
     s += " layer=" + (layer.empty() ? std::to_string(go.layer) : layer);
     s += " pos=" + Vec(go.transform()->position());

@@ -1,0 +1,45 @@
+#pragma once
+// Ray casts against a terrain's height field. The field is wide and mostly below the rays that
+// cross it (a car's sensors run level over the whole map): the height range of each block of
+// cells lets a ray pass over whole blocks, and inside a block only the cells under its path
+// have their two triangles tested.
+#include <LinearMath/btVector3.h>
+
+#include <vector>
+
+namespace paddock {
+
+class HeightfieldGrid {
+  public:
+    /// `heights` (res × res, row by row along x) in metres before `heightScale`, kept by
+    /// pointer (the shape owns them); cells are `cellX` × `cellZ`. Coordinates are the
+    /// field's own: the minimum corner at height 0.
+    HeightfieldGrid(const std::vector<float>& heights, int res, float cellX, float cellZ,
+                    float heightScale);
+
+    /// Nearest triangle along a ray (unit `dir`) within `maxT`, either side facing; `normal`
+    /// faces the ray's origin. Triangles are numbered row by row along +x, two per cell: the
+    /// first below the diagonal from the cell's (x + 1, z) corner to its (x, z + 1) corner.
+    bool Raycast(const btVector3& from, const btVector3& dir, btScalar maxT, btScalar& t,
+                 btVector3& normal, int& triangle) const;
+
+  private:
+    static constexpr int kBlock = 16;  // cells per block side
+    btVector3 Vertex(int x, int z) const {
+        return btVector3(x * cellX_, heights_[static_cast<size_t>(z) * res_ + x] * heightScale_,
+                         z * cellZ_);
+    }
+    bool TestCell(int x, int z, const btVector3& from, const btVector3& dir, btScalar& best,
+                  int& hit) const;
+    template <class Visit>
+    static void Walk(btScalar x0, btScalar z0, btScalar cx, btScalar cz, int nx, int nz,
+                     const btVector3& from, const btVector3& dir, btScalar tStart, btScalar tEnd,
+                     Visit&& visit);
+
+    const float* heights_;                  // the shape's own array (Bullet reads the same one)
+    std::vector<float> blockLo_, blockHi_;  // scaled height range of each block's vertices
+    int res_ = 0, cells_ = 0, blocks_ = 0;
+    float cellX_ = 1, cellZ_ = 1, heightScale_ = 1;
+};
+
+}  // namespace paddock

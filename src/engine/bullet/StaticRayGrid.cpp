@@ -1,0 +1,153 @@
+#include "engine/bullet/StaticRayGrid.h"
+
+namespace paddock {
+
+namespace {
+constexpr double kMaxCells = 262144;  // a sparse, huge layout gets larger cells instead
+constexpr int kLargeCells = 64;       // an entry over more cells than this is tested by every ray
+}  // namespace
+
+int StaticRayGrid::Add(void* data, const btVector3& lo, const btVector3& hi) {
+    int id;
+    if (!free_.empty()) {
+        id = free_.back();
+        free_.pop_back();
+    } else {
+        id = static_cast<int>(entries_.size());
+        entries_.emplace_back();
+    }
+    Entry& e = entries_[id];
+    e.data = data;
+    e.lo = lo;
+    e.hi = hi;
+    e.alive = true;
+    ++live_;
+    dirty_ = true;
+    return id;
+}
+
+void StaticRayGrid::Remove(int id) {
+    if (id < 0 || id >= static_cast<int>(entries_.size()) || !entries_[id].alive) return;
+    entries_[id].alive = false;
+    entries_[id].data = nullptr;
+    free_.push_back(id);
+    --live_;
+    dirty_ = true;
+}
+
+void StaticRayGrid::Move(int id, const btVector3& lo, const btVector3& hi) {
+    if (id < 0 || id >= static_cast<int>(entries_.size()) || !entries_[id].alive) return;
+    Entry& e = entries_[id];
+    const bool wasLarge = IsLarge(e);
+    int ax, bx, az, bz, nax, nbx, naz, nbz;
+    CellRange(e, ax, bx, az, bz);
+    e.lo = lo;
+    e.hi = hi;
+    CellRange(e, nax, nbx, naz, nbz);
+    // A box that stays within its cells (a gate swinging in place) needs no new filing.
+    if (nx_ == 0 || wasLarge != IsLarge(e) || ax != nax || bx != nbx || az != naz || bz != nbz) {
+        dirty_ = true;
+    }
+}
+
+bool StaticRayGrid::IsLarge(const Entry& e) const {
+    const double cx = std::floor(e.hi.x() / fileCell_) - std::floor(e.lo.x() / fileCell_) + 1;
+    const double cz = std::floor(e.hi.z() / fileCell_) - std::floor(e.lo.z() / fileCell_) + 1;
+    return !(cx * cz <= kLargeCells);  // a box of NaN or huge extent counts as large
+}
+
+void StaticRayGrid::Clear() {
+    entries_.clear();
+    free_.clear();
+    large_.clear();
+    cellStart_.clear();
+    cellItems_.clear();
+    live_ = 0;
+    nx_ = nz_ = 0;
+    dirty_ = false;
+}
+
+void StaticRayGrid::CellRange(const Entry& e, int& ax, int& bx, int& az, int& bz) const {
+    if (nx_ == 0) {
+        ax = bx = az = bz = 0;
+        return;
+    }
+    // Boxes outside the grid's rectangle clamp onto its border (the grid is rebuilt when an
+    // entry is added, so this only matters for a moved one, which is then filed again).
+    ax = std::clamp(static_cast<int>(std::floor((e.lo.x() - x0_) / cell_)), -1, nx_);
+    bx = std::clamp(static_cast<int>(std::floor((e.hi.x() - x0_) / cell_)), -1, nx_);
+    az = std::clamp(static_cast<int>(std::floor((e.lo.z() - z0_) / cell_)), -1, nz_);
+    bz = std::clamp(static_cast<int>(std::floor((e.hi.z() - z0_) / cell_)), -1, nz_);
+}
+
+void StaticRayGrid::Rebuild() {
+    dirty_ = false;
+    large_.clear();
+    cellStart_.clear();
+    cellItems_.clear();
+    nx_ = nz_ = 0;
+    if (live_ == 0) return;
+
+    // Cells about as wide as a typical entry, so that each is filed in a few cells.
+    std::vector<float> extents;
+    extents.reserve(live_);
+    for (const Entry& e : entries_) {
+        if (e.alive) extents.push_back(std::max(e.hi.x() - e.lo.x(), e.hi.z() - e.lo.z()));
+    }
+    const size_t mid = extents.size() / 2;
+    std::nth_element(extents.begin(), extents.begin() + mid, extents.end());
+    const float cell = std::clamp(extents[mid], 2.0f, 64.0f);
+    fileCell_ = cell;
+    float lox = std::numeric_limits<float>::max(), loz = lox, hix = -lox, hiz = -lox;
+    for (uint32_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        if (!e.alive) continue;
+        if (IsLarge(e)) {
+            large_.push_back(i);
+            continue;
+        }
+        lox = std::min(lox, e.lo.x());
+        loz = std::min(loz, e.lo.z());
+        hix = std::max(hix, e.hi.x());
+        hiz = std::max(hiz, e.hi.z());
+    }
+    if (lox > hix) return;  // every entry is large
+    cell_ = cell;
+    const float w = std::max(hix - lox, 1e-3f), d = std::max(hiz - loz, 1e-3f);
+    while (double(w / cell_ + 1) * double(d / cell_ + 1) > kMaxCells) cell_ *= 1.5f;
+    x0_ = lox;
+    z0_ = loz;
+    nx_ = static_cast<int>(w / cell_) + 1;
+    nz_ = static_cast<int>(d / cell_) + 1;
+    const size_t cells = static_cast<size_t>(nx_) * nz_;
+    std::vector<uint32_t> count(cells + 1, 0);
+    auto file = [&](bool fill) {
+        for (uint32_t i = 0; i < entries_.size(); ++i) {
+            const Entry& e = entries_[i];
+            if (!e.alive || IsLarge(e)) continue;
+            int ax, bx, az, bz;
+            CellRange(e, ax, bx, az, bz);
+            ax = std::max(ax, 0);
+            az = std::max(az, 0);
+            bx = std::min(bx, nx_ - 1);
+            bz = std::min(bz, nz_ - 1);
+            for (int z = az; z <= bz; ++z) {
+                for (int x = ax; x <= bx; ++x) {
+                    const size_t c = static_cast<size_t>(z) * nx_ + x;
+                    if (fill) {
+                        cellItems_[count[c]++] = i;
+                    } else {
+                        ++count[c + 1];
+                    }
+                }
+            }
+        }
+    };
+    file(false);
+    for (size_t c = 0; c < cells; ++c) count[c + 1] += count[c];
+    cellStart_ = count;
+    cellItems_.resize(count[cells]);
+    file(true);
+}
+
+}  // namespace paddock

@@ -1,0 +1,124 @@
+#pragma once
+// The static colliders of a scene on a flat grid in x and z, for ray casts. A track is a long
+// ribbon of barrier boxes: a ray (a sensor, a wheel probe) crosses one or two cells and meets a
+// handful of boxes there, where a tree over the same boxes is walked from its root every time.
+// Colliders much larger than a cell (the road mesh, the terrain) are kept apart and offered
+// to every ray first, so that the ground's hit shortens the walk at once.
+#include <LinearMath/btVector3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace paddock {
+
+class StaticRayGrid {
+  public:
+    /// A new entry with its world box; the grid is rebuilt before the next ray.
+    int Add(void* data, const btVector3& lo, const btVector3& hi);
+    void Remove(int id);
+    void Move(int id, const btVector3& lo, const btVector3& hi);
+    void Clear();
+    int size() const { return live_; }
+
+    /// Offers every entry whose box the ray (unit `dir`) meets within `best` to
+    /// `visit(void* data, const btVector3& lo, const btVector3& hi)`, each at most once, nearer
+    /// cells first; `best` is read again after each visit (the visitor lowers it on a hit) and
+    /// the walk stops at the first cell that begins beyond it.
+    template <class Visit>
+    void Cast(const btVector3& from, const btVector3& dir, const btScalar& best, Visit&& visit);
+
+  private:
+    struct Entry {
+        void* data = nullptr;
+        btVector3 lo, hi;
+        uint32_t stamp = 0;
+        bool alive = false;
+    };
+    void Rebuild();
+    void CellRange(const Entry& e, int& ax, int& bx, int& az, int& bz) const;
+    bool IsLarge(const Entry& e) const;
+    template <class Visit>
+    void Offer(Entry& e, Visit& visit);
+
+    std::vector<Entry> entries_;
+    std::vector<int> free_;
+    int live_ = 0;
+    bool dirty_ = false;
+    uint32_t ray_ = 0;
+    std::vector<uint32_t> large_;      // entries tested by every ray
+    std::vector<uint32_t> cellStart_;  // nx * nz + 1 offsets into cellItems_
+    std::vector<uint32_t> cellItems_;
+    float x0_ = 0, z0_ = 0, cell_ = 1;
+    float fileCell_ = 1;  // the cell size the large entries were told apart by
+    int nx_ = 0, nz_ = 0;
+};
+
+template <class Visit>
+void StaticRayGrid::Offer(Entry& e, Visit& visit) {
+    if (e.stamp == ray_) return;
+    e.stamp = ray_;
+    visit(e.data, e.lo, e.hi);
+}
+
+template <class Visit>
+void StaticRayGrid::Cast(const btVector3& from, const btVector3& dir, const btScalar& best,
+                         Visit&& visit) {
+    if (dirty_) Rebuild();
+    if (live_ == 0) return;
+    if (++ray_ == 0) {
+        // The stamp wrapped: forget every old one so that none is taken for this ray's.
+        for (Entry& e : entries_) e.stamp = 0;
+        ray_ = 1;
+    }
+    for (uint32_t i : large_) Offer(entries_[i], visit);
+    if (nx_ == 0) return;
+
+    // Clip the ray to the grid's rectangle.
+    btScalar t0 = 0, t1 = best;
+    const btScalar lo[2] = {x0_, z0_}, hi[2] = {x0_ + nx_ * cell_, z0_ + nz_ * cell_};
+    const btScalar o[2] = {from.x(), from.z()}, d[2] = {dir.x(), dir.z()};
+    for (int a = 0; a < 2; ++a) {
+        if (std::fabs(d[a]) < 1e-12f) {
+            if (o[a] < lo[a] || o[a] > hi[a]) return;
+            continue;
+        }
+        btScalar ta = (lo[a] - o[a]) / d[a], tb = (hi[a] - o[a]) / d[a];
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1) return;
+    }
+    // The cells the ray crosses, in order (2D DDA).
+    const btScalar sx = from.x() + dir.x() * t0, sz = from.z() + dir.z() * t0;
+    int cx = std::clamp(static_cast<int>((sx - x0_) / cell_), 0, nx_ - 1);
+    int cz = std::clamp(static_cast<int>((sz - z0_) / cell_), 0, nz_ - 1);
+    const int stepX = dir.x() > 0 ? 1 : -1, stepZ = dir.z() > 0 ? 1 : -1;
+    const btScalar inf = std::numeric_limits<btScalar>::infinity();
+    const bool flatX = std::fabs(dir.x()) < 1e-12f, flatZ = std::fabs(dir.z()) < 1e-12f;
+    btScalar tMaxX = flatX ? inf : (x0_ + (cx + (stepX > 0 ? 1 : 0)) * cell_ - from.x()) / dir.x();
+    btScalar tMaxZ = flatZ ? inf : (z0_ + (cz + (stepZ > 0 ? 1 : 0)) * cell_ - from.z()) / dir.z();
+    const btScalar tDeltaX = flatX ? inf : cell_ / std::fabs(dir.x());
+    const btScalar tDeltaZ = flatZ ? inf : cell_ / std::fabs(dir.z());
+    while (true) {
+        const uint32_t c = static_cast<uint32_t>(cz) * nx_ + cx;
+        for (uint32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
+            Offer(entries_[cellItems_[k]], visit);
+        }
+        const btScalar tOut = std::min({tMaxX, tMaxZ, t1});
+        if (tOut >= t1 || tOut > best) break;
+        if (tMaxX < tMaxZ) {
+            cx += stepX;
+            tMaxX += tDeltaX;
+            if (cx < 0 || cx >= nx_) break;
+        } else {
+            cz += stepZ;
+            tMaxZ += tDeltaZ;
+            if (cz < 0 || cz >= nz_) break;
+        }
+    }
+}
+
+}  // namespace paddock

@@ -1,0 +1,117 @@
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <btBulletCollisionCommon.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "engine/bullet/HeightfieldGrid.h"
+
+namespace paddock::test {
+namespace {
+
+// A 65 x 65 field of rolling hills with a flat valley, cells 3 x 2 m, heights scaled by 1.5.
+struct Field {
+    static constexpr int kRes = 65;
+    static constexpr float kCellX = 3, kCellZ = 2, kScale = 1.5f;
+    std::vector<float> heights;
+    float lo = 0, hi = 0;
+    Field() {
+        heights.resize(kRes * kRes);
+        for (int z = 0; z < kRes; ++z) {
+            for (int x = 0; x < kRes; ++x) {
+                float h =
+                    6 * std::sin(x * 0.21f) * std::cos(z * 0.13f) + 0.05f * ((x * 7 + z * 3) % 5);
+                if (x > 20 && x < 40) h = 0.5f;  // the valley a track would run through
+                heights[z * kRes + x] = h;
+            }
+        }
+        lo = *std::min_element(heights.begin(), heights.end());
+        hi = *std::max_element(heights.begin(), heights.end());
+    }
+};
+
+TEST(HeightfieldGridTest, AgreesWithBulletsHeightFieldOnRandomRays) {
+    Field f;
+    HeightfieldGrid grid(f.heights, Field::kRes, Field::kCellX, Field::kCellZ, Field::kScale);
+    btHeightfieldTerrainShape shape(Field::kRes, Field::kRes, f.heights.data(), f.lo, f.hi, 1,
+                                    false);
+    shape.setLocalScaling(btVector3(Field::kCellX, Field::kScale, Field::kCellZ));
+    // Bullet centres the field on its box; the grid's frame has the minimum corner at height 0.
+    const btVector3 offset(Field::kCellX * (Field::kRes - 1) * 0.5f,
+                           (f.lo + f.hi) * 0.5f * Field::kScale,
+                           Field::kCellZ * (Field::kRes - 1) * 0.5f);
+    btCollisionObject object;
+    object.setCollisionShape(&shape);
+    const btTransform at(btQuaternion::getIdentity(), offset);
+    object.setWorldTransform(at);
+
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> x(-20, 210), z(-20, 150), y(-12, 16), u(-1, 1),
+        len(0.5f, 120);
+    int hits = 0;
+    for (int i = 0; i < 4000; ++i) {
+        btVector3 from(x(rng), y(rng), z(rng));
+        btVector3 dir(u(rng), u(rng), u(rng));
+        if (i % 5 == 0) dir = btVector3(0, -1, 0);  // a wheel's probe
+        if (i % 7 == 0) dir.setY(0);                // a sensor, level over the field
+        if (dir.length2() < 1e-4f) continue;
+        dir.normalize();
+        const float maxT = len(rng);
+        btCollisionWorld::ClosestRayResultCallback ref(from, from + dir * maxT);
+        btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                        btTransform(btQuaternion::getIdentity(), from + dir * maxT),
+                                        &object, &shape, at, ref);
+        btScalar t = 0;
+        btVector3 n;
+        int tri = -1;
+        const bool got = grid.Raycast(from, dir, maxT, t, n, tri);
+        ASSERT_EQ(got, ref.hasHit()) << "ray " << i;
+        if (!got) continue;
+        ++hits;
+        EXPECT_NEAR(t, ref.m_closestHitFraction * maxT, 2e-3f) << "ray " << i;
+        EXPECT_NEAR(std::fabs(n.dot(ref.m_hitNormalWorld.normalized())), 1.0f, 1e-3f)
+            << "ray " << i;
+        EXPECT_LE(n.dot(dir), 0.0f) << "normal faces the ray";
+        // The numbered triangle holds the hit point.
+        const btVector3 p = from + dir * t;
+        const int cell = tri / 2;
+        EXPECT_EQ(cell % (Field::kRes - 1),
+                  std::clamp(static_cast<int>(p.x() / Field::kCellX), 0, Field::kRes - 2))
+            << "ray " << i;
+        EXPECT_EQ(cell / (Field::kRes - 1),
+                  std::clamp(static_cast<int>(p.z() / Field::kCellZ), 0, Field::kRes - 2))
+            << "ray " << i;
+    }
+    EXPECT_GT(hits, 800) << "the rays met the field often enough to mean something";
+}
+
+TEST(HeightfieldGridTest, TriangleNumbersAndLevelRaysOverTheValley) {
+    // Two cells: a ramp rising along x.
+    std::vector<float> h = {0, 1, 2, 0, 1, 2, 0, 1, 2};
+    HeightfieldGrid grid(h, 3, 1, 1, 1);
+    btScalar t;
+    btVector3 n;
+    int tri;
+    struct Case {
+        btVector3 from;
+        int triangle;
+    } cases[] = {{{0.2f, 5, 0.2f}, 0},
+                 {{0.8f, 5, 0.8f}, 1},
+                 {{1.2f, 5, 0.2f}, 2},
+                 {{1.2f, 5, 1.2f}, 6},
+                 {{1.9f, 5, 1.9f}, 7}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(grid.Raycast(c.from, {0, -1, 0}, 10, t, n, tri));
+        EXPECT_EQ(tri, c.triangle) << c.from.x() << "," << c.from.z();
+        EXPECT_NEAR(5 - t, c.from.x(), 1e-4f) << "the ramp's height is its x";
+    }
+    EXPECT_FALSE(grid.Raycast({0.5f, 3, 0.5f}, {1, 0, 0}, 1.0f, t, n, tri)) << "passes above";
+    ASSERT_TRUE(grid.Raycast({-1, 1.5f, 0.5f}, {1, 0, 0}, 10, t, n, tri)) << "meets the slope";
+    EXPECT_NEAR(t, 2.5f, 1e-4f);
+    EXPECT_FALSE(grid.Raycast({5, 0.5f, 0.5f}, {1, 0, 0}, 10, t, n, tri)) << "beyond the field";
+}
+
+}  // namespace
+}  // namespace paddock::test
