@@ -1,10 +1,14 @@
 // Drawing cost: one frame of the speedway race with 17 opponents (track, terrain, cars, HUD) at
-// 1280×720, and
-// the frame loop with drawing included. Runs in a hidden window (Xvfb or SDL's offscreen
-// driver); GL work is waited for, so the times are what the frame costs.
+// 1280×720 with its frame rate and glDraw* calls, the frame loop with drawing included, and the
+// time from opening the window to the first race frame on screen. Runs in a hidden window (Xvfb
+// or SDL's offscreen driver); GL work is waited for, so the times are what the frame costs.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "engine/audio/AudioSystem.h"
@@ -21,13 +25,47 @@
 namespace paddock {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+// Seconds since this process started, from the kernel's start time (10 ms steps).
+double ProcessAgeSeconds() {
+    double uptime = 0;
+    unsigned long long startTicks = 0;
+    if (FILE* f = std::fopen("/proc/uptime", "r")) {
+        if (std::fscanf(f, "%lf", &uptime) != 1) uptime = 0;
+        std::fclose(f);
+    }
+    if (FILE* f = std::fopen("/proc/self/stat", "r")) {
+        // Field 22 is the start time; the command name (field 2) may hold spaces, so skip
+        // past its closing parenthesis first.
+        char buf[1024] = {};
+        size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+        std::fclose(f);
+        buf[n] = 0;
+        const char* p = std::strrchr(buf, ')');
+        if (p && std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d "
+                                    "%*d %*d %*d %*d %llu",
+                             &startTicks) != 1)
+            startTicks = 0;
+    }
+    if (uptime <= 0 || startTicks == 0) return 0;
+    return uptime - static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 struct Race {
     MemoryPreferencesStore store;
     std::unique_ptr<SdlWindow> window;
     std::unique_ptr<Engine> engine;
     RenderSystem* render = nullptr;
+    // Start-up to the first race frame: window and GL context, the scene's load, that frame.
+    double windowMs = 0, loadMs = 0, firstFrameMs = 0, sinceProcessStartMs = 0;
 
     bool Open(int opponents) {
+        const Clock::time_point start = Clock::now();
         // Kept for the program's life (see SharedRace).
         if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -47,11 +85,19 @@ struct Race {
         if (!r) return false;
         render = r.get();
         engine->AddSystem(std::move(r));
+        windowMs = MsSince(start);
         PlayerPrefs::SetInt("RaceType", 1);
         PlayerPrefs::SetInt("Opponents", opponents);
         RaceManager::playerAutopilot = true;
+        const Clock::time_point loadStart = Clock::now();
         if (!engine->LoadSceneNow("speedway")) return false;
-        engine->RunFrames(300);  // cars on the grid, the HUD up
+        loadMs = MsSince(loadStart);
+        const Clock::time_point frameStart = Clock::now();
+        engine->RunFrames(1);
+        gl().Finish();
+        firstFrameMs = MsSince(frameStart);
+        sinceProcessStartMs = ProcessAgeSeconds() * 1000;
+        engine->RunFrames(299);  // cars on the grid, the HUD up
         return true;
     }
     ~Race() {
@@ -74,17 +120,41 @@ Race* SharedRace() {
     return race;
 }
 
-void BM_DrawRaceFrame(benchmark::State& state) {
+// Registered first, so the race it reports on is opened by it: the time is the window, the
+// load and the first frame; since_start_ms also holds the program's own start.
+void BM_TimeToFirstRaceFrame(benchmark::State& state) {
     Race* race = SharedRace();
     if (!race) {
         state.SkipWithError("no window or no race");
         return;
     }
     for (auto _ : state) {
+        state.SetIterationTime((race->windowMs + race->loadMs + race->firstFrameMs) / 1000);
+    }
+    state.counters["window_ms"] = race->windowMs;
+    state.counters["load_ms"] = race->loadMs;
+    state.counters["first_frame_ms"] = race->firstFrameMs;
+    state.counters["since_start_ms"] = race->sinceProcessStartMs;
+}
+BENCHMARK(BM_TimeToFirstRaceFrame)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+void BM_DrawRaceFrame(benchmark::State& state) {
+    Race* race = SharedRace();
+    if (!race) {
+        state.SkipWithError("no window or no race");
+        return;
+    }
+    const Clock::time_point start = Clock::now();
+    for (auto _ : state) {
         race->render->Render(*race->engine->scene());
         gl().Finish();
     }
-    state.counters["renderers"] = race->render->lastFrame().renderers;
+    const double seconds = MsSince(start) / 1000;
+    const auto& frame = race->render->lastFrame();
+    state.counters["renderers"] = frame.renderers;
+    state.counters["draw_calls"] = frame.drawCalls;
+    state.counters["cameras"] = frame.cameras;
+    state.counters["fps"] = seconds > 0 ? static_cast<double>(state.iterations()) / seconds : 0;
 }
 BENCHMARK(BM_DrawRaceFrame)->Unit(benchmark::kMillisecond);
 

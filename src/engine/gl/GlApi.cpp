@@ -50,6 +50,7 @@ bool GlApi::Load(ProcLoader loader, const char** missing) {
     load(Disable, "glDisable");
     load(DrawArrays, "glDrawArrays");
     load(DrawElements, "glDrawElements");
+    load(DrawElementsInstanced, "glDrawElementsInstanced");
     load(Enable, "glEnable");
     load(EnableVertexAttribArray, "glEnableVertexAttribArray");
     load(Finish, "glFinish");
@@ -71,6 +72,7 @@ bool GlApi::Load(ProcLoader loader, const char** missing) {
     load(GetString, "glGetString");
     load(GetUniformLocation, "glGetUniformLocation");
     load(LinkProgram, "glLinkProgram");
+    load(MultiDrawElements, "glMultiDrawElements");
     load(PixelStorei, "glPixelStorei");
     load(ReadPixels, "glReadPixels");
     load(RenderbufferStorage, "glRenderbufferStorage");
@@ -84,11 +86,45 @@ bool GlApi::Load(ProcLoader loader, const char** missing) {
     load(Uniform2f, "glUniform2f");
     load(Uniform3f, "glUniform3f");
     load(Uniform4f, "glUniform4f");
+    load(Uniform4fv, "glUniform4fv");
     load(UniformMatrix4fv, "glUniformMatrix4fv");
     load(UseProgram, "glUseProgram");
+    load(VertexAttribDivisor, "glVertexAttribDivisor");
     load(VertexAttribPointer, "glVertexAttribPointer");
     load(Viewport, "glViewport");
+    // Every draw goes through a counter in front of the driver's entry point.
+    drawArrays_ = DrawArrays;
+    drawElements_ = DrawElements;
+    drawElementsInstanced_ = DrawElementsInstanced;
+    multiDrawElements_ = MultiDrawElements;
+    if (DrawArrays) DrawArrays = &CountedDrawArrays;
+    if (DrawElements) DrawElements = &CountedDrawElements;
+    if (DrawElementsInstanced) DrawElementsInstanced = &CountedDrawElementsInstanced;
+    if (MultiDrawElements) MultiDrawElements = &CountedMultiDrawElements;
     return ok;
+}
+
+void APIENTRY GlApi::CountedDrawArrays(GLenum mode, GLint first, GLsizei count) {
+    ++gl().drawCalls_;
+    gl().drawArrays_(mode, first, count);
+}
+
+void APIENTRY GlApi::CountedDrawElements(GLenum mode, GLsizei count, GLenum type,
+                                         const void* indices) {
+    ++gl().drawCalls_;
+    gl().drawElements_(mode, count, type, indices);
+}
+
+void APIENTRY GlApi::CountedDrawElementsInstanced(GLenum mode, GLsizei count, GLenum type,
+                                                  const void* indices, GLsizei instances) {
+    ++gl().drawCalls_;
+    gl().drawElementsInstanced_(mode, count, type, indices, instances);
+}
+
+void APIENTRY GlApi::CountedMultiDrawElements(GLenum mode, const GLsizei* count, GLenum type,
+                                              const void* const* indices, GLsizei drawcount) {
+    ++gl().drawCalls_;
+    gl().multiDrawElements_(mode, count, type, indices, drawcount);
 }
 
 }  // namespace paddock

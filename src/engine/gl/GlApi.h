@@ -1,7 +1,10 @@
 #pragma once
 // The OpenGL 3.3 core entry points the renderer uses, loaded through the window's GL loader
-// (SDL_GL_GetProcAddress) so nothing links against a particular GL library.
+// (SDL_GL_GetProcAddress) so nothing links against a particular GL library. The draw entry
+// points go through counters, so benchmarks and tests see how many draws a frame really made.
 #include <GL/glcorearb.h>
+
+#include <cstdint>
 
 namespace paddock {
 
@@ -43,6 +46,7 @@ class GlApi {
     PFNGLDISABLEPROC Disable = nullptr;
     PFNGLDRAWARRAYSPROC DrawArrays = nullptr;
     PFNGLDRAWELEMENTSPROC DrawElements = nullptr;
+    PFNGLDRAWELEMENTSINSTANCEDPROC DrawElementsInstanced = nullptr;
     PFNGLENABLEPROC Enable = nullptr;
     PFNGLENABLEVERTEXATTRIBARRAYPROC EnableVertexAttribArray = nullptr;
     PFNGLFINISHPROC Finish = nullptr;
@@ -64,6 +68,7 @@ class GlApi {
     PFNGLGETSTRINGPROC GetString = nullptr;
     PFNGLGETUNIFORMLOCATIONPROC GetUniformLocation = nullptr;
     PFNGLLINKPROGRAMPROC LinkProgram = nullptr;
+    PFNGLMULTIDRAWELEMENTSPROC MultiDrawElements = nullptr;
     PFNGLPIXELSTOREIPROC PixelStorei = nullptr;
     PFNGLREADPIXELSPROC ReadPixels = nullptr;
     PFNGLRENDERBUFFERSTORAGEPROC RenderbufferStorage = nullptr;
@@ -77,10 +82,30 @@ class GlApi {
     PFNGLUNIFORM2FPROC Uniform2f = nullptr;
     PFNGLUNIFORM3FPROC Uniform3f = nullptr;
     PFNGLUNIFORM4FPROC Uniform4f = nullptr;
+    PFNGLUNIFORM4FVPROC Uniform4fv = nullptr;
     PFNGLUNIFORMMATRIX4FVPROC UniformMatrix4fv = nullptr;
     PFNGLUSEPROGRAMPROC UseProgram = nullptr;
+    PFNGLVERTEXATTRIBDIVISORPROC VertexAttribDivisor = nullptr;
     PFNGLVERTEXATTRIBPOINTERPROC VertexAttribPointer = nullptr;
     PFNGLVIEWPORTPROC Viewport = nullptr;
+
+    /// glDraw* calls made since the entry points were loaded (a multi-draw counts once).
+    uint64_t drawCalls() const { return drawCalls_; }
+
+  private:
+    static void APIENTRY CountedDrawArrays(GLenum mode, GLint first, GLsizei count);
+    static void APIENTRY CountedDrawElements(GLenum mode, GLsizei count, GLenum type,
+                                             const void* indices);
+    static void APIENTRY CountedDrawElementsInstanced(GLenum mode, GLsizei count, GLenum type,
+                                                      const void* indices, GLsizei instances);
+    static void APIENTRY CountedMultiDrawElements(GLenum mode, const GLsizei* count, GLenum type,
+                                                  const void* const* indices, GLsizei drawcount);
+
+    PFNGLDRAWARRAYSPROC drawArrays_ = nullptr;
+    PFNGLDRAWELEMENTSPROC drawElements_ = nullptr;
+    PFNGLDRAWELEMENTSINSTANCEDPROC drawElementsInstanced_ = nullptr;
+    PFNGLMULTIDRAWELEMENTSPROC multiDrawElements_ = nullptr;
+    uint64_t drawCalls_ = 0;
 };
 
 /// The table of the current context; loaded by the renderer when it starts.

@@ -1,8 +1,10 @@
 #include "engine/gl/GlMeshCache.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/gl/GlContextState.h"
+#include "engine/gl/GlInstance.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/TerrainData.h"
 
@@ -58,8 +60,86 @@ GlMeshCache::GpuMesh GlMeshCache::Upload(const std::vector<float>& v,
     gl().EnableVertexAttribArray(2);
     gl().VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                              reinterpret_cast<const void*>(6 * sizeof(float)));
+    // The per-instance attributes; the renderer points them into its instance buffer.
+    for (GLuint a = GlInstance::kFirstAttribute; a < GlInstance::kEndAttribute; ++a) {
+        gl().EnableVertexAttribArray(a);
+        gl().VertexAttribDivisor(a, 1);
+    }
     gl().BindVertexArray(0);
     return m;
+}
+
+std::vector<GlMeshCache::GpuMesh::Chunk> GlMeshCache::CutIntoChunks(
+    const std::vector<Vector3>& positions, std::vector<std::vector<int>>& subMeshes) {
+    std::vector<GpuMesh::Chunk> chunks;
+    bool any = false;
+    for (const auto& sm : subMeshes) any = any || static_cast<int>(sm.size() / 3) > kChunkTriangles;
+    if (!any || positions.empty()) return chunks;
+    Vector3 lo = positions[0], hi = lo;
+    for (const Vector3& p : positions) {
+        lo = Vector3::Min(lo, p);
+        hi = Vector3::Max(hi, p);
+    }
+    GLsizei first = 0;
+    for (size_t s = 0; s < subMeshes.size(); ++s) {
+        std::vector<int>& idx = subMeshes[s];
+        const int tris = static_cast<int>(idx.size() / 3);
+        if (tris <= kChunkTriangles) {
+            // Small sub-meshes of a chunked mesh are one chunk.
+            GpuMesh::Chunk c;
+            c.subMesh = static_cast<int>(s);
+            c.levels[0] = {first, static_cast<GLsizei>(idx.size())};
+            if (!idx.empty()) {
+                Vector3 a = positions[idx[0]], b = a;
+                for (int i : idx) {
+                    a = Vector3::Min(a, positions[i]);
+                    b = Vector3::Max(b, positions[i]);
+                }
+                c.bounds.SetMinMax(a, b);
+                chunks.push_back(c);
+            }
+            first += static_cast<GLsizei>(idx.size());
+            continue;
+        }
+        // A grid over the mesh's ground plan, with about 1,500 triangles a cell on average.
+        const float ex = std::max(hi.x - lo.x, 0.01f), ez = std::max(hi.z - lo.z, 0.01f);
+        const int cells = std::clamp(tris / 1500, 1, 1024);
+        int nx = std::clamp(static_cast<int>(std::lround(std::sqrt(cells * ex / ez))), 1, 32);
+        int nz = std::clamp((cells + nx - 1) / nx, 1, 32);
+        std::vector<std::vector<int>> cellTris(static_cast<size_t>(nx) * nz);
+        for (int t = 0; t < tris; ++t) {
+            const Vector3 c = (positions[idx[t * 3]] + positions[idx[t * 3 + 1]] +
+                               positions[idx[t * 3 + 2]]) *
+                              (1.0f / 3);
+            int cx = std::clamp(static_cast<int>((c.x - lo.x) / ex * nx), 0, nx - 1);
+            int cz = std::clamp(static_cast<int>((c.z - lo.z) / ez * nz), 0, nz - 1);
+            cellTris[static_cast<size_t>(cz) * nx + cx].push_back(t);
+        }
+        std::vector<int> reordered;
+        reordered.reserve(idx.size());
+        for (const auto& cell : cellTris) {
+            if (cell.empty()) continue;
+            GpuMesh::Chunk c;
+            c.subMesh = static_cast<int>(s);
+            c.levels[0].first = first + static_cast<GLsizei>(reordered.size());
+            Vector3 a = positions[idx[cell[0] * 3]], b = a;
+            for (int t : cell) {
+                for (int k = 0; k < 3; ++k) {
+                    const int i = idx[t * 3 + k];
+                    reordered.push_back(i);
+                    a = Vector3::Min(a, positions[i]);
+                    b = Vector3::Max(b, positions[i]);
+                }
+            }
+            c.levels[0].count =
+                static_cast<GLsizei>(reordered.size()) - (c.levels[0].first - first);
+            c.bounds.SetMinMax(a, b);
+            chunks.push_back(c);
+        }
+        idx = std::move(reordered);
+        first += static_cast<GLsizei>(idx.size());
+    }
+    return chunks;
 }
 
 const GlMeshCache::GpuMesh* GlMeshCache::Get(const std::shared_ptr<Mesh>& mesh) {
@@ -83,7 +163,9 @@ const GlMeshCache::GpuMesh* GlMeshCache::Get(const std::shared_ptr<Mesh>& mesh) 
     }
     std::vector<std::vector<int>> subs;
     for (int s = 0; s < mesh->subMeshCount(); ++s) subs.push_back(mesh->GetIndices(s));
+    std::vector<GpuMesh::Chunk> chunks = CutIntoChunks(mesh->vertices, subs);
     MeshEntry e{mesh, Upload(v, subs)};
+    e.gpu.chunks = std::move(chunks);
     Bounds b;
     Vector3 lo = mesh->vertices[0], hi = lo;
     for (const Vector3& p : mesh->vertices) {
@@ -94,6 +176,26 @@ const GlMeshCache::GpuMesh* GlMeshCache::Get(const std::shared_ptr<Mesh>& mesh) 
     e.gpu.bounds = b;
     auto [pos, inserted] = meshes_.emplace(mesh.get(), std::move(e));
     return &pos->second.gpu;
+}
+
+float GlMeshCache::LevelError(const TerrainData& data, int i0, int j0, int cw, int ch, int s) {
+    float err = 0;
+    for (int j = j0; j < j0 + ch; j += s) {
+        for (int i = i0; i < i0 + cw; i += s) {
+            const float a = data.GetHeight(i, j), b = data.GetHeight(i + s, j);
+            const float c = data.GetHeight(i, j + s), d = data.GetHeight(i + s, j + s);
+            for (int q = 0; q <= s; ++q) {
+                for (int p = 0; p <= s; ++p) {
+                    const float u = static_cast<float>(p) / s, w = static_cast<float>(q) / s;
+                    // The coarse cell's diagonal runs from (i+s, j) to (i, j+s).
+                    const float h = u + w <= 1 ? a + u * (b - a) + w * (c - a)
+                                               : d + (1 - u) * (c - d) + (1 - w) * (b - d);
+                    err = std::max(err, std::fabs(h - data.GetHeight(i + p, j + q)));
+                }
+            }
+        }
+    }
+    return err;
 }
 
 const GlMeshCache::GpuMesh* GlMeshCache::Get(const std::shared_ptr<TerrainData>& data) {
@@ -111,30 +213,94 @@ const GlMeshCache::GpuMesh* GlMeshCache::Get(const std::shared_ptr<TerrainData>&
     std::vector<float> v;
     v.reserve(static_cast<size_t>(res) * res * kFloatsPerVertex);
     float maxH = 0;
+    auto vertex = [&](int i, int j, float drop) {
+        float h = data->GetHeight(i, j);
+        float hl = data->GetHeight(std::max(i - 1, 0), j);
+        float hr = data->GetHeight(std::min(i + 1, res - 1), j);
+        float hd = data->GetHeight(i, std::max(j - 1, 0));
+        float hu = data->GetHeight(i, std::min(j + 1, res - 1));
+        Vector3 n = Vector3{(hl - hr) / (2 * dx), 1, (hd - hu) / (2 * dz)}.normalized();
+        float u = static_cast<float>(i) / (res - 1), w = static_cast<float>(j) / (res - 1);
+        v.insert(v.end(), {i * dx, h - drop, j * dz, n.x, n.y, n.z, u, w});
+        return h;
+    };
     for (int j = 0; j < res; ++j) {
-        for (int i = 0; i < res; ++i) {
-            float h = data->GetHeight(i, j);
-            maxH = std::max(maxH, h);
-            float hl = data->GetHeight(std::max(i - 1, 0), j);
-            float hr = data->GetHeight(std::min(i + 1, res - 1), j);
-            float hd = data->GetHeight(i, std::max(j - 1, 0));
-            float hu = data->GetHeight(i, std::min(j + 1, res - 1));
-            Vector3 n = Vector3{(hl - hr) / (2 * dx), 1, (hd - hu) / (2 * dz)}.normalized();
-            float u = static_cast<float>(i) / (res - 1), w = static_cast<float>(j) / (res - 1);
-            v.insert(v.end(), {i * dx, h, j * dz, n.x, n.y, n.z, u, w});
-        }
+        for (int i = 0; i < res; ++i) maxH = std::max(maxH, vertex(i, j, 0));
     }
+    // Square chunks; level k steps 2^k samples while the step still divides the chunk.
     std::vector<std::vector<int>> subs(1);
     auto& idx = subs[0];
-    idx.reserve(static_cast<size_t>(res - 1) * (res - 1) * 6);
-    for (int j = 0; j + 1 < res; ++j) {
-        for (int i = 0; i + 1 < res; ++i) {
-            int a = j * res + i, b = a + 1, c = a + res, d = c + 1;
-            // Clockwise seen from above, the front side in the game's left-handed frame.
-            idx.insert(idx.end(), {a, c, b, b, c, d});
+    idx.reserve(static_cast<size_t>(res - 1) * (res - 1) * 8);
+    std::vector<GpuMesh::Chunk> chunks;
+    const int cells = res - 1;
+    for (int j0 = 0; j0 < cells; j0 += kTerrainChunkCells) {
+        for (int i0 = 0; i0 < cells; i0 += kTerrainChunkCells) {
+            const int cw = std::min(kTerrainChunkCells, cells - i0);
+            const int ch = std::min(kTerrainChunkCells, cells - j0);
+            GpuMesh::Chunk c;
+            float lo = 1e30f, hi = -1e30f;
+            for (int j = j0; j <= j0 + ch; ++j) {
+                for (int i = i0; i <= i0 + cw; ++i) {
+                    lo = std::min(lo, data->GetHeight(i, j));
+                    hi = std::max(hi, data->GetHeight(i, j));
+                }
+            }
+            c.bounds.SetMinMax({i0 * dx, lo, j0 * dz},
+                               {(i0 + cw) * dx, std::max(hi, lo + 0.01f), (j0 + ch) * dz});
+            c.levelCount = 0;
+            float worst = 0;
+            for (int k = 0; k < GpuMesh::kMaxLevels; ++k) {
+                const int s = 1 << k;
+                if (cw % s != 0 || ch % s != 0) break;
+                c.error[k] = k == 0 ? 0 : LevelError(*data, i0, j0, cw, ch, s);
+                worst = std::max(worst, c.error[k]);
+                ++c.levelCount;
+            }
+            // Skirts: along every inner chunk edge a strip hangs below the grid (both windings,
+            // so it shows from either side), deep enough to close the gap to a neighbour drawn
+            // at another level.
+            const float drop = 2 * worst + 0.1f;
+            struct Edge {
+                int i, j, di, dj, n;
+                std::vector<int> dropped;  // the lowered copy of each sample along the edge
+            };
+            std::vector<Edge> edges;
+            if (j0 > 0) edges.push_back({i0, j0, 1, 0, cw, {}});
+            if (j0 + ch < cells) edges.push_back({i0, j0 + ch, 1, 0, cw, {}});
+            if (i0 > 0) edges.push_back({i0, j0, 0, 1, ch, {}});
+            if (i0 + cw < cells) edges.push_back({i0 + cw, j0, 0, 1, ch, {}});
+            for (Edge& e : edges) {
+                for (int t = 0; t <= e.n; ++t) {
+                    e.dropped.push_back(static_cast<int>(v.size() / kFloatsPerVertex));
+                    vertex(e.i + e.di * t, e.j + e.dj * t, drop);
+                }
+            }
+            for (int k = 0; k < c.levelCount; ++k) {
+                const int s = 1 << k;
+                c.levels[k].first = static_cast<GLsizei>(idx.size());
+                for (int j = j0; j < j0 + ch; j += s) {
+                    for (int i = i0; i < i0 + cw; i += s) {
+                        int a = j * res + i, b = a + s, cc = a + s * res, d = cc + s;
+                        // Clockwise seen from above, the front side in the game's left-handed
+                        // frame.
+                        idx.insert(idx.end(), {a, cc, b, b, cc, d});
+                    }
+                }
+                for (const Edge& e : edges) {
+                    for (int t = 0; t + s <= e.n; t += s) {
+                        int a = (e.j + e.dj * t) * res + e.i + e.di * t;
+                        int b = (e.j + e.dj * (t + s)) * res + e.i + e.di * (t + s);
+                        int ka = e.dropped[t], kb = e.dropped[t + s];
+                        idx.insert(idx.end(), {a, b, kb, a, kb, ka, a, kb, b, a, ka, kb});
+                    }
+                }
+                c.levels[k].count = static_cast<GLsizei>(idx.size()) - c.levels[k].first;
+            }
+            chunks.push_back(c);
         }
     }
     TerrainEntry e{data, Upload(v, subs)};
+    e.gpu.chunks = std::move(chunks);
     e.gpu.bounds.SetMinMax({0, 0, 0}, {size.x, std::max(maxH, 0.01f), size.z});
     // Layer weights 0..3 as one RGBA texture.
     int aw = data->alphamapWidth(), ah = data->alphamapHeight(), layers = data->alphamapLayers();

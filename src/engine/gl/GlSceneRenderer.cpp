@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <tuple>
 #include <unordered_set>
 
+#include "engine/gl/GlContextState.h"
+#include "engine/gl/GlInstance.h"
 #include "engine/gl/GlRenderTarget.h"
 #include "engine/gl/GlShaders.h"
+#include "platform/Debug.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Transform.h"
@@ -22,12 +27,42 @@
 
 namespace paddock {
 
-struct GlSceneRenderer::Item {
+struct GlSceneRenderer::Visible {
+    MeshRenderer* renderer = nullptr;
     const GlMeshCache::GpuMesh* mesh = nullptr;
     Matrix4x4 model;
-    std::vector<std::shared_ptr<Material>> materials;  // one per sub-mesh (the last repeats)
+    float distance = 0;  // squared, from the camera to the bounds' centre
+    int order = 0;       // in the scene's order
+};
+
+// One sub-mesh of one renderer (or a terrain) with what its draw needs.
+struct GlSceneRenderer::Piece {
+    const GlMeshCache::GpuMesh* mesh = nullptr;
+    int subMesh = 0;
     const Terrain* terrain = nullptr;
-    float distance = 0;  // from the camera, for sorting transparent ones
+    unsigned features = 0;
+    GLuint texture = 0, reflection = 0;
+    float emission = 0, gloss = 0;
+    Matrix4x4 model;
+    Color color;
+    float distance = 0;
+    int order = 0;
+
+    bool chunked() const { return !mesh->chunks.empty(); }
+    // Drawn in one instanced call with `o`: the same everything but the pose and colour.
+    bool SharesDrawWith(const Piece& o) const {
+        return !chunked() && !o.chunked() && mesh == o.mesh && subMesh == o.subMesh &&
+               features == o.features && texture == o.texture && reflection == o.reflection &&
+               emission == o.emission && gloss == o.gloss && !terrain && !o.terrain;
+    }
+};
+
+// Pieces [first, first + count) of one list, drawn in one call.
+struct GlSceneRenderer::Group {
+    const std::vector<Piece>* pieces = nullptr;
+    size_t first = 0, count = 0;
+    size_t instanceOffset = 0;  // bytes into the instance buffer
+    int order = 0;
 };
 
 struct GlSceneRenderer::Frame {
@@ -39,11 +74,36 @@ struct GlSceneRenderer::Frame {
     Color lightColor{1, 0.96f, 0.88f, 1};
     Color ambient, fogColor;
     float fogDensity = 0;
+    float viewportW = 0, viewportH = 0;
+    float pixelsPerMetre = 0;  // at 1 m (perspective) or anywhere (orthographic)
+    bool orthographic = false;
     const RenderSettings* settings = nullptr;
-    std::vector<Item> opaque, transparent;
+    std::vector<Visible> opaqueRenderers, transparentRenderers;
+    std::vector<const Terrain*> terrains;
+    std::vector<Piece> opaque, transparent;
+    std::vector<size_t> sorted;
+    std::vector<Group> groups, transparentGroups;
+    std::vector<GlInstance> instances;
     std::vector<const ParticleSystem*> particles;
     std::vector<const TextMesh*> texts;
     std::vector<GameObject*> visibleObjects;
+    std::unordered_set<const GameObject*> called;
+
+    void Clear() {
+        opaqueRenderers.clear();
+        transparentRenderers.clear();
+        terrains.clear();
+        opaque.clear();
+        transparent.clear();
+        sorted.clear();
+        groups.clear();
+        transparentGroups.clear();
+        instances.clear();
+        particles.clear();
+        texts.clear();
+        visibleObjects.clear();
+        called.clear();
+    }
 };
 
 namespace {
@@ -58,7 +118,73 @@ bool Transparent(const Material& m) {
            m.shader.find("Fade") != std::string::npos;
 }
 
+// A terrain chunk is drawn at the coarsest level whose height error covers at most this much
+// of the screen.
+constexpr float kMaxErrorPixels = 1.0f;
+
+const std::string& ReflectionTexName() {
+    static const std::string s = "_ReflectionTex";
+    return s;
+}
+const std::string& EmissionName() {
+    static const std::string s = "_Emission";
+    return s;
+}
+const std::string& GlossinessName() {
+    static const std::string s = "_Glossiness";
+    return s;
+}
+
+// World-space box of a mesh-space box.
+void WorldBox(const Bounds& local, const Matrix4x4& model, Vector3& wlo, Vector3& whi) {
+    Vector3 lo = local.min(), hi = local.max();
+    wlo = {1e30f, 1e30f, 1e30f};
+    whi = {-1e30f, -1e30f, -1e30f};
+    for (int i = 0; i < 8; ++i) {
+        Vector3 c{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
+        Vector3 w = model.MultiplyPoint3x4(c);
+        wlo = Vector3::Min(wlo, w);
+        whi = Vector3::Max(whi, w);
+    }
+}
+
+// A world-space box tested against the frustum's planes.
+bool InFrustum(const Vector4* planes, Vector3 wlo, Vector3 whi) {
+    for (int k = 0; k < 6; ++k) {
+        const Vector4& p = planes[k];
+        // The box corner furthest along the plane's normal.
+        Vector3 c{p.x >= 0 ? whi.x : wlo.x, p.y >= 0 ? whi.y : wlo.y, p.z >= 0 ? whi.z : wlo.z};
+        if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < 0) return false;
+    }
+    return true;
+}
+
+bool InFrustum(const Vector4* planes, const Bounds& local, const Matrix4x4& model) {
+    Vector3 lo, hi;
+    WorldBox(local, model, lo, hi);
+    return InFrustum(planes, lo, hi);
+}
+
+void FillInstance(GlInstance& out, const Matrix4x4& model, Color color) {
+    for (int i = 0; i < 16; ++i) out.model[i] = model.m[i];
+    const Matrix4x4 n = model.inverse().transpose();
+    for (int c = 0; c < 3; ++c) {
+        for (int r = 0; r < 3; ++r) out.normal[c * 4 + r] = n.m[c * 4 + r];
+        out.normal[c * 4 + 3] = 0;
+    }
+    out.color[0] = color.r;
+    out.color[1] = color.g;
+    out.color[2] = color.b;
+    out.color[3] = color.a;
+}
+
 }  // namespace
+
+GlSceneRenderer::GlSceneRenderer() = default;
+
+GlSceneRenderer::~GlSceneRenderer() {
+    if (GlContextState::alive() && instanceVbo_) gl().DeleteBuffers(1, &instanceVbo_);
+}
 
 Matrix4x4 GlSceneRenderer::WorldMatrix(const Transform* t) {
     Matrix4x4 m = Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
@@ -69,71 +195,72 @@ Matrix4x4 GlSceneRenderer::WorldMatrix(const Transform* t) {
 }
 
 bool GlSceneRenderer::Init(std::string& error) {
-    if (!lit_.Build(glsl::kLitVertex, glsl::kLitFragment, "lit", error)) return false;
     if (!sky_.Build(glsl::kSkyVertex, glsl::kSkyFragment, "sky", error)) return false;
+    // The plain box variant is built now, so a driver that cannot run the lit program is
+    // found at start-up; the others are built when first needed.
+    if (!Program(0)) {
+        error = "the lit program cannot be built";
+        return false;
+    }
     if (!sprites_.Init(error)) return false;
     gl().GenVertexArrays(1, &emptyVao_);
+    gl().GenBuffers(1, &instanceVbo_);
     return true;
 }
 
-namespace {
-// World-space box of a mesh-space box, tested against the frustum's planes.
-bool Visible(const Vector4* planes, const Bounds& local, const Matrix4x4& model) {
-    Vector3 lo = local.min(), hi = local.max();
-    Vector3 wlo{1e30f, 1e30f, 1e30f}, whi{-1e30f, -1e30f, -1e30f};
-    for (int i = 0; i < 8; ++i) {
-        Vector3 c{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
-        Vector3 w = model.MultiplyPoint3x4(c);
-        wlo = Vector3::Min(wlo, w);
-        whi = Vector3::Max(whi, w);
+GlLitProgram* GlSceneRenderer::Program(unsigned features) {
+    if (features >= GlLitProgram::kVariants || litFailed_[features]) return nullptr;
+    if (!lit_[features]) {
+        auto p = std::make_unique<GlLitProgram>();
+        std::string error;
+        if (!p->Build(features, error)) {
+            litFailed_[features] = true;
+            Debug::LogError("Lit program variant " + std::to_string(features) +
+                            " does not build: " + error);
+            return nullptr;
+        }
+        lit_[features] = std::move(p);
     }
-    for (int k = 0; k < 6; ++k) {
-        const Vector4& p = planes[k];
-        // The box corner furthest along the plane's normal.
-        Vector3 c{p.x >= 0 ? whi.x : wlo.x, p.y >= 0 ? whi.y : wlo.y, p.z >= 0 ? whi.z : wlo.z};
-        if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < 0) return false;
-    }
-    return true;
+    return lit_[features].get();
 }
-}  // namespace
 
 void GlSceneRenderer::CollectVisible(Scene& scene, Frame& f) {
     auto inMask = [&](const GameObject* go) {
         return go->layer < 0 || go->layer > 31 || ((f.cullingMask >> go->layer) & 1) != 0;
     };
+    int order = 0;
     for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
         if (!r->enabled()) continue;
         GameObject* go = r->gameObject();
         if (!inMask(go)) continue;
-        Item item;
+        Visible v;
+        v.renderer = r;
         auto* filter = go->GetComponent<MeshFilter>();
         if (filter) {
-            item.mesh = meshes_.Get(filter->sharedMesh);
+            v.mesh = meshes_.Get(filter->sharedMesh);
         } else if (!go->GetComponent<TextMesh>() && !go->GetComponent<ParticleSystem>()) {
             // Models built from primitives: a renderer without a mesh is a box of its scale.
-            item.mesh = &meshes_.cube();
+            v.mesh = &meshes_.cube();
         }
-        if (!item.mesh) continue;
-        item.model = WorldMatrix(go->transform());
-        if (!Visible(f.planes, item.mesh->bounds, item.model)) continue;
-        item.materials = r->materials;
+        if (!v.mesh) continue;
+        v.model = WorldMatrix(go->transform());
+        if (!InFrustum(f.planes, v.mesh->bounds, v.model)) continue;
         f.visibleObjects.push_back(go);
-        Vector3 c = item.model.MultiplyPoint3x4(item.mesh->bounds.center);
-        item.distance = (c - f.cameraPos).sqrMagnitude();
+        Vector3 c = v.model.MultiplyPoint3x4(v.mesh->bounds.center);
+        v.distance = (c - f.cameraPos).sqrMagnitude();
+        v.order = order++;
         bool transparent = false;
-        for (auto& m : item.materials) transparent = transparent || (m && Transparent(*m));
-        (transparent ? f.transparent : f.opaque).push_back(std::move(item));
+        for (auto& m : r->materials) transparent = transparent || (m && Transparent(*m));
+        (transparent ? f.transparentRenderers : f.opaqueRenderers).push_back(v);
     }
     for (Terrain* t : scene.FindObjectsOfType<Terrain>()) {
         if (!t->enabled() || !inMask(t->gameObject())) continue;
-        Item item;
-        item.mesh = meshes_.Get(t->terrainData);
-        if (!item.mesh) continue;
-        item.model = Matrix4x4::Translate(t->transform()->position());
-        if (!Visible(f.planes, item.mesh->bounds, item.model)) continue;
-        item.terrain = t;
+        const GlMeshCache::GpuMesh* mesh = meshes_.Get(t->terrainData);
+        if (!mesh) continue;
+        if (!InFrustum(f.planes, mesh->bounds, Matrix4x4::Translate(t->transform()->position())))
+            continue;
+        f.terrains.push_back(t);
         f.visibleObjects.push_back(t->gameObject());
-        f.opaque.push_back(std::move(item));
     }
     for (ParticleSystem* p : scene.FindObjectsOfType<ParticleSystem>()) {
         if (p->enabled() && p->particleCount() > 0 && inMask(p->gameObject()))
@@ -145,8 +272,120 @@ void GlSceneRenderer::CollectVisible(Scene& scene, Frame& f) {
         f.texts.push_back(t);
         f.visibleObjects.push_back(t->gameObject());
     }
-    std::sort(f.transparent.begin(), f.transparent.end(),
-              [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    std::stable_sort(f.transparentRenderers.begin(), f.transparentRenderers.end(),
+                     [](const Visible& a, const Visible& b) { return a.distance > b.distance; });
+}
+
+// After the callbacks: a mirror has set its material's reflection by now.
+void GlSceneRenderer::BuildPieces(Frame& f) {
+    const unsigned fog = f.fogDensity > 0 ? unsigned{GlLitProgram::kFog} : 0u;
+    auto add = [&](const Visible& v, std::vector<Piece>& out) {
+        const auto& materials = v.renderer->materials;
+        for (size_t s = 0; s < v.mesh->subMeshes.size(); ++s) {
+            if (v.mesh->subMeshes[s].count == 0) continue;
+            Piece p;
+            p.mesh = v.mesh;
+            p.subMesh = static_cast<int>(s);
+            p.model = v.model;
+            p.distance = v.distance;
+            p.order = v.order;
+            const Material* m =
+                materials.empty() ? nullptr : materials[std::min(s, materials.size() - 1)].get();
+            p.color = m ? m->color : Color{1, 0, 1, 1};  // magenta: a renderer with no material
+            p.features = fog;
+            if (m) {
+                p.emission = m->GetFloat(EmissionName());
+                p.gloss = m->GetFloat(GlossinessName());
+                if (m->mainTexture) {
+                    p.texture = textures_.Get(m->mainTexture);
+                    if (p.texture != textures_.white()) p.features |= GlLitProgram::kTexture;
+                }
+                if (std::shared_ptr<Texture2D> r = m->GetTexture(ReflectionTexName())) {
+                    p.reflection = textures_.Get(r);
+                    p.features |= GlLitProgram::kReflection;
+                }
+            }
+            out.push_back(p);
+        }
+    };
+    for (const Visible& v : f.opaqueRenderers) add(v, f.opaque);
+    for (const Visible& v : f.transparentRenderers) add(v, f.transparent);
+    for (const Terrain* t : f.terrains) {
+        Piece p;
+        p.mesh = meshes_.Get(t->terrainData);
+        p.terrain = t;
+        p.model = Matrix4x4::Translate(t->transform()->position());
+        p.color = Color::white();
+        int layers = static_cast<int>(t->terrainData->terrainLayers.size());
+        p.features = GlLitProgram::kTerrain | fog | GlLitProgram::Layers(std::clamp(layers, 1, 4));
+        // Terrains keep their place after the meshes, as they were always drawn.
+        p.order = std::numeric_limits<int>::max() / 2 + static_cast<int>(f.opaque.size());
+        f.opaque.push_back(p);
+    }
+}
+
+void GlSceneRenderer::GroupOpaque(Frame& f) {
+    // Sort into runs of pieces that draw together, nearest first inside each run.
+    f.sorted.resize(f.opaque.size());
+    for (size_t i = 0; i < f.sorted.size(); ++i) f.sorted[i] = i;
+    const std::vector<Piece>& ps = f.opaque;
+    auto rank = [](const Piece& p) {
+        return std::make_tuple(p.chunked() || p.terrain, p.mesh, p.subMesh, p.features, p.texture,
+                               p.reflection, p.emission, p.gloss);
+    };
+    std::sort(f.sorted.begin(), f.sorted.end(), [&](size_t a, size_t b) {
+        auto ra = rank(ps[a]), rb = rank(ps[b]);
+        if (ra != rb) return ra < rb;
+        if (ps[a].distance != ps[b].distance) return ps[a].distance < ps[b].distance;
+        return a < b;
+    });
+    // The pieces are put in run order, so each run is a contiguous span.
+    std::vector<Piece> runOrdered;
+    runOrdered.reserve(ps.size());
+    for (size_t i : f.sorted) runOrdered.push_back(ps[i]);
+    f.opaque.swap(runOrdered);
+    for (size_t i = 0; i < f.opaque.size();) {
+        Group g;
+        g.pieces = &f.opaque;
+        g.first = i;
+        g.order = f.opaque[i].order;
+        size_t j = i + 1;
+        while (j < f.opaque.size() && f.opaque[j].SharesDrawWith(f.opaque[i])) {
+            g.order = std::min(g.order, f.opaque[j].order);
+            ++j;
+        }
+        g.count = j - i;
+        f.groups.push_back(g);
+        i = j;
+    }
+    // Runs draw in the order of their first member in the scene.
+    std::stable_sort(f.groups.begin(), f.groups.end(),
+                     [](const Group& a, const Group& b) { return a.order < b.order; });
+}
+
+void GlSceneRenderer::GroupTransparent(Frame& f) {
+    // Back to front as sorted; only neighbours in that order share a call.
+    for (size_t i = 0; i < f.transparent.size();) {
+        Group g;
+        g.pieces = &f.transparent;
+        g.first = i;
+        size_t j = i + 1;
+        while (j < f.transparent.size() && f.transparent[j].SharesDrawWith(f.transparent[i])) ++j;
+        g.count = j - i;
+        f.transparentGroups.push_back(g);
+        i = j;
+    }
+}
+
+void GlSceneRenderer::UploadInstances(const Frame& f) {
+    const size_t bytes = f.instances.size() * sizeof(GlInstance);
+    if (bytes == 0) return;
+    gl().BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes * 2, size_t{64 * 1024});
+    // A fresh store each time, so the driver need not wait for draws still reading the last.
+    gl().BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
+                    GL_STREAM_DRAW);
+    gl().BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), f.instances.data());
 }
 
 void GlSceneRenderer::DrawCamera(Camera& camera, GLuint screenFbo, int screenW, int screenH) {
@@ -157,7 +396,9 @@ void GlSceneRenderer::DrawCamera(Camera& camera, GLuint screenFbo, int screenW, 
     ++depth_;
     Camera::SetCurrent(&camera);
 
-    Frame f;
+    if (frames_.size() < static_cast<size_t>(depth_)) frames_.push_back(std::make_unique<Frame>());
+    Frame& f = *frames_[depth_ - 1];
+    f.Clear();
     f.view = camera.worldToCameraMatrix();
     f.proj = camera.projectionMatrix();
     f.cameraPos = f.view.inverse().MultiplyPoint3x4(Vector3::zero());
@@ -173,6 +414,8 @@ void GlSceneRenderer::DrawCamera(Camera& camera, GLuint screenFbo, int screenW, 
     f.ambient = f.settings->ambientLight;
     f.fogColor = f.settings->fogColor;
     f.fogDensity = f.settings->fog ? f.settings->fogDensity : 0;
+    f.lightDir = {0.3f, -0.8f, 0.5f};
+    f.lightColor = {1, 0.96f, 0.88f, 1};
     for (Light* l : scene->FindObjectsOfType<Light>()) {
         if (!l->enabled() || l->type != Light::Type::Directional) continue;
         f.lightDir = l->transform()->forward();
@@ -183,15 +426,27 @@ void GlSceneRenderer::DrawCamera(Camera& camera, GLuint screenFbo, int screenW, 
 
     CollectVisible(*scene, f);
     // Callbacks first: a mirror draws its reflection before this camera draws anything.
-    std::unordered_set<const GameObject*> called;
     for (GameObject* go : f.visibleObjects) {
-        if (!called.insert(go).second) continue;
+        if (!f.called.insert(go).second) continue;
         for (size_t i = 0; i < go->components().size(); ++i) {
             Component* c = go->components()[i].get();
             if (c->enabled() && !c->destroyPending()) c->OnWillRenderObject();
         }
     }
     Camera::SetCurrent(&camera);
+    BuildPieces(f);
+    GroupOpaque(f);
+    GroupTransparent(f);
+    for (auto* groups : {&f.groups, &f.transparentGroups}) {
+        for (Group& g : *groups) {
+            g.instanceOffset = f.instances.size() * sizeof(GlInstance);
+            for (size_t i = g.first; i < g.first + g.count; ++i) {
+                const Piece& p = (*g.pieces)[i];
+                f.instances.emplace_back();
+                FillInstance(f.instances.back(), p.model, p.color);
+            }
+        }
+    }
 
     GLuint fbo = screenFbo;
     int w = screenW, h = screenH;
@@ -201,11 +456,17 @@ void GlSceneRenderer::DrawCamera(Camera& camera, GLuint screenFbo, int screenW, 
         w = t->width();
         h = t->height();
     }
+    f.viewportW = static_cast<float>(w);
+    f.viewportH = static_cast<float>(h);
+    f.orthographic = std::fabs(f.proj.m[15]) > 0.5f;
+    f.pixelsPerMetre = 0.5f * f.viewportH * std::fabs(f.proj.m[5]);
+
     gl().BindFramebuffer(GL_FRAMEBUFFER, fbo);
     gl().Viewport(0, 0, w, h);
     gl().Disable(GL_SCISSOR_TEST);
     gl().DepthMask(GL_TRUE);
     gl().ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    bool sky = false;
     switch (camera.clearFlags) {
         case Camera::ClearFlags::Skybox: {
             auto* box = camera.GetComponent<Skybox>();
@@ -214,8 +475,9 @@ void GlSceneRenderer::DrawCamera(Camera& camera, GLuint screenFbo, int screenW, 
                 gl().ClearColor(c.r, c.g, c.b, 1);
                 gl().Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             } else {
+                // The sky fills every pixel the opaque geometry leaves, so no colour clear.
                 gl().Clear(GL_DEPTH_BUFFER_BIT);
-                DrawSky(camera, f);
+                sky = true;
             }
             break;
         }
@@ -240,37 +502,23 @@ void GlSceneRenderer::DrawCamera(Camera& camera, GLuint screenFbo, int screenW, 
     gl().FrontFace(GL::invertCulling() ? GL_CCW : GL_CW);
     gl().Disable(GL_BLEND);
 
-    lit_.Use();
-    lit_.Set("uView", f.view);
-    lit_.Set("uProj", f.proj);
-    lit_.Set("uLightDir", f.lightDir);
-    lit_.Set("uLightColor", Vector3{f.lightColor.r, f.lightColor.g, f.lightColor.b});
-    lit_.Set("uAmbient", Vector3{f.ambient.r, f.ambient.g, f.ambient.b});
-    lit_.Set("uCameraPos", f.cameraPos);
-    lit_.Set("uFogColor", f.fogColor);
-    lit_.Set("uFogDensity", f.fogDensity);
-    lit_.Set("uTexST", 1.0f, 1.0f, 0.0f, 0.0f);
-    lit_.Set("uTex", 0);
-    lit_.Set("uSplat", 1);
-    lit_.Set("uLayer0", 2);
-    lit_.Set("uLayer1", 3);
-    lit_.Set("uLayer2", 4);
-    lit_.Set("uLayer3", 5);
-    lit_.Set("uReflection", 6);
-    lit_.Set("uHasReflection", 0);
-    gl().Uniform2f(gl().GetUniformLocation(lit_.id(), "uViewport"), static_cast<float>(w),
-                   static_cast<float>(h));
-    for (const Item& item : f.opaque) DrawItem(item, f);
-    if (!f.transparent.empty()) {
+    ++drawSerial_;
+    current_ = nullptr;
+    UploadInstances(f);
+    for (const Group& g : f.groups) DrawGroup(g, f);
+    if (sky) DrawSky(f);
+    if (!f.transparentGroups.empty()) {
         gl().Enable(GL_BLEND);
         gl().BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
                                GL_ONE_MINUS_SRC_ALPHA);
         gl().DepthMask(GL_FALSE);
-        lit_.Use();
-        for (const Item& item : f.transparent) DrawItem(item, f);
+        for (const Group& g : f.transparentGroups) DrawGroup(g, f);
         gl().DepthMask(GL_TRUE);
     }
-    stats_.renderers += static_cast<int>(f.opaque.size() + f.transparent.size());
+    gl().BindVertexArray(0);
+    current_ = nullptr;
+    stats_.renderers += static_cast<int>(f.opaqueRenderers.size() + f.transparentRenderers.size() +
+                                         f.terrains.size());
     DrawParticles(f);
     DrawTexts(f);
     gl().Disable(GL_BLEND);
@@ -281,16 +529,17 @@ void GlSceneRenderer::DrawCamera(Camera& camera, GLuint screenFbo, int screenW, 
     Camera::SetCurrent(previous);
 }
 
-void GlSceneRenderer::DrawSky(Camera&, const Frame& f) {
+void GlSceneRenderer::DrawSky(const Frame& f) {
     Matrix4x4 viewRot = f.view;
     viewRot.m[12] = viewRot.m[13] = viewRot.m[14] = 0;
     Matrix4x4 inv = (f.proj * viewRot).inverse();
     const RenderSettings& s = *f.settings;
-    gl().Disable(GL_DEPTH_TEST);
+    // At the far plane behind everything: it shows only where the depth is still clear.
     gl().DepthMask(GL_FALSE);
     gl().Disable(GL_CULL_FACE);
     gl().Disable(GL_BLEND);
     sky_.Use();
+    current_ = nullptr;
     sky_.Set("uInvViewProj", inv);
     sky_.Set("uTop", s.skyTopColor);
     sky_.Set("uHorizon", s.skyHorizonColor);
@@ -301,23 +550,39 @@ void GlSceneRenderer::DrawSky(Camera&, const Frame& f) {
     gl().DrawArrays(GL_TRIANGLES, 0, 3);
     gl().BindVertexArray(0);
     gl().DepthMask(GL_TRUE);
+    gl().Enable(GL_CULL_FACE);
 }
 
-void GlSceneRenderer::DrawItem(const Item& item, const Frame&) {
-    lit_.Set("uModel", item.model);
-    lit_.Set("uNormalMatrix", item.model.inverse().transpose());
-    gl().BindVertexArray(item.mesh->vao);
-    if (item.terrain) {
-        const TerrainData& d = *item.terrain->terrainData;
+void GlSceneRenderer::DrawGroup(const Group& g, const Frame& f) {
+    const Piece& p = (*g.pieces)[g.first];
+    GlLitProgram* prog = Program(p.features);
+    if (!prog) return;
+    if (prog != current_) {
+        prog->Use();
+        current_ = prog;
+    }
+    if (prog->preparedFor != drawSerial_) {
+        // This camera's values, once per program and camera draw.
+        prog->preparedFor = drawSerial_;
+        gl().UniformMatrix4fv(prog->uView, 1, GL_FALSE, f.view.m);
+        gl().UniformMatrix4fv(prog->uProj, 1, GL_FALSE, f.proj.m);
+        gl().Uniform3f(prog->uLightDir, f.lightDir.x, f.lightDir.y, f.lightDir.z);
+        gl().Uniform3f(prog->uLightColor, f.lightColor.r, f.lightColor.g, f.lightColor.b);
+        gl().Uniform3f(prog->uAmbient, f.ambient.r, f.ambient.g, f.ambient.b);
+        gl().Uniform3f(prog->uCameraPos, f.cameraPos.x, f.cameraPos.y, f.cameraPos.z);
+        gl().Uniform4f(prog->uFogColor, f.fogColor.r, f.fogColor.g, f.fogColor.b, f.fogColor.a);
+        gl().Uniform1f(prog->uFogDensity, f.fogDensity);
+        gl().Uniform2f(prog->uViewport, f.viewportW, f.viewportH);
+    }
+    gl().Uniform1f(prog->uEmission, p.emission);
+    gl().Uniform1f(prog->uGloss, p.gloss);
+    if (p.terrain) {
+        const TerrainData& d = *p.terrain->terrainData;
         int n = std::min<int>(static_cast<int>(d.terrainLayers.size()), 4);
-        lit_.Set("uTerrain", 1);
-        lit_.Set("uLayerCount", std::max(n, 1));
-        lit_.Set("uColor", Color::white());
-        lit_.Set("uEmission", 0.0f);
-        lit_.Set("uGloss", 0.0f);
         gl().ActiveTexture(GL_TEXTURE1);
-        gl().BindTexture(GL_TEXTURE_2D, item.mesh->splat ? item.mesh->splat : textures_.white());
-        Vector3 origin = item.terrain->transform()->position();
+        gl().BindTexture(GL_TEXTURE_2D, p.mesh->splat ? p.mesh->splat : textures_.white());
+        Vector3 origin = p.terrain->transform()->position();
+        float st[16];
         for (int i = 0; i < 4; ++i) {
             const TerrainLayer* layer = i < n ? &d.terrainLayers[i] : nullptr;
             gl().ActiveTexture(GL_TEXTURE2 + i);
@@ -325,37 +590,81 @@ void GlSceneRenderer::DrawItem(const Item& item, const Frame&) {
                              layer ? textures_.Get(layer->diffuseTexture) : textures_.white());
             Vector2 size = layer ? layer->tileSize : Vector2{15, 15};
             Vector2 off = layer ? layer->tileOffset : Vector2{};
-            std::string name = "uLayerST[" + std::to_string(i) + "]";
-            lit_.Set(name.c_str(), std::max(size.x, 0.01f), std::max(size.y, 0.01f),
-                     off.x - origin.x, off.y - origin.z);
+            st[i * 4 + 0] = std::max(size.x, 0.01f);
+            st[i * 4 + 1] = std::max(size.y, 0.01f);
+            st[i * 4 + 2] = off.x - origin.x;
+            st[i * 4 + 3] = off.y - origin.z;
+        }
+        gl().Uniform4fv(prog->uLayerST, 4, st);
+        gl().ActiveTexture(GL_TEXTURE0);
+    } else {
+        if (p.features & GlLitProgram::kReflection) {
+            gl().ActiveTexture(GL_TEXTURE6);
+            gl().BindTexture(GL_TEXTURE_2D, p.reflection);
+        }
+        if (p.features & GlLitProgram::kTexture) {
+            gl().ActiveTexture(GL_TEXTURE0);
+            gl().BindTexture(GL_TEXTURE_2D, p.texture);
         }
         gl().ActiveTexture(GL_TEXTURE0);
-        gl().DrawElements(GL_TRIANGLES, item.mesh->subMeshes[0].count, GL_UNSIGNED_INT, nullptr);
-        lit_.Set("uTerrain", 0);
-        gl().BindVertexArray(0);
+    }
+    gl().BindVertexArray(p.mesh->vao);
+    gl().BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    GlInstance::Point(g.instanceOffset);
+    if (p.chunked()) {
+        DrawChunks(p, f);
         return;
     }
-    for (size_t s = 0; s < item.mesh->subMeshes.size(); ++s) {
-        const auto& range = item.mesh->subMeshes[s];
-        if (range.count == 0) continue;
-        std::shared_ptr<Material> m;
-        if (!item.materials.empty()) m = item.materials[std::min(s, item.materials.size() - 1)];
-        Color color = m ? m->color : Color{1, 0, 1, 1};  // magenta: a renderer with no material
-        lit_.Set("uColor", color);
-        lit_.Set("uEmission", m ? m->GetFloat("_Emission") : 0.0f);
-        lit_.Set("uGloss", m ? m->GetFloat("_Glossiness") : 0.0f);
-        std::shared_ptr<Texture2D> reflection = m ? m->GetTexture("_ReflectionTex") : nullptr;
-        lit_.Set("uHasReflection", reflection ? 1 : 0);
-        if (reflection) {
-            gl().ActiveTexture(GL_TEXTURE6);
-            gl().BindTexture(GL_TEXTURE_2D, textures_.Get(reflection));
+    const auto& range = p.mesh->subMeshes[p.subMesh];
+    gl().DrawElementsInstanced(
+        GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(static_cast<uintptr_t>(range.first) * 4),
+        static_cast<GLsizei>(g.count));
+}
+
+void GlSceneRenderer::DrawChunks(const Piece& p, const Frame& f) {
+    rangeCounts_.clear();
+    rangeOffsets_.clear();
+    GLsizei runFirst = 0, runCount = 0;
+    auto flush = [&] {
+        if (runCount == 0) return;
+        rangeCounts_.push_back(runCount);
+        rangeOffsets_.push_back(reinterpret_cast<const void*>(static_cast<uintptr_t>(runFirst) * 4));
+        runCount = 0;
+    };
+    for (const GlMeshCache::GpuMesh::Chunk& c : p.mesh->chunks) {
+        if (c.subMesh != p.subMesh) continue;
+        Vector3 lo, hi;
+        WorldBox(c.bounds, p.model, lo, hi);
+        if (!InFrustum(f.planes, lo, hi)) continue;
+        int level = 0;
+        if (c.levelCount > 1) {
+            // Pixels a metre of height error covers at the chunk's nearest point.
+            float scale = f.pixelsPerMetre;
+            if (!f.orthographic) {
+                Vector3 near = Vector3::Max(lo, Vector3::Min(f.cameraPos, hi));
+                scale /= std::max((near - f.cameraPos).magnitude(), 0.01f);
+            }
+            while (level + 1 < c.levelCount && c.error[level + 1] * scale <= kMaxErrorPixels)
+                ++level;
         }
-        gl().ActiveTexture(GL_TEXTURE0);
-        gl().BindTexture(GL_TEXTURE_2D, textures_.Get(m ? m->mainTexture : nullptr));
-        gl().DrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
-                          reinterpret_cast<const void*>(static_cast<uintptr_t>(range.first) * 4));
+        const auto& r = c.levels[level];
+        if (runCount > 0 && runFirst + runCount == r.first) {
+            runCount += r.count;  // the next chunk in the index list: one longer range
+        } else {
+            flush();
+            runFirst = r.first;
+            runCount = r.count;
+        }
     }
-    gl().BindVertexArray(0);
+    flush();
+    if (rangeCounts_.empty()) return;
+    if (rangeCounts_.size() == 1) {
+        gl().DrawElements(GL_TRIANGLES, rangeCounts_[0], GL_UNSIGNED_INT, rangeOffsets_[0]);
+    } else {
+        gl().MultiDrawElements(GL_TRIANGLES, rangeCounts_.data(), GL_UNSIGNED_INT,
+                               rangeOffsets_.data(), static_cast<GLsizei>(rangeCounts_.size()));
+    }
 }
 
 void GlSceneRenderer::DrawParticles(const Frame& f) {
@@ -393,10 +702,18 @@ void GlSceneRenderer::DrawTexts(const Frame& f) {
     gl().Disable(GL_CULL_FACE);
     gl().DepthMask(GL_FALSE);
     Matrix4x4 vp = f.proj * f.view;
-    std::vector<SpriteVertex> tris;
+    // Texts in a row with the same font atlas go in one draw, in the same order.
+    std::vector<SpriteVertex>& tris = textTriangles_;
+    tris.clear();
+    GLuint atlas = 0;
     for (const TextMesh* t : f.texts) {
         GlFont* font = fonts_.Get(t->font, 64);
         if (!font) continue;
+        if (font->texture() != atlas) {
+            sprites_.Draw(tris, atlas, true, vp);
+            tris.clear();
+            atlas = font->texture();
+        }
         auto lines = font->Layout(t->text, 0);
         float s = t->lineHeight() / font->lineHeight();  // metres per font pixel
         float step = font->lineHeight() * t->lineSpacing;
@@ -407,7 +724,6 @@ void GlSceneRenderer::DrawTexts(const Frame& f) {
         float left = -blockW * 0.5f * static_cast<float>(col);  // 0, -w/2, -w
         float top = row == 0 ? 0 : (row == 1 ? blockH * 0.5f : blockH);
         Matrix4x4 model = WorldMatrix(t->transform());
-        tris.clear();
         for (size_t i = 0; i < lines.size(); ++i) {
             const auto& l = lines[i];
             float lx = left + (blockW - l.width) * 0.5f * static_cast<float>(t->alignment);
@@ -420,9 +736,9 @@ void GlSceneRenderer::DrawTexts(const Frame& f) {
                                        at(q.x0, q.y0), q.u0, q.v1, q.u1, q.v0, t->color);
             }
         }
-        sprites_.Draw(tris, font->texture(), true, vp);
         ++stats_.renderers;
     }
+    sprites_.Draw(tris, atlas, true, vp);
     gl().DepthMask(GL_TRUE);
 }
 

@@ -4,11 +4,20 @@
 // the scene's directional light with ambient light and fog. Before anything is drawn, every
 // visible renderer's object gets OnWillRenderObject with Camera::current() set, so a mirror
 // can render its reflection first.
+//
+// Opaque sub-meshes that share a mesh and everything of their material but its colour are
+// drawn with one instanced call, in the order their first member comes in the scene (so
+// coplanar surfaces keep which one is on top); transparent ones back to front, consecutive
+// equal ones instanced. Chunked meshes and terrains draw only the chunks in view, terrains at
+// the coarsest level whose height error stays under a pixel. The sky is drawn after the
+// opaque geometry, only where nothing covers it.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/gl/GlFontCache.h"
+#include "engine/gl/GlLitProgram.h"
 #include "engine/gl/GlMeshCache.h"
 #include "engine/gl/GlProgram.h"
 #include "engine/gl/GlSpriteBatch.h"
@@ -27,9 +36,11 @@ class GlSceneRenderer {
     struct Stats {
         int cameras = 0;    ///< camera draws this frame
         int renderers = 0;  ///< meshes, terrains, emitters and texts drawn this frame
+        int drawCalls = 0;  ///< glDraw* calls this frame, the user interface's included
     };
 
-    GlSceneRenderer() = default;
+    GlSceneRenderer();
+    ~GlSceneRenderer();
     GlSceneRenderer(const GlSceneRenderer&) = delete;
     GlSceneRenderer& operator=(const GlSceneRenderer&) = delete;
 
@@ -48,15 +59,33 @@ class GlSceneRenderer {
     static Matrix4x4 WorldMatrix(const Transform* t);
 
   private:
-    struct Item;
+    struct Visible;
+    struct Piece;
+    struct Group;
     struct Frame;
     void CollectVisible(Scene& scene, Frame& f);
-    void DrawSky(Camera& camera, const Frame& f);
-    void DrawItem(const Item& item, const Frame& f);
+    void BuildPieces(Frame& f);
+    void GroupOpaque(Frame& f);
+    void GroupTransparent(Frame& f);
+    void UploadInstances(const Frame& f);
+    void DrawSky(const Frame& f);
+    void DrawGroup(const Group& g, const Frame& f);
+    void DrawChunks(const Piece& p, const Frame& f);
+    GlLitProgram* Program(unsigned features);
     void DrawParticles(const Frame& f);
     void DrawTexts(const Frame& f);
 
-    GlProgram lit_, sky_;
+    GlProgram sky_;
+    std::unique_ptr<GlLitProgram> lit_[GlLitProgram::kVariants];
+    bool litFailed_[GlLitProgram::kVariants] = {};
+    GlLitProgram* current_ = nullptr;
+    uint64_t drawSerial_ = 0;  // camera draws begun, so programs know when to take new frame values
+    GLuint instanceVbo_ = 0;
+    size_t instanceCapacity_ = 0;  // bytes
+    std::vector<std::unique_ptr<Frame>> frames_;  // one per nesting depth, kept for their storage
+    std::vector<GLsizei> rangeCounts_;
+    std::vector<const void*> rangeOffsets_;
+    std::vector<SpriteVertex> textTriangles_;
     GlSpriteBatch sprites_;
     GlTextureCache textures_;
     GlMeshCache meshes_;

@@ -2,34 +2,45 @@
 // The renderer's GLSL 3.30 programs.
 namespace paddock::glsl {
 
-// Meshes and terrain: one directional light, ambient, exponential-squared fog.
-inline constexpr const char* kLitVertex = R"(#version 330 core
+inline constexpr const char* kVersion = "#version 330 core\n";
+
+// Meshes and terrain: one directional light, ambient, exponential-squared fog. Built in
+// variants (GlLitProgram) by the defines TERRAIN (with LAYERS 1..4), TEXTURE, REFLECTION and
+// FOG after kVersion; the model matrix, normal matrix and colour come per instance.
+inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat4 uNormalMatrix;  // inverse transpose of uModel
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aNormal0;  // inverse transpose of the model's 3x3, by columns
+layout(location = 8) in vec4 aNormal1;
+layout(location = 9) in vec4 aNormal2;
+layout(location = 10) in vec4 aColor;
 uniform mat4 uView;
 uniform mat4 uProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vColor;
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
+    vec4 w = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = mat3(uNormalMatrix) * aNormal;
+    vNormal = mat3(aNormal0.xyz, aNormal1.xyz, aNormal2.xyz) * aNormal;
     vUv = aUv;
+    vColor = aColor;
     gl_Position = uProj * uView * w;
 }
 )";
 
-inline constexpr const char* kLitFragment = R"(#version 330 core
+inline constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-uniform vec4 uColor;
+in vec4 vColor;
 uniform sampler2D uTex;
-uniform vec4 uTexST;          // tiling xy, offset zw
 uniform vec3 uLightDir;       // the way the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -37,38 +48,50 @@ uniform float uEmission;      // 1: unlit, shows its own colour (lamps, flames)
 uniform float uGloss;
 uniform vec3 uCameraPos;
 uniform vec4 uFogColor;
-uniform float uFogDensity;    // 0: no fog
-uniform int uTerrain;
+uniform float uFogDensity;
 uniform sampler2D uSplat;
 uniform sampler2D uLayer0;
 uniform sampler2D uLayer1;
 uniform sampler2D uLayer2;
 uniform sampler2D uLayer3;
 uniform vec4 uLayerST[4];     // world metres per tile xy, offset zw
-uniform int uLayerCount;
 uniform sampler2D uReflection;  // "_ReflectionTex": a mirror's picture, sampled on screen
-uniform int uHasReflection;
 uniform vec2 uViewport;
 out vec4 fragColor;
 vec4 layer(sampler2D t, vec4 st) {
     return texture(t, (vWorld.xz + st.zw) / st.xy);
 }
 void main() {
-    vec4 albedo;
-    if (uTerrain == 1) {
-        vec4 w = texture(uSplat, vUv);
-        albedo = layer(uLayer0, uLayerST[0]) * w.r;
-        if (uLayerCount > 1) albedo += layer(uLayer1, uLayerST[1]) * w.g;
-        if (uLayerCount > 2) albedo += layer(uLayer2, uLayerST[2]) * w.b;
-        if (uLayerCount > 3) albedo += layer(uLayer3, uLayerST[3]) * w.a;
-        float sum = w.r + (uLayerCount > 1 ? w.g : 0.0) + (uLayerCount > 2 ? w.b : 0.0) + (uLayerCount > 3 ? w.a : 0.0);
-        albedo = sum > 0.001 ? albedo / sum : layer(uLayer0, uLayerST[0]);
-        albedo.a = 1.0;
-        albedo *= uColor;
-    } else {
-        albedo = texture(uTex, vUv * uTexST.xy + uTexST.zw) * uColor;
-        if (uHasReflection == 1) albedo.rgb *= texture(uReflection, gl_FragCoord.xy / uViewport).rgb;
-    }
+#ifdef TERRAIN
+    vec4 w = texture(uSplat, vUv);
+    vec4 first = layer(uLayer0, uLayerST[0]);
+    vec4 albedo = first * w.r;
+    float sum = w.r;
+#if LAYERS > 1
+    albedo += layer(uLayer1, uLayerST[1]) * w.g;
+    sum += w.g;
+#endif
+#if LAYERS > 2
+    albedo += layer(uLayer2, uLayerST[2]) * w.b;
+    sum += w.b;
+#endif
+#if LAYERS > 3
+    albedo += layer(uLayer3, uLayerST[3]) * w.a;
+    sum += w.a;
+#endif
+    albedo = sum > 0.001 ? albedo / sum : first;
+    albedo.a = 1.0;
+    albedo *= vColor;
+#else
+#ifdef TEXTURE
+    vec4 albedo = texture(uTex, vUv) * vColor;
+#else
+    vec4 albedo = vColor;
+#endif
+#ifdef REFLECTION
+    albedo.rgb *= texture(uReflection, gl_FragCoord.xy / uViewport).rgb;
+#endif
+#endif
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     float diffuse = max(dot(n, -uLightDir), 0.0);
@@ -77,11 +100,11 @@ void main() {
     float spec = uGloss * pow(max(dot(n, h), 0.0), 8.0 + uGloss * 56.0) * 0.5;
     vec3 lit = albedo.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * spec;
     vec3 rgb = mix(lit, albedo.rgb, clamp(uEmission, 0.0, 1.0));
-    if (uFogDensity > 0.0) {
-        float d = length(uCameraPos - vWorld) * uFogDensity;
-        float f = clamp(exp(-d * d), 0.0, 1.0);
-        rgb = mix(uFogColor.rgb, rgb, f);
-    }
+#ifdef FOG
+    float d = length(uCameraPos - vWorld) * uFogDensity;
+    float f = clamp(exp(-d * d), 0.0, 1.0);
+    rgb = mix(uFogColor.rgb, rgb, f);
+#endif
     fragColor = vec4(rgb, albedo.a);
 }
 )";

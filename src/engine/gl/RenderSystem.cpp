@@ -88,6 +88,7 @@ void RenderSystem::Render(Scene& scene) {
     }
     FollowPlayer();
     scene_.stats() = {};
+    const uint64_t drawsBefore = gl().drawCalls();
     int w = Screen::width(), h = Screen::height();
     std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) {
         bool at = a->targetTexture != nullptr, bt = b->targetTexture != nullptr;
@@ -122,6 +123,7 @@ void RenderSystem::Render(Scene& scene) {
         ui_.DrawLabel(buf, 8, static_cast<float>(h) - 6, 18, {1, 1, 0.3f, 1}, w, h);
     }
     last_ = scene_.stats();
+    last_.drawCalls = static_cast<int>(gl().drawCalls() - drawsBefore);
     // Textures and meshes of unloaded assets are let go now and then.
     if (++frames_ % 600 == 0) {
         scene_.textures().Sweep();
