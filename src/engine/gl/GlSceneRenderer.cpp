@@ -66,7 +66,7 @@ struct GlSceneRenderer::Group {
 };
 
 struct GlSceneRenderer::Frame {
-    Matrix4x4 view, proj;
+    Matrix4x4 view, proj, clip;
     Vector4 planes[6];
     Vector3 cameraPos;
     int cullingMask = -1;
@@ -87,6 +87,7 @@ struct GlSceneRenderer::Frame {
     std::vector<const ParticleSystem*> particles;
     std::vector<const TextMesh*> texts;
     std::vector<GameObject*> visibleObjects;
+    std::vector<Region> visibleRegions;  // where each visible object lies on screen
     std::unordered_set<const GameObject*> called;
 
     void Clear() {
@@ -102,6 +103,7 @@ struct GlSceneRenderer::Frame {
         particles.clear();
         texts.clear();
         visibleObjects.clear();
+        visibleRegions.clear();
         called.clear();
     }
 };
@@ -165,6 +167,26 @@ bool InFrustum(const Vector4* planes, const Bounds& local, const Matrix4x4& mode
     return InFrustum(planes, lo, hi);
 }
 
+// The box's extent on screen, or the whole screen when part of it is behind the eye.
+GlSceneRenderer::Region ScreenRegion(const Matrix4x4& clip, Vector3 lo, Vector3 hi) {
+    GlSceneRenderer::Region r;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int i = 0; i < 8; ++i) {
+        Vector4 p = clip * Vector4{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y,
+                                   (i & 4) ? hi.z : lo.z, 1};
+        if (p.w <= 1e-4f) return r;
+        x0 = std::min(x0, p.x / p.w);
+        y0 = std::min(y0, p.y / p.w);
+        x1 = std::max(x1, p.x / p.w);
+        y1 = std::max(y1, p.y / p.w);
+    }
+    r.x0 = std::clamp(x0, -1.0f, 1.0f);
+    r.y0 = std::clamp(y0, -1.0f, 1.0f);
+    r.x1 = std::clamp(x1, -1.0f, 1.0f);
+    r.y1 = std::clamp(y1, -1.0f, 1.0f);
+    return r;
+}
+
 void FillInstance(GlInstance& out, const Matrix4x4& model, Color color) {
     for (int i = 0; i < 16; ++i) out.model[i] = model.m[i];
     const Matrix4x4 n = model.inverse().transpose();
@@ -224,6 +246,18 @@ GlLitProgram* GlSceneRenderer::Program(unsigned features) {
     return lit_[features].get();
 }
 
+bool GlSceneRenderer::ShowsAsReflection(const Region& caller, const Camera& camera) {
+    // Only when the calling object's own materials already show this camera's picture as
+    // their reflection (from the frame before); anything else gets the whole view.
+    if (!caller.object || caller.whole() || !camera.targetTexture) return false;
+    auto* r = caller.object->GetComponent<MeshRenderer>();
+    if (!r) return false;
+    for (const auto& m : r->materials) {
+        if (m && m->GetTexture(ReflectionTexName()) == camera.targetTexture) return true;
+    }
+    return false;
+}
+
 void GlSceneRenderer::CollectVisible(Scene& scene, Frame& f) {
     auto inMask = [&](const GameObject* go) {
         return go->layer < 0 || go->layer > 31 || ((f.cullingMask >> go->layer) & 1) != 0;
@@ -244,8 +278,11 @@ void GlSceneRenderer::CollectVisible(Scene& scene, Frame& f) {
         }
         if (!v.mesh) continue;
         v.model = WorldMatrix(go->transform());
-        if (!InFrustum(f.planes, v.mesh->bounds, v.model)) continue;
+        Vector3 lo, hi;
+        WorldBox(v.mesh->bounds, v.model, lo, hi);
+        if (!InFrustum(f.planes, lo, hi)) continue;
         f.visibleObjects.push_back(go);
+        f.visibleRegions.push_back(ScreenRegion(f.clip, lo, hi));
         Vector3 c = v.model.MultiplyPoint3x4(v.mesh->bounds.center);
         v.distance = (c - f.cameraPos).sqrMagnitude();
         v.order = order++;
@@ -261,6 +298,7 @@ void GlSceneRenderer::CollectVisible(Scene& scene, Frame& f) {
             continue;
         f.terrains.push_back(t);
         f.visibleObjects.push_back(t->gameObject());
+        f.visibleRegions.push_back({});
     }
     for (ParticleSystem* p : scene.FindObjectsOfType<ParticleSystem>()) {
         if (p->enabled() && p->particleCount() > 0 && inMask(p->gameObject()))
@@ -271,6 +309,7 @@ void GlSceneRenderer::CollectVisible(Scene& scene, Frame& f) {
         if (auto* r = t->GetComponent<MeshRenderer>(); r && !r->enabled()) continue;
         f.texts.push_back(t);
         f.visibleObjects.push_back(t->gameObject());
+        f.visibleRegions.push_back({});
     }
     std::stable_sort(f.transparentRenderers.begin(), f.transparentRenderers.end(),
                      [](const Visible& a, const Visible& b) { return a.distance > b.distance; });
@@ -403,11 +442,28 @@ void GlSceneRenderer::DrawCamera(Camera& camera, GLuint screenFbo, int screenW, 
     f.proj = camera.projectionMatrix();
     f.cameraPos = f.view.inverse().MultiplyPoint3x4(Vector3::zero());
     f.cullingMask = camera.cullingMask;
-    Matrix4x4 clip = f.proj * f.view;
+    f.clip = f.proj * f.view;
     // Frustum planes from the rows of the clip matrix (left, right, bottom, top, near, far).
-    Vector4 r0 = clip.GetRow(0), r1 = clip.GetRow(1), r2 = clip.GetRow(2), r3 = clip.GetRow(3);
+    Vector4 r0 = f.clip.GetRow(0), r1 = f.clip.GetRow(1), r2 = f.clip.GetRow(2),
+            r3 = f.clip.GetRow(3);
     Vector4 planes[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
     for (int i = 0; i < 6; ++i) f.planes[i] = planes[i];
+    // A reflection drawn for an object shows only under that object on the caller's screen
+    // (the lit program samples "_ReflectionTex" at the screen position), so the rest of the
+    // view is neither culled in nor shaded.
+    Region region;
+    if (depth_ > 1 && camera.targetTexture && ShowsAsReflection(callerRegion_, camera)) {
+        region = callerRegion_;
+        const float pad = 2.0f / static_cast<float>(camera.targetTexture->height());
+        region.x0 = std::max(region.x0 - pad, -1.0f);
+        region.y0 = std::max(region.y0 - pad, -1.0f);
+        region.x1 = std::min(region.x1 + pad, 1.0f);
+        region.y1 = std::min(region.y1 + pad, 1.0f);
+        f.planes[0] = r0 - r3 * region.x0;
+        f.planes[1] = r3 * region.x1 - r0;
+        f.planes[2] = r1 - r3 * region.y0;
+        f.planes[3] = r3 * region.y1 - r1;
+    }
 
     const RenderSettings* rs = RenderSettings::Find();
     f.settings = rs ? rs : &DefaultSettings();
@@ -426,13 +482,18 @@ void GlSceneRenderer::DrawCamera(Camera& camera, GLuint screenFbo, int screenW, 
 
     CollectVisible(*scene, f);
     // Callbacks first: a mirror draws its reflection before this camera draws anything.
-    for (GameObject* go : f.visibleObjects) {
+    const Region outerCaller = callerRegion_;
+    for (size_t k = 0; k < f.visibleObjects.size(); ++k) {
+        GameObject* go = f.visibleObjects[k];
         if (!f.called.insert(go).second) continue;
+        callerRegion_ = f.visibleRegions[k];
+        callerRegion_.object = go;
         for (size_t i = 0; i < go->components().size(); ++i) {
             Component* c = go->components()[i].get();
             if (c->enabled() && !c->destroyPending()) c->OnWillRenderObject();
         }
     }
+    callerRegion_ = outerCaller;
     Camera::SetCurrent(&camera);
     BuildPieces(f);
     GroupOpaque(f);
@@ -463,7 +524,16 @@ void GlSceneRenderer::DrawCamera(Camera& camera, GLuint screenFbo, int screenW, 
 
     gl().BindFramebuffer(GL_FRAMEBUFFER, fbo);
     gl().Viewport(0, 0, w, h);
-    gl().Disable(GL_SCISSOR_TEST);
+    if (region.whole()) {
+        gl().Disable(GL_SCISSOR_TEST);
+    } else {
+        const int sx = static_cast<int>(std::floor((region.x0 + 1) * 0.5f * static_cast<float>(w)));
+        const int sy = static_cast<int>(std::floor((region.y0 + 1) * 0.5f * static_cast<float>(h)));
+        const int ex = static_cast<int>(std::ceil((region.x1 + 1) * 0.5f * static_cast<float>(w)));
+        const int ey = static_cast<int>(std::ceil((region.y1 + 1) * 0.5f * static_cast<float>(h)));
+        gl().Enable(GL_SCISSOR_TEST);
+        gl().Scissor(sx, sy, std::max(ex - sx, 0), std::max(ey - sy, 0));
+    }
     gl().DepthMask(GL_TRUE);
     gl().ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     bool sky = false;
@@ -523,6 +593,7 @@ void GlSceneRenderer::DrawCamera(Camera& camera, GLuint screenFbo, int screenW, 
     DrawTexts(f);
     gl().Disable(GL_BLEND);
     gl().DepthMask(GL_TRUE);
+    gl().Disable(GL_SCISSOR_TEST);
     ++stats_.cameras;
 
     --depth_;

@@ -58,6 +58,13 @@ class GlSceneRenderer {
     /// World matrix of a transform (its parents' poses applied in turn).
     static Matrix4x4 WorldMatrix(const Transform* t);
 
+    /// Part of the screen in normalised device coordinates, with the object that lies there.
+    struct Region {
+        float x0 = -1, y0 = -1, x1 = 1, y1 = 1;
+        const GameObject* object = nullptr;
+        bool whole() const { return x0 <= -1 && y0 <= -1 && x1 >= 1 && y1 >= 1; }
+    };
+
   private:
     struct Visible;
     struct Piece;
@@ -72,6 +79,7 @@ class GlSceneRenderer {
     void DrawGroup(const Group& g, const Frame& f);
     void DrawChunks(const Piece& p, const Frame& f);
     GlLitProgram* Program(unsigned features);
+    static bool ShowsAsReflection(const Region& caller, const Camera& camera);
     void DrawParticles(const Frame& f);
     void DrawTexts(const Frame& f);
 
@@ -86,6 +94,7 @@ class GlSceneRenderer {
     std::vector<GLsizei> rangeCounts_;
     std::vector<const void*> rangeOffsets_;
     std::vector<SpriteVertex> textTriangles_;
+    Region callerRegion_;  // the object whose callback is running, for reflections it draws
     GlSpriteBatch sprites_;
     GlTextureCache textures_;
     GlMeshCache meshes_;
