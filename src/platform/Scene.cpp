@@ -126,21 +126,23 @@ GameObject* Scene::Find(const std::string& name) const {
 }
 
 GameObject* Scene::FindWithTag(const std::string& tag) const {
-    if (tagLookupsStamp_ != LookupStamp()) {
-        tagLookups_.clear();
-        tagLookupsStamp_ = LookupStamp();
+    const uint64_t stamp = structureChanges_ + Tag::changes();
+    if (taggedStamp_ != stamp) {
+        tagged_.clear();
+        taggedStamp_ = stamp;
     }
-    auto known = tagLookups_.find(tag);
-    if (known != tagLookups_.end()) return known->second;
-    GameObject* found = nullptr;
-    for (GameObject* go : HierarchyOrder()) {
-        if (go->activeInHierarchy_ && go->tag == tag) {
-            found = go;
-            break;
+    auto known = tagged_.find(tag);
+    if (known == tagged_.end()) {
+        std::vector<GameObject*> carriers;
+        for (GameObject* go : HierarchyOrder()) {
+            if (go->tag == tag) carriers.push_back(go);
         }
+        known = tagged_.emplace(tag, std::move(carriers)).first;
     }
-    tagLookups_.emplace(tag, found);
-    return found;
+    for (GameObject* go : known->second) {
+        if (go->activeInHierarchy_) return go;
+    }
+    return nullptr;
 }
 
 std::vector<GameObject*> Scene::FindAllWithTag(const std::string& tag) const {

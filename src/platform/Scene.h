@@ -51,7 +51,7 @@ public:
     }
     /// Changes of any tree, activation, component list or tag: lookups' answers stand while
     /// it stays the same.
-    uint64_t LookupStamp() const { return structureChanges_ + Tag::changes(); }
+    uint64_t LookupStamp() const { return structureChanges_ + activationChanges_ + Tag::changes(); }
     /// Every object of the scene in hierarchy order, inactive ones included.
     std::vector<GameObject*> AllObjectsInHierarchyOrder() const;
     /// Active descendants of `container`, itself excluded, in hierarchy order.
@@ -93,7 +93,7 @@ private:
         orderDirty_ = true;
         ++structureChanges_;
     }
-    void ActivationChanged() { ++structureChanges_; }
+    void ActivationChanged() { ++activationChanges_; }
     void Register(Component* c);
     void QueueStart(Component* c);
     void AwakeComponent(Component* c);
@@ -123,8 +123,11 @@ private:
     mutable bool orderDirty_ = true;
     // Counted over all scenes, so that a stamp never repeats from one scene to the next.
     static inline uint64_t structureChanges_ = 0;
-    mutable std::unordered_map<std::string, GameObject*> tagLookups_;
-    mutable uint64_t tagLookupsStamp_ = ~0ull;
+    static inline uint64_t activationChanges_ = 0;
+    // Per tag, every object carrying it in hierarchy order, active or not: brake lights and
+    // markers switch on and off all race long, and that must not cost a walk of the tree.
+    mutable std::unordered_map<std::string, std::vector<GameObject*>> tagged_;
+    mutable uint64_t taggedStamp_ = ~0ull;
 };
 
 }  // namespace paddock

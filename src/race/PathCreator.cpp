@@ -10,13 +10,27 @@ namespace paddock {
 PADDOCK_REGISTER_COMPONENT(PathCreator)
 
 void PathCreator::Update() {
-    nodes.clear();
-    nodes.emplace_back(transform());
-    for (Transform* t : Scene::ActiveDescendants(transform())) nodes.emplace_back(t);
-    char name[24];
-    for (size_t k = 1; k < nodes.size(); ++k) {
-        std::snprintf(name, sizeof name, "%03zu", k - 1);
-        nodes[k]->gameObject()->name = name;
+    Scene* scene = gameObject()->scene();
+    const uint64_t stamp = scene ? scene->LookupStamp() : 0;
+    if (!scene || stamp != cachedStamp_ || nodes.size() != cached_.size()) {
+        nodes.clear();
+        cached_.clear();
+        names_.clear();
+        nodes.emplace_back(transform());
+        cached_.push_back(transform());
+        names_.emplace_back();
+        char name[24];
+        for (Transform* t : Scene::ActiveDescendants(transform())) {
+            nodes.emplace_back(t);
+            cached_.push_back(t);
+            std::snprintf(name, sizeof name, "%03zu", cached_.size() - 2);
+            names_.emplace_back(name);
+        }
+        cachedStamp_ = stamp;
+    }
+    for (size_t k = 1; k < cached_.size(); ++k) {
+        std::string& current = cached_[k]->gameObject()->name;
+        if (current != names_[k]) current = names_[k];
     }
 }
 

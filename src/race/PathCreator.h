@@ -1,6 +1,8 @@
 #pragma once
 // On the route node container: keeps the nodes' names as running numbers "000", "001", ... in
 // hierarchy order, so the nodes read in route order wherever they are listed.
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/Color.h"
@@ -21,6 +23,12 @@ class PathCreator : public Component {
     void Update() override;
 
   private:
+    // The list only changes when the scene's tree or activation does: it is kept until then,
+    // with each node's name, and the names are put back every frame.
+    std::vector<Transform*> cached_;
+    std::vector<std::string> names_;
+    uint64_t cachedStamp_ = ~0ull;
+
     Color pathColor{1, 1, 1, 0.2f};
     Color nodeColor{1, 0.9215686f, 0.0156863f, 1};
 };

@@ -380,16 +380,30 @@ std::string RaceManager::FormatTime(float time) {
     const int minutes = toInt(std::floor(time / 60.0f));
     const int seconds = toInt(std::trunc(time)) % 60;
     const int hundredths = toInt(std::trunc(time * 100.0f)) % 100;
-    auto two = [](int v) {
-        char buf[16];
+    // Every racer's two clocks are formatted every frame: the usual two digits are written
+    // directly, anything else goes through printf.
+    std::string out;
+    out.reserve(12);
+    auto two = [&out](int v) {
+        if (v >= 0 && v < 100) {
+            out += static_cast<char>('0' + v / 10);
+            out += static_cast<char>('0' + v % 10);
+            return;
+        }
+        char buf[24];
         if (v < 0) {
             std::snprintf(buf, sizeof buf, "-%02lld", -static_cast<long long>(v));
         } else {
             std::snprintf(buf, sizeof buf, "%02d", v);
         }
-        return std::string(buf);
+        out += buf;
     };
-    return two(minutes) + ":" + two(seconds) + ":" + two(hundredths);
+    two(minutes);
+    out += ':';
+    two(seconds);
+    out += ':';
+    two(hundredths);
+    return out;
 }
 
 // ---------------------------------------------------------------------------------------------

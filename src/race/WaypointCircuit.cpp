@@ -1,5 +1,7 @@
 #include "race/WaypointCircuit.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "platform/Mathf.h"
@@ -43,8 +45,11 @@ Vector3 WaypointCircuit::GetRoutePosition(float dist) {
     // A loop of zero length has one point; wrapping by it would divide by zero.
     float d = length_ > 0 ? Mathf::Repeat(dist, length_) : 0.0f;
 
-    int j = 0;
-    while (j < n && distances[j] < d) ++j;
+    // The first waypoint at or past `d`: the distances only grow, so a binary search finds it.
+    const int j = static_cast<int>(
+        std::partition_point(distances.begin(), distances.begin() + n,
+                             [d](float at) { return at < d; }) -
+        distances.begin());
 
     p1n = (j - 1 + n) % n;
     p2n = j;
