@@ -154,6 +154,7 @@ void BM_DrawRaceFrame(benchmark::State& state) {
     state.counters["renderers"] = frame.renderers;
     state.counters["draw_calls"] = frame.drawCalls;
     state.counters["cameras"] = frame.cameras;
+    state.counters["triangles"] = frame.triangles;
     state.counters["fps"] = seconds > 0 ? static_cast<double>(state.iterations()) / seconds : 0;
 }
 BENCHMARK(BM_DrawRaceFrame)->Unit(benchmark::kMillisecond);

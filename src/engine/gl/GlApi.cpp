@@ -54,6 +54,7 @@ bool GlApi::Load(ProcLoader loader, const char** missing) {
     load(Enable, "glEnable");
     load(EnableVertexAttribArray, "glEnableVertexAttribArray");
     load(Finish, "glFinish");
+    load(Flush, "glFlush");
     load(FramebufferRenderbuffer, "glFramebufferRenderbuffer");
     load(FramebufferTexture2D, "glFramebufferTexture2D");
     load(FrontFace, "glFrontFace");

@@ -50,6 +50,7 @@ class GlApi {
     PFNGLENABLEPROC Enable = nullptr;
     PFNGLENABLEVERTEXATTRIBARRAYPROC EnableVertexAttribArray = nullptr;
     PFNGLFINISHPROC Finish = nullptr;
+    PFNGLFLUSHPROC Flush = nullptr;
     PFNGLFRAMEBUFFERRENDERBUFFERPROC FramebufferRenderbuffer = nullptr;
     PFNGLFRAMEBUFFERTEXTURE2DPROC FramebufferTexture2D = nullptr;
     PFNGLFRONTFACEPROC FrontFace = nullptr;

@@ -687,6 +687,7 @@ void GlSceneRenderer::DrawGroup(const Group& g, const Frame& f) {
         return;
     }
     const auto& range = p.mesh->subMeshes[p.subMesh];
+    stats_.triangles += range.count / 3 * static_cast<int>(g.count);
     gl().DrawElementsInstanced(
         GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
         reinterpret_cast<const void*>(static_cast<uintptr_t>(range.first) * 4),
@@ -720,6 +721,7 @@ void GlSceneRenderer::DrawChunks(const Piece& p, const Frame& f) {
                 ++level;
         }
         const auto& r = c.levels[level];
+        stats_.triangles += r.count / 3;
         if (runCount > 0 && runFirst + runCount == r.first) {
             runCount += r.count;  // the next chunk in the index list: one longer range
         } else {

@@ -101,6 +101,8 @@ void RenderSystem::Render(Scene& scene) {
         scene_.DrawCamera(*c, 0, w, h);
     }
     gl().BindFramebuffer(GL_FRAMEBUFFER, 0);
+    // Software GL starts drawing the 3D scene on its threads while this one lays out the UI.
+    gl().Flush();
     if (!screenDrawn) {
         gl().Viewport(0, 0, w, h);
         gl().ClearColor(0, 0, 0, 1);
