@@ -38,7 +38,9 @@ void BM_SpeedwayRace18Cars5Laps(benchmark::State& state) {
         SqliteStore store(profile);
         Engine engine;
         engine.SetStore(&store);
-        engine.AddSystem(std::make_unique<AudioSystem>(std::make_unique<RecordingAudioDevice>()));
+        auto audio = std::make_unique<RecordingAudioDevice>();
+        audio->SetHistoryLimit(256);  // as the headless game sets it
+        engine.AddSystem(std::make_unique<AudioSystem>(std::move(audio)));
         engine.AddSystem(std::make_unique<BulletPhysicsSystem>());
         engine.AddSystem(std::make_unique<InputSystem>());
         RaceRunner runner(engine, *cl);

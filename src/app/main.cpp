@@ -65,7 +65,11 @@ int main(int argc, char** argv) {
     // Headless runs record what would be heard; the window plays through the sound card.
     std::unique_ptr<IAudioDevice> audio;
     if (!cl->headless) audio = OpenALAudioDevice::OpenDefault();
-    if (!audio) audio = std::make_unique<RecordingAudioDevice>();
+    if (!audio) {
+        auto recording = std::make_unique<RecordingAudioDevice>();
+        recording->SetHistoryLimit(256);  // nobody reads the history of a played race
+        audio = std::move(recording);
+    }
     engine.AddSystem(std::make_unique<AudioSystem>(std::move(audio)));
     engine.AddSystem(std::make_unique<BulletPhysicsSystem>());
     auto input = std::make_unique<InputSystem>();

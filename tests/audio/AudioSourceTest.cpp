@@ -190,3 +190,36 @@ TEST_F(AudioSourceTest, WithoutADeviceEverythingIsSilentAndHarmless) {
 
 }  // namespace
 }  // namespace paddock::test
+
+namespace paddock::test {
+namespace {
+
+TEST(RecordingAudioDeviceTest, AHistoryLimitKeepsLiveVoicesAndTheLatestEndedOnes) {
+    RecordingAudioDevice device;
+    device.SetHistoryLimit(3);
+    auto shortClip = AudioClip::Create("Skid", std::vector<float>(441, 0.1f), 44100);  // 10 ms
+    auto longClip = AudioClip::Create("Engine", std::vector<float>(44100, 0.1f), 44100);
+    IAudioDevice::VoiceParams loop;
+    loop.loop = true;
+    const auto engine = device.StartVoice(longClip, loop);
+    std::vector<IAudioDevice::VoiceId> skids;
+    for (int i = 0; i < 40; ++i) {
+        skids.push_back(device.StartVoice(shortClip, {}));
+        device.Advance(0.02f);  // each skid ends before the next starts
+    }
+    EXPECT_LE(device.voices().size(), 2u * 3 + 1) << "the history stays bounded";
+    EXPECT_TRUE(device.IsVoicePlaying(engine)) << "a live voice is never dropped";
+    ASSERT_NE(device.Find(engine), nullptr);
+    IAudioDevice::VoiceParams louder = loop;
+    louder.gain = 0.5f;
+    device.UpdateVoice(engine, louder);
+    EXPECT_FLOAT_EQ(device.Find(engine)->current.gain, 0.5f) << "and stays reachable";
+    EXPECT_NE(device.Find(skids.back()), nullptr) << "the latest ended voice is kept";
+    EXPECT_EQ(device.Find(skids.front()), nullptr) << "the oldest is forgotten";
+    for (size_t i = 1; i < device.voices().size(); ++i) {
+        EXPECT_LT(device.voices()[i - 1].id, device.voices()[i].id) << "start order kept";
+    }
+}
+
+}  // namespace
+}  // namespace paddock::test

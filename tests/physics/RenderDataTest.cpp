@@ -139,6 +139,12 @@ TEST_F(RenderDataTest, TerrainDataRoundTripsAndReadsOneAlphamapCell) {
     LogCapture log;
     EXPECT_FALSE(Resources::Load<TerrainData>("Bad"));
     EXPECT_TRUE(log.ContainsSubstring("Terrain"));
+    // A file cut short in its maps is refused, not read past its end.
+    std::ifstream in(Res("Track.terrain"), std::ios::binary);
+    std::string whole((std::istreambuf_iterator<char>(in)), {});
+    Write("Cut.terrain", whole.substr(0, whole.size() - 6));
+    EXPECT_FALSE(Resources::Load<TerrainData>("Cut"));
+    EXPECT_TRUE(log.ContainsSubstring("truncated height or alphamap data"));
 }
 
 TEST_F(RenderDataTest, MaterialLoadsTexturesAndARendererCopiesItsOwn) {

@@ -23,6 +23,9 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kRoadY = 0.05f;    // road surface above the flat terrain (m)
 constexpr float kMarkerY = 0.5f;   // route nodes, grid slots and the start point above the road (m)
 constexpr float kRowStep = 2;      // metres between the road mesh's cross-sections
+// The barriers' faces are flat and their run-off eases over 50 m: 5 m chords stray under 4 cm
+// from an 80 m bend, at less than half the memory and triangles of the road's spacing.
+constexpr float kBarrierRowStep = 5;
 constexpr float kBarrierBox = 10;  // length of one barrier collider (m)
 constexpr float kTriggerDepth = 3;  // along the track: a fast car overlaps it for several steps (m)
 // Barrier colliders reach this far back from their face (m): a car spinning into a thin wall
@@ -529,7 +532,7 @@ bool TrackBuilder::WriteMarkingsMesh(const std::string& file) const {
 bool TrackBuilder::WriteBarrierMesh(const std::string& file) const {
     const float L = line_.length();
     const float w2 = src_.width / 2, t = src_.barrierThickness, h = src_.barrierHeight;
-    int rows = std::max(8, static_cast<int>(std::ceil(L / kRowStep)));
+    int rows = std::max(8, static_cast<int>(std::ceil(L / kBarrierRowStep)));
     float step = L / rows;
     Mesh m;
     m.name = src_.name + " barriers";

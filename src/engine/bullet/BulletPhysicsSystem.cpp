@@ -145,8 +145,19 @@ struct PendingContact {
 
 }  // namespace
 
+namespace {
+// Bullet's default pools hold 4096 contact manifolds and algorithms up front (3.6 MB); a race
+// touches a few hundred at most, and a full pool falls back to the heap.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+}  // namespace
+
 struct BulletPhysicsSystem::Impl {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

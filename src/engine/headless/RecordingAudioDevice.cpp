@@ -20,7 +20,36 @@ IAudioDevice::VoiceId RecordingAudioDevice::StartVoice(const std::shared_ptr<con
     v.startTime = Time::timeAsDouble();
     live_[v.id] = {clip, voices_.size()};
     voices_.push_back(v);
+    if (historyLimit_ > 0 && voices_.size() >= nextTrim_) TrimHistory();
     return v.id;
+}
+
+void RecordingAudioDevice::TrimHistory() {
+    // Keeps every voice still sounding and the latest ended ones, in start order; an ended
+    // voice that goes is forgotten by id too.
+    size_t endedToKeep = historyLimit_;
+    std::vector<bool> keep(voices_.size(), false);
+    for (size_t i = voices_.size(); i-- > 0;) {
+        if (voices_[i].playing()) {
+            keep[i] = true;
+        } else if (endedToKeep > 0) {
+            keep[i] = true;
+            --endedToKeep;
+        }
+    }
+    std::vector<Voice> kept;
+    kept.reserve(voices_.size());
+    for (size_t i = 0; i < voices_.size(); ++i) {
+        auto it = live_.find(voices_[i].id);
+        if (!keep[i]) {
+            if (it != live_.end()) live_.erase(it);
+            continue;
+        }
+        if (it != live_.end()) it->second.index = kept.size();
+        kept.push_back(std::move(voices_[i]));
+    }
+    voices_ = std::move(kept);
+    nextTrim_ = voices_.size() + historyLimit_;
 }
 
 RecordingAudioDevice::Voice* RecordingAudioDevice::Live(VoiceId voice) {

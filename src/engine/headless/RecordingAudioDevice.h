@@ -48,11 +48,20 @@ public:
     Quaternion listenerRotation() const { return listenerRotation_; }
     /// Forgets the history; voices still playing stay known.
     void ClearHistory();
+    /// Keeps at most about this many ended voices (0: all of them), so that a long headless
+    /// race does not grow its memory with every skid and engine start.
+    void SetHistoryLimit(size_t endedVoices) {
+        historyLimit_ = endedVoices;
+        nextTrim_ = 2 * endedVoices;
+    }
 
 private:
     Voice* Live(VoiceId voice);
     const Voice* Live(VoiceId voice) const;
     void End(Voice& v, bool stopped);
+    void TrimHistory();
+    size_t historyLimit_ = 0;
+    size_t nextTrim_ = 0;
 
     std::vector<Voice> voices_;
     struct LiveVoice {

@@ -113,16 +113,19 @@ constexpr char kMagic[4] = {'P', 'T', 'R', 'N'};
 constexpr uint32_t kMaxSide = 8193;
 constexpr uint32_t kMaxLayers = 64;
 
+// Reads straight from the file into the arrays: the maps are megabytes, and a copy of the
+// whole file in memory first would double the load's peak.
 struct Reader {
-    const std::string& data;
-    size_t at = 0;
+    std::ifstream& in;
+    uint64_t left = 0;  // bytes not read yet
     bool ok = true;
     template <class T>
     bool Read(T* out, size_t count) {
-        size_t bytes = sizeof(T) * count;
-        if (!ok || bytes > data.size() - at) return ok = false;
-        std::memcpy(out, data.data() + at, bytes);
-        at += bytes;
+        const uint64_t bytes = sizeof(T) * static_cast<uint64_t>(count);
+        if (!ok || bytes > left) return ok = false;
+        in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(bytes));
+        if (static_cast<uint64_t>(in.gcount()) != bytes) return ok = false;
+        left -= bytes;
         return true;
     }
 };
@@ -135,10 +138,11 @@ std::shared_ptr<TerrainData> TerrainData::LoadFile(const std::string& file) {
     };
     std::ifstream in(file, std::ios::binary);
     if (!in) return fail("cannot read the file");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string data = ss.str();
-    Reader r{data};
+    in.seekg(0, std::ios::end);
+    const std::streamoff length = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (length < 0 || !in) return fail("cannot read the file");
+    Reader r{in, static_cast<uint64_t>(length)};
     char magic[4];
     if (!r.Read(magic, 4) || std::memcmp(magic, kMagic, 4) != 0)
         return fail("not a terrain file (bad magic)");
@@ -177,6 +181,8 @@ std::shared_ptr<TerrainData> TerrainData::LoadFile(const std::string& file) {
         }
         t->terrainLayers.push_back(std::move(layer));
     }
+    const uint64_t maps = (uint64_t{res} * res + uint64_t{aw} * ah * layers) * sizeof(float);
+    if (maps > r.left) return fail("truncated height or alphamap data");
     t->SetHeightmapResolution(static_cast<int>(res));
     t->SetAlphamapResolution(static_cast<int>(aw), static_cast<int>(ah), static_cast<int>(layers));
     if (!r.Read(t->heights_.data(), t->heights_.size()) ||
