@@ -75,6 +75,9 @@ struct ColliderRec {
     Vector3 worldPos;
     Quaternion worldRot;
     ObjInfo info;
+    // A body's solid child in the world, as rays last needed it, and the pose count it was for.
+    btTransform rayWorld = btTransform::getIdentity();
+    uint64_t rayPose = ~0ull;
     bool isTrigger() const { return desc.isTrigger; }
     bool ownObject() const { return !owner || desc.isTrigger || shape.concave; }
 };
@@ -176,6 +179,15 @@ struct BulletPhysicsSystem::Impl {
     std::unordered_map<uint64_t, ColliderRec*> colliderBySerial;
     std::unordered_map<uint64_t, BodyRec*> bodyBySerial;
     bool structureDirty = false;
+    // Counts the moments bodies may have moved in Bullet (steps, placements, rebuilds): what
+    // rays keep of a body's pose holds until it changes.
+    uint64_t poseCount = 0;
+    struct RayBody {
+        btVector3 lo, hi;  // the body's box and its attached objects' boxes
+        BodyRec* body;
+    };
+    std::vector<RayBody> rayBodies;
+    uint64_t rayBodiesPose = ~0ull;
     bool wheelsDirty = false;
     uint64_t layerHash = 0;
     Vector3 gravity;
@@ -200,6 +212,7 @@ struct BulletPhysicsSystem::Impl {
     }
 
     void Clear() {
+        ++poseCount;
         for (auto& b : bodies) RemoveBodyFromWorld(*b);
         for (auto& c : colliders) RemoveOwnObject(*c);
         staticGrid.Clear();
@@ -498,6 +511,7 @@ struct BulletPhysicsSystem::Impl {
     // ---- the scene follows ----
 
     void Restructure() {
+        ++poseCount;
         structureDirty = false;
         wheelsDirty = true;
         // Dead colliders leave first; their bodies come out of the world and rebuild without
@@ -692,6 +706,7 @@ struct BulletPhysicsSystem::Impl {
     void Step(float dt) {
         if (!(dt > 0)) return;
         FollowScene();
+        ++poseCount;
         for (auto& bp : bodies) {
             BodyRec& b = *bp;
             Rigidbody::Sim& s = b.rb->sim();
@@ -720,6 +735,7 @@ struct BulletPhysicsSystem::Impl {
         for (auto& bp : bodies) ApplyForces(*bp);
         world.stepSimulation(dt, 0, dt);
         for (auto& bp : bodies) WriteBack(*bp, dt);
+        ++poseCount;
     }
 
     void ApplyForces(BodyRec& b) {
@@ -990,6 +1006,7 @@ struct BulletPhysicsSystem::Impl {
     // collider's own layer and trigger flag count.
     struct BroadRay {
         const RaycastQuery& q;
+        uint64_t pose;
         btVector3 from, to, dir;
         btScalar best;
         btVector3 inverseDir;
@@ -997,8 +1014,9 @@ struct BulletPhysicsSystem::Impl {
         btVector3 normal{0, 1, 0};
         int triangle = -1;
 
-        explicit BroadRay(const RaycastQuery& query)
+        BroadRay(const RaycastQuery& query, uint64_t pose)
             : q(query),
+              pose(pose),
               from(ToBt(query.origin)),
               to(ToBt(query.origin + query.direction * query.maxDistance)),
               dir(ToBt(query.direction)),
@@ -1117,9 +1135,13 @@ struct BulletPhysicsSystem::Impl {
             if (b.dead || !b.body || (q.ignoreBody && b.rb == q.ignoreBody)) return;
             const btBroadphaseProxy* p = b.body->getBroadphaseHandle();
             if (p && !b.solids.empty() && Crosses(p->m_aabbMin, p->m_aabbMax)) {
-                const btTransform& x = b.body->getWorldTransform();
                 for (ColliderRec* c : b.solids) {
-                    if (Wanted(c)) Consider(c, b.body.get(), x * c->local);
+                    if (!Wanted(c)) continue;
+                    if (c->rayPose != pose) {
+                        c->rayWorld = b.body->getWorldTransform() * c->local;
+                        c->rayPose = pose;
+                    }
+                    Consider(c, b.body.get(), c->rayWorld);
                 }
             }
             for (ColliderRec* c : b.attached) {
@@ -1134,8 +1156,36 @@ struct BulletPhysicsSystem::Impl {
 
     bool Raycast(const RaycastQuery& q, RaycastHit& hit) {
         if (structureDirty) Restructure();
-        BroadRay ray(q);
-        for (const auto& b : bodies) ray.Body(*b);
+        BroadRay ray(q, poseCount);
+        if (rayBodiesPose != poseCount) {
+            // The bodies' boxes side by side: most rays pass far from most cars, and a box test
+            // on packed data costs less than reaching into every body.
+            rayBodies.clear();
+            for (const auto& b : bodies) {
+                if (b->dead || !b->body) continue;
+                btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+                if (const btBroadphaseProxy* p = b->body->getBroadphaseHandle()) {
+                    lo = p->m_aabbMin;
+                    hi = p->m_aabbMax;
+                }
+                for (ColliderRec* c : b->attached) {
+                    if (!c->object) continue;
+                    if (const btBroadphaseProxy* p = c->object->getBroadphaseHandle()) {
+                        lo.setMin(p->m_aabbMin);
+                        hi.setMax(p->m_aabbMax);
+                    }
+                }
+                rayBodies.push_back({lo, hi, b.get()});
+            }
+            rayBodiesPose = poseCount;
+        }
+        for (const RayBody& r : rayBodies) {
+            if (r.lo.x() > ray.rayHi.x() || r.hi.x() < ray.rayLo.x() || r.lo.z() > ray.rayHi.z() ||
+                r.hi.z() < ray.rayLo.z() || r.lo.y() > ray.rayHi.y() || r.hi.y() < ray.rayLo.y()) {
+                continue;
+            }
+            ray.Body(*r.body);
+        }
         staticGrid.Cast(ray.from, ray.dir, ray.best,
                         [&ray](void* data, const btVector3& lo, const btVector3& hi) {
                             auto* c = static_cast<ColliderRec*>(data);
