@@ -1,7 +1,8 @@
 // Drawing many things in few calls: copies of a mesh sharing a material's settings go in one
 // instanced draw and look exactly as when drawn one by one; what is hidden stays hidden inside
 // a batch; big meshes and terrains draw only the chunks in view, terrains at coarser levels far
-// away, with no gaps between chunks at different levels.
+// away, with no gaps between chunks at different levels; a reflection is drawn only where it is
+// seen.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/Terrain.h"
 
 namespace paddock::test {
@@ -158,6 +160,45 @@ TEST_F(BatchedDrawing, ABigMeshDrawsOnlyTheChunksInViewWithEachSubMeshMaterial) 
     ASSERT_GT(s.z, 0);
     EXPECT_GT(corner.ShareNear(Color::red(), s.x - 3, s.y - 3, 6, 6), 0.9f)
         << "the ground in view is missing";
+}
+
+// Draws its own camera into a texture when another camera is about to draw this object and
+// shows it as its material's reflection, the way a mirror does.
+class Reflector : public Component {
+  public:
+    Camera* inner = nullptr;
+    std::shared_ptr<RenderTexture> texture = std::make_shared<RenderTexture>(128, 128, 16);
+    bool inside = false;
+    void OnWillRenderObject() override {
+        if (inside || !inner) return;
+        inside = true;
+        inner->Render();
+        inside = false;
+        GetComponent<MeshRenderer>()->materials[0]->SetTexture("_ReflectionTex", texture);
+    }
+};
+
+TEST_F(BatchedDrawing, AReflectionIsDrawnOnlyWhereItsObjectLiesOnScreen) {
+    GameObject* main = AddCamera("Main", {0, 0, -10}, {0, 0, 0});
+    GameObject* mirror = AddBox("Mirror", {0, 0, 0}, {2, 2, 0.1f}, Color::white());
+    // The inner camera sees a yellow wall straight ahead and a blue one far to the side, where
+    // the mirror does not lie on the main camera's screen.
+    GameObject* innerGo = AddCamera("Inner", {0, 50, 0}, {0, 50, 10});
+    AddBox("Ahead", {0, 50, 10}, {6, 6, 1}, Color::yellow());
+    AddBox("Aside", {4.5f, 50, 10}, {1, 6, 1}, Color::blue());
+    auto* inner = innerGo->GetComponent<Camera>();
+    inner->SetEnabled(false);  // drawn on request only
+    auto* reflector = mirror->AddComponent<Reflector>();
+    reflector->inner = inner;
+    inner->targetTexture = reflector->texture;
+
+    Draw();  // hands the texture over; this first reflection is drawn whole
+    EXPECT_EQ(render_->lastFrame().renderers, 3) << "the mirror, and both walls in the texture";
+    Picture p = Draw();
+    EXPECT_EQ(render_->lastFrame().renderers, 2) << "the wall aside was drawn into the texture";
+    Vector3 s = main->GetComponent<Camera>()->WorldToScreenPoint({0, 0, 0});
+    EXPECT_GT(p.ShareNear(Color::yellow(), s.x - 5, s.y - 5, 10, 10), 0.9f)
+        << "the mirror does not show the wall ahead";
 }
 
 // A terrain of gentle hills 1 km across, seen from a camera over its middle.

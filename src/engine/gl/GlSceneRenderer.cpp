@@ -80,7 +80,7 @@ struct GlSceneRenderer::Frame {
     const RenderSettings* settings = nullptr;
     std::vector<Visible> opaqueRenderers, transparentRenderers;
     std::vector<const Terrain*> terrains;
-    std::vector<Piece> opaque, transparent;
+    std::vector<Piece> opaque, transparent, scratch;
     std::vector<size_t> sorted;
     std::vector<Group> groups, transparentGroups;
     std::vector<GlInstance> instances;
@@ -379,10 +379,9 @@ void GlSceneRenderer::GroupOpaque(Frame& f) {
         return a < b;
     });
     // The pieces are put in run order, so each run is a contiguous span.
-    std::vector<Piece> runOrdered;
-    runOrdered.reserve(ps.size());
-    for (size_t i : f.sorted) runOrdered.push_back(ps[i]);
-    f.opaque.swap(runOrdered);
+    f.scratch.clear();
+    for (size_t i : f.sorted) f.scratch.push_back(ps[i]);
+    f.opaque.swap(f.scratch);
     for (size_t i = 0; i < f.opaque.size();) {
         Group g;
         g.pieces = &f.opaque;
@@ -454,11 +453,13 @@ void GlSceneRenderer::DrawCamera(Camera& camera, GLuint screenFbo, int screenW, 
     Region region;
     if (depth_ > 1 && camera.targetTexture && ShowsAsReflection(callerRegion_, camera)) {
         region = callerRegion_;
-        const float pad = 2.0f / static_cast<float>(camera.targetTexture->height());
-        region.x0 = std::max(region.x0 - pad, -1.0f);
-        region.y0 = std::max(region.y0 - pad, -1.0f);
-        region.x1 = std::min(region.x1 + pad, 1.0f);
-        region.y1 = std::min(region.y1 + pad, 1.0f);
+        // Two texels more on each side, for the filtering of the texture where it is read.
+        const float padX = 4.0f / static_cast<float>(std::max(camera.targetTexture->width(), 1));
+        const float padY = 4.0f / static_cast<float>(std::max(camera.targetTexture->height(), 1));
+        region.x0 = std::max(region.x0 - padX, -1.0f);
+        region.y0 = std::max(region.y0 - padY, -1.0f);
+        region.x1 = std::min(region.x1 + padX, 1.0f);
+        region.y1 = std::min(region.y1 + padY, 1.0f);
         f.planes[0] = r0 - r3 * region.x0;
         f.planes[1] = r3 * region.x1 - r0;
         f.planes[2] = r1 - r3 * region.y0;
