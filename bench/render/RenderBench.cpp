@@ -47,8 +47,9 @@ double ProcessAgeSeconds() {
         std::fclose(f);
         buf[n] = 0;
         const char* p = std::strrchr(buf, ')');
-        if (p && std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d "
-                                    "%*d %*d %*d %*d %llu",
+        if (p && std::sscanf(p + 2,
+                             "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d "
+                             "%*d %*d %*d %*d %llu",
                              &startTicks) != 1)
             startTicks = 0;
     }

@@ -70,15 +70,16 @@ std::shared_ptr<Mesh> Ground(int n, float size) {
 TEST_F(BatchedDrawing, InstancedCopiesLookExactlyLikeCopiesDrawnOneByOne) {
     AddCamera("Camera", {0, 12, -26}, {0, 0, 0});
     scene_->CreateGameObject("Sun")->AddComponent<Light>();
-    const Color colours[4] = {{0.9f, 0.2f, 0.1f, 1}, {0.1f, 0.7f, 0.2f, 1}, {0.2f, 0.3f, 0.9f, 1},
-                              {0.9f, 0.8f, 0.2f, 1}};
+    const Color colours[4] = {
+        {0.9f, 0.2f, 0.1f, 1}, {0.1f, 0.7f, 0.2f, 1}, {0.2f, 0.3f, 0.9f, 1}, {0.9f, 0.8f, 0.2f, 1}};
     std::vector<MeshRenderer*> renderers;
     for (int k = 0; k < 40; ++k) {
         GameObject* go = scene_->CreateGameObject("Box" + std::to_string(k));
         // Rotated and stretched, so the normals need each copy's own matrix.
         go->transform()->SetPosition({(k % 8 - 3.5f) * 3.2f, (k / 8) * 0.4f, (k / 8 - 2) * 3.5f});
         go->transform()->SetEulerAngles({k * 7.0f, k * 23.0f, k * 3.0f});
-        go->transform()->SetLocalScale({1 + (k % 3) * 0.5f, 1.0f + static_cast<float>(k % 2), 1.2f});
+        go->transform()->SetLocalScale(
+            {1 + (k % 3) * 0.5f, 1.0f + static_cast<float>(k % 2), 1.2f});
         auto m = std::make_shared<Material>();
         m->color = colours[k % 4];
         m->SetFloat("_Glossiness", 0.4f);
@@ -210,8 +211,7 @@ std::shared_ptr<TerrainData> Hills(bool flat) {
     for (int j = 0; j < 129; ++j) {
         for (int i = 0; i < 129; ++i) {
             float x = i * 1000.0f / 128, z = j * 1000.0f / 128;
-            h[j * 129 + i] =
-                flat ? 0.1f : 0.3f + 0.2f * std::sin(x / 47) * std::cos(z / 61);
+            h[j * 129 + i] = flat ? 0.1f : 0.3f + 0.2f * std::sin(x / 47) * std::cos(z / 61);
         }
     }
     data->SetHeights(0, 0, 129, 129, h);

@@ -101,16 +101,16 @@ std::vector<GlMeshCache::GpuMesh::Chunk> GlMeshCache::CutIntoChunks(
             first += static_cast<GLsizei>(idx.size());
             continue;
         }
-        // A grid over the mesh's ground plan, with about 1,500 triangles a cell on average.
+        // A grid over the mesh's ground plan, with about 500 triangles a cell on average.
         const float ex = std::max(hi.x - lo.x, 0.01f), ez = std::max(hi.z - lo.z, 0.01f);
-        const int cells = std::clamp(tris / 1500, 1, 1024);
+        const int cells = std::clamp(tris / 500, 1, 1024);
         int nx = std::clamp(static_cast<int>(std::lround(std::sqrt(cells * ex / ez))), 1, 32);
         int nz = std::clamp((cells + nx - 1) / nx, 1, 32);
         std::vector<std::vector<int>> cellTris(static_cast<size_t>(nx) * nz);
         for (int t = 0; t < tris; ++t) {
-            const Vector3 c = (positions[idx[t * 3]] + positions[idx[t * 3 + 1]] +
-                               positions[idx[t * 3 + 2]]) *
-                              (1.0f / 3);
+            const Vector3 c =
+                (positions[idx[t * 3]] + positions[idx[t * 3 + 1]] + positions[idx[t * 3 + 2]]) *
+                (1.0f / 3);
             int cx = std::clamp(static_cast<int>((c.x - lo.x) / ex * nx), 0, nx - 1);
             int cz = std::clamp(static_cast<int>((c.z - lo.z) / ez * nz), 0, nz - 1);
             cellTris[static_cast<size_t>(cz) * nx + cx].push_back(t);

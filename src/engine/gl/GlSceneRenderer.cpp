@@ -172,8 +172,8 @@ GlSceneRenderer::Region ScreenRegion(const Matrix4x4& clip, Vector3 lo, Vector3 
     GlSceneRenderer::Region r;
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (int i = 0; i < 8; ++i) {
-        Vector4 p = clip * Vector4{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y,
-                                   (i & 4) ? hi.z : lo.z, 1};
+        Vector4 p =
+            clip * Vector4{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z, 1};
         if (p.w <= 1e-4f) return r;
         x0 = std::min(x0, p.x / p.w);
         y0 = std::min(y0, p.y / p.w);
@@ -702,7 +702,8 @@ void GlSceneRenderer::DrawChunks(const Piece& p, const Frame& f) {
     auto flush = [&] {
         if (runCount == 0) return;
         rangeCounts_.push_back(runCount);
-        rangeOffsets_.push_back(reinterpret_cast<const void*>(static_cast<uintptr_t>(runFirst) * 4));
+        rangeOffsets_.push_back(
+            reinterpret_cast<const void*>(static_cast<uintptr_t>(runFirst) * 4));
         runCount = 0;
     };
     for (const GlMeshCache::GpuMesh::Chunk& c : p.mesh->chunks) {

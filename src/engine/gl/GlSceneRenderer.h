@@ -90,7 +90,7 @@ class GlSceneRenderer {
     GlLitProgram* current_ = nullptr;
     uint64_t drawSerial_ = 0;  // camera draws begun, so programs know when to take new frame values
     GLuint instanceVbo_ = 0;
-    size_t instanceCapacity_ = 0;  // bytes
+    size_t instanceCapacity_ = 0;                 // bytes
     std::vector<std::unique_ptr<Frame>> frames_;  // one per nesting depth, kept for their storage
     std::vector<GLsizei> rangeCounts_;
     std::vector<const void*> rangeOffsets_;
