@@ -28,6 +28,7 @@ void Transform::SetLocalScale(Vector3 s) {
 void Transform::WorldChanged() {
     // Every descendant, known or not: a child may have been asked while this one was not.
     positionKnown_ = rotationKnown_ = scaleKnown_ = false;
+    ++worldVersion_;
     for (Transform* c : children_) c->WorldChanged();
 }
 

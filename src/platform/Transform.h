@@ -76,6 +76,9 @@ public:
 
     /// Bumps on every change of this transform's own local pose (physics uses it to see teleports).
     uint32_t version() const { return version_; }
+    /// Bumps whenever the world pose may have changed: a change of this transform's local pose
+    /// or parent, or of any ancestor's.
+    uint32_t worldVersion() const { return worldVersion_; }
 
 private:
     // The world pose is asked for far more often than it changes (every ray, every collider
@@ -91,6 +94,7 @@ private:
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
     uint32_t version_ = 0;
+    uint32_t worldVersion_ = 0;
     mutable Vector3 worldPosition_;
     mutable Quaternion worldRotation_;
     mutable Vector3 worldScale_;

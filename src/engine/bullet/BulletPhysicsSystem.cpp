@@ -72,6 +72,7 @@ struct ColliderRec {
     btTransform local = btTransform::getIdentity();  // relative to the owner's centre of mass
     int layer = 0;
     uint32_t version = 0;  // of the collider's transform when last placed
+    uint32_t worldVersion = ~0u;  // of the collider's transform when last compared
     Vector3 worldPos;
     Quaternion worldRot;
     ObjInfo info;
@@ -615,7 +616,7 @@ struct BulletPhysicsSystem::Impl {
             if (c->collider->gameObject()->layer != c->layer ||
                 !(c->collider->shape() == c->desc)) {
                 PlaceStatic(*c);
-            } else if (c->object &&
+            } else if (c->object && t->worldVersion() != c->worldVersion &&
                        (t->version() != c->version || !(t->position() == c->worldPos) ||
                         !(t->rotation() == c->worldRot))) {
                 c->object->setWorldTransform(ColliderWorld(*c));
@@ -629,6 +630,7 @@ struct BulletPhysicsSystem::Impl {
                 c->worldPos = t->position();
                 c->worldRot = t->rotation();
             }
+            c->worldVersion = t->worldVersion();
         }
         for (auto& bp : bodies) {
             BodyRec& b = *bp;

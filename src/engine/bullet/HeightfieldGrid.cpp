@@ -129,8 +129,18 @@ bool HeightfieldGrid::Raycast(const btVector3& from, const btVector3& dir, btSca
                  const int x0 = bx * kBlock, z0 = bz * kBlock;
                  const int nx = std::min(kBlock, cells_ - x0), nz = std::min(kBlock, cells_ - z0);
                  Walk(x0 * cellX_, z0 * cellZ_, cellX_, cellZ_, nx, nz, from, dir, tIn, tOut,
-                      [&](int cx, int cz, btScalar, btScalar cellOut) {
-                          TestCell(x0 + cx, z0 + cz, from, dir, best, hit);
+                      [&](int cx, int cz, btScalar cellIn, btScalar cellOut) {
+                          // The cell's own corners bound its two triangles.
+                          const int x = x0 + cx, z = z0 + cz;
+                          const size_t row = static_cast<size_t>(z) * res_ + x;
+                          const float h0 = heights_[row], h1 = heights_[row + 1],
+                                      h2 = heights_[row + res_], h3 = heights_[row + res_ + 1];
+                          const float lo =
+                              std::min(std::min(h0, h1), std::min(h2, h3)) * heightScale_;
+                          const float hi =
+                              std::max(std::max(h0, h1), std::max(h2, h3)) * heightScale_;
+                          if (overlaps(cellIn, cellOut, lo, hi))
+                              TestCell(x, z, from, dir, best, hit);
                           return hit >= 0 && best <= cellOut;
                       });
              }
