@@ -32,6 +32,30 @@ bool GlSpriteBatch::Init(std::string& error) {
 
 void GlSpriteBatch::Draw(const std::vector<SpriteVertex>& tris, GLuint texture, bool alphaOnly,
                          const Matrix4x4& mvp) {
+    Flush();
+    Submit(tris, texture, alphaOnly, mvp);
+}
+
+void GlSpriteBatch::Queue(const std::vector<SpriteVertex>& tris, GLuint texture, bool alphaOnly,
+                          const Matrix4x4& mvp) {
+    if (tris.empty()) return;
+    if (!queued_.empty() &&
+        (texture != queuedTexture_ || alphaOnly != queuedAlphaOnly_ || !(mvp == queuedMvp_)))
+        Flush();
+    queuedTexture_ = texture;
+    queuedAlphaOnly_ = alphaOnly;
+    queuedMvp_ = mvp;
+    queued_.insert(queued_.end(), tris.begin(), tris.end());
+}
+
+void GlSpriteBatch::Flush() {
+    if (queued_.empty()) return;
+    Submit(queued_, queuedTexture_, queuedAlphaOnly_, queuedMvp_);
+    queued_.clear();
+}
+
+void GlSpriteBatch::Submit(const std::vector<SpriteVertex>& tris, GLuint texture, bool alphaOnly,
+                           const Matrix4x4& mvp) {
     if (tris.empty()) return;
     program_.Use();
     program_.Set("uMvp", mvp);

@@ -32,6 +32,7 @@ void GlUiRenderer::DrawCanvases(int width, int height) {
             }
         }
     }
+    sprites_.Flush();
     gl().DepthMask(GL_TRUE);
 }
 
@@ -52,7 +53,7 @@ void GlUiRenderer::DrawImage(const Image& image, float scale) {
         tris.push_back(vertex(shape[i]));
         tris.push_back(vertex(shape[i + 1]));
     }
-    sprites_.Draw(tris, textures_.Get(image.sprite), false, mvp_);
+    sprites_.Queue(tris, textures_.Get(image.sprite), false, mvp_);
     ++graphicsDrawn_;
 }
 
@@ -96,13 +97,14 @@ void GlUiRenderer::DrawTextIn(const std::string& str, const std::string& face, f
             GlSpriteBatch::AddQuad(tris, a, b, c, d, q.u0, q.v1, q.u1, q.v0, color);
         }
     }
-    sprites_.Draw(tris, font->texture(), true, mvp_);
+    sprites_.Queue(tris, font->texture(), true, mvp_);
 }
 
 void GlUiRenderer::DrawLabel(const std::string& text, float x, float top, float pixelSize,
                              Color color, int width, int height) {
     Begin(width, height);
     DrawTextIn(text, "DejaVuSansMono-Bold", pixelSize, 1, 0, {x, 0, 10000, top}, color, false);
+    sprites_.Flush();
     gl().DepthMask(GL_TRUE);
 }
 
