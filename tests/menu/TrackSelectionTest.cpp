@@ -51,8 +51,7 @@ TEST_F(TrackTest, PlayedAndLockedFlagsDecideWhatCanBeRaced) {
         for (int i = 0; i < c.index; ++i) menu().Next();
         Frames(1);
         EXPECT_EQ(menu().trackIndex(), c.index);
-        EXPECT_EQ(TextOf("trackNameText"),
-                  std::string(1, static_cast<char>('1' + c.index)).insert(0, "T"));
+        EXPECT_EQ(TextOf("trackNameText"), "T" + std::to_string(c.index + 1));
         EXPECT_EQ(Shown("trackLockedImage"), c.lockedImage);
         EXPECT_EQ(Shown("trackPlayedImage"), c.playedImage);
         EXPECT_EQ(Shown("RaceButton"), c.raceButton);
