@@ -51,7 +51,9 @@ TEST_F(TrackTest, PlayedAndLockedFlagsDecideWhatCanBeRaced) {
         for (int i = 0; i < c.index; ++i) menu().Next();
         Frames(1);
         EXPECT_EQ(menu().trackIndex(), c.index);
-        EXPECT_EQ(TextOf("trackNameText"), "T" + std::to_string(c.index + 1));
+        std::string name = "T";
+        name += std::to_string(c.index + 1);
+        EXPECT_EQ(TextOf("trackNameText"), name);
         EXPECT_EQ(Shown("trackLockedImage"), c.lockedImage);
         EXPECT_EQ(Shown("trackPlayedImage"), c.playedImage);
         EXPECT_EQ(Shown("RaceButton"), c.raceButton);
