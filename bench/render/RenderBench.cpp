@@ -3,6 +3,7 @@
 // time from opening the window to the first race frame on screen. Runs in a hidden window (Xvfb
 // or SDL's offscreen driver); GL work is waited for, so the times are what the frame costs.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -55,6 +56,14 @@ double ProcessAgeSeconds() {
     }
     if (uptime <= 0 || startTicks == 0) return 0;
     return uptime - static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// CPU time of every thread of the process (the software rasteriser's included), in ms.
+double ProcessCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
 }
 
 struct Race {
@@ -146,17 +155,22 @@ void BM_DrawRaceFrame(benchmark::State& state) {
         return;
     }
     const Clock::time_point start = Clock::now();
+    const double cpuStart = ProcessCpuMs();
     for (auto _ : state) {
         race->render->Render(*race->engine->scene());
         gl().Finish();
     }
     const double seconds = MsSince(start) / 1000;
+    const double cpuMs = ProcessCpuMs() - cpuStart;
     const auto& frame = race->render->lastFrame();
     state.counters["renderers"] = frame.renderers;
     state.counters["draw_calls"] = frame.drawCalls;
     state.counters["cameras"] = frame.cameras;
     state.counters["triangles"] = frame.triangles;
     state.counters["fps"] = seconds > 0 ? static_cast<double>(state.iterations()) / seconds : 0;
+    // All threads' CPU per frame: what the frame costs a machine that is busy with more.
+    state.counters["all_threads_cpu_ms"] =
+        state.iterations() > 0 ? cpuMs / static_cast<double>(state.iterations()) : 0;
 }
 BENCHMARK(BM_DrawRaceFrame)->Unit(benchmark::kMillisecond);
 
