@@ -10,7 +10,9 @@
 // coplanar surfaces keep which one is on top); transparent ones back to front, consecutive
 // equal ones instanced. Chunked meshes and terrains draw only the chunks in view, terrains at
 // the coarsest level whose height error stays under a pixel. The sky is drawn after the
-// opaque geometry, only where nothing covers it.
+// opaque geometry, only where nothing covers it. A camera drawn from an object's callback into
+// the texture that object already shows as its "_ReflectionTex" draws only the part of the
+// view under that object on the calling camera's screen, the only part ever read.
 #include <cstdint>
 #include <memory>
 #include <string>
