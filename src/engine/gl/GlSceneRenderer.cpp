@@ -751,7 +751,7 @@ void GlSceneRenderer::DrawParticles(const Frame& f) {
     gl().DepthMask(GL_FALSE);
     gl().Disable(GL_CULL_FACE);
     Matrix4x4 vp = f.proj * f.view;
-    std::vector<SpriteVertex> tris;
+    std::vector<SpriteVertex>& tris = spriteTriangles_;
     for (const ParticleSystem* p : f.particles) {
         tris.clear();
         for (const auto& q : p->particles()) {
@@ -778,7 +778,7 @@ void GlSceneRenderer::DrawTexts(const Frame& f) {
     gl().DepthMask(GL_FALSE);
     Matrix4x4 vp = f.proj * f.view;
     // Texts in a row with the same font atlas go in one draw, in the same order.
-    std::vector<SpriteVertex>& tris = textTriangles_;
+    std::vector<SpriteVertex>& tris = spriteTriangles_;
     tris.clear();
     GLuint atlas = 0;
     for (const TextMesh* t : f.texts) {

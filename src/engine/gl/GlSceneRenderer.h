@@ -96,7 +96,7 @@ class GlSceneRenderer {
     std::vector<std::unique_ptr<Frame>> frames_;  // one per nesting depth, kept for their storage
     std::vector<GLsizei> rangeCounts_;
     std::vector<const void*> rangeOffsets_;
-    std::vector<SpriteVertex> textTriangles_;
+    std::vector<SpriteVertex> spriteTriangles_;  // particles and 3D text, kept for storage
     Region callerRegion_;  // the object whose callback is running, for reflections it draws
     GlSpriteBatch sprites_;
     GlTextureCache textures_;

@@ -42,7 +42,8 @@ void GlUiRenderer::DrawImage(const Image& image, float scale) {
     Rect r = image.GetDrawRect();
     Rect s{r.x * scale, r.y * scale, r.width * scale, r.height * scale};
     Color c = image.drawColor();
-    std::vector<SpriteVertex> tris;
+    std::vector<SpriteVertex>& tris = triangles_;
+    tris.clear();
     auto vertex = [&](Vector2 p) {
         return SpriteVertex{
             s.x + p.x * s.width, s.y + p.y * s.height, 0, p.x, p.y, c.r, c.g, c.b, c.a};
@@ -85,7 +86,8 @@ void GlUiRenderer::DrawTextIn(const std::string& str, const std::string& face, f
     float top = s.y + s.height;  // upper
     if (row == 1) top = s.y + (s.height + blockH) * 0.5f;
     if (row == 2) top = s.y + blockH;
-    std::vector<SpriteVertex> tris;
+    std::vector<SpriteVertex>& tris = triangles_;
+    tris.clear();
     for (size_t i = 0; i < lines.size(); ++i) {
         const auto& l = lines[i];
         float w = l.width * k;

@@ -3,6 +3,7 @@
 // order first, its graphics in hierarchy order, scaled from canvas to screen pixels. Images
 // show their visible fill shape, texts are laid out in their rectangles with DejaVu glyphs.
 #include <string>
+#include <vector>
 
 #include "engine/gl/GlFontCache.h"
 #include "engine/gl/GlSpriteBatch.h"
@@ -39,6 +40,7 @@ class GlUiRenderer {
     GlTextureCache& textures_;
     GlFontCache& fonts_;
     Matrix4x4 mvp_;
+    std::vector<SpriteVertex> triangles_;  // kept for its storage
     int graphicsDrawn_ = 0;
 };
 
