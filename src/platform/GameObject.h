@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/ComponentCast.h"
 #include "platform/Tag.h"
 #include "platform/Transform.h"
 
@@ -52,7 +53,7 @@ public:
     T* GetComponent() const {
         for (auto& c : components_) {
             if (c->destroyPending_) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentCast<T>::From(c.get())) return t;
         }
         return nullptr;
     }
@@ -61,7 +62,7 @@ public:
         std::vector<T*> out;
         for (auto& c : components_) {
             if (c->destroyPending_) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>::From(c.get())) out.push_back(t);
         }
         return out;
     }
@@ -107,7 +108,7 @@ private:
         if (!includeInactive && !activeInHierarchy_ && !isTemplate()) return;
         for (auto& c : components_) {
             if (c->destroyPending_) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>::From(c.get())) out.push_back(t);
         }
         for (Transform* c : transform_->children()) {
             c->gameObject()->CollectInChildren<T>(out, includeInactive);

@@ -6,6 +6,11 @@
 #include "platform/LayerMask.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/ui/DropdownItem.h"
+#include "platform/ui/IDragHandler.h"
+#include "platform/ui/IPointerClickHandler.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Slider.h"
 
 namespace paddock::test {
 namespace {
@@ -256,6 +261,28 @@ TEST_F(ObjectModel, TagLookupsSeeRetaggingActivationNewObjectsAndDestroys) {
     Object::Destroy(late);
     engine.RunFrames(1);
     EXPECT_EQ(GameObject::FindWithTag("Gamma"), copy) << "the destroyed one is gone";
+}
+
+TEST_F(ObjectModel, ComponentLookupsByBaseAndInterfaceGiveTheSameAnswerEveryTime) {
+    Engine engine(Options());
+    ASSERT_TRUE(engine.LoadSceneNow("Basic"));
+    Scene& s = *engine.scene();
+    GameObject* a = s.CreateGameObject("Knob");
+    Slider* slider = a->AddComponent<Slider>();
+    GameObject* b = s.CreateGameObject("Item");
+    DropdownItem* item = b->AddComponent<DropdownItem>();
+    // Asked twice each: the second answer comes from what the first one learnt.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(a->GetComponent<Selectable>(), slider) << "a base class";
+        EXPECT_EQ(a->GetComponent<IDragHandler>(), dynamic_cast<IDragHandler*>(slider))
+            << "an interface beside the component base, at another address";
+        EXPECT_EQ(b->GetComponent<IDragHandler>(), nullptr);
+        EXPECT_EQ(b->GetComponent<IPointerClickHandler>(),
+                  dynamic_cast<IPointerClickHandler*>(item));
+        EXPECT_EQ(b->GetComponent<Slider>(), nullptr);
+        EXPECT_EQ(a->GetComponents<Component>().size(), 1u);
+    }
 }
 
 TEST_F(ObjectModel, FixedStepsFollowGameTimeAndStopAtTimeScaleZero) {
