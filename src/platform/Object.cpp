@@ -9,51 +9,29 @@
 
 namespace paddock {
 
-namespace {
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
-struct ObjectTable {
-    std::vector<Slot> slots;
-    std::vector<uint32_t> free;
-};
-ObjectTable& Table() {
-    static ObjectTable t;
-    return t;
-}
-}  // namespace
-
 Object::Object() {
-    ObjectTable& t = Table();
     uint32_t slot;
-    if (!t.free.empty()) {
-        slot = t.free.back();
-        t.free.pop_back();
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
     } else {
-        slot = static_cast<uint32_t>(t.slots.size());
-        t.slots.push_back({});
+        slot = static_cast<uint32_t>(slots_.size());
+        slots_.push_back({});
     }
-    t.slots[slot].object = this;
-    id_ = {slot, t.slots[slot].generation};
+    slots_[slot].object = this;
+    id_ = {slot, slots_[slot].generation};
 }
 
 Object::~Object() {
-    ObjectTable& t = Table();
-    Slot& s = t.slots[id_.slot];
+    Slot& s = slots_[id_.slot];
     s.object = nullptr;
     ++s.generation;  // every handle to this object now reads empty
-    t.free.push_back(id_.slot);
+    freeSlots_.push_back(id_.slot);
 }
 
-Object* Object::Resolve(ObjectId id) {
-    const ObjectTable& t = Table();
-    if (id.slot >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[id.slot];
-    return s.generation == id.generation ? s.object : nullptr;
+void Object::Destroy(GameObject* obj, float delay) {
+    Destroy(static_cast<Object*>(obj), delay);
 }
-
-void Object::Destroy(GameObject* obj, float delay) { Destroy(static_cast<Object*>(obj), delay); }
 
 void Object::Destroy(Object* obj, float delay) {
     if (!obj) return;

@@ -4,6 +4,7 @@
 // (Ref) to a destroyed object reads empty instead of dangling.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Quaternion.h"
 #include "platform/Vector3.h"
@@ -21,7 +22,7 @@ struct ObjectId {
 };
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -33,8 +34,13 @@ public:
         return (static_cast<uint64_t>(id_.generation) << 32) | id_.slot;
     }
 
-    /// The live object behind an id, or null once it has been destroyed.
-    static Object* Resolve(ObjectId id);
+    /// The live object behind an id, or null once it has been destroyed. Inline: every handle
+    /// read goes through it, from every library.
+    static Object* Resolve(ObjectId id) {
+        if (id.slot >= slots_.size()) return nullptr;
+        const Slot& s = slots_[id.slot];
+        return s.generation == id.generation ? s.object : nullptr;
+    }
 
     /// Destroys a game object (with its children) or a component at the end of the frame,
     /// or after `delay` seconds of game time.
@@ -49,7 +55,15 @@ public:
     /// Copies `original` into `scene` under `parent` without running any callback (loaders).
     static GameObject* CloneWithoutCallbacks(GameObject* original, Scene* scene, Transform* parent);
 
-private:
+  private:
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
+    // Every object's slot; a slot's generation changes when its object dies, so old handles
+    // read empty. Constant-initialised, so objects made during static start-up are safe.
+    static inline std::vector<Slot> slots_;
+    static inline std::vector<uint32_t> freeSlots_;
     ObjectId id_;
 };
 

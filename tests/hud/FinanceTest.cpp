@@ -89,10 +89,17 @@ TEST_F(Finance, TheRaceIsSettledOnceIntoTheMoney) {
         EXPECT_EQ(ui_->Total->color, c.green ? Color::green() : Color::red());
         EXPECT_EQ(ui_->RaceRevenue->text, c.expectPrize);
         EXPECT_EQ(ui_->TVRights->text, "+300$");
-        EXPECT_EQ(ui_->Sponsor->text, "+" + std::to_string(5 * c.sponsorEach) + "$");
+        // Built by appending: GCC 12 warns falsely about a string literal plus a string here.
+        auto amount = [](char sign, int v) {
+            std::string s(1, sign);
+            s += std::to_string(v);
+            s += '$';
+            return s;
+        };
+        EXPECT_EQ(ui_->Sponsor->text, amount('+', 5 * c.sponsorEach));
         EXPECT_EQ(ui_->Tires->text, "-200$");
         EXPECT_EQ(ui_->Repair->text, "-150$");
-        EXPECT_EQ(ui_->Staff->text, "-" + std::to_string(4 * c.staffEach) + "$");
+        EXPECT_EQ(ui_->Staff->text, amount('-', 4 * c.staffEach));
         EXPECT_EQ(ui_->Travel->text, "-100$");
         EXPECT_EQ(ui_->Other->text, "-50$");
         EXPECT_EQ(PlayerData::currency, 5 + c.expectTotal);
