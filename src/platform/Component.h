@@ -5,7 +5,9 @@
 // Lifecycle: Awake and OnEnable run when the object is loaded or instantiated (Awake once,
 // OnEnable on every enable); Start runs once before the first FixedUpdate or Update;
 // OnDisable and OnDestroy run when the component or its object is destroyed at frame end.
+#include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Object.h"
@@ -18,7 +20,7 @@ struct Collision;
 class Scene;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override = default;
 
@@ -68,7 +70,37 @@ public:
     bool started() const { return started_; }
     bool destroyPending() const { return destroyPending_; }
 
-private:
+    /// The frame phases a type takes part in: one that keeps the empty FixedUpdate, Update or
+    /// LateUpdate of this class is left out of that phase's loop (most components have none
+    /// of the three, and the loops run over every component every frame). A callback that
+    /// cannot be seen from here (declared private) counts as taken part in.
+    enum Phase : uint8_t { kFixedPhase = 1, kUpdatePhase = 2, kLatePhase = 4, kAllPhases = 7 };
+    template <class T>
+    static constexpr uint8_t PhasesOf() {
+        uint8_t p = 0;
+        using Empty = void (Component::*)();
+        if constexpr (requires { &T::FixedUpdate; }) {
+            if (!std::is_same_v<decltype(&T::FixedUpdate), Empty>) p |= kFixedPhase;
+        } else {
+            p |= kFixedPhase;
+        }
+        if constexpr (requires { &T::Update; }) {
+            if (!std::is_same_v<decltype(&T::Update), Empty>) p |= kUpdatePhase;
+        } else {
+            p |= kUpdatePhase;
+        }
+        if constexpr (requires { &T::LateUpdate; }) {
+            if (!std::is_same_v<decltype(&T::LateUpdate), Empty>) p |= kLatePhase;
+        } else {
+            p |= kLatePhase;
+        }
+        return p;
+    }
+    uint8_t phases() const { return phases_; }
+    /// Set by whoever creates the component from its type (the registry, AddComponent).
+    void SetPhases(uint8_t phases) { phases_ = phases; }
+
+  private:
     friend class GameObject;
     friend class Scene;
 
@@ -79,6 +111,7 @@ private:
     bool startQueued_ = false;
     bool destroyPending_ = false;
     bool destroyed_ = false;  // OnDestroy has run
+    uint8_t phases_ = kAllPhases;
 };
 
 }  // namespace paddock

@@ -42,6 +42,7 @@ public:
     T* AddComponent() {
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>();
+        c->SetPhases(Component::PhasesOf<T>());
         T* raw = c.get();
         Attach(std::move(c));
         return raw;

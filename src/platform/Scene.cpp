@@ -18,7 +18,9 @@ Scene::~Scene() {
     if (g_active == this) g_active = nullptr;
 }
 
-Scene* Scene::active() { return g_active; }
+Scene* Scene::active() {
+    return g_active;
+}
 
 Scene& Scene::TemplateStore() {
     static Scene* store = [] {
@@ -28,7 +30,9 @@ Scene& Scene::TemplateStore() {
     }();
     return *store;
 }
-void Scene::SetActive(Scene* scene) { g_active = scene; }
+void Scene::SetActive(Scene* scene) {
+    g_active = scene;
+}
 
 GameObject* Scene::CreateGameObject(const std::string& name, Transform* parent) {
     std::unique_ptr<GameObject> go(new GameObject(this, name));
@@ -59,6 +63,7 @@ void Scene::Register(Component* c) {
     components_.push_back(c);
     ++liveComponents_;
     ++structureChanges_;
+    phaseListsDirty_ = true;
 }
 
 void Scene::QueueStart(Component* c) {
@@ -91,7 +96,9 @@ void Scene::CollectTree(GameObject* go, std::vector<GameObject*>& out) const {
     }
 }
 
-std::vector<GameObject*> Scene::AllObjectsInHierarchyOrder() const { return HierarchyOrder(); }
+std::vector<GameObject*> Scene::AllObjectsInHierarchyOrder() const {
+    return HierarchyOrder();
+}
 
 const std::vector<GameObject*>& Scene::HierarchyOrder() const {
     if (orderDirty_) {
@@ -182,27 +189,46 @@ void Scene::RunStarts() {
     pendingStarts_.clear();
 }
 
+void Scene::RefreshPhaseLists() {
+    fixedList_.clear();
+    updateList_.clear();
+    lateList_.clear();
+    for (Component* c : components_) {
+        if (!c) continue;
+        if (c->phases_ & Component::kFixedPhase) fixedList_.push_back(c);
+        if (c->phases_ & Component::kUpdatePhase) updateList_.push_back(c);
+        if (c->phases_ & Component::kLatePhase) lateList_.push_back(c);
+    }
+    phaseListsDirty_ = false;
+}
+
 void Scene::RunFixedUpdate() {
-    size_t n = components_.size();
+    if (phaseListsDirty_) RefreshPhaseLists();
+    // By index: a component added meanwhile only dirties the lists, it does not touch this one.
+    const size_t n = fixedList_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_) c->FixedUpdate();
+        Component* c = fixedList_[i];
+        if (c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_) c->FixedUpdate();
     }
 }
 
 void Scene::RunUpdate() {
-    size_t n = components_.size();
+    if (phaseListsDirty_) RefreshPhaseLists();
+    // By index: a component added meanwhile only dirties the lists, it does not touch this one.
+    const size_t n = updateList_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_) c->Update();
+        Component* c = updateList_[i];
+        if (c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_) c->Update();
     }
 }
 
 void Scene::RunLateUpdate() {
-    size_t n = components_.size();
+    if (phaseListsDirty_) RefreshPhaseLists();
+    // By index: a component added meanwhile only dirties the lists, it does not touch this one.
+    const size_t n = lateList_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_) c->LateUpdate();
+        Component* c = lateList_[i];
+        if (c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_) c->LateUpdate();
     }
 }
 
@@ -266,6 +292,7 @@ void Scene::DestroyComponentNow(Component* c) {
     c->destroyed_ = true;
     routines_.StopAll(c);
     std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+    phaseListsDirty_ = true;
     pendingStarts_.erase(std::remove(pendingStarts_.begin(), pendingStarts_.end(), c),
                          pendingStarts_.end());
     --liveComponents_;
@@ -302,6 +329,7 @@ void Scene::DestroyObjectNow(GameObject* root) {
             for (Component*& slot : components_) {
                 if (slot == raw) slot = nullptr;
             }
+            phaseListsDirty_ = true;
             pendingStarts_.erase(std::remove(pendingStarts_.begin(), pendingStarts_.end(), raw),
                                  pendingStarts_.end());
             --liveComponents_;
@@ -337,6 +365,7 @@ void Scene::Unload() {
     order_.clear();
     routines_.StopEverything();
     components_.clear();
+    phaseListsDirty_ = true;
     pendingStarts_.clear();
     pendingDestroy_.clear();
     delayedDestroy_.clear();

@@ -119,6 +119,11 @@ private:
     RoutineScheduler routines_;
     bool unloading_ = false;
     bool templateStore_ = false;
+    // The components of each frame phase, in creation order; worked out again from
+    // components_ after it changed (before the next phase loop, never inside one).
+    void RefreshPhaseLists();
+    std::vector<Component*> fixedList_, updateList_, lateList_;
+    bool phaseListsDirty_ = true;
     mutable std::vector<GameObject*> order_;
     mutable bool orderDirty_ = true;
     // Counted over all scenes, so that a stamp never repeats from one scene to the next.

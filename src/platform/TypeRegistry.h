@@ -42,7 +42,11 @@ public:
         TypeInfo info;
         info.name = name;
         info.type = typeid(T);
-        info.create = [] { return std::unique_ptr<Component>(new T()); };
+        info.create = [] {
+            std::unique_ptr<Component> c(new T());
+            c->SetPhases(Component::PhasesOf<T>());
+            return c;
+        };
         TypeBuilder<T> b(info.fields);
         if constexpr (requires(TypeBuilder<T>& tb) { T::Reflect(tb); }) T::Reflect(b);
         Get().Add(std::move(info));

@@ -285,6 +285,29 @@ TEST_F(ObjectModel, ComponentLookupsByBaseAndInterfaceGiveTheSameAnswerEveryTime
     }
 }
 
+namespace phases {
+struct Quiet : Component {};
+struct Ticks : Component {
+    void Update() override {}
+};
+struct Middle : Component {
+    void LateUpdate() override {}
+};
+struct Below : Middle {};  // keeps the LateUpdate of the class above
+class Hidden : public Component {
+    void FixedUpdate() override {}  // private: cannot be seen from outside, so it counts
+};
+}  // namespace phases
+
+TEST(ComponentPhases, OnlyTheCallbacksATypeHasPutItInAFrameLoop) {
+    using C = Component;
+    EXPECT_EQ(C::PhasesOf<phases::Quiet>(), 0);
+    EXPECT_EQ(C::PhasesOf<phases::Ticks>(), C::kUpdatePhase);
+    EXPECT_EQ(C::PhasesOf<phases::Below>(), C::kLatePhase);
+    EXPECT_EQ(C::PhasesOf<phases::Hidden>(), C::kFixedPhase);
+    EXPECT_EQ(C::PhasesOf<Probe>() & C::kUpdatePhase, C::kUpdatePhase);
+}
+
 TEST_F(ObjectModel, FixedStepsFollowGameTimeAndStopAtTimeScaleZero) {
     Engine engine(Options());
     engine.NewScene("Empty");
