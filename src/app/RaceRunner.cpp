@@ -161,15 +161,22 @@ bool RaceRunner::Done() const {
     if (!options_.untilFinish) return race->raceCompleted;
     Scene* scene = Scene::active();
     if (!scene) return false;
-    if (racersStamp_ != scene->LookupStamp()) {
-        racers_ = scene->FindObjectsOfType<Statistics>();
-        racersStamp_ = scene->LookupStamp();
+    // Kept with the inactive ones and filtered here: brake lights switch on and off all race,
+    // and each switch would otherwise mean a search of the whole scene.
+    if (racersStamp_ != scene->TreeStamp()) {
+        racers_.clear();
+        for (GameObject* root : scene->roots()) {
+            for (Statistics* s : root->GetComponentsInChildren<Statistics>(true)) racers_.push_back(s);
+        }
+        racersStamp_ = scene->TreeStamp();
     }
-    if (racers_.empty()) return false;
+    bool any = false;
     for (const Statistics* s : racers_) {
+        if (!s->gameObject()->activeInHierarchy()) continue;
+        any = true;
         if (!s->finishedRace && !s->knockedOut) return false;
     }
-    return true;
+    return any;
 }
 
 bool RaceRunner::Press(const std::string& button) {

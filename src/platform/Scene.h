@@ -52,6 +52,8 @@ public:
     /// Changes of any tree, activation, component list or tag: lookups' answers stand while
     /// it stays the same.
     uint64_t LookupStamp() const { return structureChanges_ + activationChanges_ + Tag::changes(); }
+    /// The same without activation changes: for lists kept with their inactive members.
+    uint64_t TreeStamp() const { return structureChanges_ + Tag::changes(); }
     /// Every object of the scene in hierarchy order, inactive ones included.
     std::vector<GameObject*> AllObjectsInHierarchyOrder() const;
     /// Active descendants of `container`, itself excluded, in hierarchy order.
