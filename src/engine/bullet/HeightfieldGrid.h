@@ -31,10 +31,6 @@ class HeightfieldGrid {
     }
     bool TestCell(int x, int z, const btVector3& from, const btVector3& dir, btScalar& best,
                   int& hit) const;
-    template <class Visit>
-    static void Walk(btScalar x0, btScalar z0, btScalar cx, btScalar cz, int nx, int nz,
-                     const btVector3& from, const btVector3& dir, btScalar tStart, btScalar tEnd,
-                     Visit&& visit);
 
     const float* heights_;                  // the shape's own array (Bullet reads the same one)
     std::vector<float> blockLo_, blockHi_;  // scaled height range of each block's vertices

@@ -3,6 +3,8 @@
 // cast. A ray that starts inside a shape does not hit it (a car's sensors start inside the car).
 #include <btBulletCollisionCommon.h>
 
+#include <cmath>
+
 namespace paddock {
 
 class RayShapes {
@@ -13,6 +15,31 @@ class RayShapes {
     static bool Test(const btCollisionShape& shape, const btTransform& world, const btVector3& from,
                      const btVector3& dir, btScalar maxT, btScalar& t, btVector3& normal,
                      bool& handled);
+
+    /// A triangle (corner v0, edges e1 and e2) hit from either side nearer than `best`: the
+    /// distance along the unit `dir` (Möller-Trumbore).
+    static bool Triangle(const btVector3& v0, const btVector3& e1, const btVector3& e2,
+                         const btVector3& from, const btVector3& dir, btScalar best, btScalar& t) {
+        const btVector3 p = dir.cross(e2);
+        const btScalar det = e1.dot(p);
+        if (std::fabs(det) < 1e-12f) return false;
+        const btScalar inv = 1 / det;
+        const btVector3 s = from - v0;
+        const btScalar u = s.dot(p) * inv;
+        if (u < 0 || u > 1) return false;
+        const btVector3 q = s.cross(e1);
+        const btScalar w = dir.dot(q) * inv;
+        if (w < 0 || u + w > 1) return false;
+        t = e2.dot(q) * inv;
+        return t >= 0 && t < best;
+    }
+    /// The unit normal of a triangle with edges e1 and e2, turned to face a ray along `dir`.
+    static btVector3 FacingNormal(const btVector3& e1, const btVector3& e2, const btVector3& dir) {
+        btVector3 n = e1.cross(e2);
+        if (n.fuzzyZero()) n = btVector3(0, 1, 0);
+        n.normalize();
+        return n.dot(dir) > 0 ? -n : n;
+    }
 
   private:
     static bool Box(const btVector3& half, const btVector3& o, const btVector3& d, btScalar maxT,

@@ -12,6 +12,8 @@
 #include <limits>
 #include <vector>
 
+#include "engine/bullet/GridWalk.h"
+
 namespace paddock {
 
 class StaticRayGrid {
@@ -76,49 +78,18 @@ void StaticRayGrid::Cast(const btVector3& from, const btVector3& dir, const btSc
     for (uint32_t i : large_) Offer(entries_[i], visit);
     if (nx_ == 0) return;
 
-    // Clip the ray to the grid's rectangle.
-    btScalar t0 = 0, t1 = best;
-    const btScalar lo[2] = {x0_, z0_}, hi[2] = {x0_ + nx_ * cell_, z0_ + nz_ * cell_};
-    const btScalar o[2] = {from.x(), from.z()}, d[2] = {dir.x(), dir.z()};
-    for (int a = 0; a < 2; ++a) {
-        if (std::fabs(d[a]) < 1e-12f) {
-            if (o[a] < lo[a] || o[a] > hi[a]) return;
-            continue;
-        }
-        btScalar ta = (lo[a] - o[a]) / d[a], tb = (hi[a] - o[a]) / d[a];
-        if (ta > tb) std::swap(ta, tb);
-        t0 = std::max(t0, ta);
-        t1 = std::min(t1, tb);
-        if (t0 > t1) return;
+    btScalar t0, t1;
+    if (!GridWalk::Clip(x0_, z0_, x0_ + nx_ * cell_, z0_ + nz_ * cell_, from, dir, best, t0, t1)) {
+        return;
     }
-    // The cells the ray crosses, in order (2D DDA).
-    const btScalar sx = from.x() + dir.x() * t0, sz = from.z() + dir.z() * t0;
-    int cx = std::clamp(static_cast<int>((sx - x0_) / cell_), 0, nx_ - 1);
-    int cz = std::clamp(static_cast<int>((sz - z0_) / cell_), 0, nz_ - 1);
-    const int stepX = dir.x() > 0 ? 1 : -1, stepZ = dir.z() > 0 ? 1 : -1;
-    const btScalar inf = std::numeric_limits<btScalar>::infinity();
-    const bool flatX = std::fabs(dir.x()) < 1e-12f, flatZ = std::fabs(dir.z()) < 1e-12f;
-    btScalar tMaxX = flatX ? inf : (x0_ + (cx + (stepX > 0 ? 1 : 0)) * cell_ - from.x()) / dir.x();
-    btScalar tMaxZ = flatZ ? inf : (z0_ + (cz + (stepZ > 0 ? 1 : 0)) * cell_ - from.z()) / dir.z();
-    const btScalar tDeltaX = flatX ? inf : cell_ / std::fabs(dir.x());
-    const btScalar tDeltaZ = flatZ ? inf : cell_ / std::fabs(dir.z());
-    while (true) {
-        const uint32_t c = static_cast<uint32_t>(cz) * nx_ + cx;
-        for (uint32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
-            Offer(entries_[cellItems_[k]], visit);
-        }
-        const btScalar tOut = std::min({tMaxX, tMaxZ, t1});
-        if (tOut >= t1 || tOut > best) break;
-        if (tMaxX < tMaxZ) {
-            cx += stepX;
-            tMaxX += tDeltaX;
-            if (cx < 0 || cx >= nx_) break;
-        } else {
-            cz += stepZ;
-            tMaxZ += tDeltaZ;
-            if (cz < 0 || cz >= nz_) break;
-        }
-    }
+    GridWalk::Walk(x0_, z0_, cell_, cell_, nx_, nz_, from, dir, t0, t1,
+                   [&](int cx, int cz, btScalar, btScalar tOut) {
+                       const uint32_t c = static_cast<uint32_t>(cz) * nx_ + cx;
+                       for (uint32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
+                           Offer(entries_[cellItems_[k]], visit);
+                       }
+                       return tOut > best;  // the next cell begins beyond the nearest hit
+                   });
 }
 
 }  // namespace paddock

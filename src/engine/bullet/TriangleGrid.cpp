@@ -4,6 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/bullet/GridWalk.h"
+#include "engine/bullet/RayShapes.h"
+
 namespace paddock {
 
 namespace {
@@ -93,19 +96,8 @@ bool TriangleGrid::TestCell(int cell, const btVector3& from, const btVector3& di
     bool found = false;
     for (uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
         const Tri& tr = tris_[cellTris_[k]];
-        // Möller-Trumbore, both faces.
-        btVector3 p = dir.cross(tr.e2);
-        btScalar det = tr.e1.dot(p);
-        if (std::fabs(det) < 1e-12f) continue;
-        btScalar inv = 1 / det;
-        btVector3 s = from - tr.v0;
-        btScalar u = s.dot(p) * inv;
-        if (u < 0 || u > 1) continue;
-        btVector3 q = s.cross(tr.e1);
-        btScalar w = dir.dot(q) * inv;
-        if (w < 0 || u + w > 1) continue;
-        btScalar t = tr.e2.dot(q) * inv;
-        if (t < 0 || t >= best) continue;
+        btScalar t;
+        if (!RayShapes::Triangle(tr.v0, tr.e1, tr.e2, from, dir, best, t)) continue;
         best = t;
         hit = static_cast<int>(cellTris_[k]);
         found = true;
@@ -116,69 +108,31 @@ bool TriangleGrid::TestCell(int cell, const btVector3& from, const btVector3& di
 bool TriangleGrid::Raycast(const btVector3& from, const btVector3& dir, btScalar maxT, btScalar& t,
                            btVector3& normal, int& triangle) const {
     if (tris_.empty()) return false;
-    // Clip the ray to the grid's rectangle.
-    btScalar t0 = 0, t1 = maxT;
-    const btScalar lo[2] = {x0_, z0_}, hi[2] = {x0_ + nx_ * cell_, z0_ + nz_ * cell_};
-    const btScalar o[2] = {from.x(), from.z()}, d[2] = {dir.x(), dir.z()};
-    for (int a = 0; a < 2; ++a) {
-        if (std::fabs(d[a]) < 1e-12f) {
-            if (o[a] < lo[a] || o[a] > hi[a]) return false;
-            continue;
-        }
-        btScalar ta = (lo[a] - o[a]) / d[a], tb = (hi[a] - o[a]) / d[a];
-        if (ta > tb) std::swap(ta, tb);
-        t0 = std::max(t0, ta);
-        t1 = std::min(t1, tb);
-        if (t0 > t1) return false;
+    btScalar t0, t1;
+    if (!GridWalk::Clip(x0_, z0_, x0_ + nx_ * cell_, z0_ + nz_ * cell_, from, dir, maxT, t0, t1)) {
+        return false;
     }
-    // Walk the cells the ray crosses in order (2D DDA); stop once a hit lies before the next cell.
-    btVector3 start = from + dir * t0;
-    int cx = std::clamp(static_cast<int>((start.x() - x0_) / cell_), 0, nx_ - 1);
-    int cz = std::clamp(static_cast<int>((start.z() - z0_) / cell_), 0, nz_ - 1);
-    int stepX = dir.x() > 0 ? 1 : -1, stepZ = dir.z() > 0 ? 1 : -1;
-    const btScalar inf = std::numeric_limits<btScalar>::infinity();
-    btScalar tMaxX = std::fabs(dir.x()) < 1e-12f
-                         ? inf
-                         : (x0_ + (cx + (stepX > 0 ? 1 : 0)) * cell_ - from.x()) / dir.x();
-    btScalar tMaxZ = std::fabs(dir.z()) < 1e-12f
-                         ? inf
-                         : (z0_ + (cz + (stepZ > 0 ? 1 : 0)) * cell_ - from.z()) / dir.z();
-    btScalar tDeltaX = std::fabs(dir.x()) < 1e-12f ? inf : cell_ / std::fabs(dir.x());
-    btScalar tDeltaZ = std::fabs(dir.z()) < 1e-12f ? inf : cell_ / std::fabs(dir.z());
+    // Cell by cell; a hit that lies before the next cell ends the walk.
     btScalar best = maxT;
     int hit = -1;
-    btScalar tIn = t0;
-    while (true) {
-        btScalar tOut = std::min({tMaxX, tMaxZ, t1});
-        int c = cz * nx_ + cx;
-        if (cellStart_[c] != cellStart_[c + 1]) {
-            // Only when the ray's height over this stretch meets the cell's triangles.
-            btScalar ya = from.y() + dir.y() * tIn, yb = from.y() + dir.y() * tOut;
-            if (std::max(ya, yb) >= cellLo_[c] - 1e-4f && std::min(ya, yb) <= cellHi_[c] + 1e-4f) {
-                TestCell(c, from, dir, best, hit);
-            }
-        }
-        if (hit >= 0 && best <= tOut) break;
-        if (tOut >= t1) break;
-        if (tMaxX < tMaxZ) {
-            cx += stepX;
-            tIn = tMaxX;
-            tMaxX += tDeltaX;
-            if (cx < 0 || cx >= nx_) break;
-        } else {
-            cz += stepZ;
-            tIn = tMaxZ;
-            tMaxZ += tDeltaZ;
-            if (cz < 0 || cz >= nz_) break;
-        }
-    }
+    GridWalk::Walk(x0_, z0_, cell_, cell_, nx_, nz_, from, dir, t0, t1,
+                   [&](int cx, int cz, btScalar tIn, btScalar tOut) {
+                       const int c = cz * nx_ + cx;
+                       if (cellStart_[c] != cellStart_[c + 1]) {
+                           // Only when the ray's height over this stretch meets the cell's
+                           // triangles.
+                           const btScalar ya = from.y() + dir.y() * tIn,
+                                          yb = from.y() + dir.y() * tOut;
+                           if (std::max(ya, yb) >= cellLo_[c] - 1e-4f &&
+                               std::min(ya, yb) <= cellHi_[c] + 1e-4f) {
+                               TestCell(c, from, dir, best, hit);
+                           }
+                       }
+                       return hit >= 0 && best <= tOut;
+                   });
     if (hit < 0) return false;
     t = best;
-    const Tri& tr = tris_[hit];
-    normal = tr.e1.cross(tr.e2);
-    if (normal.fuzzyZero()) normal = btVector3(0, 1, 0);
-    normal.normalize();
-    if (normal.dot(dir) > 0) normal = -normal;
+    normal = RayShapes::FacingNormal(tris_[hit].e1, tris_[hit].e2, dir);
     triangle = hit;
     return true;
 }
