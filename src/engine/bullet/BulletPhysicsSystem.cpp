@@ -1034,9 +1034,9 @@ struct BulletPhysicsSystem::Impl {
 
         // The collider's layer as it is now: a change made since the last step counts at once.
         bool Wanted(const ColliderRec* c) const {
-            return !c->dead && c->shapeOk &&
-                   (LayerBit(c->collider->gameObject()->layer) & q.layerMask) &&
-                   (q.hitTriggers || !c->isTrigger());
+            // The trigger flag first: it is at hand, the layer is two objects away.
+            return !c->dead && c->shapeOk && (q.hitTriggers || !c->isTrigger()) &&
+                   (LayerBit(c->collider->gameObject()->layer) & q.layerMask);
         }
 
         void Consider(ColliderRec* c, const btCollisionObject* obj, const btTransform& world) {
