@@ -136,9 +136,11 @@ int RecordingAudioDevice::playingCount() const {
 
 void RecordingAudioDevice::ClearHistory() {
     std::vector<Voice> kept;
-    for (auto& [id, live] : live_) {
-        kept.push_back(voices_[live.index]);
-        live.index = kept.size() - 1;
+    for (Voice& v : voices_) {  // in start order
+        auto it = live_.find(v.id);
+        if (it == live_.end()) continue;
+        it->second.index = kept.size();
+        kept.push_back(std::move(v));
     }
     voices_ = std::move(kept);
 }

@@ -2,9 +2,9 @@
 // A sound device that plays nothing and writes down what would have been heard: every voice
 // with its clip, volume, pitch, spatial blend, position and times, and the listener's gain
 // and pose. Voices advance with the frame time they are given, so clips end on time.
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/audio/IAudioDevice.h"
@@ -12,7 +12,7 @@
 namespace paddock {
 
 class RecordingAudioDevice : public IAudioDevice {
-public:
+  public:
     /// One started voice, kept after it ends.
     struct Voice {
         VoiceId id = 0;
@@ -55,7 +55,7 @@ public:
         nextTrim_ = 2 * endedVoices;
     }
 
-private:
+  private:
     Voice* Live(VoiceId voice);
     const Voice* Live(VoiceId voice) const;
     void End(Voice& v, bool stopped);
@@ -68,7 +68,9 @@ private:
         std::shared_ptr<const AudioClip> clip;  // held while the voice may sound
         size_t index;                           // into voices_
     };
-    std::map<VoiceId, LiveVoice> live_;  // started and not yet freed
+    // Started and not yet freed. Looked up for every source every frame, so hashed; nothing
+    // depends on its order.
+    std::unordered_map<VoiceId, LiveVoice> live_;
     VoiceId nextId_ = 1;
     float listenerGain_ = 1;
     Vector3 listenerPosition_;
