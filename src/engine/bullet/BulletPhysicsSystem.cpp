@@ -1116,11 +1116,14 @@ struct BulletPhysicsSystem::Impl {
         btVector3 rayLo, rayHi;
 
         // Slab test against an object's box, within the nearest hit so far.
+        // The box meets the box of the whole ray.
+        bool Near(const btVector3& lo, const btVector3& hi) const {
+            return !(lo.x() > rayHi.x() || hi.x() < rayLo.x() || lo.z() > rayHi.z() ||
+                     hi.z() < rayLo.z() || lo.y() > rayHi.y() || hi.y() < rayLo.y());
+        }
+
         bool Crosses(const btVector3& lo, const btVector3& hi) const {
-            if (lo.x() > rayHi.x() || hi.x() < rayLo.x() || lo.z() > rayHi.z() ||
-                hi.z() < rayLo.z() || lo.y() > rayHi.y() || hi.y() < rayLo.y()) {
-                return false;
-            }
+            if (!Near(lo, hi)) return false;
             btScalar t0 = 0, t1 = best;
             for (int i = 0; i < 3; ++i) {
                 btScalar a = (lo[i] - from[i]) * inverseDir[i];
@@ -1182,11 +1185,7 @@ struct BulletPhysicsSystem::Impl {
             rayBodiesPose = poseCount;
         }
         for (const RayBody& r : rayBodies) {
-            if (r.lo.x() > ray.rayHi.x() || r.hi.x() < ray.rayLo.x() || r.lo.z() > ray.rayHi.z() ||
-                r.hi.z() < ray.rayLo.z() || r.lo.y() > ray.rayHi.y() || r.hi.y() < ray.rayLo.y()) {
-                continue;
-            }
-            ray.Body(*r.body);
+            if (ray.Near(r.lo, r.hi)) ray.Body(*r.body);
         }
         staticGrid.Cast(ray.from, ray.dir, ray.best,
                         [&ray](void* data, const btVector3& lo, const btVector3& hi) {

@@ -1,5 +1,9 @@
 #include "engine/bullet/StaticRayGrid.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace paddock {
 
 namespace {

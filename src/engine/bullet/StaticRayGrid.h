@@ -6,10 +6,7 @@
 // to every ray first, so that the ground's hit shortens the walk at once.
 #include <LinearMath/btVector3.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 #include "engine/bullet/GridWalk.h"
