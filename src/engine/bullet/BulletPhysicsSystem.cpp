@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/GameObject.h"
 #include "platform/LayerMask.h"
 #include "platform/Scene.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
@@ -71,6 +73,9 @@ struct ColliderRec {
     int gridEntry = -1;                              // in the ray-cast grid of static objects
     btTransform local = btTransform::getIdentity();  // relative to the owner's centre of mass
     int layer = 0;
+    // The collider when it is exactly a box: its edits are noticed from its own fields, without
+    // building its whole shape description every step (a track has hundreds of them).
+    const BoxCollider* box = nullptr;
     uint32_t version = 0;  // of the collider's transform when last placed
     uint32_t worldVersion = ~0u;  // of the collider's transform when last compared
     Vector3 worldPos;
@@ -337,6 +342,9 @@ struct BulletPhysicsSystem::Impl {
         bool changed = !(d == c.desc) || !c.shape.shape;
         c.desc = d;
         c.layer = layer;
+        c.box = typeid(*c.collider) == typeid(BoxCollider)
+                    ? static_cast<const BoxCollider*>(c.collider)
+                    : nullptr;
         if (changed) BuildShape(c);
         if (c.shape.shape) c.shape.shape->setUserIndex(layer);
         c.version = c.collider->transform()->version();
@@ -613,8 +621,7 @@ struct BulletPhysicsSystem::Impl {
             if (c->owner) continue;
             // A static collider: its layer, shape or place may have been changed by game code.
             Transform* t = c->collider->transform();
-            if (c->collider->gameObject()->layer != c->layer ||
-                !(c->collider->shape() == c->desc)) {
+            if (c->collider->gameObject()->layer != c->layer || !SameShape(*c)) {
                 PlaceStatic(*c);
             } else if (c->object && t->worldVersion() != c->worldVersion &&
                        (t->version() != c->version || !(t->position() == c->worldPos) ||
@@ -686,13 +693,23 @@ struct BulletPhysicsSystem::Impl {
         }
     }
 
+    // The collider's shape as it was placed; a box compares its fields as shape() would.
+    static bool SameShape(const ColliderRec& c) {
+        if (const BoxCollider* b = c.box) {
+            return b->center == c.desc.center && b->size == c.desc.size &&
+                   b->isTrigger == c.desc.isTrigger &&
+                   b->transform()->lossyScale() == c.desc.scale;
+        }
+        return c.collider->shape() == c.desc;
+    }
+
     bool ColliderMoved(ColliderRec& c) {
         Collider* col = c.collider;
         if (col->gameObject()->layer != c.layer) return true;
         if (col->transform() != c.owner->rb->transform() &&
             col->transform()->version() != c.version)
             return true;
-        return !(col->shape() == c.desc);
+        return !SameShape(c);
     }
 
     void FollowBody(BodyRec& b) {
@@ -726,8 +743,8 @@ struct BulletPhysicsSystem::Impl {
         for (auto& bp : bodies) {
             BodyRec& b = *bp;
             if (b.kinematic || b.wheels.empty()) continue;
-            std::vector<WheelCollider*> live;
-            live.reserve(b.wheels.size());
+            std::vector<WheelCollider*>& live = liveWheels;
+            live.clear();
             for (WheelCollider* w : b.wheels) {
                 if (w->isActiveAndEnabled()) live.push_back(w);
             }
@@ -739,6 +756,8 @@ struct BulletPhysicsSystem::Impl {
         for (auto& bp : bodies) WriteBack(*bp, dt);
         ++poseCount;
     }
+
+    std::vector<WheelCollider*> liveWheels;  // one body's working wheels, reused each step
 
     void ApplyForces(BodyRec& b) {
         Rigidbody::Sim& s = b.rb->sim();
