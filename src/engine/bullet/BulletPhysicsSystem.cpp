@@ -621,9 +621,10 @@ struct BulletPhysicsSystem::Impl {
             if (c->owner) continue;
             // A static collider: its layer, shape or place may have been changed by game code.
             Transform* t = c->collider->transform();
-            if (c->collider->gameObject()->layer != c->layer || !SameShape(*c)) {
+            const bool worldSame = t->worldVersion() == c->worldVersion;
+            if (c->collider->gameObject()->layer != c->layer || !SameShape(*c, worldSame)) {
                 PlaceStatic(*c);
-            } else if (c->object && t->worldVersion() != c->worldVersion &&
+            } else if (c->object && !worldSame &&
                        (t->version() != c->version || !(t->position() == c->worldPos) ||
                         !(t->rotation() == c->worldRot))) {
                 c->object->setWorldTransform(ColliderWorld(*c));
@@ -693,12 +694,13 @@ struct BulletPhysicsSystem::Impl {
         }
     }
 
-    // The collider's shape as it was placed; a box compares its fields as shape() would.
-    static bool SameShape(const ColliderRec& c) {
+    // The collider's shape as it was placed; a box compares its fields as shape() would, and
+    // its scale only when its transform's world changed since the last look (`worldSame`).
+    static bool SameShape(const ColliderRec& c, bool worldSame = false) {
         if (const BoxCollider* b = c.box) {
             return b->center == c.desc.center && b->size == c.desc.size &&
                    b->isTrigger == c.desc.isTrigger &&
-                   b->transform()->lossyScale() == c.desc.scale;
+                   (worldSame || b->transform()->lossyScale() == c.desc.scale);
         }
         return c.collider->shape() == c.desc;
     }
