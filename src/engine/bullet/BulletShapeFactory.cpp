@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/bullet/TerrainShape.h"
 #include "platform/Mathf.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/TerrainData.h"
@@ -115,8 +116,7 @@ bool BulletShapeFactory::Build(const ColliderShape& d, BulletShape& out, std::st
                 if (i == 0 || out.heights[i] > hi) hi = out.heights[i];
             }
             if (hi - lo < 0.01f) hi = lo + 0.01f;  // a flat field still needs a box to live in
-            auto hf = std::make_unique<btHeightfieldTerrainShape>(res, res, out.heights.data(), lo,
-                                                                  hi, 1, false);
+            auto hf = std::make_unique<TerrainShape>(res, res, out.heights.data(), lo, hi);
             float cellX = t->size.x / (res - 1), cellZ = t->size.z / (res - 1);
             hf->setLocalScaling(btVector3(cellX * s.x(), s.y(), cellZ * s.z()));
             if (s.x() > 0 && s.y() > 0 && s.z() > 0) {

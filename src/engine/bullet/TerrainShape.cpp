@@ -1,0 +1,78 @@
+#include "engine/bullet/TerrainShape.h"
+
+#include <algorithm>
+
+namespace paddock {
+
+TerrainShape::TerrainShape(int width, int length, const float* heights, btScalar minHeight,
+                           btScalar maxHeight)
+    : btHeightfieldTerrainShape(width, length, heights, minHeight, maxHeight, 1, false) {
+    // The blocks come with the scaling, which every terrain collider sets.
+}
+
+void TerrainShape::setLocalScaling(const btVector3& scaling) {
+    btHeightfieldTerrainShape::setLocalScaling(scaling);
+    BuildBlocks();
+}
+
+void TerrainShape::BuildBlocks() {
+    const int cellsX = m_heightStickWidth - 1, cellsZ = m_heightStickLength - 1;
+    blocksX_ = std::max(1, (cellsX + kBlock - 1) / kBlock);
+    blocksZ_ = std::max(1, (cellsZ + kBlock - 1) / kBlock);
+    blockLo_.assign(static_cast<size_t>(blocksX_) * blocksZ_, BT_LARGE_FLOAT);
+    blockHi_.assign(blockLo_.size(), -BT_LARGE_FLOAT);
+    for (int z = 0; z < m_heightStickLength; ++z) {
+        for (int x = 0; x < m_heightStickWidth; ++x) {
+            btVector3 v;
+            getVertex(x, z, v);  // the very value Bullet's triangles are made of
+            // A vertex on a block edge belongs to the blocks on both sides.
+            const int bx0 = std::min((x - 1 < 0 ? 0 : (x - 1) / kBlock), blocksX_ - 1);
+            const int bx1 = std::min(x / kBlock, blocksX_ - 1);
+            const int bz0 = std::min((z - 1 < 0 ? 0 : (z - 1) / kBlock), blocksZ_ - 1);
+            const int bz1 = std::min(z / kBlock, blocksZ_ - 1);
+            for (int bz = bz0; bz <= bz1; ++bz) {
+                for (int bx = bx0; bx <= bx1; ++bx) {
+                    const size_t b = static_cast<size_t>(bz) * blocksX_ + bx;
+                    blockLo_[b] = std::min(blockLo_[b], v.y());
+                    blockHi_[b] = std::max(blockHi_[b], v.y());
+                }
+            }
+        }
+    }
+}
+
+void TerrainShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
+                                       const btVector3& aabbMax) const {
+    if (blockLo_.empty()) {
+        btHeightfieldTerrainShape::processAllTriangles(callback, aabbMin, aabbMax);
+        return;
+    }
+    // The cells Bullet would visit, as it works them out, one more on every side to be safe.
+    btVector3 localMin = aabbMin * btVector3(1 / m_localScaling[0], 1 / m_localScaling[1],
+                                             1 / m_localScaling[2]) +
+                         m_localOrigin;
+    btVector3 localMax = aabbMax * btVector3(1 / m_localScaling[0], 1 / m_localScaling[1],
+                                             1 / m_localScaling[2]) +
+                         m_localOrigin;
+    int qMin[3], qMax[3];
+    quantizeWithClamp(qMin, localMin, 0);
+    quantizeWithClamp(qMax, localMax, 1);
+    const int cellsX = m_heightStickWidth - 1, cellsZ = m_heightStickLength - 1;
+    const int x0 = std::clamp(qMin[0] - 2, 0, cellsX), x1 = std::clamp(qMax[0] + 2, 0, cellsX);
+    const int z0 = std::clamp(qMin[2] - 2, 0, cellsZ), z1 = std::clamp(qMax[2] + 2, 0, cellsZ);
+    const int bx0 = std::min(x0 / kBlock, blocksX_ - 1), bx1 = std::min(x1 / kBlock, blocksX_ - 1);
+    const int bz0 = std::min(z0 / kBlock, blocksZ_ - 1), bz1 = std::min(z1 / kBlock, blocksZ_ - 1);
+    const btScalar lo = aabbMin[1], hi = aabbMax[1];
+    for (int bz = bz0; bz <= bz1; ++bz) {
+        for (int bx = bx0; bx <= bx1; ++bx) {
+            const size_t b = static_cast<size_t>(bz) * blocksX_ + bx;
+            // Bullet's own test per triangle: its height range overlaps the box's.
+            if (!(blockLo_[b] > hi || blockHi_[b] < lo)) {
+                btHeightfieldTerrainShape::processAllTriangles(callback, aabbMin, aabbMax);
+                return;
+            }
+        }
+    }
+}
+
+}  // namespace paddock

@@ -1,0 +1,63 @@
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <btBulletCollisionCommon.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <tuple>
+#include <vector>
+
+#include "engine/bullet/TerrainShape.h"
+
+namespace paddock::test {
+namespace {
+
+// Every triangle a query hands out, with its corners, in the order given.
+struct Collect : btTriangleCallback {
+    std::vector<std::tuple<int, int, float, float, float>> got;
+    void processTriangle(btVector3* t, int part, int index) override {
+        for (int k = 0; k < 3; ++k) got.emplace_back(part, index, t[k].x(), t[k].y(), t[k].z());
+    }
+};
+
+// 61 x 49 heights (cells not a whole number of blocks), hills beside a flat valley, cells
+// 3 x 2 m, heights scaled by 1.5: the shape must hand out exactly the triangles Bullet's does.
+TEST(TerrainShapeTest, HandsOutTheSameTrianglesAsBulletsHeightField) {
+    constexpr int kW = 61, kL = 49;
+    std::vector<float> heights(kW * kL);
+    for (int z = 0; z < kL; ++z) {
+        for (int x = 0; x < kW; ++x) {
+            float h = 6 * std::sin(x * 0.21f) * std::cos(z * 0.13f);
+            if (x > 20 && x < 40) h = 0.5f;
+            heights[z * kW + x] = h;
+        }
+    }
+    const float lo = *std::min_element(heights.begin(), heights.end());
+    const float hi = *std::max_element(heights.begin(), heights.end());
+    btHeightfieldTerrainShape plain(kW, kL, heights.data(), lo, hi, 1, false);
+    TerrainShape blocked(kW, kL, heights.data(), lo, hi);
+    const btVector3 scaling(3, 1.5f, 2);
+    plain.setLocalScaling(scaling);
+    blocked.setLocalScaling(scaling);
+
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> px(-100, 100), pz(-60, 60), py(-12, 12), ext(0.1f, 6);
+    int withTriangles = 0, without = 0;
+    for (int i = 0; i < 3000; ++i) {
+        btVector3 c(px(rng), py(rng), pz(rng)), e(ext(rng), ext(rng) * 0.5f, ext(rng));
+        // Some boxes sit just over the flat valley, the case a car on the road is.
+        if (i % 3 == 0) c = btVector3(px(rng) * 0.25f, 0.5f * 1.5f + e.y() + 0.01f, pz(rng));
+        Collect a, b;
+        plain.processAllTriangles(&a, c - e, c + e);
+        blocked.processAllTriangles(&b, c - e, c + e);
+        ASSERT_EQ(a.got, b.got) << "box " << i;
+        (a.got.empty() ? without : withTriangles)++;
+    }
+    // Both kinds of box were tried.
+    EXPECT_GT(withTriangles, 300);
+    EXPECT_GT(without, 300);
+}
+
+}  // namespace
+}  // namespace paddock::test
