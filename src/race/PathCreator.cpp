@@ -15,15 +15,17 @@ void PathCreator::Update() {
     if (!scene || stamp != cachedStamp_ || nodes.size() != cached_.size()) {
         nodes.clear();
         cached_.clear();
-        names_.clear();
         nodes.emplace_back(transform());
         cached_.push_back(transform());
-        names_.emplace_back();
-        char name[24];
         for (Transform* t : Scene::ActiveDescendants(transform())) {
             nodes.emplace_back(t);
             cached_.push_back(t);
-            std::snprintf(name, sizeof name, "%03zu", cached_.size() - 2);
+        }
+        // A node's name depends on its place alone, so the names made once are kept.
+        if (names_.empty()) names_.emplace_back();
+        char name[24];
+        while (names_.size() < cached_.size()) {
+            std::snprintf(name, sizeof name, "%03zu", names_.size() - 1);
             names_.emplace_back(name);
         }
         cachedStamp_ = stamp;

@@ -24,7 +24,8 @@ class PathCreator : public Component {
 
   private:
     // The list only changes when the scene's tree or activation does: it is kept until then,
-    // with each node's name, and the names are put back every frame.
+    // and the names are put back every frame. names_[k] belongs to place k in the list (the
+    // container's own, at 0, is never used) and may run longer than the list.
     std::vector<Transform*> cached_;
     std::vector<std::string> names_;
     uint64_t cachedStamp_ = ~0ull;

@@ -1,6 +1,6 @@
 #include "race/SpawnpointContainer.h"
 
-#include <cstdio>
+#include <string>
 
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -13,10 +13,12 @@ void SpawnpointContainer::Update() {
     spawnpoints.clear();
     spawnpoints.emplace_back(transform());
     for (Transform* t : Scene::ActiveDescendants(transform())) spawnpoints.emplace_back(t);
-    char name[24];
     for (size_t k = 1; k < spawnpoints.size(); ++k) {
-        std::snprintf(name, sizeof name, "%02zu", k);
-        spawnpoints[k]->gameObject()->name = name;
+        std::string& name = spawnpoints[k]->gameObject()->name;
+        // At least two digits ("01"); built without printf, this runs every frame.
+        std::string wanted = std::to_string(k);
+        if (wanted.size() < 2) wanted.insert(wanted.begin(), '0');
+        if (name != wanted) name = wanted;
     }
 }
 
