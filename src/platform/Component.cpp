@@ -41,8 +41,8 @@ void Component::StopAllCoroutines() {
 
 const std::string& Component::typeName() const {
     static const std::string unknown = "?";
-    const TypeInfo* t = TypeRegistry::Get().Of(*this);
-    return t ? t->name : unknown;
+    if (!typeInfo_) typeInfo_ = TypeRegistry::Get().Of(*this);
+    return typeInfo_ ? typeInfo_->name : unknown;
 }
 
 }  // namespace paddock

@@ -18,6 +18,7 @@ namespace paddock {
 class Collider;
 struct Collision;
 class Scene;
+struct TypeInfo;
 
 class Component : public Object {
   public:
@@ -112,6 +113,9 @@ class Component : public Object {
     bool destroyPending_ = false;
     bool destroyed_ = false;  // OnDestroy has run
     uint8_t phases_ = kAllPhases;
+    // The concrete type of a live component never changes, and registry entries stay where
+    // they are: the entry is looked up once (a miss is asked again, the type may register later).
+    mutable const TypeInfo* typeInfo_ = nullptr;
 };
 
 }  // namespace paddock

@@ -27,7 +27,7 @@ void Transform::SetLocalScale(Vector3 s) {
 
 void Transform::WorldChanged() {
     // Every descendant, known or not: a child may have been asked while this one was not.
-    positionKnown_ = rotationKnown_ = scaleKnown_ = false;
+    positionKnown_ = rotationKnown_ = scaleKnown_ = eulerKnown_ = false;
     ++worldVersion_;
     for (Transform* c : children_) c->WorldChanged();
 }
@@ -47,6 +47,13 @@ Quaternion Transform::rotation() const {
         rotationKnown_ = true;
     }
     return worldRotation_;
+}
+Vector3 Transform::eulerAngles() const {
+    if (!eulerKnown_) {
+        worldEuler_ = rotation().eulerAngles();
+        eulerKnown_ = true;
+    }
+    return worldEuler_;
 }
 Vector3 Transform::lossyScale() const {
     if (!scaleKnown_) {

@@ -29,7 +29,7 @@ public:
     // World pose.
     Vector3 position() const;
     Quaternion rotation() const;
-    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    Vector3 eulerAngles() const;
     Vector3 lossyScale() const;
     void SetPosition(Vector3 p);
     void SetRotation(Quaternion q);
@@ -98,9 +98,11 @@ private:
     mutable Vector3 worldPosition_;
     mutable Quaternion worldRotation_;
     mutable Vector3 worldScale_;
+    mutable Vector3 worldEuler_;  // of worldRotation_, read several times a frame per car
     mutable bool positionKnown_ = false;
     mutable bool rotationKnown_ = false;
     mutable bool scaleKnown_ = false;
+    mutable bool eulerKnown_ = false;
 };
 
 }  // namespace paddock
