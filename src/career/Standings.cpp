@@ -1,6 +1,7 @@
 #include "career/Standings.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/GameObject.h"
 #include "platform/PlayerPrefs.h"
@@ -36,6 +37,15 @@ template <class T>
 T Get(const std::vector<T>& v, int i) {
     return i >= 0 && i < static_cast<int>(v.size()) ? v[i] : T{};
 }
+// out = Get(v, i), without a temporary.
+template <class T>
+void Assign(T& out, const std::vector<T>& v, int i) {
+    if (i >= 0 && i < static_cast<int>(v.size())) {
+        out = v[i];
+    } else {
+        out = T{};
+    }
+}
 
 // The race library is built on this one: the statistics are found by their registered type
 // name, so no race symbol is needed here.
@@ -52,12 +62,31 @@ bool RankOfTagged(const std::string& tag, int& rank) {
 
 }  // namespace
 
-std::string Standings::RacerKey(int n) {
-    return "opponent" + std::to_string(n) + "points";
+namespace {
+// The keys are read every frame and most are too long to be built without allocating; each
+// is made once. Nodes of an unordered_map keep their address, so the references stay good.
+const std::string& KeyOf(int n, const char* prefix, std::unordered_map<int, std::string>& made) {
+    auto [it, fresh] = made.try_emplace(n);
+    if (fresh) it->second = prefix + std::to_string(n) + "points";
+    return it->second;
+}
+}  // namespace
+
+const std::string& Standings::RacerKey(int n) {
+    static std::unordered_map<int, std::string> made;
+    return KeyOf(n, "opponent", made);
 }
 
-std::string Standings::TeamKey(int k) {
-    return "team" + std::to_string(k) + "points";
+const std::string& Standings::TeamKey(int k) {
+    static std::unordered_map<int, std::string> made;
+    return KeyOf(k, "team", made);
+}
+
+const std::string& Standings::OpponentTag(int n) {
+    static std::unordered_map<int, std::string> made;
+    auto [it, fresh] = made.try_emplace(n);
+    if (fresh) it->second = "opponent" + std::to_string(n);
+    return it->second;
 }
 
 void Standings::ShowDrivers(int racers, const std::vector<std::string>& names,
@@ -65,8 +94,11 @@ void Standings::ShowDrivers(int racers, const std::vector<std::string>& names,
                             std::vector<PlayerStandings>& rows) {
     if (static_cast<int>(temp.size()) < racers) temp.resize(racers);
     for (int n = 1; n <= racers; ++n) {
-        temp[n - 1] =
-            PlayerStandTemp(PlayerPrefs::GetInt(RacerKey(n)), Get(names, n - 1), Get(flags, n - 1));
+        // Filled in place: the rows keep their strings' storage from frame to frame.
+        PlayerStandTemp& e = temp[n - 1];
+        e.point = PlayerPrefs::GetInt(RacerKey(n));
+        Assign(e.name, names, n - 1);
+        Assign(e.flag, flags, n - 1);
     }
     // Equal points have no further order.
     std::sort(temp.begin(), temp.begin() + racers,
@@ -86,8 +118,10 @@ void Standings::ShowTeams(int teams, const std::vector<std::string>& names,
                           std::vector<TeamStandings>& rows) {
     if (static_cast<int>(temp.size()) < teams) temp.resize(teams);
     for (int k = 1; k <= teams; ++k) {
-        temp[k - 1] =
-            TeamStandTemp(PlayerPrefs::GetInt(TeamKey(k)), Get(names, k - 1), Get(logos, k - 1));
+        TeamStandTemp& e = temp[k - 1];
+        e.point = PlayerPrefs::GetInt(TeamKey(k));
+        Assign(e.name, names, k - 1);
+        Assign(e.logo, logos, k - 1);
     }
     std::sort(temp.begin(), temp.begin() + teams,
               [](const TeamStandTemp& a, const TeamStandTemp& b) { return a.point > b.point; });
@@ -119,14 +153,16 @@ void Standings::Update() {
     const int nation = PlayerPrefs::GetInt("Nation");
     if (Picture* f = At(RacerFlags, player); f && At(PlayerFlags, nation)) *f = PlayerFlags[nation];
     for (int k = 1; k <= 4; ++k) {
-        if (PlayerPrefs::GetInt("SPONSOR" + std::to_string(k) + "CHOOSEN") != 1) continue;
+        static const std::string kChosen[] = {"SPONSOR1CHOOSEN", "SPONSOR2CHOOSEN",
+                                              "SPONSOR3CHOOSEN", "SPONSOR4CHOOSEN"};
+        if (PlayerPrefs::GetInt(kChosen[k - 1]) != 1) continue;
         if (Picture* logo = At(SponsorLogos, playerTeam)) *logo = Get(PlayerSponsorLogos, k - 1);
     }
 
     ShowDrivers(racers, RacerNames, RacerFlags, PlayerStandTempTable, PlayerStandingsTable);
 
     for (int n = 1; n < racers; ++n) {
-        if (int* r = At(RacerRanks, n - 1)) RankOfTagged("opponent" + std::to_string(n), *r);
+        if (int* r = At(RacerRanks, n - 1)) RankOfTagged(OpponentTag(n), *r);
     }
 
     ShowTeams(teams, TeamNames, SponsorLogos, TeamStandTempTable, TeamStandingsTable);

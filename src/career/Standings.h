@@ -101,8 +101,8 @@ class Standings : public Component {
     void UpdateTeamStandings();
 
     // Shared with the menu's standings, which show the same tables from the same keys.
-    static std::string RacerKey(int n);  ///< "opponent" + N + "points"
-    static std::string TeamKey(int k);   ///< "team" + K + "points"
+    static const std::string& RacerKey(int n);  ///< "opponent" + N + "points"
+    static const std::string& TeamKey(int k);   ///< "team" + K + "points"
     /// The stored points of racers 1..`racers` with their names and flags, sorted into the rows.
     static void ShowDrivers(int racers, const std::vector<std::string>& names,
                             const std::vector<Picture>& flags, std::vector<PlayerStandTemp>& temp,
@@ -115,6 +115,8 @@ class Standings : public Component {
     void DeleteAllOpponentPoints();
 
   private:
+    static const std::string& OpponentTag(int n);  ///< "opponent" + N, racer N's tag
+
     std::string PlayerName;
     std::string TeamName;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/Scene.h"
 #include "platform/audio/AudioListener.h"
 
 namespace paddock {
@@ -28,13 +29,29 @@ void SoundManager::Start() {
 }
 
 void SoundManager::Update() {
-    if (GameObject* music = GameObject::Find(kMusicObject)) {
+    if (GameObject* music = MusicObject()) {
         if (auto* source = music->GetComponent<AudioSource>()) source->volume = musicVolume;
     }
 }
 
 void SoundManager::SetVolume() {
     AudioListener::SetVolume(PlayerPrefs::HasKey("Sound") ? PlayerPrefs::GetFloat("Sound") : 1.0f);
+}
+
+GameObject* SoundManager::MusicObject() {
+    // A search by name walks the whole scene; its answer stands while the scene's lookup stamp
+    // does, as long as the object found still carries the name.
+    Scene* scene = Scene::active();
+    const uint64_t stamp = scene ? scene->LookupStamp() : 0;
+    GameObject* music = music_.get();
+    if (!scene || scene != musicScene_ || stamp != musicStamp_ ||
+        (music && music->name != kMusicObject)) {
+        music = GameObject::Find(kMusicObject);
+        music_ = music;
+        musicScene_ = scene;
+        musicStamp_ = stamp;
+    }
+    return music;
 }
 
 AudioSource* SoundManager::Source() {

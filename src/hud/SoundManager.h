@@ -2,6 +2,7 @@
 // The sound service of a scene: applies the stored master volume, loops the scene's music,
 // plays named sounds ("Button", "countdown", "start", "checkpoint") on its own audio source
 // and plays positioned one-shot clips (crashes) on temporary objects.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,8 +55,13 @@ public:
 
 private:
     AudioSource* Source();
+    /// The active object named "Background Music", if any.
+    GameObject* MusicObject();
 
     Ref<AudioSource> audioSource_;
+    Ref<GameObject> music_;
+    const Scene* musicScene_ = nullptr;
+    uint64_t musicStamp_ = 0;
 };
 
 }  // namespace paddock
