@@ -64,27 +64,27 @@ float TerrainData::GetInterpolatedHeight(float u, float v) const {
 }
 
 void TerrainData::SetAlphamapResolution(int width, int height, int layers) {
-    alphaW_ = std::max(width, 1);
-    alphaH_ = std::max(height, 1);
-    alphaLayers_ = std::max(layers, 1);
-    alpha_.assign(static_cast<size_t>(alphaW_) * alphaH_ * alphaLayers_, 0.0f);
-    for (size_t c = 0; c < alpha_.size(); c += alphaLayers_) alpha_[c] = 1.0f;
+    alpha_.Reset(width, height, layers);
 }
 
 float TerrainData::GetAlphamap(int x, int y, int layer) const {
-    if (alpha_.empty() || layer < 0 || layer >= alphaLayers_) return 0;
-    x = std::clamp(x, 0, alphaW_ - 1);
-    y = std::clamp(y, 0, alphaH_ - 1);
-    return alpha_[(static_cast<size_t>(y) * alphaW_ + x) * alphaLayers_ + layer];
+    if (alpha_.empty() || layer < 0 || layer >= alpha_.layers()) return 0;
+    x = std::clamp(x, 0, alpha_.width() - 1);
+    y = std::clamp(y, 0, alpha_.height() - 1);
+    return alpha_.Cell(x, y)[layer];
 }
 
 std::vector<float> TerrainData::GetAlphamaps(int x, int y, int width, int height) const {
     std::vector<float> out;
     if (alpha_.empty() || width <= 0 || height <= 0) return out;
-    out.reserve(static_cast<size_t>(width) * height * alphaLayers_);
+    const int layers = alpha_.layers();
+    out.reserve(static_cast<size_t>(width) * height * layers);
     for (int j = 0; j < height; ++j) {
         for (int i = 0; i < width; ++i) {
-            for (int l = 0; l < alphaLayers_; ++l) out.push_back(GetAlphamap(x + i, y + j, l));
+            int cx = std::clamp(x + i, 0, alpha_.width() - 1);
+            int cy = std::clamp(y + j, 0, alpha_.height() - 1);
+            const float* cell = alpha_.Cell(cx, cy);
+            out.insert(out.end(), cell, cell + layers);
         }
     }
     return out;
@@ -92,17 +92,20 @@ std::vector<float> TerrainData::GetAlphamaps(int x, int y, int width, int height
 
 void TerrainData::SetAlphamaps(int x, int y, int width, int height,
                                const std::vector<float>& weights) {
+    const int layers = alpha_.layers();
+    std::vector<float> cell(layers);
     for (int j = 0; j < height; ++j) {
         for (int i = 0; i < width; ++i) {
             int cx = x + i, cy = y + j;
-            if (cx < 0 || cy < 0 || cx >= alphaW_ || cy >= alphaH_) continue;
-            for (int l = 0; l < alphaLayers_; ++l) {
-                size_t k = (static_cast<size_t>(j) * width + i) * alphaLayers_ + l;
-                if (k < weights.size()) {
-                    alpha_[(static_cast<size_t>(cy) * alphaW_ + cx) * alphaLayers_ + l] =
-                        weights[k];
-                }
+            if (cx < 0 || cy < 0 || cx >= alpha_.width() || cy >= alpha_.height()) continue;
+            // Layers the list does not reach keep their weights.
+            const float* old = alpha_.Cell(cx, cy);
+            cell.assign(old, old + layers);
+            for (int l = 0; l < layers; ++l) {
+                size_t k = (static_cast<size_t>(j) * width + i) * layers + l;
+                if (k < weights.size()) cell[l] = weights[k];
             }
+            alpha_.SetCell(cx, cy, cell.data());
         }
     }
 }
@@ -185,9 +188,15 @@ std::shared_ptr<TerrainData> TerrainData::LoadFile(const std::string& file) {
     if (maps > r.left) return fail("truncated height or alphamap data");
     t->SetHeightmapResolution(static_cast<int>(res));
     t->SetAlphamapResolution(static_cast<int>(aw), static_cast<int>(ah), static_cast<int>(layers));
-    if (!r.Read(t->heights_.data(), t->heights_.size()) ||
-        !r.Read(t->alpha_.data(), t->alpha_.size())) {
+    if (!r.Read(t->heights_.data(), t->heights_.size()))
         return fail("truncated height or alphamap data");
+    // A row at a time, so the plain weights of the whole map are never held at once.
+    std::vector<float> row(static_cast<size_t>(aw) * layers);
+    for (uint32_t y = 0; y < ah; ++y) {
+        if (!r.Read(row.data(), row.size())) return fail("truncated height or alphamap data");
+        for (uint32_t x = 0; x < aw; ++x) {
+            t->alpha_.SetCell(static_cast<int>(x), static_cast<int>(y), &row[x * layers]);
+        }
     }
     for (float& h : t->heights_) h = std::isfinite(h) ? std::clamp(h, 0.0f, 1.0f) : 0.0f;
     return t;
@@ -198,15 +207,15 @@ bool TerrainData::SaveBinary(const std::string& file) const {
     if (!out) return false;
     auto put = [&out](const void* p, size_t n) { out.write(static_cast<const char*>(p), n); };
     uint32_t v = 1, res = static_cast<uint32_t>(heightRes_);
-    uint32_t a[3] = {static_cast<uint32_t>(alphaW_), static_cast<uint32_t>(alphaH_),
-                     static_cast<uint32_t>(alphaLayers_)};
+    uint32_t a[3] = {static_cast<uint32_t>(alpha_.width()), static_cast<uint32_t>(alpha_.height()),
+                     static_cast<uint32_t>(alpha_.layers())};
     float s[3] = {size.x, size.y, size.z};
     put(kMagic, 4);
     put(&v, 4);
     put(&res, 4);
     put(s, sizeof(s));
     put(a, sizeof(a));
-    for (int l = 0; l < alphaLayers_; ++l) {
+    for (int l = 0; l < alpha_.layers(); ++l) {
         TerrainLayer layer =
             l < static_cast<int>(terrainLayers.size()) ? terrainLayers[l] : TerrainLayer{};
         float tile[4] = {layer.tileSize.x, layer.tileSize.y, layer.tileOffset.x,
@@ -218,7 +227,10 @@ bool TerrainData::SaveBinary(const std::string& file) const {
         put(path.data(), len);
     }
     put(heights_.data(), heights_.size() * sizeof(float));
-    put(alpha_.data(), alpha_.size() * sizeof(float));
+    for (int y = 0; y < alpha_.height(); ++y) {
+        for (int x = 0; x < alpha_.width(); ++x)
+            put(alpha_.Cell(x, y), alpha_.layers() * sizeof(float));
+    }
     return static_cast<bool>(out);
 }
 

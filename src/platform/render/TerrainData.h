@@ -8,6 +8,7 @@
 
 #include "platform/Asset.h"
 #include "platform/Vector3.h"
+#include "platform/render/SplatMap.h"
 #include "platform/render/TerrainLayer.h"
 
 namespace paddock {
@@ -29,9 +30,9 @@ class TerrainData : public Asset {
     float GetInterpolatedHeight(float u, float v) const;
     const std::vector<float>& heights() const { return heights_; }
 
-    int alphamapWidth() const { return alphaW_; }
-    int alphamapHeight() const { return alphaH_; }
-    int alphamapLayers() const { return alphaLayers_; }
+    int alphamapWidth() const { return alpha_.width(); }
+    int alphamapHeight() const { return alpha_.height(); }
+    int alphamapLayers() const { return alpha_.layers(); }
     /// Resizes the alphamap; every cell starts fully on layer 0.
     void SetAlphamapResolution(int width, int height, int layers);
     /// Weights of a block, [(j * width + i) * layers + layer]. Cells outside the map read the
@@ -51,8 +52,7 @@ class TerrainData : public Asset {
   private:
     int heightRes_ = 0;
     std::vector<float> heights_;
-    int alphaW_ = 0, alphaH_ = 0, alphaLayers_ = 0;
-    std::vector<float> alpha_;
+    SplatMap alpha_;
 };
 
 }  // namespace paddock

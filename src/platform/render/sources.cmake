@@ -7,6 +7,7 @@ list(APPEND PLATFORM_SOURCES
   render/Renderer.cpp
   render/MeshFilter.cpp
   render/MeshRenderer.cpp
+  render/SplatMap.cpp
   render/TerrainData.cpp
   render/Terrain.cpp
   # Cameras, lights, effects and their maths.
