@@ -17,6 +17,7 @@
 #include "engine/headless/RecordingAudioDevice.h"
 #include "engine/input/InputSystem.h"
 #include "engine/sqlite/SqliteStore.h"
+#include "platform/Application.h"
 #include "platform/Debug.h"
 #include "platform/Time.h"
 
@@ -25,6 +26,7 @@ namespace {
 
 void BM_SpeedwayRace18Cars5Laps(benchmark::State& state) {
     Debug::SetPrintEnabled(false);
+    Application::SetHeadless(true);  // as the headless game runs: no window, nothing drawn
     std::string err;
     auto cl = CommandLine::Parse({"--headless", "--scene", "speedway", "--race-type", "circuit",
                                   "--laps", "5", "--opponents", "17", "--autopilot",

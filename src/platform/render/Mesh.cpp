@@ -4,8 +4,8 @@
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/Application.h"
 #include "platform/Debug.h"
 #include "platform/Resources.h"
 
@@ -91,22 +91,33 @@ namespace {
 
 constexpr char kMagic[4] = {'P', 'M', 'S', 'H'};
 
+// Reads straight from the file into the arrays, so a big mesh is not held twice (file bytes
+// and arrays) while it loads.
 struct Reader {
-    const std::string& data;
-    size_t at = 0;
+    std::istream& in;
+    uint64_t left = 0;  // bytes not read yet
     bool ok = true;
     template <class T>
     bool Read(T* out, size_t count) {
-        size_t bytes = sizeof(T) * count;
-        if (!ok || count > data.size() || at + bytes > data.size()) return ok = false;
-        std::memcpy(out, data.data() + at, bytes);
-        at += bytes;
+        const uint64_t bytes = sizeof(T) * static_cast<uint64_t>(count);
+        if (!ok || bytes > left) return ok = false;
+        in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(bytes));
+        if (static_cast<uint64_t>(in.gcount()) != bytes) return ok = false;
+        left -= bytes;
         return true;
+    }
+    bool Skip(uint64_t bytes) {
+        if (!ok || bytes > left) return ok = false;
+        in.seekg(static_cast<std::streamoff>(bytes), std::ios::cur);
+        left -= bytes;
+        return ok = static_cast<bool>(in);
     }
 };
 
-std::shared_ptr<Mesh> FromBinary(const std::string& data, std::string& err) {
-    Reader r{data};
+// `renderData` false leaves normals and uv out: only drawing reads them.
+std::shared_ptr<Mesh> FromBinary(std::istream& in, uint64_t length, bool renderData,
+                                 std::string& err) {
+    Reader r{in, length};
     char magic[4];
     uint32_t version = 0, count = 0, flags = 0, subs = 0;
     if (!r.Read(magic, 4) || std::memcmp(magic, kMagic, 4) != 0) {
@@ -123,35 +134,45 @@ std::shared_ptr<Mesh> FromBinary(const std::string& data, std::string& err) {
     }
     auto m = std::make_shared<Mesh>();
     // Sizes are checked against the bytes left before anything is allocated.
-    if (static_cast<uint64_t>(count) * 12 > data.size()) {
+    if (static_cast<uint64_t>(count) * 12 > length) {
         err = "vertex count larger than the file";
         return nullptr;
     }
     m->vertices.resize(count);
     r.Read(reinterpret_cast<float*>(m->vertices.data()), size_t(count) * 3);
     if (flags & 1u) {
-        m->normals.resize(count);
-        r.Read(reinterpret_cast<float*>(m->normals.data()), size_t(count) * 3);
+        if (renderData) {
+            m->normals.resize(count);
+            r.Read(reinterpret_cast<float*>(m->normals.data()), size_t(count) * 3);
+        } else {
+            r.Skip(uint64_t{count} * 12);
+        }
     }
     if (flags & 2u) {
-        m->uv.resize(count);
-        r.Read(reinterpret_cast<float*>(m->uv.data()), size_t(count) * 2);
+        if (renderData) {
+            m->uv.resize(count);
+            r.Read(reinterpret_cast<float*>(m->uv.data()), size_t(count) * 2);
+        } else {
+            r.Skip(uint64_t{count} * 8);
+        }
     }
-    if (subs > data.size() / 4) {
+    if (subs > length / 4) {
         err = "sub-mesh count larger than the file";
         return nullptr;
     }
     m->SetSubMeshCount(static_cast<int>(subs));
     for (uint32_t s = 0; s < subs && r.ok; ++s) {
         uint32_t n = 0;
-        if (!r.Read(&n, 1) || static_cast<uint64_t>(n) * 4 > data.size() - r.at) {
+        if (!r.Read(&n, 1) || static_cast<uint64_t>(n) * 4 > r.left) {
             r.ok = false;
             break;
         }
-        std::vector<uint32_t> raw(n);
-        r.Read(raw.data(), n);
-        std::vector<int> idx(raw.begin(), raw.end());
-        for (size_t i = 0; i < raw.size(); ++i) idx[i] = raw[i] > 0x7fffffffu ? -1 : int(raw[i]);
+        std::vector<int> idx(n);
+        static_assert(sizeof(int) == sizeof(uint32_t));
+        r.Read(reinterpret_cast<uint32_t*>(idx.data()), n);
+        for (int& i : idx) {
+            if (static_cast<uint32_t>(i) > 0x7fffffffu) i = -1;
+        }
         m->SetTriangles(std::move(idx), static_cast<int>(s));
     }
     if (!r.ok) {
@@ -181,8 +202,8 @@ bool ReadFlat(const nlohmann::json& j, const char* key, size_t stride, std::vect
     return true;
 }
 
-std::shared_ptr<Mesh> FromJson(const std::string& text, std::string& err) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+std::shared_ptr<Mesh> FromJson(std::istream& in, std::string& err) {
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         err = "not a JSON object";
         return nullptr;
@@ -225,15 +246,6 @@ std::shared_ptr<Mesh> FromJson(const std::string& text, std::string& err) {
     return m;
 }
 
-bool ReadWhole(const std::string& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
-
 bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -241,18 +253,26 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 }  // namespace
 
 std::shared_ptr<Mesh> Mesh::LoadFile(const std::string& file) {
-    std::string data, err;
-    if (!ReadWhole(file, data)) {
+    std::ifstream in(file, std::ios::binary);
+    in.seekg(0, std::ios::end);
+    const std::streamoff length = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (!in || length < 0) {
         Debug::LogError("Mesh '" + file + "': cannot read the file");
         return nullptr;
     }
-    std::shared_ptr<Mesh> m = EndsWith(file, ".json") ? FromJson(data, err) : FromBinary(data, err);
+    // Without a window nothing draws, so normals and uv are neither kept nor made.
+    const bool renderData = !Application::isHeadless();
+    std::string err;
+    std::shared_ptr<Mesh> m = EndsWith(file, ".json")
+                                  ? FromJson(in, err)
+                                  : FromBinary(in, static_cast<uint64_t>(length), renderData, err);
     if (m) err = m->Validate();
     if (!err.empty()) {
         Debug::LogError("Mesh '" + file + "': " + err);
         return nullptr;
     }
-    if (m->normals.empty()) m->RecalculateNormals();
+    if (m->normals.empty() && renderData) m->RecalculateNormals();
     m->RecalculateBounds();
     return m;
 }

@@ -20,20 +20,32 @@ class Texture2D : public Asset {
     int width() const { return width_; }
     int height() const { return height_; }
     /// width × height × 4 bytes.
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
-    std::vector<uint8_t>& pixels() { return pixels_; }
+    const std::vector<uint8_t>& pixels() const {
+        Decode();
+        return pixels_;
+    }
+    std::vector<uint8_t>& pixels() {
+        Decode();
+        return pixels_;
+    }
 
     /// Clamped to the picture's edges.
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color c);
 
-    /// Decodes a PNG file; null (with the reason in the log) when it cannot.
+    /// Decodes a PNG file; null (with the reason in the log) when it cannot. Without a window
+    /// only the file's header is read, and the pixels are decoded when something first reads
+    /// them: nothing draws, and the game's logic reads few pictures.
     static std::shared_ptr<Texture2D> LoadFile(const std::string& file);
 
   private:
+    /// Decodes the file a headless load left undecoded; a file that fails now stays white.
+    void Decode() const;
+
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
+    mutable std::string undecoded_;  // the file whose pixels are not read yet
 };
 
 }  // namespace paddock
