@@ -23,6 +23,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
@@ -325,7 +326,11 @@ struct BulletPhysicsSystem::Impl {
     bool BuildShape(ColliderRec& c) {
         c.shape = BulletShape{};
         std::string err;
-        c.shapeOk = BulletShapeFactory::Build(c.desc, c.shape, err);
+        // A mesh collider's shape reads its mesh in place and keeps it alive.
+        std::shared_ptr<const Mesh> mesh;
+        if (const auto* mc = dynamic_cast<const MeshCollider*>(c.collider))
+            mesh = mc->sharedMesh;
+        c.shapeOk = BulletShapeFactory::Build(c.desc, c.shape, err, std::move(mesh));
         if (!c.shapeOk) {
             Debug::LogWarning("Physics: collider on '" + c.collider->gameObject()->path() +
                               "' ignored: " + err);

@@ -10,12 +10,16 @@
 
 namespace paddock {
 
+class Mesh;
+
 struct BulletShape {
     std::unique_ptr<btCollisionShape> shape;
     // Owned data of mesh and height-field shapes (Bullet keeps pointers into them).
     std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
     std::vector<btScalar> vertices;
     std::vector<int> indices;
+    /// A triangle mesh shape that reads its mesh's arrays in place keeps the mesh here.
+    std::shared_ptr<const Mesh> mesh;
     std::vector<float> heights;
     /// Ray casts of a triangle mesh go through this instead of the shape's tree.
     std::unique_ptr<TriangleGrid> grid;

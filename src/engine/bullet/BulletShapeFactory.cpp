@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/bullet/TerrainShape.h"
 #include "platform/Mathf.h"
@@ -21,7 +22,8 @@ float MaxComponent(btVector3 v) {
 }
 }  // namespace
 
-bool BulletShapeFactory::Build(const ColliderShape& d, BulletShape& out, std::string& error) {
+bool BulletShapeFactory::Build(const ColliderShape& d, BulletShape& out, std::string& error,
+                               std::shared_ptr<const Mesh> meshOwner) {
     btVector3 s = Abs(d.scale);
     switch (d.kind) {
         case ColliderShape::Kind::Box: {
@@ -60,44 +62,60 @@ bool BulletShapeFactory::Build(const ColliderShape& d, BulletShape& out, std::st
                 error = "mesh collider without a mesh";
                 return false;
             }
-            out.vertices.reserve(m->vertices.size() * 3);
+            std::vector<btScalar> scaled;
+            scaled.reserve(m->vertices.size() * 3);
             for (const Vector3& v : m->vertices) {
-                out.vertices.push_back(v.x * d.scale.x);
-                out.vertices.push_back(v.y * d.scale.y);
-                out.vertices.push_back(v.z * d.scale.z);
+                scaled.push_back(v.x * d.scale.x);
+                scaled.push_back(v.y * d.scale.y);
+                scaled.push_back(v.z * d.scale.z);
             }
             if (d.kind == ColliderShape::Kind::ConvexMesh) {
                 auto hull = std::make_unique<btConvexHullShape>(
-                    out.vertices.data(), static_cast<int>(m->vertices.size()),
-                    3 * sizeof(btScalar));
+                    scaled.data(), static_cast<int>(m->vertices.size()), 3 * sizeof(btScalar));
                 hull->optimizeConvexHull();
                 btVector3 lo, hi;
                 hull->getAabb(btTransform::getIdentity(), lo, hi);
                 btVector3 e = hi - lo;
                 out.volume = e.x() * e.y() * e.z();
                 out.shape = std::move(hull);
-                out.vertices.clear();
                 return true;
             }
-            out.indices = m->triangles();
-            if (out.indices.size() < 3) {
+            // With the mesh kept alive, Bullet reads its arrays in place, scaling each vertex as
+            // it reads it (the same single product as the copy); otherwise it gets a copy.
+            // (Indices too when the mesh is one list: several are joined into one.)
+            const bool inPlace = meshOwner.get() == m;
+            const bool indicesInPlace = inPlace && m->subMeshCount() == 1;
+            if (!indicesInPlace) out.indices = m->triangles();
+            const std::vector<int>& indices = indicesInPlace ? m->GetIndices(0) : out.indices;
+            if (indices.size() < 3) {
                 error = "mesh collider with a mesh without triangles";
                 return false;
             }
+            out.grid = std::make_unique<TriangleGrid>(scaled, indices);
             btIndexedMesh part;
-            part.m_numTriangles = static_cast<int>(out.indices.size() / 3);
-            part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(out.indices.data());
+            part.m_numTriangles = static_cast<int>(indices.size() / 3);
+            part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(indices.data());
             part.m_triangleIndexStride = 3 * sizeof(int);
             part.m_numVertices = static_cast<int>(m->vertices.size());
-            part.m_vertexBase = reinterpret_cast<const unsigned char*>(out.vertices.data());
-            part.m_vertexStride = 3 * sizeof(btScalar);
             part.m_indexType = PHY_INTEGER;
             part.m_vertexType = PHY_FLOAT;
             out.meshInterface = std::make_unique<btTriangleIndexVertexArray>();
+            if (inPlace) {
+                static_assert(sizeof(Vector3) == 3 * sizeof(btScalar) &&
+                              std::is_same_v<btScalar, float>);
+                scaled = {};
+                part.m_vertexBase = reinterpret_cast<const unsigned char*>(m->vertices.data());
+                part.m_vertexStride = sizeof(Vector3);
+                out.meshInterface->setScaling(btVector3(d.scale.x, d.scale.y, d.scale.z));
+                out.mesh = std::move(meshOwner);
+            } else {
+                out.vertices = std::move(scaled);
+                part.m_vertexBase = reinterpret_cast<const unsigned char*>(out.vertices.data());
+                part.m_vertexStride = 3 * sizeof(btScalar);
+            }
             out.meshInterface->addIndexedMesh(part, PHY_INTEGER);
             out.shape =
                 std::make_unique<btBvhTriangleMeshShape>(out.meshInterface.get(), true, true);
-            out.grid = std::make_unique<TriangleGrid>(out.vertices, out.indices);
             out.concave = true;
             return true;
         }
