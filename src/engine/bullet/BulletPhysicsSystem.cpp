@@ -85,6 +85,9 @@ struct ColliderRec {
     // A body's solid child in the world, as rays last needed it, and the pose count it was for.
     btTransform rayWorld = btTransform::getIdentity();
     uint64_t rayPose = ~0ull;
+    // The same child's half extents when it is a box (as its shape was at that pose).
+    const btCollisionShape* rayShape = nullptr;
+    btVector3 rayHalf{0, 0, 0};
     bool isTrigger() const { return desc.isTrigger; }
     bool ownObject() const { return !owner || desc.isTrigger || shape.concave; }
 };
@@ -195,6 +198,21 @@ struct BulletPhysicsSystem::Impl {
     };
     std::vector<RayBody> rayBodies;
     uint64_t rayBodiesPose = ~0ull;
+    // What lies within reach of a ray origin, for the rays after the first from the same point
+    // (a car's sensors cast nine from one point each frame): the bodies whose boxes come near
+    // it and the static entries.
+    struct RayReach {
+        btVector3 origin{0, 0, 0};
+        btScalar reach = -1;  // negative: not gathered
+        uint64_t pose = ~0ull;
+        uint32_t gridVersion = 0;
+        std::vector<uint32_t> bodies;  // into rayBodies
+        StaticRayGrid::Reach statics;
+    };
+    RayReach rayReach;
+    btVector3 lastRayOrigin{0, 0, 0};
+    uint64_t lastRayPose = ~0ull;
+    static constexpr btScalar kRayReach = 16;  // (m) beyond the longest of a car's sensor rays
     bool wheelsDirty = false;
     uint64_t layerHash = 0;
     Vector3 gravity;
@@ -1065,6 +1083,18 @@ struct BulletPhysicsSystem::Impl {
                    (LayerBit(c->collider->gameObject()->layer) & q.layerMask);
         }
 
+        // Consider() for a body's solid box, with its half extents at hand.
+        void ConsiderBox(ColliderRec* c, const btTransform& world) {
+            btScalar t = 0;
+            btVector3 n;
+            if (RayShapes::BoxHit(c->rayHalf, world, from, dir, best, t, n) && t < best) {
+                best = t;
+                hit = c;
+                normal = n;
+                triangle = -1;
+            }
+        }
+
         void Consider(ColliderRec* c, const btCollisionObject* obj, const btTransform& world) {
             const btCollisionShape& shape = *c->shape.shape;
             btScalar t = 0;
@@ -1168,11 +1198,12 @@ struct BulletPhysicsSystem::Impl {
             if (p && !b.solids.empty() && Crosses(p->m_aabbMin, p->m_aabbMax)) {
                 for (ColliderRec* c : b.solids) {
                     if (!Wanted(c)) continue;
-                    if (c->rayPose != pose) {
-                        c->rayWorld = b.body->getWorldTransform() * c->local;
-                        c->rayPose = pose;
+                    const btTransform& world = RayWorld(*c, b, pose);
+                    if (c->rayShape && c->rayShape == c->shape.shape.get()) {
+                        ConsiderBox(c, world);
+                    } else {
+                        Consider(c, b.body.get(), world);
                     }
-                    Consider(c, b.body.get(), c->rayWorld);
                 }
             }
             for (ColliderRec* c : b.attached) {
@@ -1184,6 +1215,44 @@ struct BulletPhysicsSystem::Impl {
             }
         }
     };
+
+    // A body's solid child in the world, worked out once per pose.
+    static const btTransform& RayWorld(ColliderRec& c, const BodyRec& b, uint64_t pose) {
+        if (c.rayPose != pose) {
+            c.rayWorld = b.body->getWorldTransform() * c.local;
+            c.rayPose = pose;
+            const btCollisionShape* shape = c.shape.shape.get();
+            c.rayShape = nullptr;
+            if (shape && !c.shape.concave && shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+                c.rayShape = shape;
+                c.rayHalf = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+            }
+        }
+        return c.rayWorld;
+    }
+
+    // Fills rayReach for rays from `origin` no longer than `reach`.
+    void GatherReach(const btVector3& origin, btScalar reach) {
+        RayReach& r = rayReach;
+        r.origin = origin;
+        r.reach = reach;
+        r.pose = poseCount;
+        r.bodies.clear();
+        // Wider than the reach by a margin: a ray's far end is rounded, and its direction may
+        // be a little longer than a unit.
+        const btScalar pad = reach * btScalar(1.001) + btScalar(0.5);
+        const btVector3 lo = origin - btVector3(pad, pad, pad), hi = origin + btVector3(pad, pad, pad);
+        for (uint32_t i = 0; i < rayBodies.size(); ++i) {
+            const RayBody& rb = rayBodies[i];
+            if (rb.lo.x() > hi.x() || rb.hi.x() < lo.x() || rb.lo.z() > hi.z() ||
+                rb.hi.z() < lo.z() || rb.lo.y() > hi.y() || rb.hi.y() < lo.y()) {
+                continue;
+            }
+            r.bodies.push_back(i);
+        }
+        staticGrid.Gather(lo, hi, r.statics);
+        r.gridVersion = staticGrid.version();
+    }
 
     bool Raycast(const RaycastQuery& q, RaycastHit& hit) {
         if (structureDirty) Restructure();
@@ -1210,15 +1279,39 @@ struct BulletPhysicsSystem::Impl {
             }
             rayBodiesPose = poseCount;
         }
-        for (const RayBody& r : rayBodies) {
-            if (ray.Near(r.lo, r.hi)) ray.Body(*r.body);
+        // Only what lies within reach of the origin can meet the ray: the same bodies and
+        // entries in the same order as a full pass, less those that it would pass by.
+        const bool finite = std::isfinite(ray.from.x() + ray.from.y() + ray.from.z()) &&
+                            std::isfinite(q.maxDistance);
+        // Gathered at the second ray from one origin: most origins cast a single ray.
+        const StaticRayGrid::Reach* statics = nullptr;
+        if (finite && lastRayPose == poseCount && lastRayOrigin == ray.from) {
+            const bool sameReach = rayReach.pose == poseCount && rayReach.origin == ray.from &&
+                                   q.maxDistance <= rayReach.reach &&
+                                   rayReach.gridVersion == staticGrid.version();
+            if (!sameReach) GatherReach(ray.from, std::max(btScalar(q.maxDistance), kRayReach));
+            statics = &rayReach.statics;
         }
-        staticGrid.Cast(ray.from, ray.dir, ray.best,
-                        [&ray](void* data, const btVector3& lo, const btVector3& hi) {
-                            auto* c = static_cast<ColliderRec*>(data);
-                            if (c->object && ray.Wanted(c) && ray.Crosses(lo, hi))
-                                ray.Consider(c, c->object.get(), c->object->getWorldTransform());
-                        });
+        lastRayOrigin = ray.from;
+        lastRayPose = poseCount;
+        if (statics) {
+            for (uint32_t i : rayReach.bodies) {
+                const RayBody& r = rayBodies[i];
+                if (ray.Near(r.lo, r.hi)) ray.Body(*r.body);
+            }
+        } else {
+            for (const RayBody& r : rayBodies) {
+                if (ray.Near(r.lo, r.hi)) ray.Body(*r.body);
+            }
+        }
+        staticGrid.Cast(
+            ray.from, ray.dir, ray.best,
+            [&ray](void* data, const btVector3& lo, const btVector3& hi) {
+                auto* c = static_cast<ColliderRec*>(data);
+                if (c->object && ray.Wanted(c) && ray.Crosses(lo, hi))
+                    ray.Consider(c, c->object.get(), c->object->getWorldTransform());
+            },
+            statics);
         if (!ray.hit) return false;
         ColliderRec& c = *ray.hit;
         hit.collider = c.collider;

@@ -11,6 +11,14 @@ namespace paddock {
 
 class GridWalk {
   public:
+    /// floor(f) clamped to a cell of [0, n - 1] (NaN to 0), without a call into the maths
+    /// library: below n - 1 the truncation of a positive f is its floor.
+    static int CellIndex(btScalar f, int n) {
+        if (!(f >= 0)) return 0;
+        if (f >= static_cast<btScalar>(n - 1)) return n - 1;
+        return static_cast<int>(f);
+    }
+
     /// The stretch [t0, t1] of a ray (unit `dir`, up to `maxT`) over the rectangle from
     /// (x0, z0) to (x1, z1); false when it misses.
     static bool Clip(btScalar x0, btScalar z0, btScalar x1, btScalar z1, const btVector3& from,
@@ -40,8 +48,8 @@ class GridWalk {
                      const btVector3& from, const btVector3& dir, btScalar tStart, btScalar tEnd,
                      Visit&& visit) {
         const btScalar sx = from.x() + dir.x() * tStart, sz = from.z() + dir.z() * tStart;
-        int ix = std::clamp(static_cast<int>(std::floor((sx - x0) / cx)), 0, nx - 1);
-        int iz = std::clamp(static_cast<int>(std::floor((sz - z0) / cz)), 0, nz - 1);
+        int ix = CellIndex((sx - x0) / cx, nx);
+        int iz = CellIndex((sz - z0) / cz, nz);
         const int stepX = dir.x() > 0 ? 1 : -1, stepZ = dir.z() > 0 ? 1 : -1;
         const btScalar inf = std::numeric_limits<btScalar>::infinity();
         const bool flatX = std::fabs(dir.x()) < 1e-12f, flatZ = std::fabs(dir.z()) < 1e-12f;

@@ -29,6 +29,10 @@ class HeightfieldGrid {
         return btVector3(x * cellX_, heights_[static_cast<size_t>(z) * res_ + x] * heightScale_,
                          z * cellZ_);
     }
+    /// True when the ray's stretch [t0, t1] passes wholly above (or below) every block under
+    /// it: no block would let the walk in, so it need not start.
+    bool Clear(const btVector3& from, const btVector3& dir, btScalar t0, btScalar t1,
+               float slack) const;
     bool TestCell(int x, int z, const btVector3& from, const btVector3& dir, btScalar& best,
                   int& hit) const;
 

@@ -37,11 +37,21 @@ bool RayShapes::Test(const btCollisionShape& shape, const btTransform& world, co
     return hit;
 }
 
+bool RayShapes::BoxHit(const btVector3& half, const btTransform& world, const btVector3& from,
+                       const btVector3& dir, btScalar maxT, btScalar& t, btVector3& normal) {
+    const btMatrix3x3& basis = world.getBasis();
+    const btVector3 o = basis.transpose() * (from - world.getOrigin());
+    if (Inside(half, o)) return false;  // before turning the direction, which is then not needed
+    const btVector3 d = basis.transpose() * dir;
+    btVector3 n;
+    if (!Box(half, o, d, maxT, t, n)) return false;
+    normal = basis * n;
+    return true;
+}
+
 bool RayShapes::Box(const btVector3& half, const btVector3& o, const btVector3& d, btScalar maxT,
                     btScalar& t, btVector3& n) {
-    if (std::fabs(o.x()) <= half.x() && std::fabs(o.y()) <= half.y() &&
-        std::fabs(o.z()) <= half.z())
-        return false;
+    if (Inside(half, o)) return false;
     btScalar enter = 0, exit = maxT;
     int axis = -1;
     btScalar sign = 0;

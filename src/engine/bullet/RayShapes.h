@@ -16,6 +16,10 @@ class RayShapes {
                      const btVector3& dir, btScalar maxT, btScalar& t, btVector3& normal,
                      bool& handled);
 
+    /// Test() for a box of half extents `half` (its margin included).
+    static bool BoxHit(const btVector3& half, const btTransform& world, const btVector3& from,
+                       const btVector3& dir, btScalar maxT, btScalar& t, btVector3& normal);
+
     /// A triangle (corner v0, edges e1 and e2) hit from either side nearer than `best`: the
     /// distance along the unit `dir` (Möller-Trumbore).
     static bool Triangle(const btVector3& v0, const btVector3& e1, const btVector3& e2,
@@ -42,6 +46,10 @@ class RayShapes {
     }
 
   private:
+    static bool Inside(const btVector3& half, const btVector3& o) {
+        return std::fabs(o.x()) <= half.x() && std::fabs(o.y()) <= half.y() &&
+               std::fabs(o.z()) <= half.z();
+    }
     static bool Box(const btVector3& half, const btVector3& o, const btVector3& d, btScalar maxT,
                     btScalar& t, btVector3& n);
     static bool Sphere(btScalar r, const btVector3& o, const btVector3& d, btScalar maxT,

@@ -12,6 +12,7 @@ constexpr int kLargeCells = 64;       // an entry over more cells than this is t
 }  // namespace
 
 int StaticRayGrid::Add(void* data, const btVector3& lo, const btVector3& hi) {
+    ++version_;
     int id;
     if (!free_.empty()) {
         id = free_.back();
@@ -31,6 +32,7 @@ int StaticRayGrid::Add(void* data, const btVector3& lo, const btVector3& hi) {
 }
 
 void StaticRayGrid::Remove(int id) {
+    ++version_;
     if (id < 0 || id >= static_cast<int>(entries_.size()) || !entries_[id].alive) return;
     entries_[id].alive = false;
     entries_[id].data = nullptr;
@@ -40,6 +42,7 @@ void StaticRayGrid::Remove(int id) {
 }
 
 void StaticRayGrid::Move(int id, const btVector3& lo, const btVector3& hi) {
+    ++version_;
     if (id < 0 || id >= static_cast<int>(entries_.size()) || !entries_[id].alive) return;
     Entry& e = entries_[id];
     const bool wasLarge = IsLarge(e);
@@ -61,6 +64,7 @@ bool StaticRayGrid::IsLarge(const Entry& e) const {
 }
 
 void StaticRayGrid::Clear() {
+    ++version_;
     entries_.clear();
     free_.clear();
     large_.clear();
@@ -84,7 +88,37 @@ void StaticRayGrid::CellRange(const Entry& e, int& ax, int& bx, int& az, int& bz
     bz = std::clamp(static_cast<int>(std::floor((e.hi.z() - z0_) / cell_)), -1, nz_);
 }
 
+void StaticRayGrid::Gather(const btVector3& lo, const btVector3& hi, Reach& out) {
+    if (dirty_) Rebuild();
+    out.large.clear();
+    if (!std::isfinite(lo.x() + lo.y() + lo.z() + hi.x() + hi.y() + hi.z())) {
+        out.large = large_;  // nothing can be ruled out
+        out.cells = true;
+        return;
+    }
+    for (uint32_t i : large_) {
+        const Entry& e = entries_[i];
+        if (!(e.lo.x() > hi.x() || e.hi.x() < lo.x() || e.lo.y() > hi.y() || e.hi.y() < lo.y() ||
+              e.lo.z() > hi.z() || e.hi.z() < lo.z())) {
+            out.large.push_back(i);
+        }
+    }
+    out.cells = false;
+    if (nx_ == 0) return;
+    // A cell more on each side: the walk's crossing points are rounded, the box's are not.
+    auto cell = [this](btScalar v, btScalar origin, int n) {
+        return GridWalk::CellIndex((v - origin) / cell_, n);
+    };
+    const int ax = cell(lo.x() - cell_, x0_, nx_), bx = cell(hi.x() + cell_, x0_, nx_);
+    const int az = cell(lo.z() - cell_, z0_, nz_), bz = cell(hi.z() + cell_, z0_, nz_);
+    for (int z = az; z <= bz && !out.cells; ++z) {
+        const uint32_t row = static_cast<uint32_t>(z) * nx_;
+        out.cells = cellStart_[row + ax] != cellStart_[row + bx + 1];
+    }
+}
+
 void StaticRayGrid::Rebuild() {
+    ++version_;
     dirty_ = false;
     large_.clear();
     cellStart_.clear();

@@ -22,12 +22,26 @@ class StaticRayGrid {
     void Clear();
     int size() const { return live_; }
 
+    /// What a box (a ray origin's reach) can meet: the large entries whose boxes meet it, in
+    /// the order rays are offered them, and whether any cell under it holds an entry at all.
+    /// It holds while `version()` stays the same.
+    struct Reach {
+        std::vector<uint32_t> large;
+        bool cells = true;
+    };
+    void Gather(const btVector3& lo, const btVector3& hi, Reach& out);
+    /// Changes whenever an entry is added, removed or moved, or the grid is rebuilt.
+    uint32_t version() const { return version_; }
+
     /// Offers every entry whose box the ray (unit `dir`) meets within `best` to
     /// `visit(void* data, const btVector3& lo, const btVector3& hi)`, each at most once, nearer
     /// cells first; `best` is read again after each visit (the visitor lowers it on a hit) and
     /// the walk stops at the first cell that begins beyond it.
+    /// With `reach` (gathered for a box that holds the whole ray, at the current version), only
+    /// what it lists is looked at: the same entries are offered in the same order.
     template <class Visit>
-    void Cast(const btVector3& from, const btVector3& dir, const btScalar& best, Visit&& visit);
+    void Cast(const btVector3& from, const btVector3& dir, const btScalar& best, Visit&& visit,
+              const Reach* reach = nullptr);
 
   private:
     struct Entry {
@@ -47,6 +61,7 @@ class StaticRayGrid {
     int live_ = 0;
     bool dirty_ = false;
     uint32_t ray_ = 0;
+    uint32_t version_ = 0;
     std::vector<uint32_t> large_;      // entries tested by every ray
     std::vector<uint32_t> cellStart_;  // nx * nz + 1 offsets into cellItems_
     std::vector<uint32_t> cellItems_;
@@ -64,7 +79,7 @@ void StaticRayGrid::Offer(Entry& e, Visit& visit) {
 
 template <class Visit>
 void StaticRayGrid::Cast(const btVector3& from, const btVector3& dir, const btScalar& best,
-                         Visit&& visit) {
+                         Visit&& visit, const Reach* reach) {
     if (dirty_) Rebuild();
     if (live_ == 0) return;
     if (++ray_ == 0) {
@@ -72,8 +87,8 @@ void StaticRayGrid::Cast(const btVector3& from, const btVector3& dir, const btSc
         for (Entry& e : entries_) e.stamp = 0;
         ray_ = 1;
     }
-    for (uint32_t i : large_) Offer(entries_[i], visit);
-    if (nx_ == 0) return;
+    for (uint32_t i : reach ? reach->large : large_) Offer(entries_[i], visit);
+    if (nx_ == 0 || (reach && !reach->cells)) return;
 
     btScalar t0, t1;
     if (!GridWalk::Clip(x0_, z0_, x0_ + nx_ * cell_, z0_ + nz_ * cell_, from, dir, best, t0, t1)) {
