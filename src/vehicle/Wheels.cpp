@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "platform/ComponentCast.h"
 #include "platform/Debug.h"
 #include "platform/Mathf.h"
+#include "platform/Scene.h"
 #include "platform/Quaternion.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
@@ -63,6 +65,22 @@ void Wheels::Update() {
     }
 }
 
+const Wheels::GroundParts& Wheels::GroundOf(Collider* collider) {
+    // The parts only change with the ground's component list, which the tree stamp counts.
+    const Scene* scene = gameObject()->scene();
+    const uint64_t stamp = scene ? scene->TreeStamp() : 0;
+    if (!scene || !ground_.known || ground_.collider != collider || ground_.stamp != stamp) {
+        GameObject* object = collider ? collider->gameObject() : nullptr;
+        ground_.collider = collider;
+        ground_.stamp = stamp;
+        ground_.known = true;
+        ground_.terrain = ComponentCast<TerrainCollider>::From(collider) != nullptr;
+        ground_.renderer = object ? object->GetComponent<Renderer>() : nullptr;
+        ground_.filter = object ? object->GetComponent<MeshFilter>() : nullptr;
+    }
+    return ground_;
+}
+
 bool Wheels::CastDown(RaycastHit& out) const {
     Vector3 origin = transform()->position() + Vector3::up() * kRayStartHeight;
     return Physics::Raycast(origin, Vector3::down(), out, _wc->radius + kRayReach,
@@ -71,10 +89,9 @@ bool Wheels::CastDown(RaycastHit& out) const {
 
 void Wheels::SurfaceDetection() {
     if (CastDown(hit)) {
-        Collider* collider = hit.collider.get();
-        GameObject* ground = collider ? collider->gameObject() : nullptr;
-        Renderer* renderer = ground ? ground->GetComponent<Renderer>() : nullptr;
-        if (dynamic_cast<TerrainCollider*>(collider)) {
+        const GroundParts& ground = GroundOf(hit.collider.get());
+        Renderer* renderer = ground.renderer;
+        if (ground.terrain) {
             int layer = GetTerrainTexture(transform()->position());
             if (layer >= 0 && layer < static_cast<int>(splatPrototypes.size())) {
                 currentTexture = splatPrototypes[layer].diffuseTexture;
@@ -85,7 +102,7 @@ void Wheels::SurfaceDetection() {
                 currentTexture = material ? material->mainTexture : nullptr;
             } else {
                 // The ray just cast is the one the sub-mesh lookup would cast again.
-                currentTexture = SubMeshTextureOf(hit);
+                currentTexture = SubMeshTextureOf(hit, *renderer, ground.filter);
             }
         }
     }
@@ -170,15 +187,20 @@ std::shared_ptr<Texture2D> Wheels::SubMeshTextureOf(const RaycastHit& below) con
     GameObject* ground = collider ? collider->gameObject() : nullptr;
     Renderer* renderer = ground ? ground->GetComponent<Renderer>() : nullptr;
     if (!renderer) return nullptr;
-    MeshFilter* filter = ground->GetComponent<MeshFilter>();
+    return SubMeshTextureOf(below, *renderer, ground->GetComponent<MeshFilter>());
+}
+
+std::shared_ptr<Texture2D> Wheels::SubMeshTextureOf(const RaycastHit& below,
+                                                    const Renderer& renderer,
+                                                    const MeshFilter* filter) const {
     if (!filter || !filter->sharedMesh) return currentTexture;
     int subMesh = SubMeshIndex(*filter->sharedMesh, below.triangleIndex);
     // Past the last sub-mesh, or a sub-mesh without a material: keep the last known surface.
-    if (subMesh < 0 || subMesh >= static_cast<int>(renderer->materials.size()) ||
-        !renderer->materials[subMesh]) {
+    if (subMesh < 0 || subMesh >= static_cast<int>(renderer.materials.size()) ||
+        !renderer.materials[subMesh]) {
         return currentTexture;
     }
-    return renderer->materials[subMesh]->mainTexture;
+    return renderer.materials[subMesh]->mainTexture;
 }
 
 PADDOCK_REGISTER_COMPONENT(Wheels)

@@ -2,6 +2,7 @@
 // Sits on each wheel collider of a car: finds out every frame what the wheel stands on (a
 // terrain layer or the texture of a mesh), and sets the wheel's skid sound from how much the
 // tyre slips on that surface. It only reads the wheel; the car's physics never change here.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,10 @@
 #include "platform/render/Texture2D.h"
 
 namespace paddock {
+
+class Collider;
+class MeshFilter;
+class Renderer;
 
 class Wheels : public Component {
   public:
@@ -97,6 +102,21 @@ class Wheels : public Component {
     std::shared_ptr<Texture2D> SubMeshTexture();
     /// The same for a ray already cast this frame.
     std::shared_ptr<Texture2D> SubMeshTextureOf(const RaycastHit& below) const;
+    /// The same, with the ground's renderer and mesh filter already found.
+    std::shared_ptr<Texture2D> SubMeshTextureOf(const RaycastHit& below, const Renderer& renderer,
+                                                const MeshFilter* filter) const;
+    // What the wheel last stood on: the ground's parts are looked up again only for another
+    // collider or after a change to the scene's objects or components.
+    struct GroundParts {
+        const Collider* collider = nullptr;
+        uint64_t stamp = 0;
+        bool known = false;
+        bool terrain = false;
+        Renderer* renderer = nullptr;
+        MeshFilter* filter = nullptr;
+    };
+    const GroundParts& GroundOf(Collider* collider);
+    GroundParts ground_;
     bool CastDown(RaycastHit& out) const;
     void SpawnSkidEffect(GameObject* effect);
     void SetSkidVolume(float sideLimit, float forwardLimit);
