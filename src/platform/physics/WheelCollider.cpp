@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/GameObject.h"
 #include "platform/LayerMask.h"
@@ -50,9 +51,22 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
     Vector3 up = rot * Vector3::up();
     float travel = std::max(suspensionDistance, 0.0f);
     float drop = grounded_ ? std::clamp(hitDistance_ - radius, 0.0f, travel) : travel;
-    position = transform()->TransformPoint(center) - up * drop;
+    position = SuspensionTop() - up * drop;
     rotation = rot * Quaternion::AngleAxis(steerAngle, Vector3::up()) *
                Quaternion::AngleAxis(spinAngle_, Vector3::right());
+}
+
+Vector3 WheelCollider::SuspensionTop() const {
+    const Transform* t = transform();
+    // Compared by bits: a -0 and a 0 are equal floats but need not give the same point.
+    const bool sameCenter = std::memcmp(&topCenter_, &center, sizeof center) == 0;
+    if (!topKnown_ || !sameCenter || topVersion_ != t->worldVersion()) {
+        top_ = t->TransformPoint(center);
+        topCenter_ = center;
+        topVersion_ = t->worldVersion();
+        topKnown_ = true;
+    }
+    return top_;
 }
 
 Rigidbody* WheelCollider::attachedRigidbody() const {
@@ -78,7 +92,7 @@ void WheelCollider::Simulate(Rigidbody& body, float dt) {
     Transform* t = transform();
     Quaternion rot = t->rotation();
     Vector3 up = rot * Vector3::up();
-    Vector3 top = t->TransformPoint(center);
+    Vector3 top = SuspensionTop();
     float travel = std::max(suspensionDistance, 0.0f);
     float r = std::max(radius, 0.01f);
     float rayLength = travel + r;
@@ -207,7 +221,7 @@ void WheelCollider::DistributeSprungMass(const Rigidbody& body,
     Vector3 com = body.centerOfMass();
     for (size_t i = 0; i < n; ++i) {
         Vector3 local =
-            bt->InverseTransformPoint(wheels[i]->transform()->TransformPoint(wheels[i]->center)) -
+            bt->InverseTransformPoint(wheels[i]->SuspensionTop()) -
             com;
         xs[i] = local.x;
         zs[i] = local.z;

@@ -9,6 +9,7 @@
 // sideways slip is the slip angle. Each slip reads a friction curve; the two forces share one
 // friction ellipse, so a spinning or locked tyre loses side grip. Load comes from the
 // suspension, so braking moves grip to the front and downforce adds grip at speed.
+#include <cstdint>
 #include <vector>
 
 #include "platform/Component.h"
@@ -79,12 +80,21 @@ class WheelCollider : public Component {
                                      const std::vector<WheelCollider*>& wheels);
 
   private:
+    /// The suspension top, world: `center` through the transform. A step asks for it three
+    /// times (pose, mass shares, ground probe) while the car stands still between them; it is
+    /// worked out again once the transform's world pose or `center` changed.
+    Vector3 SuspensionTop() const;
+
     bool grounded_ = false;
     WheelHit hit_;
     float omega_ = 0;        // spin (rad/s)
     float spinAngle_ = 0;    // accumulated spin (degrees, 0..360)
     float hitDistance_ = 0;  // from the suspension top to the contact (m)
     float sprungMass_ = 0;
+    mutable Vector3 top_;
+    mutable Vector3 topCenter_;     // `center` that top_ was worked out from
+    mutable uint32_t topVersion_ = 0;  // the transform's world version then
+    mutable bool topKnown_ = false;
 };
 
 }  // namespace paddock
