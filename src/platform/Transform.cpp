@@ -70,8 +70,12 @@ void Transform::SetRotation(Quaternion q) {
     SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
 }
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
-    SetPosition(p);
-    SetRotation(q);
+    // Both local values come from the parent alone, which neither changes: worked out as
+    // SetPosition and SetRotation would, with one pass over the children instead of two.
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    localRotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q).normalized();
+    ++version_;
+    WorldChanged();
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
