@@ -1,6 +1,7 @@
 #include "hud/RaceUI.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
@@ -276,15 +277,22 @@ void RaceUI::WriteRaceStandings(bool withSpeeds) {
     if (raceStandings.empty() || !ranking || ranking->totalRacers <= 1) return;
     const int slots =
         std::min<int>(ranking->totalRacers, static_cast<int>(ranking->racerRanks.size()));
+    if (standingsLines_.size() < raceStandings.size()) standingsLines_.resize(raceStandings.size());
     for (int i = 0; i < slots && i < static_cast<int>(raceStandings.size()); ++i) {
         Text* line = raceStandings[i].racePanelRank.get();
         const RankManager::Ranker& slot = ranking->racerRanks[i];
         GameObject* racer = slot.racer.get();
         const Statistics* s = StatisticsOf(racer);
         if (!line || !s) continue;
-        std::string text = std::to_string(s->rank) + ".  " + racer->name;
-        if (withSpeeds) text += "   [" + FloatText(slot.speedRecord) + " mph]";
-        line->text = text;
+        StandingsLine& made = standingsLines_[i];
+        const uint32_t speedBits = withSpeeds ? std::bit_cast<uint32_t>(slot.speedRecord) : 0;
+        if (made.rank != s->rank || made.name != racer->name || made.withSpeeds != withSpeeds ||
+            made.speedBits != speedBits || line->text != made.text) {
+            std::string text = std::to_string(s->rank) + ".  " + racer->name;
+            if (withSpeeds) text += "   [" + FloatText(slot.speedRecord) + " mph]";
+            made = {s->rank, racer->name, withSpeeds, speedBits, std::move(text)};
+        }
+        if (line->text != made.text) line->text = made.text;
     }
 }
 

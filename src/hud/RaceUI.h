@@ -1,6 +1,7 @@
 #pragma once
 // The race scene's user interface: the heads-up display, the panel state machine with pause and
 // the post-race flow, the loading screen and fades, and the money settlement of a finished race.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,16 @@ class RaceUI : public Component {
     void WriteRaceStandings(bool withSpeeds);
 
     Ref<GameObject> player;
+    // What each standings line was last made from: the line is built again only when one of
+    // these, or the line's text itself, is no longer the same.
+    struct StandingsLine {
+        int rank = 0;
+        std::string name;
+        bool withSpeeds = false;
+        uint32_t speedBits = 0;  // the speed record's bits: 0 and -0 print differently
+        std::string text;
+    };
+    std::vector<StandingsLine> standingsLines_;
 };
 
 }  // namespace paddock
