@@ -120,5 +120,53 @@ TEST_F(RaycastTest, TerrainHeightFieldSitsAtItsCornerWithRowsAlongZ) {
     }
 }
 
+TEST_F(RaycastTest, RaysFromOneOriginFollowBodiesAndStaticBoxesBetweenThem) {
+    // A car's sensors cast several rays from one point: each must see the world as it is.
+    Rigidbody* block = DynamicBox("Block", {0, 0.5f, 6}, {2, 1, 2}, 1);
+    block->isKinematic = true;
+    BoxCollider* wall = StaticBox("Wall", {0, 0.5f, 9}, {4, 1, 1});
+    Rigidbody* far = DynamicBox("Far", {40, 0.5f, 40}, {2, 1, 2}, 1);  // out of every ray's reach
+    far->isKinematic = true;
+    Step();
+    const Vector3 origin{0, 0.5f, 0};
+    auto cast = [&](Vector3 dir, float length) {
+        RaycastHit hit;
+        bool got = Physics::Raycast(origin, dir, hit, length);
+        return got ? hit : RaycastHit{};
+    };
+    struct Case {
+        Vector3 dir;
+        float length;
+        const char* expected;  // null: a miss
+        float distance;
+    } before[] = {
+        {{0, 0, 1}, 8, "Block", 5},
+        {{0, 0, 1}, 4, nullptr, 0},  // shorter than the way to the block
+        {{1, 0, 0}, 8, nullptr, 0},
+        {{0, 0, 1}, 20, "Block", 5},  // longer than the first ray from here
+    };
+    for (const Case& c : before) {
+        RaycastHit hit = cast(c.dir, c.length);
+        ASSERT_EQ(hit.collider != nullptr, c.expected != nullptr) << c.length;
+        if (!c.expected) continue;
+        EXPECT_EQ(hit.collider->gameObject()->name, c.expected);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+    }
+    // The block steps aside, then the wall comes nearer.
+    block->MovePosition({5, 0.5f, 6});
+    Step();
+    EXPECT_EQ(cast({0, 0, 1}, 12).collider->gameObject()->name, "Wall");
+    EXPECT_NEAR(cast({0, 0, 1}, 12).distance, 8.5f, 1e-4f);
+    wall->transform()->SetPosition({0, 0.5f, 3});
+    Step();
+    EXPECT_NEAR(cast({0, 0, 1}, 12).distance, 2.5f, 1e-4f);
+    RaycastHit side = cast(Vector3{1, 0, 1.2f}.normalized(), 12);
+    ASSERT_TRUE(side.collider);
+    EXPECT_EQ(side.collider->gameObject()->name, "Block");
+    far->MovePosition({0, 0.5f, 1.5f});
+    Step();
+    EXPECT_EQ(cast({0, 0, 1}, 12).collider->gameObject()->name, "Far") << "came within reach";
+}
+
 }  // namespace
 }  // namespace paddock::test

@@ -1308,7 +1308,8 @@ struct BulletPhysicsSystem::Impl {
             ray.from, ray.dir, ray.best,
             [&ray](void* data, const btVector3& lo, const btVector3& hi) {
                 auto* c = static_cast<ColliderRec*>(data);
-                if (c->object && ray.Wanted(c) && ray.Crosses(lo, hi))
+                // The box first: it is at hand, and most entries lie off the ray.
+                if (c->object && ray.Crosses(lo, hi) && ray.Wanted(c))
                     ray.Consider(c, c->object.get(), c->object->getWorldTransform());
             },
             statics);
