@@ -5,6 +5,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/Scene.h"
 #include "race/Statistics.h"
 
 namespace paddock {
@@ -49,18 +50,32 @@ void Assign(T& out, const std::vector<T>& v, int i) {
 
 // The race library is built on this one: the statistics are found by their registered type
 // name, so no race symbol is needed here.
-bool RankOfTagged(const std::string& tag, int& rank) {
+const Statistics* StatisticsTagged(const std::string& tag) {
     GameObject* car = GameObject::FindWithTag(tag);
-    if (!car) return false;
+    if (!car) return nullptr;
     for (const auto& c : car->components()) {
         if (c->destroyPending() || c->typeName() != "Statistics") continue;
-        rank = static_cast<const Statistics*>(c.get())->rank;
-        return true;
+        return static_cast<const Statistics*>(c.get());
     }
-    return false;
+    return nullptr;
 }
 
 }  // namespace
+
+bool Standings::RankOfTagged(size_t slot, const std::string& tag, int& rank) {
+    // Which car carries a tag, and its statistics, stand while the scene's lookups do.
+    const Scene* scene = Scene::active();
+    const uint64_t stamp = scene ? scene->LookupStamp() : 0;
+    if (rankSources_.size() <= slot) rankSources_.resize(slot + 1);
+    RankSource& source = rankSources_[slot];
+    if (!scene || !source.known || source.scene != scene || source.stamp != stamp ||
+        source.tag != tag) {
+        source = {true, scene, stamp, tag, StatisticsTagged(tag)};
+    }
+    if (!source.stats) return false;
+    rank = source.stats->rank;
+    return true;
+}
 
 namespace {
 // The keys are read every frame and most are too long to be built without allocating; each
@@ -147,7 +162,8 @@ void Standings::Update() {
 
     PlayerName = PlayerPrefs::GetString("PlayerName");
     if (std::string* n = At(RacerNames, player)) *n = PlayerName;
-    if (int* r = At(RacerRanks, player)) RankOfTagged("Player", *r);
+    static const std::string kPlayerTag = "Player";
+    if (int* r = At(RacerRanks, player)) RankOfTagged(0, kPlayerTag, *r);
     TeamName = PlayerPrefs::GetString("TeamName");
     if (std::string* n = At(TeamNames, playerTeam)) *n = TeamName;
     const int nation = PlayerPrefs::GetInt("Nation");
@@ -162,7 +178,7 @@ void Standings::Update() {
     ShowDrivers(racers, RacerNames, RacerFlags, PlayerStandTempTable, PlayerStandingsTable);
 
     for (int n = 1; n < racers; ++n) {
-        if (int* r = At(RacerRanks, n - 1)) RankOfTagged(OpponentTag(n), *r);
+        if (int* r = At(RacerRanks, n - 1)) RankOfTagged(n, OpponentTag(n), *r);
     }
 
     ShowTeams(teams, TeamNames, SponsorLogos, TeamStandTempTable, TeamStandingsTable);

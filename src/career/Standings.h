@@ -2,6 +2,7 @@
 // The championship in a track scene: the racers' names (which also name the race's computer
 // cars, "opponent" + N being entry N - 1), their race positions, the award of a race's points,
 // the team totals, and the driver and team tables of the post-race panels.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@
 #include "platform/ui/Text.h"
 
 namespace paddock {
+
+class Scene;
+class Statistics;
 
 class Standings : public Component {
   public:
@@ -116,6 +120,18 @@ class Standings : public Component {
 
   private:
     static const std::string& OpponentTag(int n);  ///< "opponent" + N, racer N's tag
+    /// The rank of the active car tagged `tag`; false, `rank` untouched, without one. `slot`
+    /// keeps the car found for the next frame (0 for the player, N for opponent N).
+    bool RankOfTagged(size_t slot, const std::string& tag, int& rank);
+
+    struct RankSource {
+        bool known = false;
+        const Scene* scene = nullptr;
+        uint64_t stamp = 0;
+        std::string tag;
+        const Statistics* stats = nullptr;
+    };
+    std::vector<RankSource> rankSources_;
 
     std::string PlayerName;
     std::string TeamName;
