@@ -59,11 +59,10 @@ void OpponentControl::FixedUpdate() {
     if (RaceManager::instance && GetComponent<Statistics>()) Navigate();
 }
 
-bool OpponentControl::CountedHit(float angle, float length, float& distance) const {
-    Transform* t = transform();
-    Vector3 origin = t->position();
-    origin.y += rayHeight;
-    Vector3 direction = Quaternion::AngleAxis(angle, t->up()) * t->forward();
+bool OpponentControl::CountedHit(const SensorPose& pose, float angle, float length,
+                                 float& distance) const {
+    Vector3 direction = Quaternion::AngleAxis(angle, pose.up) * pose.forward;
+    const Vector3 origin = pose.origin;
     RaycastHit hit;
     if (!Physics::Raycast(origin, direction, hit, length, Physics::DefaultRaycastLayers)) {
         return false;
@@ -78,14 +77,20 @@ bool OpponentControl::CountedHit(float angle, float length, float& distance) con
 void OpponentControl::Sensors() {
     avoidanceSteer = 0;
     float d = 0;
+    // The car does not move while its sensors look around.
+    SensorPose pose;
+    {
+        Transform* t = transform();
+        pose.origin = t->position();
+        pose.origin.y += rayHeight;
+        pose.up = t->up();
+        pose.forward = t->forward();
+    }
 
     // Straight ahead: brake. A miss clears it; a hit on a pass-through car leaves it as it was.
     {
-        Transform* t = transform();
-        Vector3 origin = t->position();
-        origin.y += rayHeight;
         RaycastHit hit;
-        if (Physics::Raycast(origin, t->forward(), hit, forward_rayDistance,
+        if (Physics::Raycast(pose.origin, pose.forward, hit, forward_rayDistance,
                              Physics::DefaultRaycastLayers)) {
             Collider* collider = hit.collider.get();
             if (!collider || collider->gameObject()->layer != ignoreCollisionLayer) {
@@ -98,29 +103,29 @@ void OpponentControl::Sensors() {
 
     // The nearer the obstacle, the less the factor: a hit close by barely turns the car, one at
     // the far end of the ray turns it fully. Each ray starts from what the previous one left.
-    if (CountedHit(30, wideAngle_rayDistance, d)) {
+    if (CountedHit(pose, 30, wideAngle_rayDistance, d)) {
         avoidanceSteer =
             Mathf::Lerp(avoidanceSteer, -avoidanceSensitivity, d / wideAngle_rayDistance);
     }
-    if (CountedHit(-30, wideAngle_rayDistance, d)) {
+    if (CountedHit(pose, -30, wideAngle_rayDistance, d)) {
         avoidanceSteer =
             Mathf::Lerp(avoidanceSteer, avoidanceSensitivity, d / wideAngle_rayDistance);
     }
     // The short-angle rays are normalised by the forward ray's length, not their own.
     const float halfSensitivity = 0.5f * avoidanceSensitivity;
     for (float angle : {15.0f, 7.0f}) {
-        if (CountedHit(angle, shortAngle_rayDistance, d)) {
+        if (CountedHit(pose, angle, shortAngle_rayDistance, d)) {
             avoidanceSteer = Mathf::Lerp(avoidanceSteer, -halfSensitivity, d / forward_rayDistance);
         }
-        if (CountedHit(-angle, shortAngle_rayDistance, d)) {
+        if (CountedHit(pose, -angle, shortAngle_rayDistance, d)) {
             avoidanceSteer = Mathf::Lerp(avoidanceSteer, halfSensitivity, d / forward_rayDistance);
         }
     }
-    if (CountedHit(90, sideways_rayDistance, d)) {
+    if (CountedHit(pose, 90, sideways_rayDistance, d)) {
         avoidanceSteer =
             Mathf::Lerp(avoidanceSteer, -avoidanceSensitivity, d / sideways_rayDistance);
     }
-    if (CountedHit(-90, sideways_rayDistance, d)) {
+    if (CountedHit(pose, -90, sideways_rayDistance, d)) {
         avoidanceSteer =
             Mathf::Lerp(avoidanceSteer, avoidanceSensitivity, d / sideways_rayDistance);
     }

@@ -63,8 +63,13 @@ class OpponentControl : public Component {
     void FeedInput(float motor, float brake, float steer);
 
   private:
+    /// Where the car stands while its sensors look around, read once for all the rays.
+    struct SensorPose {
+        Vector3 origin;  ///< the rays' start: the car's position raised by rayHeight
+        Vector3 up, forward;
+    };
     /// A ray at `angle` degrees right of the car's nose; the hit distance when it counts.
-    bool CountedHit(float angle, float length, float& distance) const;
+    bool CountedHit(const SensorPose& pose, float angle, float length, float& distance) const;
 
     Car_Controller* car_controller = nullptr;
     Ref<Rigidbody> rigid;
