@@ -5,6 +5,8 @@
 //
 // Forces collect here during FixedUpdate and the backend applies them in the next step, so
 // without a backend every value stays as it was set.
+#include <cstdint>
+
 #include "platform/Component.h"
 #include "platform/Quaternion.h"
 #include "platform/TypeRegistry.h"
@@ -97,6 +99,12 @@ class Rigidbody : public Component {
     Vector3 centerOfMass_;
     Vector3 inertia_{1, 1, 1};
     Sim sim_;
+    // The world centre of mass is asked for by every wheel force of a step while the body
+    // stays put: kept until the transform's world pose or the local centre changes.
+    mutable Vector3 worldCenter_;
+    mutable Vector3 worldCenterFrom_;  // centerOfMass_ it was worked out from
+    mutable uint32_t worldCenterVersion_ = 0;
+    mutable bool worldCenterKnown_ = false;
 };
 
 }  // namespace paddock
