@@ -219,7 +219,11 @@ void Car_Controller::FixedUpdate() {
     WheelAllignment();
     ApplyDownforce();
     StabilizerBars();
-    if (PlayerPrefs::GetInt("OFFROAD") == 1 && CompareTag("Player") && currentSpeed > kCrawlSpeed) {
+    // The tag first: only the player's car asks the profile, every step.
+    static const std::string kPlayerTag = "Player";
+    static const std::string kOffRoadKey = "OFFROAD";
+    if (CompareTag(kPlayerTag) && PlayerPrefs::GetInt(kOffRoadKey) == 1 &&
+        currentSpeed > kCrawlSpeed) {
         rigid->AddForce(-transform()->forward() * kOffRoadDrag);
     }
 }
