@@ -32,6 +32,14 @@ void WaypointCircuit::CachePositionsAndDistances() {
             accumulateDistance += (pa - b->position()).magnitude();
         }
     }
+    // A gap or a point at infinity breaks the order the segment shortcut relies on.
+    distancesGrow_ = true;
+    for (size_t k = 0; k < distances.size(); ++k) {
+        if (!std::isfinite(distances[k]) || (k > 0 && distances[k] < distances[k - 1])) {
+            distancesGrow_ = false;
+        }
+    }
+    lastSegment_ = -1;
 }
 
 Vector3 WaypointCircuit::GetRoutePosition(float dist) {
@@ -46,10 +54,17 @@ Vector3 WaypointCircuit::GetRoutePosition(float dist) {
     float d = length_ > 0 ? Mathf::Repeat(dist, length_) : 0.0f;
 
     // The first waypoint at or past `d`: the distances only grow, so a binary search finds it.
-    const int j = static_cast<int>(
-        std::partition_point(distances.begin(), distances.begin() + n,
-                             [d](float at) { return at < d; }) -
-        distances.begin());
+    // Queries come in pairs a step apart and cars move little per frame, so the last answer
+    // is tried first; it is the one the search would give when the two neighbours bracket `d`.
+    int j = lastSegment_;
+    const bool lastStands = distancesGrow_ && j >= 0 && j <= n &&
+                            (j == 0 || distances[j - 1] < d) && (j == n || !(distances[j] < d));
+    if (!lastStands) {
+        j = static_cast<int>(std::partition_point(distances.begin(), distances.begin() + n,
+                                                  [d](float at) { return at < d; }) -
+                             distances.begin());
+        lastSegment_ = j;
+    }
 
     p1n = (j - 1 + n) % n;
     p2n = j;

@@ -63,6 +63,8 @@ class WaypointCircuit : public Component {
     std::vector<float> distances;  // numPoints + 1, the last is the loop's length
     // Scratch of the latest query: queries are not re-entrant (main thread only).
     int p0n = 0, p1n = 0, p2n = 0, p3n = 0;
+    int lastSegment_ = -1;        // the latest search's answer, -1 before the first
+    bool distancesGrow_ = false;  // finite and never falling: the list is ordered
     float i = 0;
     Vector3 P0, P1, P2, P3;
 };

@@ -63,6 +63,22 @@ TEST_F(CircuitFixture, PositionsOnTheSquareIncludingWrapAround) {
     EXPECT_FLOAT_EQ(c->Length(), 40);
 }
 
+TEST_F(CircuitFixture, AQueryAnswersTheSameWhateverWasAskedBefore) {
+    // Uneven spacing and a repeated waypoint (a segment of zero length); the distances hit
+    // waypoints exactly, step across them both ways, wrap, and jump far.
+    const std::vector<Vector3> points = {{0, 0, 0}, {3, 0, 0}, {3, 0, 0}, {20, 0, 5}, {0, 0, 12}};
+    WaypointCircuit* shared = MakeCircuit(points);
+    const float dists[] = {0, 0.1f, 3, 2.9f, 3.1f, 3, 20.7f, 60, -1, 50.2f, 1e6f, 5, 4.9f, 0};
+    for (float d : dists) {
+        WaypointCircuit* fresh = MakeCircuit(points);
+        const Vector3 expected = fresh->GetRoutePosition(d);
+        const Vector3 got = shared->GetRoutePosition(d);
+        EXPECT_EQ(got.x, expected.x) << "dist " << d;
+        EXPECT_EQ(got.y, expected.y) << "dist " << d;
+        EXPECT_EQ(got.z, expected.z) << "dist " << d;
+    }
+}
+
 TEST_F(CircuitFixture, DirectionIsAUnitVectorAlongTheCurve) {
     WaypointCircuit* c = Square();
     WaypointCircuit::RoutePoint p = c->GetRoutePoint(0);
