@@ -1,6 +1,8 @@
 // The race screen's heads-up display on the built speedway: the lines of each race type, the
 // in-race standings and the results table, the vehicle readouts, the rev counter group and the
 // message line.
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,40 @@ TEST_F(RaceScreen, SpeedTrapLinesAndResultsCarryTheSpeedRecord) {
     Ui().UpdateUI();
     EXPECT_EQ(TextOf(Ui().raceStandings[0].name), leader->name + " [412.5 mph]");
     EXPECT_EQ(TextOf(Ui().raceStandings[1].name), second->name + " [120 mph]");
+}
+
+TEST_F(RaceScreen, StandingsLinesFollowEveryChangeFromFrameToFrame) {
+    Load(4);
+    RankManager& ranking = *RankManager::instance;
+    GameObject* leader = ranking.racerRanks[0].racer.get();
+    Statistics* stats = leader->GetComponent<Statistics>();
+    Text* line = Ui().raceStandings[0].racePanelRank.get();
+    ASSERT_NE(line, nullptr);
+    auto expected = [&] {
+        return std::to_string(stats->rank) + ".  " + leader->name + "   [" +
+               (std::signbit(ranking.racerRanks[0].speedRecord) ? "-" : "") +
+               std::to_string(static_cast<int>(std::fabs(ranking.racerRanks[0].speedRecord))) +
+               " mph]";
+    };
+    Ui().UpdateUI();
+    ASSERT_EQ(line->text, expected());
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"speed sign only", [&] { ranking.racerRanks[0].speedRecord = -0.0f; }},  // from 0
+        {"rank", [&] { stats->rank = 3; }},
+        {"name", [&] { leader->name = "Renamed Racer"; }},
+        {"speed", [&] { ranking.racerRanks[0].speedRecord = 250.0f; }},
+        {"text written elsewhere", [&] { line->text = "stale"; }},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        Ui().UpdateUI();
+        EXPECT_EQ(line->text, expected()) << c.what;
+    }
 }
 
 TEST_F(RaceScreen, ResultsTableShowsTimesKnockOutsAndCarsStillRunning) {
