@@ -52,7 +52,13 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
     float travel = std::max(suspensionDistance, 0.0f);
     float drop = grounded_ ? std::clamp(hitDistance_ - radius, 0.0f, travel) : travel;
     position = SuspensionTop() - up * drop;
-    rotation = rot * Quaternion::AngleAxis(steerAngle, Vector3::up()) *
+    // Rear wheels never steer and front ones often hold their angle: the turn is kept by angle.
+    if (!steerKnown_ || std::memcmp(&steerFrom_, &steerAngle, sizeof steerAngle) != 0) {
+        steerTurn_ = Quaternion::AngleAxis(steerAngle, Vector3::up());
+        steerFrom_ = steerAngle;
+        steerKnown_ = true;
+    }
+    rotation = rot * steerTurn_ *
                Quaternion::AngleAxis(spinAngle_, Vector3::right());
 }
 

@@ -95,6 +95,9 @@ class WheelCollider : public Component {
     mutable Vector3 topCenter_;     // `center` that top_ was worked out from
     mutable uint32_t topVersion_ = 0;  // the transform's world version then
     mutable bool topKnown_ = false;
+    mutable Quaternion steerTurn_;  // about the wheel's own up axis, for steerFrom_
+    mutable float steerFrom_ = 0;
+    mutable bool steerKnown_ = false;
 };
 
 }  // namespace paddock
