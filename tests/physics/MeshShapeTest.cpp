@@ -107,8 +107,7 @@ TEST(MeshShapeTest, InPlaceShapeGivesTheCopysTrianglesInTheSameOrderAndKeepsItsM
         // The shape outlives everyone else's hold on the mesh.
         mesh.reset();
         for (size_t b = 0; b < before.size(); ++b) {
-            EXPECT_TRUE(SameBits(Overlapping(*inPlace.shape, boxes[b][0], boxes[b][1]),
-                                 before[b]));
+            EXPECT_TRUE(SameBits(Overlapping(*inPlace.shape, boxes[b][0], boxes[b][1]), before[b]));
         }
     }
 }

@@ -1,5 +1,3 @@
-#include "platform/render/SplatMap.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -8,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/render/SplatMap.h"
 #include "platform/render/TerrainData.h"
 
 namespace paddock::test {
@@ -66,8 +65,7 @@ TEST(SplatMapTest, TerrainFileKeepsEveryBlendAndShortListsKeepLaterLayers) {
     t->SetHeightmapResolution(3);
     t->SetAlphamapResolution(40, 30, 3);
     for (int y = 0; y < 30; ++y) {
-        for (int x = 0; x < 40; ++x)
-            t->SetAlphamaps(x, y, 1, 1, {x / 40.0f, y / 30.0f, 0.25f});
+        for (int x = 0; x < 40; ++x) t->SetAlphamaps(x, y, 1, 1, {x / 40.0f, y / 30.0f, 0.25f});
     }
     t->SetAlphamaps(5, 6, 2, 1, {0.0f, 0.5f, 0.75f, 0.125f});  // second cell: first two only
     std::string pattern =

@@ -22,9 +22,9 @@ void SplatMap::Reset(int width, int height, int layers) {
     lookup_.clear();
     table_.assign(layers_, 0.0f);
     table_[0] = 1.0f;
-    lookup_.emplace(std::string(reinterpret_cast<const char*>(table_.data()),
-                                table_.size() * sizeof(float)),
-                    0);
+    lookup_.emplace(
+        std::string(reinterpret_cast<const char*>(table_.data()), table_.size() * sizeof(float)),
+        0);
     last_ = 0;
     narrow_.assign(static_cast<size_t>(width_) * height_, 0);
 }

@@ -38,10 +38,10 @@ class SplatMap {
 
     int width_ = 0, height_ = 0, layers_ = 0;
     Storage storage_ = Storage::Narrow;
-    std::vector<uint8_t> narrow_;   // index per cell while the table has at most 256 sets
-    std::vector<uint16_t> wide_;    // index per cell while it has at most 65536
-    std::vector<float> plain_;      // weights per cell past that
-    std::vector<float> table_;      // `layers_` weights per distinct set
+    std::vector<uint8_t> narrow_;  // index per cell while the table has at most 256 sets
+    std::vector<uint16_t> wide_;   // index per cell while it has at most 65536
+    std::vector<float> plain_;     // weights per cell past that
+    std::vector<float> table_;     // `layers_` weights per distinct set
     // Finds a set's index from its bytes; the last set found is tried first, as neighbouring
     // cells mostly hold the same blend.
     std::unordered_map<std::string, uint32_t> lookup_;
