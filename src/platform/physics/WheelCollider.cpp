@@ -58,8 +58,7 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
         steerFrom_ = steerAngle;
         steerKnown_ = true;
     }
-    rotation = rot * steerTurn_ *
-               Quaternion::AngleAxis(spinAngle_, Vector3::right());
+    rotation = rot * steerTurn_ * Quaternion::AngleAxis(spinAngle_, Vector3::right());
 }
 
 Vector3 WheelCollider::SuspensionTop() const {
@@ -226,9 +225,7 @@ void WheelCollider::DistributeSprungMass(const Rigidbody& body,
     Transform* bt = body.transform();
     Vector3 com = body.centerOfMass();
     for (size_t i = 0; i < n; ++i) {
-        Vector3 local =
-            bt->InverseTransformPoint(wheels[i]->SuspensionTop()) -
-            com;
+        Vector3 local = bt->InverseTransformPoint(wheels[i]->SuspensionTop()) - com;
         xs[i] = local.x;
         zs[i] = local.z;
     }

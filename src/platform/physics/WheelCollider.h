@@ -92,7 +92,7 @@ class WheelCollider : public Component {
     float hitDistance_ = 0;  // from the suspension top to the contact (m)
     float sprungMass_ = 0;
     mutable Vector3 top_;
-    mutable Vector3 topCenter_;     // `center` that top_ was worked out from
+    mutable Vector3 topCenter_;        // `center` that top_ was worked out from
     mutable uint32_t topVersion_ = 0;  // the transform's world version then
     mutable bool topKnown_ = false;
     mutable Quaternion steerTurn_;  // about the wheel's own up axis, for steerFrom_
