@@ -17,11 +17,16 @@ float Wrap360(float a) {
 }
 }  // namespace
 
-Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
-    Vector3 n = axis.normalized();
+// Out of line on purpose: a constant angle must go through the same sine and cosine as a
+// variable one, not be folded by the compiler with a different rounding.
+Quaternion::HalfAngle::HalfAngle(float deg) {
     float h = deg * kDeg2Rad * 0.5f;
-    float s = std::sin(h);
-    return {n.x * s, n.y * s, n.z * s, std::cos(h)};
+    s = std::sin(h);
+    c = std::cos(h);
+}
+
+Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
+    return AngleAxis(HalfAngle(deg), axis.normalized());
 }
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {

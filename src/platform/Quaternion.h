@@ -15,6 +15,17 @@ struct Quaternion {
     static Quaternion Euler(float xDeg, float yDeg, float zDeg);
     static Quaternion Euler(Vector3 deg) { return Euler(deg.x, deg.y, deg.z); }
     static Quaternion AngleAxis(float deg, Vector3 axis);
+    /// The sine and cosine of half an angle in degrees: the trigonometry of AngleAxis, worked
+    /// out once for an angle that a caller turns by again and again.
+    struct HalfAngle {
+        float s, c;
+        explicit HalfAngle(float deg);
+    };
+    /// AngleAxis by a half angle worked out before, about `unitAxis` already normalized
+    /// (AngleAxis normalizes its axis; pass axis.normalized() for the same rotation).
+    static Quaternion AngleAxis(HalfAngle half, Vector3 unitAxis) {
+        return {unitAxis.x * half.s, unitAxis.y * half.s, unitAxis.z * half.s, half.c};
+    }
     /// Rotation whose forward (+z) is `forward` and whose up is as close to `up` as possible.
     static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::up());
     static Quaternion FromToRotation(Vector3 from, Vector3 to);

@@ -398,10 +398,12 @@ float Car_Controller::CalculateDrag() {
 
 void Car_Controller::Slipstream() {
     Vector3 origin = transform()->position() + Vector3::up() * slipstreamRayHeight;
-    Vector3 up = transform()->up();
+    Vector3 axis = transform()->up().normalized();
     Vector3 forward = transform()->forward();
-    for (float angle : {-15.0f, 0.0f, 15.0f}) {
-        Vector3 direction = Quaternion::AngleAxis(angle, up) * forward;
+    static const Quaternion::HalfAngle kTurns[] = {
+        Quaternion::HalfAngle(-15), Quaternion::HalfAngle(0), Quaternion::HalfAngle(15)};
+    for (const Quaternion::HalfAngle& turn : kTurns) {
+        Vector3 direction = Quaternion::AngleAxis(turn, axis) * forward;
         RaycastHit hit;
         if (!Physics::Raycast(origin, direction, hit, slipstreamRayLength,
                               Physics::DefaultRaycastLayers)) {

@@ -20,6 +20,14 @@
 
 namespace paddock {
 
+namespace {
+// The sensors' fixed angles (degrees right of the nose), their trigonometry done once.
+const Quaternion::HalfAngle kRight30(30), kLeft30(-30);
+const Quaternion::HalfAngle kRight15(15), kLeft15(-15);
+const Quaternion::HalfAngle kRight7(7), kLeft7(-7);
+const Quaternion::HalfAngle kRight90(90), kLeft90(-90);
+}  // namespace
+
 void OpponentControl::Reflect(TypeBuilder<OpponentControl>& t) {
     t.Field("accelerationSensitivity", &OpponentControl::accelerationSensitivity)
         .Field("brakeSensitivity", &OpponentControl::brakeSensitivity)
@@ -59,9 +67,9 @@ void OpponentControl::FixedUpdate() {
     if (RaceManager::instance && GetComponent<Statistics>()) Navigate();
 }
 
-bool OpponentControl::CountedHit(const SensorPose& pose, float angle, float length,
-                                 float& distance) const {
-    Vector3 direction = Quaternion::AngleAxis(angle, pose.up) * pose.forward;
+bool OpponentControl::CountedHit(const SensorPose& pose, const Quaternion::HalfAngle& turn,
+                                 float length, float& distance) const {
+    Vector3 direction = Quaternion::AngleAxis(turn, pose.axis) * pose.forward;
     const Vector3 origin = pose.origin;
     RaycastHit hit;
     if (!Physics::Raycast(origin, direction, hit, length, Physics::DefaultRaycastLayers)) {
@@ -85,6 +93,7 @@ void OpponentControl::Sensors() {
         pose.origin.y += rayHeight;
         pose.up = t->up();
         pose.forward = t->forward();
+        pose.axis = pose.up.normalized();
     }
 
     // Straight ahead: brake. A miss clears it; a hit on a pass-through car leaves it as it was.
@@ -103,29 +112,33 @@ void OpponentControl::Sensors() {
 
     // The nearer the obstacle, the less the factor: a hit close by barely turns the car, one at
     // the far end of the ray turns it fully. Each ray starts from what the previous one left.
-    if (CountedHit(pose, 30, wideAngle_rayDistance, d)) {
+    if (CountedHit(pose, kRight30, wideAngle_rayDistance, d)) {
         avoidanceSteer =
             Mathf::Lerp(avoidanceSteer, -avoidanceSensitivity, d / wideAngle_rayDistance);
     }
-    if (CountedHit(pose, -30, wideAngle_rayDistance, d)) {
+    if (CountedHit(pose, kLeft30, wideAngle_rayDistance, d)) {
         avoidanceSteer =
             Mathf::Lerp(avoidanceSteer, avoidanceSensitivity, d / wideAngle_rayDistance);
     }
     // The short-angle rays are normalised by the forward ray's length, not their own.
     const float halfSensitivity = 0.5f * avoidanceSensitivity;
-    for (float angle : {15.0f, 7.0f}) {
-        if (CountedHit(pose, angle, shortAngle_rayDistance, d)) {
+    struct Pair {
+        const Quaternion::HalfAngle& right;
+        const Quaternion::HalfAngle& left;
+    };
+    for (const Pair& pair : {Pair{kRight15, kLeft15}, Pair{kRight7, kLeft7}}) {
+        if (CountedHit(pose, pair.right, shortAngle_rayDistance, d)) {
             avoidanceSteer = Mathf::Lerp(avoidanceSteer, -halfSensitivity, d / forward_rayDistance);
         }
-        if (CountedHit(pose, -angle, shortAngle_rayDistance, d)) {
+        if (CountedHit(pose, pair.left, shortAngle_rayDistance, d)) {
             avoidanceSteer = Mathf::Lerp(avoidanceSteer, halfSensitivity, d / forward_rayDistance);
         }
     }
-    if (CountedHit(pose, 90, sideways_rayDistance, d)) {
+    if (CountedHit(pose, kRight90, sideways_rayDistance, d)) {
         avoidanceSteer =
             Mathf::Lerp(avoidanceSteer, -avoidanceSensitivity, d / sideways_rayDistance);
     }
-    if (CountedHit(pose, -90, sideways_rayDistance, d)) {
+    if (CountedHit(pose, kLeft90, sideways_rayDistance, d)) {
         avoidanceSteer =
             Mathf::Lerp(avoidanceSteer, avoidanceSensitivity, d / sideways_rayDistance);
     }

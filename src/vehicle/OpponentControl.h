@@ -4,6 +4,7 @@
 // not drive in single file, feels its way with nine rays and asks the race manager for a
 // respawn when the car has been stuck for a while. Writes the same inputs a player would.
 #include "platform/Component.h"
+#include "platform/Quaternion.h"
 #include "platform/Ref.h"
 #include "platform/TypeRegistry.h"
 #include "platform/Vector3.h"
@@ -67,9 +68,11 @@ class OpponentControl : public Component {
     struct SensorPose {
         Vector3 origin;  ///< the rays' start: the car's position raised by rayHeight
         Vector3 up, forward;
+        Vector3 axis;  ///< up normalized: what every turned ray rotates about
     };
-    /// A ray at `angle` degrees right of the car's nose; the hit distance when it counts.
-    bool CountedHit(const SensorPose& pose, float angle, float length, float& distance) const;
+    /// A ray turned by `turn` right of the car's nose; the hit distance when it counts.
+    bool CountedHit(const SensorPose& pose, const Quaternion::HalfAngle& turn, float length,
+                    float& distance) const;
 
     Car_Controller* car_controller = nullptr;
     Ref<Rigidbody> rigid;

@@ -1,6 +1,10 @@
 // Maths with the conventions the game relies on.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
+
 #include "platform/Mathf.h"
 #include "platform/Quaternion.h"
 #include "platform/Random.h"
@@ -9,7 +13,10 @@ namespace paddock {
 namespace {
 
 TEST(Mathf, RoundToIntSendsHalvesToTheEvenNeighbour) {
-    struct Case { float in; int out; };
+    struct Case {
+        float in;
+        int out;
+    };
     for (Case c : {Case{0.5f, 0}, Case{1.5f, 2}, Case{2.5f, 2}, Case{-0.5f, 0}, Case{-1.5f, -2},
                    Case{2.4f, 2}, Case{2.6f, 3}}) {
         EXPECT_EQ(Mathf::RoundToInt(c.in), c.out) << c.in;
@@ -36,6 +43,32 @@ TEST(Quaternion, EulerRoundTripsAndFollowsTheLeftHandedConvention) {
     }
     Quaternion look = Quaternion::LookRotation({1, 0, 1});
     EXPECT_NEAR(look.eulerAngles().y, 45, 1e-3);
+}
+
+TEST(Quaternion, AHalfAngleWorkedOutAheadTurnsToTheSameBitsAsAngleAxis) {
+    // The sensors' constant angles among others: a constant must not round differently from
+    // the same angle arriving at run time.
+    volatile float fromOutside = 0;
+    auto bits = [](Vector3 v) {
+        return std::array<uint32_t, 3>{std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y),
+                                       std::bit_cast<uint32_t>(v.z)};
+    };
+    const Vector3 forward = Vector3{0.03f, -0.01f, 0.9995f};
+    for (Vector3 axis : {Vector3::up(), Vector3{0.01f, 0.999f, -0.02f}, Vector3{0, 3, 0},
+                         Vector3{0.3f, -2, 0.7f}}) {
+        const Quaternion::HalfAngle kTurns[] = {
+            Quaternion::HalfAngle(30),  Quaternion::HalfAngle(-30), Quaternion::HalfAngle(15),
+            Quaternion::HalfAngle(-15), Quaternion::HalfAngle(7),   Quaternion::HalfAngle(-7),
+            Quaternion::HalfAngle(90),  Quaternion::HalfAngle(-90), Quaternion::HalfAngle(0)};
+        const float kAngles[] = {30, -30, 15, -15, 7, -7, 90, -90, 0};
+        for (int k = 0; k < 9; ++k) {
+            fromOutside = kAngles[k];
+            const Quaternion slow = Quaternion::AngleAxis(fromOutside, axis);
+            const Quaternion fast = Quaternion::AngleAxis(kTurns[k], axis.normalized());
+            EXPECT_EQ(bits(slow * forward), bits(fast * forward)) << kAngles[k];
+            EXPECT_EQ(std::bit_cast<uint32_t>(slow.w), std::bit_cast<uint32_t>(fast.w));
+        }
+    }
 }
 
 TEST(PerlinNoise, IsSmoothDeterministicAndAboutZeroToOne) {
