@@ -26,7 +26,7 @@ class Component : public Object {
     ~Component() override = default;
 
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    inline Transform* transform() const;  // in GameObject.h: it needs the object's layout
     const std::string& name() const;
     const std::string& tag() const;
     bool CompareTag(const std::string& tag) const;
@@ -119,3 +119,6 @@ class Component : public Object {
 };
 
 }  // namespace paddock
+
+// For the inline accessors above that reach into the object.
+#include "platform/GameObject.h"

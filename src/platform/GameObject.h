@@ -14,9 +14,11 @@
 namespace paddock {
 
 class Scene;
+template <class T>
+class ComponentCast;  // may be on its way in, when it was the first header of the chain
 
 class GameObject : public Object {
-public:
+  public:
     /// A new empty object at the root of the active scene.
     static GameObject* Create(const std::string& name);
     ~GameObject() override;
@@ -98,7 +100,7 @@ public:
     static GameObject* FindGameObjectWithTag(const std::string& tag) { return FindWithTag(tag); }
     static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
 
-private:
+  private:
     friend class Scene;
     friend class Transform;
     friend class Object;
@@ -127,10 +129,17 @@ private:
     size_t sceneIndex_ = 0;  // slot in the owning scene's object list
 };
 
+inline Transform* Component::transform() const {
+    return gameObject_->transform();
+}
 template <class T>
-T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
 template <class T>
-std::vector<T*> Component::GetComponents() const { return gameObject_->GetComponents<T>(); }
+std::vector<T*> Component::GetComponents() const {
+    return gameObject_->GetComponents<T>();
+}
 template <class T>
 T* Component::GetComponentInChildren(bool includeInactive) const {
     return gameObject_->GetComponentInChildren<T>(includeInactive);
@@ -140,6 +149,8 @@ std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
     return gameObject_->GetComponentsInChildren<T>(includeInactive);
 }
 template <class T>
-T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
+T* Component::GetComponentInParent() const {
+    return gameObject_->GetComponentInParent<T>();
+}
 
 }  // namespace paddock

@@ -322,18 +322,23 @@ void Scene::DestroyObjectNow(GameObject* root) {
             routines_.StopAll(c.get());
         }
     }
-    // Unhook the components from the frame lists.
+    // Unhook the components from the frame lists, in one pass over each list rather than one
+    // per component (a scene unload goes through every component of the scene).
+    std::vector<Component*> gone;
     for (GameObject* go : tree) {
-        for (auto& c : go->components_) {
-            Component* raw = c.get();
-            for (Component*& slot : components_) {
-                if (slot == raw) slot = nullptr;
-            }
-            phaseListsDirty_ = true;
-            pendingStarts_.erase(std::remove(pendingStarts_.begin(), pendingStarts_.end(), raw),
-                                 pendingStarts_.end());
-            --liveComponents_;
+        for (auto& c : go->components_) gone.push_back(c.get());
+    }
+    if (!gone.empty()) {
+        std::sort(gone.begin(), gone.end());
+        auto isGone = [&](Component* c) {
+            return c && std::binary_search(gone.begin(), gone.end(), c);
+        };
+        for (Component*& slot : components_) {
+            if (isGone(slot)) slot = nullptr;
         }
+        std::erase_if(pendingStarts_, isGone);
+        phaseListsDirty_ = true;
+        liveComponents_ -= gone.size();
     }
     Transform* t = root->transform_.get();
     if (t->parent_) {

@@ -7,7 +7,9 @@
 
 namespace paddock {
 
-const std::string& Transform::name() const { return gameObject_->name; }
+const std::string& Transform::name() const {
+    return gameObject_->name;
+}
 
 void Transform::SetLocalPosition(Vector3 p) {
     localPosition_ = p;
@@ -34,32 +36,24 @@ void Transform::WorldChanged() {
 
 // Worked out exactly as before the caching (through the ancestors' local poses), so that a
 // cached value and a fresh one are the same bits.
-Vector3 Transform::position() const {
-    if (!positionKnown_) {
-        worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-        positionKnown_ = true;
-    }
+Vector3 Transform::WorkOutPosition() const {
+    worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    positionKnown_ = true;
     return worldPosition_;
 }
-Quaternion Transform::rotation() const {
-    if (!rotationKnown_) {
-        worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-        rotationKnown_ = true;
-    }
+Quaternion Transform::WorkOutRotation() const {
+    worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    rotationKnown_ = true;
     return worldRotation_;
 }
-Vector3 Transform::eulerAngles() const {
-    if (!eulerKnown_) {
-        worldEuler_ = rotation().eulerAngles();
-        eulerKnown_ = true;
-    }
+Vector3 Transform::WorkOutEulerAngles() const {
+    worldEuler_ = rotation().eulerAngles();
+    eulerKnown_ = true;
     return worldEuler_;
 }
-Vector3 Transform::lossyScale() const {
-    if (!scaleKnown_) {
-        worldScale_ = parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
-        scaleKnown_ = true;
-    }
+Vector3 Transform::WorkOutScale() const {
+    worldScale_ = parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+    scaleKnown_ = true;
     return worldScale_;
 }
 

@@ -10,7 +10,7 @@
 namespace paddock {
 
 class Transform : public Object {
-public:
+  public:
     explicit Transform(GameObject* owner) : gameObject_(owner) {}
 
     GameObject* gameObject() const { return gameObject_; }
@@ -26,11 +26,11 @@ public:
     void SetLocalScale(Vector3 s);
     void SetLocalEulerAngles(Vector3 deg) { SetLocalRotation(Quaternion::Euler(deg)); }
 
-    // World pose.
-    Vector3 position() const;
-    Quaternion rotation() const;
-    Vector3 eulerAngles() const;
-    Vector3 lossyScale() const;
+    // World pose; kept once worked out (see WorldChanged), so the common case stays inline.
+    Vector3 position() const { return positionKnown_ ? worldPosition_ : WorkOutPosition(); }
+    Quaternion rotation() const { return rotationKnown_ ? worldRotation_ : WorkOutRotation(); }
+    Vector3 eulerAngles() const { return eulerKnown_ ? worldEuler_ : WorkOutEulerAngles(); }
+    Vector3 lossyScale() const { return scaleKnown_ ? worldScale_ : WorkOutScale(); }
     void SetPosition(Vector3 p);
     void SetRotation(Quaternion q);
     void SetEulerAngles(Vector3 deg) { SetRotation(Quaternion::Euler(deg)); }
@@ -80,10 +80,14 @@ public:
     /// or parent, or of any ancestor's.
     uint32_t worldVersion() const { return worldVersion_; }
 
-private:
+  private:
     // The world pose is asked for far more often than it changes (every ray, every collider
     // check); it is kept until this transform or an ancestor moves or is re-parented.
     void WorldChanged();
+    Vector3 WorkOutPosition() const;
+    Quaternion WorkOutRotation() const;
+    Vector3 WorkOutEulerAngles() const;
+    Vector3 WorkOutScale() const;
     friend class GameObject;
     friend class Scene;
 

@@ -16,7 +16,7 @@ namespace paddock::test {
 namespace {
 
 class ObjectModel : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Journal().clear(); }
     EngineOptions Options() {
         EngineOptions o;
@@ -36,8 +36,8 @@ TEST_F(ObjectModel, LoadRunsAwakeAndOnEnableInHierarchyOrderThenStartBeforeFirst
     Engine engine(Options());
     ASSERT_TRUE(engine.LoadSceneNow("Basic"));
     // Inactive "Hidden" gets nothing; C's template reference gets no callbacks either.
-    EXPECT_EQ(Take(), (Lines{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "C.Awake",
-                             "C.OnEnable"}));
+    EXPECT_EQ(Take(),
+              (Lines{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "C.Awake", "C.OnEnable"}));
     engine.RunFrames(1);
     EXPECT_EQ(Take(), (Lines{"A.Start", "B.Start", "C.Start", "A.Update", "B.Update", "C.Update"}));
     engine.RunFrames(1);
@@ -143,6 +143,31 @@ TEST_F(ObjectModel, DelayedDestroyWaitsGameSecondsAndComponentDestroyLeavesTheOb
     EXPECT_FALSE(kp);
     EXPECT_NE(GameObject::Find("Keep"), nullptr);
     EXPECT_EQ(keep->GetComponent<Probe>(), nullptr);
+}
+
+TEST_F(ObjectModel, DestroyingATreeUnhooksAllOfItsComponentsAndNoOthers) {
+    Engine engine(Options());
+    Scene& scene = engine.NewScene("Empty");
+    auto make = [](const std::string& label, Transform* parent) {
+        GameObject* go = GameObject::Create(label);
+        if (parent) go->transform()->SetParent(parent);
+        go->AddComponent<Probe>()->label = label;
+        return go;
+    };
+    make("A", nullptr);
+    GameObject* b = make("B", nullptr);
+    GameObject* c = make("C", b->transform());
+    make("D", nullptr);
+    c->AddComponent<Probe>()->label = "C2";
+    engine.RunFrames(1);
+    // One that has not had its Start yet goes too, before its Start.
+    b->AddComponent<Probe>()->label = "B2";
+    EXPECT_EQ(scene.componentCount(), 6u);
+    scene.DestroyImmediate(b);
+    EXPECT_EQ(scene.componentCount(), 2u);
+    Take();
+    engine.RunFrames(1);
+    EXPECT_EQ(Take(), (Lines{"A.Update", "D.Update"}));
 }
 
 TEST_F(ObjectModel, StaticInstanceIsClearedWhenTheSceneChanges) {
