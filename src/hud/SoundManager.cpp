@@ -39,19 +39,25 @@ void SoundManager::SetVolume() {
 }
 
 GameObject* SoundManager::MusicObject() {
-    // A search by name walks the whole scene; its answer stands while the scene's lookup stamp
-    // does, as long as the object found still carries the name.
+    // A search by name walks the whole scene. The objects carrying the name, active or not, are
+    // listed again only when the scene's tree changes; the answer is the first of them that is
+    // active and still carries the name, as a search would find. Lights switching on and off
+    // every step then cost nothing.
     Scene* scene = Scene::active();
-    const uint64_t stamp = scene ? scene->LookupStamp() : 0;
-    GameObject* music = music_.get();
-    if (!scene || scene != musicScene_ || stamp != musicStamp_ ||
-        (music && music->name != kMusicObject)) {
-        music = GameObject::Find(kMusicObject);
-        music_ = music;
+    if (!scene) return nullptr;
+    const uint64_t stamp = scene->TreeStamp();
+    if (scene != musicScene_ || stamp != musicStamp_) {
+        musicCandidates_.clear();
+        for (GameObject* go : scene->AllObjectsInHierarchyOrder()) {
+            if (go->name == kMusicObject) musicCandidates_.push_back(go);
+        }
         musicScene_ = scene;
         musicStamp_ = stamp;
     }
-    return music;
+    for (GameObject* go : musicCandidates_) {
+        if (go->activeInHierarchy() && go->name == kMusicObject) return go;
+    }
+    return nullptr;
 }
 
 AudioSource* SoundManager::Source() {

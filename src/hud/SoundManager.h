@@ -17,7 +17,7 @@
 namespace paddock {
 
 class SoundManager : public Component {
-public:
+  public:
     /// One named sound; several entries may share a name and then all play.
     struct GameSounds {
         std::string soundName;  ///< lookup key, exact and case-sensitive
@@ -53,13 +53,14 @@ public:
     /// Plays `clip` once at `position` from a new "One shot audio" object, gone when it ends.
     void PlayClip(const std::shared_ptr<AudioClip>& clip, Vector3 position, float volume);
 
-private:
+  private:
     AudioSource* Source();
     /// The active object named "Background Music", if any.
     GameObject* MusicObject();
 
     Ref<AudioSource> audioSource_;
-    Ref<GameObject> music_;
+    // The objects named for the music when the tree was last seen, in hierarchy order.
+    std::vector<GameObject*> musicCandidates_;
     const Scene* musicScene_ = nullptr;
     uint64_t musicStamp_ = 0;
 };

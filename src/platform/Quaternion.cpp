@@ -25,15 +25,6 @@ Quaternion::HalfAngle::HalfAngle(float deg) {
     c = std::cos(h);
 }
 
-Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
-    return AngleAxis(HalfAngle(deg), axis.normalized());
-}
-
-Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
-    return AngleAxis(yDeg, Vector3::up()) * AngleAxis(xDeg, Vector3::right()) *
-           AngleAxis(zDeg, Vector3::forward());
-}
-
 Vector3 Quaternion::eulerAngles() const {
     Quaternion q = normalized();
     // Rotation matrix entries of q for the y·x·z decomposition.
@@ -58,12 +49,6 @@ Vector3 Quaternion::eulerAngles() const {
         ez = 0;
     }
     return {Wrap360(ex * kRad2Deg), Wrap360(ey * kRad2Deg), Wrap360(ez * kRad2Deg)};
-}
-
-Quaternion Quaternion::normalized() const {
-    float m = std::sqrt(x * x + y * y + z * z + w * w);
-    if (m < 1e-12f) return identity();
-    return {x / m, y / m, z / m, w / m};
 }
 
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {

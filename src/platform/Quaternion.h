@@ -1,5 +1,7 @@
 #pragma once
 // Unit quaternion rotation. Euler angles are degrees, applied z, then x, then y.
+#include <cmath>
+
 #include "platform/Vector3.h"
 
 namespace paddock {
@@ -12,9 +14,6 @@ struct Quaternion {
 
     static constexpr Quaternion identity() { return {0, 0, 0, 1}; }
 
-    static Quaternion Euler(float xDeg, float yDeg, float zDeg);
-    static Quaternion Euler(Vector3 deg) { return Euler(deg.x, deg.y, deg.z); }
-    static Quaternion AngleAxis(float deg, Vector3 axis);
     /// The sine and cosine of half an angle in degrees: the trigonometry of AngleAxis, worked
     /// out once for an angle that a caller turns by again and again.
     struct HalfAngle {
@@ -26,6 +25,16 @@ struct Quaternion {
     static Quaternion AngleAxis(HalfAngle half, Vector3 unitAxis) {
         return {unitAxis.x * half.s, unitAxis.y * half.s, unitAxis.z * half.s, half.c};
     }
+    /// In the header so that a constant axis is normalized by the compiler (exactly, as at run
+    /// time); the sine and cosine stay out of line.
+    static Quaternion AngleAxis(float deg, Vector3 axis) {
+        return AngleAxis(HalfAngle(deg), axis.normalized());
+    }
+    static Quaternion Euler(float xDeg, float yDeg, float zDeg) {
+        return AngleAxis(yDeg, Vector3::up()) * AngleAxis(xDeg, Vector3::right()) *
+               AngleAxis(zDeg, Vector3::forward());
+    }
+    static Quaternion Euler(Vector3 deg) { return Euler(deg.x, deg.y, deg.z); }
     /// Rotation whose forward (+z) is `forward` and whose up is as close to `up` as possible.
     static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::up());
     static Quaternion FromToRotation(Vector3 from, Vector3 to);
@@ -41,7 +50,11 @@ struct Quaternion {
 
     /// Euler angles in degrees, each in [0, 360).
     Vector3 eulerAngles() const;
-    Quaternion normalized() const;
+    Quaternion normalized() const {
+        float m = std::sqrt(x * x + y * y + z * z + w * w);
+        if (m < 1e-12f) return identity();
+        return {x / m, y / m, z / m, w / m};
+    }
 
     constexpr Quaternion operator*(Quaternion q) const {
         return {w * q.x + x * q.w + y * q.z - z * q.y, w * q.y + y * q.w + z * q.x - x * q.z,

@@ -366,6 +366,12 @@ std::string RaceManager::RaceTypeName(RaceType type) {
 }
 
 std::string RaceManager::FormatTime(float time) {
+    std::string out;
+    FormatTime(time, out);
+    return out;
+}
+
+void RaceManager::FormatTime(float time, std::string& out) {
     // Integer conversions saturate instead of overflowing for absurd clocks.
     auto toInt = [](double v) {
         if (!(v == v)) return 0;
@@ -381,29 +387,29 @@ std::string RaceManager::FormatTime(float time) {
     const int seconds = toInt(std::trunc(time)) % 60;
     const int hundredths = toInt(std::trunc(time * 100.0f)) % 100;
     // Every racer's two clocks are formatted every frame: the usual two digits are written
-    // directly, anything else goes through printf.
-    std::string out;
-    out.reserve(12);
-    auto two = [&out](int v) {
+    // directly into one buffer, anything else goes through printf.
+    char text[80];
+    size_t n = 0;
+    auto two = [&text, &n](int v) {
         if (v >= 0 && v < 100) {
-            out += static_cast<char>('0' + v / 10);
-            out += static_cast<char>('0' + v % 10);
+            text[n++] = static_cast<char>('0' + v / 10);
+            text[n++] = static_cast<char>('0' + v % 10);
             return;
         }
-        char buf[24];
+        int written;
         if (v < 0) {
-            std::snprintf(buf, sizeof buf, "-%02lld", -static_cast<long long>(v));
+            written = std::snprintf(text + n, 24, "-%02lld", -static_cast<long long>(v));
         } else {
-            std::snprintf(buf, sizeof buf, "%02d", v);
+            written = std::snprintf(text + n, 24, "%02d", v);
         }
-        out += buf;
+        n += static_cast<size_t>(written);
     };
     two(minutes);
-    out += ':';
+    text[n++] = ':';
     two(seconds);
-    out += ':';
+    text[n++] = ':';
     two(hundredths);
-    return out;
+    out.assign(text, n);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -91,6 +91,8 @@ class RaceManager : public Component {
     void EndRace(int rank);
 
     static std::string FormatTime(float time);
+    /// The same, written over `out` (no new string for a clock formatted every frame).
+    static void FormatTime(float time, std::string& out);
     /// Clamps a count to an upper bound and turns 0 into 1.
     static int SetValue(int val, int otherVal);
     static std::string RaceTypeName(RaceType type);

@@ -152,8 +152,8 @@ void Statistics::CalculateLapTime() {
         }
         totalTimeCounter += dt;
     }
-    currentLapTime = RaceManager::FormatTime(lapTimeCounter);
-    totalRaceTime = RaceManager::FormatTime(totalTimeCounter);
+    RaceManager::FormatTime(lapTimeCounter, currentLapTime);
+    RaceManager::FormatTime(totalTimeCounter, totalRaceTime);
 }
 
 void Statistics::CalculateAngleDifference() {

@@ -10,7 +10,7 @@ namespace paddock::test {
 namespace {
 
 class SoundManagerTest : public AudioTestScene {
-protected:
+  protected:
     SoundManager* MakeManager() {
         GameObject* go = GameObject::Create("SoundManager");
         go->AddComponent<AudioSource>();
@@ -80,6 +80,43 @@ TEST_F(SoundManagerTest, MusicLoopsIn2DAndFollowsMusicVolume) {
     engine.RunFrames(Frames(2));  // past the tune's end: it loops
     EXPECT_FLOAT_EQ(device->VoicesOf("Tune")[0]->current.gain, 0.8f);
     EXPECT_TRUE(device->VoicesOf("Tune")[0]->playing());
+}
+
+TEST_F(SoundManagerTest, MusicVolumeGoesToTheFirstActiveObjectCarryingTheMusicName) {
+    engine.NewScene("Track");
+    SoundManager* sm = MakeManager();
+    sm->musicVolume = 0.7f;
+    auto musicObject = [](const char* name) {
+        GameObject* go = GameObject::Create(name);
+        go->AddComponent<AudioSource>()->volume = 0;
+        return go;
+    };
+    GameObject* first = musicObject("Background Music");
+    GameObject* second = musicObject("Background Music");
+    auto volumeAfterAFrame = [&](GameObject* go) {
+        for (GameObject* m : {first, second}) {
+            if (m) m->GetComponent<AudioSource>()->volume = 0;
+        }
+        engine.RunFrames(1);
+        return go->GetComponent<AudioSource>()->volume;
+    };
+    EXPECT_FLOAT_EQ(volumeAfterAFrame(first), 0.7f);
+    EXPECT_FLOAT_EQ(second->GetComponent<AudioSource>()->volume, 0) << "only the first";
+
+    // Switching objects on and off leaves the scene's tree as it was: still followed.
+    first->SetActive(false);
+    EXPECT_FLOAT_EQ(volumeAfterAFrame(second), 0.7f) << "the first is off";
+    first->SetActive(true);
+    EXPECT_FLOAT_EQ(volumeAfterAFrame(first), 0.7f) << "the first is back";
+    first->name = "Old Music";
+    EXPECT_FLOAT_EQ(volumeAfterAFrame(second), 0.7f) << "the first was renamed";
+    EXPECT_FLOAT_EQ(first->GetComponent<AudioSource>()->volume, 0);
+
+    Object::Destroy(second);
+    engine.RunFrames(1);  // gone at the end of the frame
+    second = nullptr;
+    GameObject* third = musicObject("Background Music");
+    EXPECT_FLOAT_EQ(volumeAfterAFrame(third), 0.7f) << "a new one after the old is gone";
 }
 
 TEST_F(SoundManagerTest, NoMusicClipMeansNoMusicObject) {

@@ -33,6 +33,16 @@ TEST(RaceManagerValues, FormatTimeGivesMinutesSecondsHundredths) {
                                                 {-0.016f, "-01:00:-01"}, {3599.99f, "59:59:99"}};
     for (const auto& [time, text] : cases) EXPECT_EQ(RaceManager::FormatTime(time), text) << time;
     EXPECT_EQ(RaceManager::FormatTime(std::nanf("")), "00:00:00") << "a broken clock reads zero";
+    EXPECT_EQ(RaceManager::FormatTime(1e10f), "166666672:07:47") << "seconds saturate";
+
+    // Written over a string that held a longer text before, as the racers' clocks are.
+    std::string clock = "a much longer text than any clock";
+    for (const auto& [time, text] : cases) {
+        RaceManager::FormatTime(time, clock);
+        EXPECT_EQ(clock, text) << time;
+    }
+    RaceManager::FormatTime(-1e10f, clock);
+    EXPECT_EQ(clock, RaceManager::FormatTime(-1e10f));
 }
 
 class RacePreferences : public RaceFixture {};
