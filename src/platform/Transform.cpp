@@ -29,9 +29,14 @@ void Transform::SetLocalScale(Vector3 s) {
 
 void Transform::WorldChanged() {
     // Every descendant, known or not: a child may have been asked while this one was not.
-    positionKnown_ = rotationKnown_ = scaleKnown_ = eulerKnown_ = false;
-    ++worldVersion_;
-    for (Transform* c : children_) c->WorldChanged();
+    Forget();
+    for (Transform* c : children_) {
+        if (c->children_.empty()) {
+            c->Forget();  // most are leaves: no call for them
+        } else {
+            c->WorldChanged();
+        }
+    }
 }
 
 // Worked out exactly as before the caching (through the ancestors' local poses), so that a
@@ -79,6 +84,8 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
     Vector3 q = Quaternion::Inverse(localRotation_) * (p - localPosition_);
+    // Unscaled, as most are: 1 / 1 is exactly 1 and q * 1 is q.
+    if (localScale_ == Vector3::one()) return q;
     auto safe = [](float s) { return s != 0 ? 1.0f / s : 0.0f; };
     return {q.x * safe(localScale_.x), q.y * safe(localScale_.y), q.z * safe(localScale_.z)};
 }

@@ -84,6 +84,10 @@ class Transform : public Object {
     // The world pose is asked for far more often than it changes (every ray, every collider
     // check); it is kept until this transform or an ancestor moves or is re-parented.
     void WorldChanged();
+    void Forget() {
+        positionKnown_ = rotationKnown_ = scaleKnown_ = eulerKnown_ = false;
+        ++worldVersion_;
+    }
     Vector3 WorkOutPosition() const;
     Quaternion WorkOutRotation() const;
     Vector3 WorkOutEulerAngles() const;

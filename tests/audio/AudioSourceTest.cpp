@@ -12,7 +12,7 @@ namespace {
 using Voice = RecordingAudioDevice::Voice;
 
 class AudioSourceTest : public AudioTestScene {
-protected:
+  protected:
     AudioSource* MakeSource(const std::string& name, Vector3 at = {}) {
         GameObject* go = GameObject::Create(name);
         go->transform()->SetPosition(at);
@@ -219,6 +219,28 @@ TEST(RecordingAudioDeviceTest, AHistoryLimitKeepsLiveVoicesAndTheLatestEndedOnes
     for (size_t i = 1; i < device.voices().size(); ++i) {
         EXPECT_LT(device.voices()[i - 1].id, device.voices()[i].id) << "start order kept";
     }
+}
+
+TEST(RecordingAudioDeviceTest, UpdatingIfPlayingReachesOnlyVoicesStillSounding) {
+    RecordingAudioDevice device;
+    auto clip = AudioClip::Create("Blip", std::vector<float>(441, 0.1f), 44100);  // 10 ms
+    IAudioDevice::VoiceParams quiet, loud;
+    loud.gain = 0.25f;
+    const auto sounding = device.StartVoice(clip, quiet);
+    const auto ended = device.StartVoice(clip, quiet);
+    const auto stopped = device.StartVoice(clip, quiet);
+    device.StopVoice(stopped);
+    device.Advance(0.005f);
+    EXPECT_TRUE(device.UpdateVoiceIfPlaying(sounding, loud));
+    EXPECT_FLOAT_EQ(device.Find(sounding)->current.gain, 0.25f);
+    device.Advance(0.01f);  // past the end of the clip for both
+    EXPECT_FALSE(device.UpdateVoiceIfPlaying(ended, loud));
+    EXPECT_FLOAT_EQ(device.Find(ended)->current.gain, 1.0f) << "an ended voice is not touched";
+    EXPECT_FALSE(device.UpdateVoiceIfPlaying(stopped, loud));
+    EXPECT_FALSE(device.UpdateVoiceIfPlaying(999, loud)) << "an unknown id";
+    EXPECT_FALSE(device.IsVoicePlaying(sounding)) << "it has ended too";
+    EXPECT_FALSE(device.UpdateVoiceIfPlaying(sounding, quiet));
+    EXPECT_FLOAT_EQ(device.Find(sounding)->current.gain, 0.25f);
 }
 
 }  // namespace

@@ -225,6 +225,36 @@ TEST_F(ObjectModel, TransformsComposeLocalAndWorldPoses) {
     EXPECT_NEAR(local.z, 1, 1e-5);
 }
 
+TEST_F(ObjectModel, InverseTransformPointUndoesTransformPointWhateverTheScale) {
+    Engine engine(Options());
+    ASSERT_TRUE(engine.LoadSceneNow("Basic"));
+    Scene& s = *engine.scene();
+    GameObject* parent = s.CreateGameObject("Parent");
+    GameObject* child = s.CreateGameObject("Child", parent->transform());
+    parent->transform()->SetLocalPosition({1, 2, 3});
+    parent->transform()->SetLocalRotation(Quaternion::Euler({10, 20, 30}));
+    child->transform()->SetLocalPosition({0.5f, -1, 2});
+    child->transform()->SetLocalRotation(Quaternion::Euler({0, -45, 5}));
+    const Vector3 local{0.25f, 4, -3};
+    const Vector3 scales[] = {{1, 1, 1}, {2, 2, 2}, {0.5f, 1, 3}};
+    for (Vector3 scale : scales) {
+        child->transform()->SetLocalScale(scale);
+        Vector3 back =
+            child->transform()->InverseTransformPoint(child->transform()->TransformPoint(local));
+        EXPECT_LT(Vector3::Distance(back, local), 1e-4f) << scale.x << " " << scale.z;
+    }
+    // Unscaled, it is the plain inverse rotation of the offset, to the bit.
+    child->transform()->SetLocalScale(Vector3::one());
+    const Vector3 world{3, -2, 7};
+    Transform* c = child->transform();
+    Vector3 expected = Quaternion::Inverse(c->localRotation()) *
+                       (parent->transform()->InverseTransformPoint(world) - c->localPosition());
+    EXPECT_EQ(c->InverseTransformPoint(world), expected);
+    // A flat axis maps to 0 rather than to infinity.
+    c->SetLocalScale({1, 0, 1});
+    EXPECT_EQ(c->InverseTransformPoint(world).y, 0.0f);
+}
+
 TEST_F(ObjectModel, WorldPosesFollowEveryMoveOfTheObjectOrItsAncestors) {
     Engine engine(Options());
     ASSERT_TRUE(engine.LoadSceneNow("Basic"));
@@ -238,8 +268,11 @@ TEST_F(ObjectModel, WorldPosesFollowEveryMoveOfTheObjectOrItsAncestors) {
     auto near = [](Vector3 a, Vector3 b) { return Vector3::Distance(a, b) < 1e-4f; };
     // Asked once (and so kept), then each kind of change upstream must show.
     ASSERT_TRUE(near(t->position(), {0, 0, 2}));
+    const uint32_t leafVersion = t->worldVersion(), midVersion = mid->transform()->worldVersion();
     root->transform()->SetLocalPosition({5, 0, 0});
     EXPECT_TRUE(near(t->position(), {5, 0, 2})) << "the root moved";
+    EXPECT_NE(t->worldVersion(), leafVersion);
+    EXPECT_NE(mid->transform()->worldVersion(), midVersion);
     root->transform()->SetLocalRotation(Quaternion::Euler({0, 90, 0}));
     EXPECT_TRUE(near(t->position(), {7, 0, 0})) << "the root turned";
     EXPECT_NEAR(t->eulerAngles().y, 90, 1e-3);

@@ -78,6 +78,13 @@ void RecordingAudioDevice::UpdateVoice(VoiceId voice, const VoiceParams& params)
     if (Voice* v = Live(voice)) v->current = params;
 }
 
+bool RecordingAudioDevice::UpdateVoiceIfPlaying(VoiceId voice, const VoiceParams& params) {
+    Voice* v = Live(voice);
+    if (!v || !v->playing()) return false;
+    v->current = params;
+    return true;
+}
+
 void RecordingAudioDevice::StopVoice(VoiceId voice) {
     if (Voice* v = Live(voice)) End(*v, true);
     live_.erase(voice);

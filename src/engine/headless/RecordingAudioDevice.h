@@ -30,6 +30,7 @@ class RecordingAudioDevice : public IAudioDevice {
     VoiceId StartVoice(const std::shared_ptr<const AudioClip>& clip,
                        const VoiceParams& params) override;
     void UpdateVoice(VoiceId voice, const VoiceParams& params) override;
+    bool UpdateVoiceIfPlaying(VoiceId voice, const VoiceParams& params) override;
     void StopVoice(VoiceId voice) override;
     bool IsVoicePlaying(VoiceId voice) const override;
     float VoiceTime(VoiceId voice) const override;

@@ -99,21 +99,14 @@ void AudioSource::SyncVoices() {
     // Written values read back as heard, like any clamped audio property.
     volume = Mathf::Clamp01(Finite(volume, 0));
     if (!d) return;
-    if (main_) {
-        if (d->IsVoicePlaying(main_)) {
-            d->UpdateVoice(main_, Params(1));
-        } else {
-            d->StopVoice(main_);
-            main_ = 0;
-        }
+    if (main_ && !d->UpdateVoiceIfPlaying(main_, Params(1))) {
+        d->StopVoice(main_);
+        main_ = 0;
     }
     std::erase_if(oneShots_, [&](const OneShot& o) {
-        if (d->IsVoicePlaying(o.voice)) {
-            IAudioDevice::VoiceParams p = Params(o.volumeScale);
-            p.loop = false;
-            d->UpdateVoice(o.voice, p);
-            return false;
-        }
+        IAudioDevice::VoiceParams p = Params(o.volumeScale);
+        p.loop = false;
+        if (d->UpdateVoiceIfPlaying(o.voice, p)) return false;
         d->StopVoice(o.voice);
         return true;
     });

@@ -13,7 +13,7 @@ namespace paddock {
 struct AudioClip;
 
 class IAudioDevice {
-public:
+  public:
     /// 0 is never a voice.
     using VoiceId = uint32_t;
 
@@ -37,6 +37,13 @@ public:
     virtual VoiceId StartVoice(const std::shared_ptr<const AudioClip>& clip,
                                const VoiceParams& params) = 0;
     virtual void UpdateVoice(VoiceId voice, const VoiceParams& params) = 0;
+    /// UpdateVoice while the voice plays; false, with nothing sent, once it has ended. Every
+    /// source does this every frame, so a backend may answer it with one look-up.
+    virtual bool UpdateVoiceIfPlaying(VoiceId voice, const VoiceParams& params) {
+        if (!IsVoicePlaying(voice)) return false;
+        UpdateVoice(voice, params);
+        return true;
+    }
     /// Stops a voice and frees it; the id is dead afterwards (also for finished voices).
     virtual void StopVoice(VoiceId voice) = 0;
     /// False once a non-looping voice has reached its clip's end.
@@ -54,9 +61,14 @@ public:
 
     /// The device every audio class talks to; null means silence. Not owned.
     static void Install(IAudioDevice* device);
-    static IAudioDevice* installed();
+    static IAudioDevice* installed() { return installed_; }
     /// Changes on every Install, so voices started on an earlier device are forgotten.
-    static uint64_t generation();
+    static uint64_t generation() { return generation_; }
+
+  private:
+    // Read by every source several times a frame.
+    static inline IAudioDevice* installed_ = nullptr;
+    static inline uint64_t generation_ = 1;
 };
 
 }  // namespace paddock
