@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "PhysicsFixture.h"
 #include "platform/physics/TerrainCollider.h"
@@ -166,6 +168,55 @@ TEST_F(RaycastTest, RaysFromOneOriginFollowBodiesAndStaticBoxesBetweenThem) {
     far->MovePosition({0, 0.5f, 1.5f});
     Step();
     EXPECT_EQ(cast({0, 0, 1}, 12).collider->gameObject()->name, "Far") << "came within reach";
+}
+
+TEST_F(RaycastTest, RepeatedRayFollowsEditsMadeBetweenSteps) {
+    // A frame without a step asks the same rays again: each answer must still see every layer
+    // edit, removal and addition made since the first ask, and each step's moves.
+    const int ignore = LayerMask::NameToLayer("IgnoreCollision");
+    Rigidbody* top = DynamicBox("Top", {0, 6, 0}, {4, 1, 4}, 1);
+    top->isKinematic = true;
+    BoxCollider* mid = StaticBox("Mid", {0, 3, 0}, {4, 1, 4});
+    StaticBox("Low", {0, 0, 0}, {4, 1, 4});
+    Step();
+    auto hitName = [&]() -> std::string {
+        RaycastHit hit;
+        if (!Physics::Raycast({0, 10, 0}, Vector3::down(), hit, 20, ~(1 << ignore))) return "";
+        return hit.collider->gameObject()->name;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+        const char* expected;
+    } cases[] = {
+        {"as built", [] {}, "Top"},
+        {"asked again", [] {}, "Top"},
+        {"hit body leaves the mask", [&] { top->gameObject()->layer = ignore; }, "Mid"},
+        {"hit box leaves the mask", [&] { mid->gameObject()->layer = ignore; }, "Low"},
+        {"passed box comes back", [&] { mid->gameObject()->layer = 0; }, "Mid"},
+        {"passed body comes back", [&] { top->gameObject()->layer = 0; }, "Top"},
+        {"body moves",
+         [&] {
+             top->MovePosition({10, 6, 0}), Step();
+         },
+         "Mid"},
+        {"box disabled", [&] { mid->SetEnabled(false); }, "Low"},
+        {"box added",
+         [&] {
+             StaticBox("New", {0, 8, 0}, {1, 1, 1});
+         },
+         "New"},
+        {"box becomes a trigger",
+         [&] {
+             scene_->Find("New")->GetComponent<BoxCollider>()->isTrigger = true;
+             Step();
+         },
+         "Low"},
+    };
+    for (const Case& c : cases) {
+        c.edit();
+        EXPECT_EQ(hitName(), c.expected) << c.what;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <string>
 #include <typeinfo>
@@ -1047,6 +1048,105 @@ struct BulletPhysicsSystem::Impl {
         }
     };
 
+    // The answers of the rays cast since the bodies last moved. Between two moves a ray may
+    // ask again what it asked before (a frame without a fixed step repeats the sensor rays of
+    // the frame before it): the same query gets the same answer while every layer the first
+    // cast read is still the same. All else a ray reads changes only with the pose count or the
+    // static grid's version, and either empties the memo.
+    struct RayMemo {
+        struct Seen {
+            const ColliderRec* collider;
+            int layer;
+        };
+        struct Entry {
+            RaycastQuery q;
+            ColliderRec* hit;  // null: a miss
+            btScalar distance;
+            btScalar normal[3];
+            int triangle;
+            uint32_t seenBegin, seenEnd;  // into `seen`
+        };
+        // A moment of a race asks about 300 rays (13 per car and frame, 3 per car and step).
+        static constexpr uint32_t kSlots = 1024;  // a power of two, at least twice kEntries
+        static constexpr size_t kEntries = 384;   // beyond this many answers, no more are kept
+        static constexpr size_t kSeen = 1536;     // nor beyond this many layers seen
+        std::vector<Entry> entries;
+        std::vector<Seen> seen;
+        std::vector<uint16_t> slots = std::vector<uint16_t>(kSlots, 0);  // entry index + 1
+        uint64_t pose = ~0ull;
+        uint32_t gridVersion = 0;
+
+        static uint32_t Bits(float f) {
+            uint32_t u;
+            std::memcpy(&u, &f, sizeof u);
+            return u;
+        }
+        // The same bits in every field: the same query.
+        static bool Same(const RaycastQuery& a, const RaycastQuery& b) {
+            return Bits(a.origin.x) == Bits(b.origin.x) && Bits(a.origin.z) == Bits(b.origin.z) &&
+                   Bits(a.direction.x) == Bits(b.direction.x) &&
+                   Bits(a.direction.z) == Bits(b.direction.z) &&
+                   Bits(a.origin.y) == Bits(b.origin.y) &&
+                   Bits(a.direction.y) == Bits(b.direction.y) &&
+                   Bits(a.maxDistance) == Bits(b.maxDistance) && a.layerMask == b.layerMask &&
+                   a.hitTriggers == b.hitTriggers && a.ignoreBody == b.ignoreBody;
+        }
+        static uint32_t Slot(const RaycastQuery& q) {
+            // The origin and the heading tell the rays of one moment apart.
+            const uint32_t h = (Bits(q.origin.x) * 0x9e3779b1u) ^ (Bits(q.origin.z) * 0x85ebca77u) ^
+                               (Bits(q.direction.x) * 0xc2b2ae3du) ^
+                               (Bits(q.direction.z) * 0x27d4eb2fu) ^ Bits(q.maxDistance);
+            return (h ^ (h >> 15)) & (kSlots - 1);
+        }
+        // Forgets every answer unless they were all given at this pose and grid version.
+        void Follow(uint64_t poseNow, uint32_t versionNow) {
+            if (pose == poseNow && gridVersion == versionNow) return;
+            pose = poseNow;
+            gridVersion = versionNow;
+            if (entries.empty()) return;
+            entries.clear();
+            seen.clear();
+            std::fill(slots.begin(), slots.end(), 0);
+        }
+        // The answer to `q` that still holds, or null; `slot` is then where a new one goes.
+        const Entry* Find(const RaycastQuery& q, uint32_t& slot) const {
+            for (slot = Slot(q);; slot = (slot + 1) & (kSlots - 1)) {
+                const uint16_t i = slots[slot];
+                if (i == 0) return nullptr;
+                const Entry& e = entries[i - 1];
+                if (!Same(e.q, q)) continue;
+                for (uint32_t k = e.seenBegin; k < e.seenEnd; ++k) {
+                    if (seen[k].collider->collider->gameObject()->layer != seen[k].layer) {
+                        return nullptr;  // a new answer takes this one's slot
+                    }
+                }
+                return &e;
+            }
+        }
+        // Keeps an answer whose layers are the entries of `seen` from `seenBegin` on.
+        void Keep(const RaycastQuery& q, uint32_t slot, ColliderRec* hit, btScalar distance,
+                  const btVector3& normal, int triangle, uint32_t seenBegin) {
+            if (entries.size() >= kEntries || seen.size() > kSeen) {
+                seen.resize(seenBegin);
+                return;
+            }
+            if (entries.empty()) {
+                // Room for all at once: growing by doubling would leave the old blocks behind.
+                entries.reserve(kEntries);
+                seen.reserve(kSeen + 64);
+            }
+            entries.push_back({q,
+                               hit,
+                               distance,
+                               {normal.x(), normal.y(), normal.z()},
+                               triangle,
+                               seenBegin,
+                               static_cast<uint32_t>(seen.size())});
+            slots[slot] = static_cast<uint16_t>(entries.size());
+        }
+    };
+    RayMemo rayMemo;
+
     // One ray: the bodies are tried in a loop and the static objects through their grid; the
     // shapes are tested here (exactly for primitives, on a grid for meshes) so that each
     // collider's own layer and trigger flag count.
@@ -1076,11 +1176,16 @@ struct BulletPhysicsSystem::Impl {
             rayHi.setMax(to);
         }
 
+        // Every layer the ray read, with the collider it belongs to (for the memo of answers).
+        std::vector<RayMemo::Seen>* seen = nullptr;
+
         // The collider's layer as it is now: a change made since the last step counts at once.
         bool Wanted(const ColliderRec* c) const {
             // The trigger flag first: it is at hand, the layer is two objects away.
-            return !c->dead && c->shapeOk && (q.hitTriggers || !c->isTrigger()) &&
-                   (LayerBit(c->collider->gameObject()->layer) & q.layerMask);
+            if (c->dead || !c->shapeOk || (!q.hitTriggers && c->isTrigger())) return false;
+            const int layer = c->collider->gameObject()->layer;
+            seen->push_back({c, layer});
+            return (LayerBit(layer) & q.layerMask) != 0;
         }
 
         // Consider() for a body's solid box, with its half extents at hand.
@@ -1241,7 +1346,8 @@ struct BulletPhysicsSystem::Impl {
         // Wider than the reach by a margin: a ray's far end is rounded, and its direction may
         // be a little longer than a unit.
         const btScalar pad = reach * btScalar(1.001) + btScalar(0.5);
-        const btVector3 lo = origin - btVector3(pad, pad, pad), hi = origin + btVector3(pad, pad, pad);
+        const btVector3 lo = origin - btVector3(pad, pad, pad),
+                        hi = origin + btVector3(pad, pad, pad);
         for (uint32_t i = 0; i < rayBodies.size(); ++i) {
             const RayBody& rb = rayBodies[i];
             if (rb.lo.x() > hi.x() || rb.hi.x() < lo.x() || rb.lo.z() > hi.z() ||
@@ -1256,7 +1362,17 @@ struct BulletPhysicsSystem::Impl {
 
     bool Raycast(const RaycastQuery& q, RaycastHit& hit) {
         if (structureDirty) Restructure();
+        rayMemo.Follow(poseCount, staticGrid.version());
+        uint32_t slot = 0;
+        if (const RayMemo::Entry* known = rayMemo.Find(q, slot)) {
+            if (!known->hit) return false;
+            const btVector3 normal(known->normal[0], known->normal[1], known->normal[2]);
+            Answer(q, *known->hit, known->distance, normal, known->triangle, hit);
+            return true;
+        }
+        const uint32_t seenBegin = static_cast<uint32_t>(rayMemo.seen.size());
         BroadRay ray(q, poseCount);
+        ray.seen = &rayMemo.seen;
         if (rayBodiesPose != poseCount) {
             // The bodies' boxes side by side: most rays pass far from most cars, and a box test
             // on packed data costs less than reaching into every body.
@@ -1313,16 +1429,28 @@ struct BulletPhysicsSystem::Impl {
                     ray.Consider(c, c->object.get(), c->object->getWorldTransform());
             },
             statics);
+        // The grid rebuilds itself at the first ray after a change, and the answers kept
+        // before hold for the version they were given at.
+        if (rayMemo.gridVersion != staticGrid.version()) {
+            rayMemo.seen.resize(seenBegin);
+            rayMemo.Follow(poseCount, staticGrid.version());
+        } else {
+            rayMemo.Keep(q, slot, ray.hit, ray.best, ray.normal, ray.triangle, seenBegin);
+        }
         if (!ray.hit) return false;
-        ColliderRec& c = *ray.hit;
+        Answer(q, *ray.hit, ray.best, ray.normal, ray.triangle, hit);
+        return true;
+    }
+
+    static void Answer(const RaycastQuery& q, ColliderRec& c, btScalar distance,
+                       const btVector3& normal, int triangle, RaycastHit& hit) {
         hit.collider = c.collider;
         hit.rigidbody = c.owner ? c.owner->rb : nullptr;
         hit.transform = c.owner ? c.owner->rb->transform() : c.collider->transform();
-        hit.distance = ray.best;
-        hit.point = q.origin + q.direction * ray.best;
-        hit.normal = FromBt(ray.normal.fuzzyZero() ? btVector3(0, 1, 0) : ray.normal.normalized());
-        hit.triangleIndex = ray.triangle;
-        return true;
+        hit.distance = distance;
+        hit.point = q.origin + q.direction * distance;
+        hit.normal = FromBt(normal.fuzzyZero() ? btVector3(0, 1, 0) : normal.normalized());
+        hit.triangleIndex = triangle;
     }
 };
 
