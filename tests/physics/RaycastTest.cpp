@@ -219,5 +219,49 @@ TEST_F(RaycastTest, RepeatedRayFollowsEditsMadeBetweenSteps) {
     }
 }
 
+TEST_F(RaycastTest, StaticBoxEditsReachRaysAtTheNextStep) {
+    // Game code edits a placed box's fields in place; each edit counts from the next step on.
+    BoxCollider* wall = StaticBox("Wall", {0, 0.5f, 10}, {4, 1, 2});
+    Step();
+    auto distance = [] {
+        RaycastHit hit;
+        return Physics::Raycast({0, 0.5f, 0}, Vector3::forward(), hit, 30) ? hit.distance : -1.0f;
+    };
+    ASSERT_NEAR(distance(), 9, 1e-4f);
+    struct Case {
+        const char* what;
+        void (*edit)(BoxCollider&);
+        float distance;
+    } cases[] = {
+        {"deeper",
+         [](BoxCollider& b) {
+             b.size = {4, 1, 6};
+         },
+         7},
+        {"moved centre",
+         [](BoxCollider& b) {
+             b.center = {0, 0, -2};
+         },
+         5},
+        {"negative zero",
+         [](BoxCollider& b) {
+             b.center = {-0.0f, 0, -2};
+         },
+         5},
+        {"trigger", [](BoxCollider& b) { b.isTrigger = true; }, -1},
+        {"solid again", [](BoxCollider& b) { b.isTrigger = false; }, 5},
+        {"thinner",
+         [](BoxCollider& b) {
+             b.size = {4, 1, 1};
+         },
+         7.5f},
+    };
+    for (const Case& c : cases) {
+        c.edit(*wall);
+        Step();
+        EXPECT_NEAR(distance(), c.distance, 1e-4f) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace paddock::test

@@ -59,5 +59,33 @@ TEST(TerrainShapeTest, HandsOutTheSameTrianglesAsBulletsHeightField) {
     EXPECT_GT(without, 300);
 }
 
+// The box is kept for the last transform: it must follow a new transform, a new scaling and a
+// new margin exactly as Bullet's own would.
+TEST(TerrainShapeTest, BoxFollowsTransformScalingAndMargin) {
+    constexpr int kW = 9, kL = 7;
+    std::vector<float> heights(kW * kL);
+    for (size_t i = 0; i < heights.size(); ++i) heights[i] = std::sin(i * 0.7f) * 3;
+    btHeightfieldTerrainShape plain(kW, kL, heights.data(), -3.0f, 3.0f, 1, false);
+    TerrainShape kept(kW, kL, heights.data(), -3.0f, 3.0f);
+    auto same = [&](const btTransform& t) {
+        btVector3 a0, a1, b0, b1;
+        plain.getAabb(t, a0, a1);
+        kept.getAabb(t, b0, b1);
+        kept.getAabb(t, b0, b1);  // a second ask, from the kept box
+        EXPECT_EQ(a0, b0);
+        EXPECT_EQ(a1, b1);
+    };
+    const btTransform still(btQuaternion::getIdentity(), btVector3(1, 2, 3));
+    same(still);
+    same(btTransform(btQuaternion(btVector3(0, 1, 0), 0.4f), btVector3(-5, 0, 2)));
+    same(still);
+    plain.setLocalScaling(btVector3(2, 0.5f, 3));
+    kept.setLocalScaling(btVector3(2, 0.5f, 3));
+    same(still);
+    plain.setMargin(0.3f);
+    kept.setMargin(0.3f);
+    same(still);
+}
+
 }  // namespace
 }  // namespace paddock::test

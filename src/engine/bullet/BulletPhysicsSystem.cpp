@@ -61,6 +61,9 @@ struct ObjInfo {
 
 struct ColliderRec {
     Collider* collider = nullptr;
+    // The collider's object and transform, which stay its own for its life: read every step.
+    GameObject* gameObject = nullptr;
+    Transform* transform = nullptr;
     ObjectId id;
     uint64_t serial = 0;
     bool dead = false;
@@ -78,7 +81,8 @@ struct ColliderRec {
     // The collider when it is exactly a box: its edits are noticed from its own fields, without
     // building its whole shape description every step (a track has hundreds of them).
     const BoxCollider* box = nullptr;
-    uint32_t version = 0;  // of the collider's transform when last placed
+    bool descNaN = false;         // desc's centre or size holds a NaN, which no value equals
+    uint32_t version = 0;         // of the collider's transform when last placed
     uint32_t worldVersion = ~0u;  // of the collider's transform when last compared
     Vector3 worldPos;
     Quaternion worldRot;
@@ -189,6 +193,8 @@ struct BulletPhysicsSystem::Impl {
     std::unordered_map<const Rigidbody*, BodyRec*> bodyOf;
     std::unordered_map<uint64_t, ColliderRec*> colliderBySerial;
     std::unordered_map<uint64_t, BodyRec*> bodyBySerial;
+    // The colliders without a body, in the order of `colliders`; made again with the structure.
+    std::vector<ColliderRec*> statics;
     bool structureDirty = false;
     // Counts the moments bodies may have moved in Bullet (steps, placements, rebuilds): what
     // rays keep of a body's pose holds until it changes.
@@ -244,6 +250,7 @@ struct BulletPhysicsSystem::Impl {
         staticGrid.Clear();
         bodies.clear();
         colliders.clear();
+        statics.clear();
         wheels.clear();
         colliderOf.clear();
         bodyOf.clear();
@@ -259,6 +266,8 @@ struct BulletPhysicsSystem::Impl {
         if (!c || colliderOf.count(c)) return;
         auto rec = std::make_unique<ColliderRec>();
         rec->collider = c;
+        rec->gameObject = c->gameObject();
+        rec->transform = c->transform();
         rec->id = c->objectId();
         rec->serial = nextSerial++;
         rec->info.collider = rec.get();
@@ -347,8 +356,7 @@ struct BulletPhysicsSystem::Impl {
         std::string err;
         // A mesh collider's shape reads its mesh in place and keeps it alive.
         std::shared_ptr<const Mesh> mesh;
-        if (const auto* mc = dynamic_cast<const MeshCollider*>(c.collider))
-            mesh = mc->sharedMesh;
+        if (const auto* mc = dynamic_cast<const MeshCollider*>(c.collider)) mesh = mc->sharedMesh;
         c.shapeOk = BulletShapeFactory::Build(c.desc, c.shape, err, std::move(mesh));
         if (!c.shapeOk) {
             Debug::LogWarning("Physics: collider on '" + c.collider->gameObject()->path() +
@@ -369,6 +377,8 @@ struct BulletPhysicsSystem::Impl {
         c.box = typeid(*c.collider) == typeid(BoxCollider)
                     ? static_cast<const BoxCollider*>(c.collider)
                     : nullptr;
+        auto nan = [](Vector3 v) { return v.x != v.x || v.y != v.y || v.z != v.z; };
+        c.descNaN = nan(d.center) || nan(d.size);
         if (changed) BuildShape(c);
         if (c.shape.shape) c.shape.shape->setUserIndex(layer);
         c.version = c.collider->transform()->version();
@@ -606,6 +616,10 @@ struct BulletPhysicsSystem::Impl {
         for (auto& b : bodies) {
             if (b->dirty) BuildBody(*b);
         }
+        statics.clear();
+        for (auto& c : colliders) {
+            if (!c->owner) statics.push_back(c.get());
+        }
     }
 
     void RegroupWheels() {
@@ -641,12 +655,11 @@ struct BulletPhysicsSystem::Impl {
         if (structureDirty) Restructure();
         if (wheelsDirty) RegroupWheels();
 
-        for (auto& c : colliders) {
-            if (c->owner) continue;
+        for (ColliderRec* c : statics) {
             // A static collider: its layer, shape or place may have been changed by game code.
-            Transform* t = c->collider->transform();
+            Transform* t = c->transform;
             const bool worldSame = t->worldVersion() == c->worldVersion;
-            if (c->collider->gameObject()->layer != c->layer || !SameShape(*c, worldSame)) {
+            if (c->gameObject->layer != c->layer || !SameShape(*c, worldSame)) {
                 PlaceStatic(*c);
             } else if (c->object && !worldSame &&
                        (t->version() != c->version || !(t->position() == c->worldPos) ||
@@ -722,18 +735,21 @@ struct BulletPhysicsSystem::Impl {
     // its scale only when its transform's world changed since the last look (`worldSame`).
     static bool SameShape(const ColliderRec& c, bool worldSame = false) {
         if (const BoxCollider* b = c.box) {
-            return b->center == c.desc.center && b->size == c.desc.size &&
+            // The same bits are equal values unless one is a NaN; other bits may still be
+            // equal values (0 and -0).
+            auto same = [&c](const Vector3& now, const Vector3& then) {
+                return (!c.descNaN && std::memcmp(&now, &then, sizeof now) == 0) || now == then;
+            };
+            return same(b->center, c.desc.center) && same(b->size, c.desc.size) &&
                    b->isTrigger == c.desc.isTrigger &&
-                   (worldSame || b->transform()->lossyScale() == c.desc.scale);
+                   (worldSame || c.transform->lossyScale() == c.desc.scale);
         }
         return c.collider->shape() == c.desc;
     }
 
     bool ColliderMoved(ColliderRec& c) {
-        Collider* col = c.collider;
-        if (col->gameObject()->layer != c.layer) return true;
-        if (col->transform() != c.owner->rb->transform() &&
-            col->transform()->version() != c.version)
+        if (c.gameObject->layer != c.layer) return true;
+        if (c.transform != c.owner->rb->transform() && c.transform->version() != c.version)
             return true;
         return !SameShape(c);
     }

@@ -1,6 +1,7 @@
 #include "engine/bullet/TerrainShape.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace paddock {
 
@@ -12,7 +13,23 @@ TerrainShape::TerrainShape(int width, int length, const float* heights, btScalar
 
 void TerrainShape::setLocalScaling(const btVector3& scaling) {
     btHeightfieldTerrainShape::setLocalScaling(scaling);
+    aabbKnown_ = false;
     BuildBlocks();
+}
+
+void TerrainShape::setMargin(btScalar margin) {
+    btHeightfieldTerrainShape::setMargin(margin);
+    aabbKnown_ = false;
+}
+
+void TerrainShape::getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const {
+    if (!aabbKnown_ || std::memcmp(&aabbFrom_, &t, sizeof t) != 0) {
+        btHeightfieldTerrainShape::getAabb(t, aabbMin_, aabbMax_);
+        aabbFrom_ = t;
+        aabbKnown_ = true;
+    }
+    aabbMin = aabbMin_;
+    aabbMax = aabbMax_;
 }
 
 void TerrainShape::BuildBlocks() {
@@ -48,12 +65,12 @@ void TerrainShape::processAllTriangles(btTriangleCallback* callback, const btVec
         return;
     }
     // The cells Bullet would visit, as it works them out, one more on every side to be safe.
-    btVector3 localMin = aabbMin * btVector3(1 / m_localScaling[0], 1 / m_localScaling[1],
-                                             1 / m_localScaling[2]) +
-                         m_localOrigin;
-    btVector3 localMax = aabbMax * btVector3(1 / m_localScaling[0], 1 / m_localScaling[1],
-                                             1 / m_localScaling[2]) +
-                         m_localOrigin;
+    btVector3 localMin =
+        aabbMin * btVector3(1 / m_localScaling[0], 1 / m_localScaling[1], 1 / m_localScaling[2]) +
+        m_localOrigin;
+    btVector3 localMax =
+        aabbMax * btVector3(1 / m_localScaling[0], 1 / m_localScaling[1], 1 / m_localScaling[2]) +
+        m_localOrigin;
     int qMin[3], qMax[3];
     quantizeWithClamp(qMin, localMin, 0);
     quantizeWithClamp(qMax, localMax, 1);

@@ -16,6 +16,10 @@ class TerrainShape : public btHeightfieldTerrainShape {
                  btScalar maxHeight);
 
     void setLocalScaling(const btVector3& scaling) override;
+    void setMargin(btScalar margin) override;
+    /// As Bullet's, kept for the last transform: the terrain stands still, and every car's
+    /// pair with it asks for its box at that same transform several times a step.
+    void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override;
     void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                              const btVector3& aabbMax) const override;
 
@@ -27,6 +31,11 @@ class TerrainShape : public btHeightfieldTerrainShape {
     // triangles have them; a block holds the vertices of its cells, edges included.
     std::vector<btScalar> blockLo_, blockHi_;
     int blocksX_ = 0, blocksZ_ = 0;
+
+    // The box for aabbFrom_, compared by bits; forgotten when the scaling or margin changes.
+    mutable btTransform aabbFrom_;
+    mutable btVector3 aabbMin_, aabbMax_;
+    mutable bool aabbKnown_ = false;
 };
 
 }  // namespace paddock

@@ -221,7 +221,22 @@ void WheelCollider::DistributeSprungMass(const Rigidbody& body,
                                          const std::vector<WheelCollider*>& wheels) {
     size_t n = wheels.size();
     if (n == 0) return;
-    std::vector<double> xs(n), zs(n), w(n, body.mass / double(n));
+    // A car has four wheels: their numbers fit on the stack, more than a few take the heap.
+    constexpr size_t kInPlace = 8;
+    double xsIn[kInPlace], zsIn[kInPlace], wIn[kInPlace];
+    std::vector<double> xsHeap, zsHeap, wHeap;
+    double* xs = xsIn;
+    double* zs = zsIn;
+    double* w = wIn;
+    if (n > kInPlace) {
+        xsHeap.resize(n);
+        zsHeap.resize(n);
+        wHeap.resize(n);
+        xs = xsHeap.data();
+        zs = zsHeap.data();
+        w = wHeap.data();
+    }
+    std::fill(w, w + n, body.mass / double(n));
     Transform* bt = body.transform();
     Vector3 com = body.centerOfMass();
     for (size_t i = 0; i < n; ++i) {
@@ -257,7 +272,7 @@ void WheelCollider::DistributeSprungMass(const Rigidbody& body,
         }
     }
     double total = 0;
-    for (double& x : w) total += (x = std::max(x, 0.0));
+    for (size_t i = 0; i < n; ++i) total += (w[i] = std::max(w[i], 0.0));
     for (size_t i = 0; i < n; ++i) {
         wheels[i]->sprungMass_ = static_cast<float>(total > 0 ? w[i] * m / total : m / double(n));
     }
