@@ -12,8 +12,8 @@ namespace paddock {
 PADDOCK_REGISTER_COMPONENT(RacerName)
 
 namespace {
-int RankOf(const GameObject* car) {
-    const Statistics* stats = car ? car->GetComponent<Statistics>() : nullptr;
+int RankOf(ComponentLookup<Statistics>& lookup, const GameObject* car) {
+    const Statistics* stats = lookup.Of(car);
     return stats ? stats->rank : 0;
 }
 }  // namespace
@@ -38,12 +38,14 @@ void RacerName::Update() {
     isPlayerAhead =
         car && car->transform()->InverseTransformPoint(racer->transform()->position()).z < 0;
     bool visible = car && !isPlayerAhead && distance <= distanceToDisplay;
-    if (onlyShowRankAhead) visible = visible && RankOf(car) == RankOf(racer) + 1;
+    if (onlyShowRankAhead) {
+        visible = visible && RankOf(playerStats_, car) == RankOf(racerStats_, racer) + 1;
+    }
 
-    if (auto* label = GetComponent<TextMesh>()) {
+    if (auto* label = label_.Of(gameObject())) {
         std::string text;
         if (visible) {
-            const std::string rank = std::to_string(RankOf(racer));
+            const std::string rank = std::to_string(RankOf(racerStats_, racer));
             const std::string metres = std::to_string(static_cast<int>(distance)) + "M";
             switch (displayFormat) {
                 case DisplayFormat::Rank:

@@ -6,8 +6,12 @@
 #include "platform/Ref.h"
 #include "platform/TypeRegistry.h"
 #include "platform/Vector3.h"
+#include "race/ComponentLookup.h"
 
 namespace paddock {
+
+class Statistics;
+class TextMesh;
 
 class RacerName : public Component {
   public:
@@ -40,6 +44,9 @@ class RacerName : public Component {
   private:
     bool isPlayerAhead = false;  ///< the racer is behind the player car
     Ref<GameObject> player;
+    // Asked every frame.
+    ComponentLookup<Statistics> racerStats_, playerStats_;
+    ComponentLookup<TextMesh> label_;
 };
 
 }  // namespace paddock

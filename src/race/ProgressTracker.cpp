@@ -37,21 +37,23 @@ void ProgressTracker::Update() {
     }
     WaypointCircuit* route = circuit.get();
     if (route && target) {
-        target->transform()->SetPosition(route
-                                             ->GetRoutePoint(progressDistance +
-                                                             lookAheadForTargetOffset +
-                                                             lookAheadForTargetFactor * speed)
-                                             .position);
+        target->transform()->SetPosition(
+            route
+                ->GetRoutePoint(
+                    progressDistance + lookAheadForTargetOffset + lookAheadForTargetFactor * speed,
+                    &targetSegment_)
+                .position);
         const Vector3 ahead = route
                                   ->GetRoutePoint(progressDistance + lookAheadForSpeedOffset +
-                                                  lookAheadForSpeedFactor * speed)
+                                                      lookAheadForSpeedFactor * speed,
+                                                  &aheadSegment_)
                                   .direction;
         if (ahead.sqrMagnitude() > 0) {
             target->transform()->SetRotation(Quaternion::LookRotation(ahead, Vector3::up()));
         }
     }
     if (route) {
-        progressPoint_ = route->GetRoutePoint(progressDistance);
+        progressPoint_ = route->GetRoutePoint(progressDistance, &progressSegment_);
         const Vector3 delta = progressPoint_.position - carPosition;
         const float a = Vector3::Dot(delta, progressPoint_.direction);
         if (a < 0) {

@@ -39,6 +39,8 @@ class ProgressTracker : public Component {
     Vector3 lastPosition;
     float speed = 0;  ///< (m/s) smoothed
     WaypointCircuit::RoutePoint progressPoint_{Vector3(), Vector3()};
+    // The route segments of the three places asked about every frame, tried first next time.
+    int targetSegment_ = -1, aheadSegment_ = -1, progressSegment_ = -1;
 };
 
 }  // namespace paddock

@@ -66,13 +66,14 @@ void RankManager::RefreshRacerCount() {
 }
 
 void RankManager::Update() {
+    if (statsOf_.size() < racerStats.size()) statsOf_.resize(racerStats.size());
     for (int k = 0; k < currentRacers && k < static_cast<int>(racerRanks.size()) &&
                     k < static_cast<int>(racerStats.size());
          ++k) {
         ProgressTracker* t = racerStats[k].get();
         if (!t) continue;
         Ranker& r = racerRanks[k];
-        Statistics* stats = t->GetComponent<Statistics>();
+        Statistics* stats = statsOf_[k].Of(t->gameObject());
         r.racer = t->gameObject();
         r.raceCompletion = t->raceCompletion - (stats ? stats->rank : 0) / 1000.0f;
         r.speedRecord = stats ? stats->speedRecord : 0;

@@ -7,10 +7,12 @@
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "platform/TypeRegistry.h"
+#include "race/ComponentLookup.h"
 
 namespace paddock {
 
 class ProgressTracker;
+class Statistics;
 
 class RankManager : public Component {
   public:
@@ -40,6 +42,8 @@ class RankManager : public Component {
 
   private:
     Routine RankSchedule();
+    // The statistics beside each tracker, asked every frame; kept by the tracker's object.
+    std::vector<ComponentLookup<Statistics>> statsOf_;
 };
 
 }  // namespace paddock

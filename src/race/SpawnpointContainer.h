@@ -1,6 +1,8 @@
 #pragma once
 // Parent of the grid slots: keeps their names "01", "02", ... in hierarchy order, the order in
 // which the race manager fills them.
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/Color.h"
@@ -23,6 +25,14 @@ class SpawnpointContainer : public Component {
     Color spawnpointColor{1, 0, 0, 0.5f};
 
     void Update() override;
+
+  private:
+    // The list only changes when the scene's tree or activation does: it is kept until then,
+    // and the names are put back every frame. names_[k] belongs to place k in the list (the
+    // container's own, at 0, is never used) and may run longer than the list.
+    std::vector<Transform*> cached_;
+    std::vector<std::string> names_;
+    uint64_t cachedStamp_ = ~0ull;
 };
 
 }  // namespace paddock

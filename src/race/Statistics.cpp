@@ -164,7 +164,7 @@ void Statistics::CalculateAngleDifference() {
     const float targetHeading = Angle360(target->transform()->eulerAngles().y);
     const float carHeading = Angle360(transform()->eulerAngles().y);
     const float d = std::fabs(targetHeading - carHeading);
-    const Rigidbody* body = GetComponent<Rigidbody>();
+    const Rigidbody* body = body_.Of(gameObject());
     const float mph = body ? body->velocity().magnitude() * 2.237f : 0.0f;
     // Not symmetric about 180 degrees; that is how the game has always judged it.
     goingWrongway = d >= 120 && d <= 230 && mph > 10;

@@ -10,8 +10,11 @@
 #include "platform/Ref.h"
 #include "platform/TypeRegistry.h"
 #include "race/Checkpoint.h"
+#include "race/ComponentLookup.h"
 
 namespace paddock {
+
+class Rigidbody;
 
 class Statistics : public Component {
   public:
@@ -62,11 +65,12 @@ class Statistics : public Component {
 
   private:
     bool IsPlayer() const;
-    float lapTimeCounter = 0;     // (s) in this lap; seconds left in a checkpoint race
-    float totalTimeCounter = 0;   // (s) since the start signal
-    float currentBestTime = 0;    // (s) best lap of this time trial
-    float registerDistance = 10;  // (m) node to look-ahead target
-    float reviveTimer = 0;        // (s) overturned or going the wrong way
+    float lapTimeCounter = 0;          // (s) in this lap; seconds left in a checkpoint race
+    float totalTimeCounter = 0;        // (s) since the start signal
+    float currentBestTime = 0;         // (s) best lap of this time trial
+    float registerDistance = 10;       // (m) node to look-ahead target
+    float reviveTimer = 0;             // (s) overturned or going the wrong way
+    ComponentLookup<Rigidbody> body_;  // asked every frame
 };
 
 }  // namespace paddock

@@ -1,7 +1,6 @@
 #include "race/WaypointCircuit.h"
 
 #include <algorithm>
-
 #include <cmath>
 
 #include "platform/Mathf.h"
@@ -42,7 +41,7 @@ void WaypointCircuit::CachePositionsAndDistances() {
     lastSegment_ = -1;
 }
 
-Vector3 WaypointCircuit::GetRoutePosition(float dist) {
+Vector3 WaypointCircuit::GetRoutePosition(float dist, int* segment) {
     const int n = numPoints;
     if (n < 2 || static_cast<int>(distances.size()) != n + 1) {
         // Nothing cached: the one waypoint there is, or the origin.
@@ -56,14 +55,15 @@ Vector3 WaypointCircuit::GetRoutePosition(float dist) {
     // The first waypoint at or past `d`: the distances only grow, so a binary search finds it.
     // Queries come in pairs a step apart and cars move little per frame, so the last answer
     // is tried first; it is the one the search would give when the two neighbours bracket `d`.
-    int j = lastSegment_;
+    int& last = segment ? *segment : lastSegment_;
+    int j = last;
     const bool lastStands = distancesGrow_ && j >= 0 && j <= n &&
                             (j == 0 || distances[j - 1] < d) && (j == n || !(distances[j] < d));
     if (!lastStands) {
         j = static_cast<int>(std::partition_point(distances.begin(), distances.begin() + n,
                                                   [d](float at) { return at < d; }) -
                              distances.begin());
-        lastSegment_ = j;
+        last = j;
     }
 
     p1n = (j - 1 + n) % n;
@@ -81,9 +81,9 @@ Vector3 WaypointCircuit::GetRoutePosition(float dist) {
     return CatmullRom(P0, P1, P2, P3, i);
 }
 
-WaypointCircuit::RoutePoint WaypointCircuit::GetRoutePoint(float dist) {
-    Vector3 p1 = GetRoutePosition(dist);
-    Vector3 p2 = GetRoutePosition(dist + 0.1f);
+WaypointCircuit::RoutePoint WaypointCircuit::GetRoutePoint(float dist, int* segment) {
+    Vector3 p1 = GetRoutePosition(dist, segment);
+    Vector3 p2 = GetRoutePosition(dist + 0.1f, segment);
     Vector3 delta = p2 - p1;
     float m = delta.magnitude();
     return RoutePoint(p1, m > 0.00001f ? delta / m : Vector3::zero());

@@ -46,8 +46,11 @@ class WaypointCircuit : public Component {
 
     void Awake() override;
 
-    RoutePoint GetRoutePoint(float dist);
-    Vector3 GetRoutePosition(float dist);
+    /// `segment`, when given, is the caller's own memory of the segment its last query fell
+    /// in: tried first and updated, so that callers asking about places far apart each keep
+    /// theirs. Only ever a shortcut: the answer is the same with or without it.
+    RoutePoint GetRoutePoint(float dist, int* segment = nullptr);
+    Vector3 GetRoutePosition(float dist, int* segment = nullptr);
 
     /// Length of the closed route (m); 0 until the first query.
     float Length() const { return length_; }

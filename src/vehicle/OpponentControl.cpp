@@ -64,7 +64,7 @@ void OpponentControl::Update() {
 }
 
 void OpponentControl::FixedUpdate() {
-    if (RaceManager::instance && GetComponent<Statistics>()) Navigate();
+    if (RaceManager::instance && stats_.Of(gameObject())) Navigate();
 }
 
 bool OpponentControl::CountedHit(const SensorPose& pose, const Quaternion::HalfAngle& turn,
@@ -173,7 +173,7 @@ void OpponentControl::CheckIfStuck() {
     }
     if (!stuck) return;
     // A car without statistics has no node to go back to; the timers still restart.
-    Statistics* stats = GetComponent<Statistics>();
+    Statistics* stats = stats_.Of(gameObject());
     if (stats && stats->lastPassedNode) {
         race->StartCoroutine(race->Respawn(gameObject(), stats->lastPassedNode, 3));
     }
@@ -183,7 +183,7 @@ void OpponentControl::CheckIfStuck() {
 }
 
 void OpponentControl::Navigate() {
-    Statistics* stats = GetComponent<Statistics>();
+    Statistics* stats = stats_.Of(gameObject());
     target = stats ? stats->target : Ref<GameObject>();
     if (!target || !car_controller) return;
     Transform* aim = target->transform();

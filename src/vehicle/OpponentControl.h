@@ -8,6 +8,7 @@
 #include "platform/Ref.h"
 #include "platform/TypeRegistry.h"
 #include "platform/Vector3.h"
+#include "race/ComponentLookup.h"
 
 namespace paddock {
 
@@ -75,6 +76,7 @@ class OpponentControl : public Component {
                     float& distance) const;
 
     Car_Controller* car_controller = nullptr;
+    ComponentLookup<Statistics> stats_;  ///< asked every step
     Ref<Rigidbody> rigid;
     Ref<GameObject> target;    ///< the look-ahead target, re-read every step
     bool shouldBrake = false;  ///< set and cleared by the forward ray only

@@ -76,6 +76,22 @@ TEST_F(MarkerFixture, GridSlotsAreRenumberedFromOne) {
     engine_.RunFrames(1);
     EXPECT_EQ(Names(container->spawnpoints),
               (std::vector<std::string>{"Spawnpoints", "01", "02", "03"}));
+
+    // Switched off and on again: the list follows, the slots after it move up and back.
+    GameObject* pole = container->spawnpoints[1]->gameObject();
+    GameObject* second = container->spawnpoints[2]->gameObject();
+    pole->SetActive(false);
+    engine_.RunFrames(1);
+    EXPECT_EQ(container->spawnpoints.size(), 3u);
+    EXPECT_EQ(second->name, "01");
+    pole->SetActive(true);
+    engine_.RunFrames(1);
+    EXPECT_EQ(Names(container->spawnpoints),
+              (std::vector<std::string>{"Spawnpoints", "01", "02", "03"}));
+    EXPECT_EQ(container->spawnpoints[1].get(), pole->transform());
+    GameObject* fourth = Child(grid, "fourth");
+    engine_.RunFrames(1);
+    EXPECT_EQ(fourth->name, "04");
 }
 
 TEST_F(MarkerFixture, CheckpointsAreNamedAfterTheirType) {

@@ -69,13 +69,18 @@ TEST_F(CircuitFixture, AQueryAnswersTheSameWhateverWasAskedBefore) {
     const std::vector<Vector3> points = {{0, 0, 0}, {3, 0, 0}, {3, 0, 0}, {20, 0, 5}, {0, 0, 12}};
     WaypointCircuit* shared = MakeCircuit(points);
     const float dists[] = {0, 0.1f, 3, 2.9f, 3.1f, 3, 20.7f, 60, -1, 50.2f, 1e6f, 5, 4.9f, 0};
+    // A caller's own segment memory, left by the query before, or out of range altogether.
+    int kept = -1;
     for (float d : dists) {
         WaypointCircuit* fresh = MakeCircuit(points);
         const Vector3 expected = fresh->GetRoutePosition(d);
-        const Vector3 got = shared->GetRoutePosition(d);
-        EXPECT_EQ(got.x, expected.x) << "dist " << d;
-        EXPECT_EQ(got.y, expected.y) << "dist " << d;
-        EXPECT_EQ(got.z, expected.z) << "dist " << d;
+        int wild = static_cast<int>(d) * 7 - 3;
+        for (Vector3 got : {shared->GetRoutePosition(d), shared->GetRoutePosition(d, &kept),
+                            shared->GetRoutePosition(d, &wild)}) {
+            EXPECT_EQ(got.x, expected.x) << "dist " << d;
+            EXPECT_EQ(got.y, expected.y) << "dist " << d;
+            EXPECT_EQ(got.z, expected.z) << "dist " << d;
+        }
     }
 }
 
