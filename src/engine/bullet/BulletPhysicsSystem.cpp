@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/bullet/BulletShapeFactory.h"
+#include "engine/bullet/DynamicsWorld.h"
 #include "engine/bullet/RayShapes.h"
 #include "engine/bullet/StaticRayGrid.h"
 #include "platform/Debug.h"
@@ -179,7 +180,7 @@ struct BulletPhysicsSystem::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     // Static objects for ray casts; bodies are few and move every step, so rays test them in a
     // plain loop.
