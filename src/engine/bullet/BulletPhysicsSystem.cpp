@@ -18,6 +18,7 @@
 #include "engine/bullet/DynamicsWorld.h"
 #include "engine/bullet/RayShapes.h"
 #include "engine/bullet/StaticRayGrid.h"
+#include "engine/bullet/StaticSetBroadphase.h"
 #include "platform/Debug.h"
 #include "platform/GameObject.h"
 #include "platform/LayerMask.h"
@@ -178,7 +179,7 @@ btDefaultCollisionConstructionInfo PoolSizes() {
 struct BulletPhysicsSystem::Impl {
     btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    StaticSetBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
