@@ -50,12 +50,18 @@ constexpr int kMaxCells = 4096;  // the grid grows its cells rather than their n
 
 }  // namespace
 
+int& StaticSetBroadphase::EntryOf(const btDbvtProxy* proxy) {
+    const size_t id = static_cast<size_t>(proxy->m_uniqueId);
+    if (id >= entryOf_.size()) entryOf_.resize(id + 1, -1);
+    return entryOf_[id];
+}
+
 void StaticSetBroadphase::Forget(btDbvtProxy* proxy) {
-    auto it = entryOf_.find(proxy);
-    if (it == entryOf_.end()) return;
-    entries_[it->second].proxy = nullptr;
-    free_.push_back(it->second);
-    entryOf_.erase(it);
+    int& id = EntryOf(proxy);
+    if (id < 0) return;
+    entries_[id].proxy = nullptr;
+    free_.push_back(id);
+    id = -1;
     dirty_ = true;
 }
 
@@ -68,7 +74,8 @@ void StaticSetBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     // The proxies left alone for a whole round of stages go over to the static set in this
     // collide, with the box they have.
     for (btDbvtProxy* p = m_stageRoots[(m_stageCurrent + 1) % STAGECOUNT]; p; p = p->links[1]) {
-        if (entryOf_.count(p)) continue;
+        int& known = EntryOf(p);
+        if (known >= 0) continue;
         int id;
         if (!free_.empty()) {
             id = free_.back();
@@ -78,7 +85,7 @@ void StaticSetBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
             entries_.emplace_back();
         }
         entries_[id] = Entry{p, 0};
-        entryOf_[p] = id;
+        known = id;
         dirty_ = true;
     }
     btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
@@ -220,7 +227,8 @@ void StaticSetBroadphase::Rebuild() {
     z0_ = lo[1];
     nx_ = static_cast<int>(std::floor(w / cell_)) + 1;
     nz_ = static_cast<int>(std::floor(d / cell_)) + 1;
-    std::vector<int> count(static_cast<size_t>(nx_) * nz_ + 1, 0);
+    std::vector<int>& count = cellStart_;
+    count.assign(static_cast<size_t>(nx_) * nz_ + 1, 0);
     auto each = [&](auto&& f) {
         for (int id = 0; id < static_cast<int>(entries_.size()); ++id) {
             const Entry& e = entries_[id];
@@ -244,11 +252,13 @@ void StaticSetBroadphase::Rebuild() {
         }
     });
     for (size_t c = 1; c < count.size(); ++c) count[c] += count[c - 1];
-    cellStart_ = count;
     cellItems_.assign(count.back(), 0);
+    // Each cell's start is its cursor while it fills; after, cell c's start is where c - 1's is.
     each([&](int id, int c) {
         if (c >= 0) cellItems_[count[c]++] = id;
     });
+    for (size_t c = count.size() - 1; c > 0; --c) count[c] = count[c - 1];
+    count[0] = 0;
 }
 
 }  // namespace paddock

@@ -7,7 +7,6 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace paddock {
@@ -31,12 +30,13 @@ class StaticSetBroadphase : public btDbvtBroadphase {
     // Bullet's test of a moved box against the static tree, answered from the grid.
     void CollideStatic(btDbvtProxy* proxy);
     void Forget(btDbvtProxy* proxy);
+    int& EntryOf(const btDbvtProxy* proxy);
     void Rebuild();
     void CellRange(const btDbvtVolume& v, int& x0, int& x1, int& z0, int& z1) const;
 
     // The proxies of the static set, each with its box as the set holds it.
     std::vector<Entry> entries_;
-    std::unordered_map<const btDbvtProxy*, int> entryOf_;
+    std::vector<int> entryOf_;  // by the proxy's unique id; -1 when not in the static set
     std::vector<int> free_;
     bool dirty_ = true;
     // Cells over x and z, each listing the entries whose box reaches into it; boxes over very
