@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "engine/bullet/BulletShapeFactory.h"
+#include "engine/bullet/DynamicsWorld.h"
 #include "engine/bullet/RayShapes.h"
 #include "engine/bullet/StaticRayGrid.h"
+#include "engine/bullet/StaticSetBroadphase.h"
 #include "platform/Debug.h"
 #include "platform/GameObject.h"
 #include "platform/LayerMask.h"
@@ -177,9 +179,9 @@ btDefaultCollisionConstructionInfo PoolSizes() {
 struct BulletPhysicsSystem::Impl {
     btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    StaticSetBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     // Static objects for ray casts; bodies are few and move every step, so rays test them in a
     // plain loop.

@@ -116,9 +116,9 @@ void WheelCollider::Simulate(Rigidbody& body, float dt) {
         q.ignoreBody = &body;
         touching = w->Raycast(q, ground);
     }
-    hit_ = {};
     grounded_ = touching;
     if (!touching) {
+        hit_ = {};
         hitDistance_ = rayLength;
         for (int k = 0; k < kSpinSubsteps; ++k) {
             omega_ +=
@@ -171,6 +171,8 @@ void WheelCollider::Simulate(Rigidbody& body, float dt) {
     // Forward: spin the wheel against the road in sub-steps.
     const WheelFrictionCurve& fc = forwardFriction;
     float fxMax = fc.stiffness * fc.extremumValue * load;
+    // The road's stiffness over the slip's denominator, its numerator the same in every sub-step.
+    const float roadNumerator = fc.InitialSlope() * fc.stiffness * load * r * r;
     float sumFx = 0, sumEllipse = 0, sx = 0;
     for (int k = 0; k < kSpinSubsteps; ++k) {
         float surface = omega_ * r;
@@ -183,7 +185,7 @@ void WheelCollider::Simulate(Rigidbody& body, float dt) {
                 1.0f, std::sqrt((fx / fxMax) * (fx / fxMax) + (fy / fyMax) * (fy / fyMax)));
         }
         fx /= ellipse;
-        float roadStiffness = fc.InitialSlope() * fc.stiffness * load * r * r / denom;
+        float roadStiffness = roadNumerator / denom;
         float torque = motorTorque - fx * r - wheelDampingRate * omega_;
         omega_ += torque * h / (inertia + (roadStiffness + wheelDampingRate) * h);
         ApplyBrake(omega_, brakeTorque, inertia, h);

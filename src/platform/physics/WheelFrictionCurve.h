@@ -1,6 +1,8 @@
 #pragma once
 // Grip of a tyre against its slip: rises from 0 to the extremum, falls to the asymptote and
 // stays there. Values are friction coefficients: force = value × stiffness × wheel load.
+#include <cmath>
+
 #include "platform/FieldTraits.h"
 
 namespace paddock {
@@ -13,10 +15,26 @@ struct WheelFrictionCurve {
     float stiffness = 1.0f;
 
     /// Coefficient at |slip| (stiffness not applied). Smooth: the rise has zero slope at the
-    /// extremum, the fall is a smoothstep to the asymptote.
-    float Evaluate(float slip) const;
+    /// extremum, the fall is a smoothstep to the asymptote. Inline: a wheel reads it five times
+    /// a step.
+    float Evaluate(float slip) const {
+        float s = std::fabs(slip);
+        if (!(extremumSlip > 0)) return asymptoteValue;
+        if (s < extremumSlip) {
+            float t = s / extremumSlip;
+            return extremumValue * (1.5f * t - 0.5f * t * t * t);
+        }
+        if (s < asymptoteSlip) {
+            float t = (s - extremumSlip) / (asymptoteSlip - extremumSlip);
+            float k = t * t * (3.0f - 2.0f * t);
+            return extremumValue + (asymptoteValue - extremumValue) * k;
+        }
+        return asymptoteValue;
+    }
     /// Slope of Evaluate at slip 0, the stiffest part of the curve.
-    float InitialSlope() const;
+    float InitialSlope() const {
+        return extremumSlip > 0 ? 1.5f * extremumValue / extremumSlip : 0.0f;
+    }
 
     static void Reflect(TypeBuilder<WheelFrictionCurve>& t) {
         t.Field("extremumSlip", &WheelFrictionCurve::extremumSlip)

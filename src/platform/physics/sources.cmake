@@ -8,6 +8,5 @@ list(APPEND PLATFORM_SOURCES
   physics/CapsuleCollider.cpp
   physics/MeshCollider.cpp
   physics/TerrainCollider.cpp
-  physics/WheelFrictionCurve.cpp
   physics/WheelCollider.cpp
 )
