@@ -19,7 +19,7 @@ float Wrap360(float a) {
 
 // Out of line on purpose: a constant angle must go through the same sine and cosine as a
 // variable one, not be folded by the compiler with a different rounding.
-Quaternion::HalfAngle::HalfAngle(float deg) {
+void Quaternion::HalfAngle::Trigonometry(float deg) {
     float h = deg * kDeg2Rad * 0.5f;
     s = std::sin(h);
     c = std::cos(h);

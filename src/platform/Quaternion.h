@@ -18,7 +18,19 @@ struct Quaternion {
     /// out once for an angle that a caller turns by again and again.
     struct HalfAngle {
         float s, c;
-        explicit HalfAngle(float deg);
+        explicit HalfAngle(float deg) {
+            // No turn at all is common (rear wheels, flat Euler angles): the sine of ±0 is ±0
+            // and its cosine 1, exactly, so the library is not asked.
+            if (deg == 0) {
+                s = deg;
+                c = 1;
+            } else {
+                Trigonometry(deg);
+            }
+        }
+
+      private:
+        void Trigonometry(float deg);
     };
     /// AngleAxis by a half angle worked out before, about `unitAxis` already normalized
     /// (AngleAxis normalizes its axis; pass axis.normalized() for the same rotation).

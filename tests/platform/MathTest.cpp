@@ -69,6 +69,13 @@ TEST(Quaternion, AHalfAngleWorkedOutAheadTurnsToTheSameBitsAsAngleAxis) {
             EXPECT_EQ(std::bit_cast<uint32_t>(slow.w), std::bit_cast<uint32_t>(fast.w));
         }
     }
+    // No turn keeps the sign of its zero, as the sine of a signed zero does.
+    for (float zero : {0.0f, -0.0f}) {
+        fromOutside = zero;
+        const Quaternion::HalfAngle half(fromOutside);
+        EXPECT_EQ(std::bit_cast<uint32_t>(half.s), std::bit_cast<uint32_t>(zero));
+        EXPECT_EQ(half.c, 1.0f);
+    }
 }
 
 TEST(PerlinNoise, IsSmoothDeterministicAndAboutZeroToOne) {
