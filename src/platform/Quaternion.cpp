@@ -27,6 +27,7 @@ void Quaternion::HalfAngle::Trigonometry(float deg) {
 
 Vector3 Quaternion::eulerAngles() const {
     Quaternion q = normalized();
+    // eulerY() repeats the y part of this step for step: change both or neither.
     // Rotation matrix entries of q for the y·x·z decomposition.
     float m12 = 2 * (q.y * q.z - q.w * q.x);  // row 1, col 2
     float sx = -m12;
@@ -49,6 +50,24 @@ Vector3 Quaternion::eulerAngles() const {
         ez = 0;
     }
     return {Wrap360(ex * kRad2Deg), Wrap360(ey * kRad2Deg), Wrap360(ez * kRad2Deg)};
+}
+
+float Quaternion::eulerY() const {
+    Quaternion q = normalized();
+    float m12 = 2 * (q.y * q.z - q.w * q.x);
+    float sx = -m12;
+    sx = std::clamp(sx, -1.0f, 1.0f);
+    float ey;
+    if (std::fabs(sx) < 0.99999f) {
+        float m02 = 2 * (q.x * q.z + q.w * q.y);
+        float m22 = 1 - 2 * (q.x * q.x + q.y * q.y);
+        ey = std::atan2(m02, m22);
+    } else {
+        float m20 = 2 * (q.x * q.z - q.w * q.y);
+        float m00 = 1 - 2 * (q.y * q.y + q.z * q.z);
+        ey = std::atan2(-m20, m00);
+    }
+    return Wrap360(ey * kRad2Deg);
 }
 
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {

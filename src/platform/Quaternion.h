@@ -62,6 +62,8 @@ struct Quaternion {
 
     /// Euler angles in degrees, each in [0, 360).
     Vector3 eulerAngles() const;
+    /// eulerAngles().y, to the bit, without working out the other two.
+    float eulerY() const;
     Quaternion normalized() const {
         float m = std::sqrt(x * x + y * y + z * z + w * w);
         if (m < 1e-12f) return identity();

@@ -161,7 +161,8 @@ void Statistics::CalculateAngleDifference() {
         goingWrongway = false;
         return;
     }
-    const float targetHeading = Angle360(target->transform()->eulerAngles().y);
+    // Only the heading of the target is wanted, and its rotation is new every frame.
+    const float targetHeading = Angle360(target->transform()->rotation().eulerY());
     const float carHeading = Angle360(transform()->eulerAngles().y);
     const float d = std::fabs(targetHeading - carHeading);
     const Rigidbody* body = body_.Of(gameObject());

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <vector>
 
 #include "platform/Mathf.h"
 #include "platform/Quaternion.h"
@@ -75,6 +76,25 @@ TEST(Quaternion, AHalfAngleWorkedOutAheadTurnsToTheSameBitsAsAngleAxis) {
         const Quaternion::HalfAngle half(fromOutside);
         EXPECT_EQ(std::bit_cast<uint32_t>(half.s), std::bit_cast<uint32_t>(zero));
         EXPECT_EQ(half.c, 1.0f);
+    }
+}
+
+TEST(Quaternion, EulerYIsTheYOfEulerAnglesToTheBit) {
+    Random::InitState(7);
+    std::vector<Quaternion> qs = {Quaternion::identity(),
+                                  Quaternion::Euler(90, 30, 0),
+                                  Quaternion::Euler(-90, 200, 10),
+                                  Quaternion::Euler(0, 180, 0),
+                                  Quaternion{0.3f, -0.2f, 0.1f, 2.0f},
+                                  Quaternion{0, 0, 0, 0}};
+    for (int i = 0; i < 500; ++i) {
+        qs.push_back(Quaternion::Euler(Random::Range(-360.0f, 360.0f),
+                                       Random::Range(-360.0f, 360.0f),
+                                       Random::Range(-360.0f, 360.0f)));
+    }
+    for (const Quaternion& q : qs) {
+        EXPECT_EQ(std::bit_cast<uint32_t>(q.eulerY()), std::bit_cast<uint32_t>(q.eulerAngles().y))
+            << q.x << " " << q.y << " " << q.z << " " << q.w;
     }
 }
 
