@@ -219,6 +219,19 @@ TEST(RecordingAudioDeviceTest, AHistoryLimitKeepsLiveVoicesAndTheLatestEndedOnes
     for (size_t i = 1; i < device.voices().size(); ++i) {
         EXPECT_LT(device.voices()[i - 1].id, device.voices()[i].id) << "start order kept";
     }
+    // Cleared, the history moves the live voices down: they are still found by id.
+    const auto late = device.StartVoice(longClip, loop);
+    device.StopVoice(skids.back());  // freed, so the clear drops it from before `late`
+    device.ClearHistory();
+    ASSERT_EQ(device.voices().front().id, engine);
+    ASSERT_EQ(device.voices().back().id, late);
+    IAudioDevice::VoiceParams softer = loop;
+    softer.gain = 0.125f;
+    EXPECT_TRUE(device.UpdateVoiceIfPlaying(late, softer));
+    EXPECT_TRUE(device.UpdateVoiceIfPlaying(engine, louder));
+    EXPECT_EQ(device.voices().back().current.gain, 0.125f);
+    EXPECT_EQ(device.voices().front().current.gain, 0.5f);
+    EXPECT_FALSE(device.IsVoicePlaying(skids.back()));
 }
 
 TEST(RecordingAudioDeviceTest, UpdatingIfPlayingReachesOnlyVoicesStillSounding) {

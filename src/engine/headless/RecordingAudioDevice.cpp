@@ -19,6 +19,7 @@ IAudioDevice::VoiceId RecordingAudioDevice::StartVoice(const std::shared_ptr<con
     v.current = params;
     v.startTime = Time::timeAsDouble();
     live_[v.id] = {clip, voices_.size()};
+    SetSlot(v.id, voices_.size());
     voices_.push_back(v);
     if (historyLimit_ > 0 && voices_.size() >= nextTrim_) TrimHistory();
     return v.id;
@@ -42,19 +43,30 @@ void RecordingAudioDevice::TrimHistory() {
     for (size_t i = 0; i < voices_.size(); ++i) {
         auto it = live_.find(voices_[i].id);
         if (!keep[i]) {
-            if (it != live_.end()) live_.erase(it);
+            if (it != live_.end()) {
+                live_.erase(it);
+                slotOf_[voices_[i].id] = 0;
+            }
             continue;
         }
-        if (it != live_.end()) it->second.index = kept.size();
+        if (it != live_.end()) {
+            it->second.index = kept.size();
+            SetSlot(voices_[i].id, kept.size());
+        }
         kept.push_back(std::move(voices_[i]));
     }
     voices_ = std::move(kept);
     nextTrim_ = voices_.size() + historyLimit_;
 }
 
+void RecordingAudioDevice::SetSlot(VoiceId voice, size_t index) {
+    if (voice >= slotOf_.size()) slotOf_.resize(voice + 1, 0);
+    slotOf_[voice] = static_cast<uint32_t>(index + 1);
+}
+
 RecordingAudioDevice::Voice* RecordingAudioDevice::Live(VoiceId voice) {
-    auto it = live_.find(voice);
-    return it == live_.end() ? nullptr : &voices_[it->second.index];
+    const size_t slot = voice < slotOf_.size() ? slotOf_[voice] : 0;
+    return slot ? &voices_[slot - 1] : nullptr;
 }
 
 const RecordingAudioDevice::Voice* RecordingAudioDevice::Live(VoiceId voice) const {
@@ -87,7 +99,7 @@ bool RecordingAudioDevice::UpdateVoiceIfPlaying(VoiceId voice, const VoiceParams
 
 void RecordingAudioDevice::StopVoice(VoiceId voice) {
     if (Voice* v = Live(voice)) End(*v, true);
-    live_.erase(voice);
+    if (live_.erase(voice)) slotOf_[voice] = 0;
 }
 
 bool RecordingAudioDevice::IsVoicePlaying(VoiceId voice) const {
@@ -147,6 +159,7 @@ void RecordingAudioDevice::ClearHistory() {
         auto it = live_.find(v.id);
         if (it == live_.end()) continue;
         it->second.index = kept.size();
+        SetSlot(v.id, kept.size());
         kept.push_back(std::move(v));
     }
     voices_ = std::move(kept);

@@ -61,6 +61,7 @@ class RecordingAudioDevice : public IAudioDevice {
     const Voice* Live(VoiceId voice) const;
     void End(Voice& v, bool stopped);
     void TrimHistory();
+    void SetSlot(VoiceId voice, size_t index);
     size_t historyLimit_ = 0;
     size_t nextTrim_ = 0;
 
@@ -69,9 +70,11 @@ class RecordingAudioDevice : public IAudioDevice {
         std::shared_ptr<const AudioClip> clip;  // held while the voice may sound
         size_t index;                           // into voices_
     };
-    // Started and not yet freed. Looked up for every source every frame, so hashed; nothing
-    // depends on its order.
+    // Started and not yet freed; nothing depends on its order.
     std::unordered_map<VoiceId, LiveVoice> live_;
+    // The same index by id, for the look-ups of every source every frame: ids are handed out
+    // in turn, so this is a plain table (0: not live, else index + 1), a few bytes a voice.
+    std::vector<uint32_t> slotOf_;
     VoiceId nextId_ = 1;
     float listenerGain_ = 1;
     Vector3 listenerPosition_;
