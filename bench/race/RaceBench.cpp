@@ -28,10 +28,10 @@ void BM_SpeedwayRace18Cars5Laps(benchmark::State& state) {
     Debug::SetPrintEnabled(false);
     Application::SetHeadless(true);  // as the headless game runs: no window, nothing drawn
     std::string err;
-    auto cl = CommandLine::Parse({"--headless", "--scene", "speedway", "--race-type", "circuit",
-                                  "--laps", "5", "--opponents", "17", "--autopilot",
-                                  "--until-finish", "--seed", "1"},
-                                 err);
+    auto cl = CommandLine::Parse(
+        {"--headless", "--scene", "speedway", "--race-type", "circuit", "--laps", "5",
+         "--opponents", "17", "--autopilot", "--until-finish", "--seed", "1"},
+        err);
     double gameSeconds = 0, wallSeconds = 0;
     for (auto _ : state) {
         std::string profile =
@@ -49,7 +49,8 @@ void BM_SpeedwayRace18Cars5Laps(benchmark::State& state) {
         std::ostringstream out;
         auto start = std::chrono::steady_clock::now();
         int rc = runner.Run(out);
-        wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        wallSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         gameSeconds += Time::timeAsDouble();
         if (rc != 0) state.SkipWithError("the race did not run to its end");
     }
