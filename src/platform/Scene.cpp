@@ -137,12 +137,29 @@ GameObject* Scene::FindWithTag(const std::string& tag) const {
     if (taggedStamp_ != stamp) {
         tagged_.clear();
         taggedStamp_ = stamp;
+        anyTagKnown_ = false;
     }
     auto known = tagged_.find(tag);
     if (known == tagged_.end()) {
+        static const std::string untagged = Tag().str();
         std::vector<GameObject*> carriers;
-        for (GameObject* go : HierarchyOrder()) {
-            if (go->tag == tag) carriers.push_back(go);
+        if (tag == untagged) {
+            for (GameObject* go : HierarchyOrder()) {
+                if (go->tag == tag) carriers.push_back(go);
+            }
+        } else {
+            // After a change every tag asked for is looked up again: the scene is walked once
+            // for the few objects that carry any tag, and each tag picks its own from those.
+            if (!anyTagKnown_) {
+                tagCarriers_.clear();
+                for (GameObject* go : HierarchyOrder()) {
+                    if (go->tag.str() != untagged) tagCarriers_.push_back(go);
+                }
+                anyTagKnown_ = true;
+            }
+            for (GameObject* go : tagCarriers_) {
+                if (go->tag == tag) carriers.push_back(go);
+            }
         }
         known = tagged_.emplace(tag, std::move(carriers)).first;
     }

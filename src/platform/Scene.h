@@ -13,7 +13,7 @@
 namespace paddock {
 
 class Scene {
-public:
+  public:
     explicit Scene(std::string name, int buildIndex = -1);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -81,7 +81,7 @@ public:
     RoutineScheduler& routines() { return routines_; }
     size_t componentCount() const { return liveComponents_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Transform;
     friend class Component;
@@ -135,6 +135,9 @@ private:
     // markers switch on and off all race long, and that must not cost a walk of the tree.
     mutable std::unordered_map<std::string, std::vector<GameObject*>> tagged_;
     mutable uint64_t taggedStamp_ = ~0ull;
+    // Every object with a tag other than the default, in hierarchy order, at the same stamp.
+    mutable std::vector<GameObject*> tagCarriers_;
+    mutable bool anyTagKnown_ = false;
 };
 
 }  // namespace paddock

@@ -313,6 +313,10 @@ TEST_F(ObjectModel, TagLookupsSeeRetaggingActivationNewObjectsAndDestroys) {
     EXPECT_EQ(GameObject::FindWithTag("Gamma"), late);
     late->transform()->SetParent(a->transform());
     b->tag = "Untagged";
+    EXPECT_EQ(GameObject::FindWithTag("Beta"), nullptr) << "a tag taken off is let go";
+    const auto untagged = GameObject::FindGameObjectsWithTag("Untagged");
+    ASSERT_FALSE(untagged.empty());
+    EXPECT_EQ(GameObject::FindWithTag("Untagged"), untagged.front()) << "the default, too";
     GameObject* copy = Object::Instantiate(late);
     EXPECT_EQ(copy->tag, "Gamma") << "a copy keeps its tag";
     EXPECT_EQ(GameObject::FindWithTag("Gamma"), late) << "hierarchy order: the child of A first";
