@@ -38,7 +38,7 @@ float Peak(const AudioClip& c, double from, double to) {
 
 // Restores the content root the other tests expect.
 class ContentRoot {
-public:
+  public:
     explicit ContentRoot(const std::string& dir) : saved_(Resources::contentRoot()) {
         Resources::SetContentRoot(dir);
         Resources::ClearCache();
@@ -48,7 +48,7 @@ public:
         Resources::ClearCache();
     }
 
-private:
+  private:
     std::string saved_;
 };
 
@@ -77,6 +77,29 @@ TEST(ClipSynth, OscillatorsSweepsAndEnvelopes) {
     auto mixed = Build(R"({"length": 0.5, "normalize": 0.9, "layers": [
         {"wave": "saw", "frequency": 110, "gain": 3}, {"wave": "noise", "gain": 2}]})");
     EXPECT_NEAR(Peak(*mixed, 0, 0.5), 0.9f, 1e-4) << "normalised to the asked peak";
+}
+
+TEST(ClipSynth, FiltersFollowTheirCutoffFixedOrSwept) {
+    auto rms = [](const AudioClip& c, double from, double to) {
+        double sum = 0;
+        int a = static_cast<int>(from * c.frequency), b = static_cast<int>(to * c.frequency);
+        for (int i = a; i < b; ++i) sum += static_cast<double>(c.samples[i]) * c.samples[i];
+        return std::sqrt(sum / (b - a));
+    };
+    auto noise = [](const std::string& filter) {
+        return Build(R"({"length": 1, "layers": [{"wave": "noise", "filters": [)" + filter +
+                     "]}]}");
+    };
+    auto low = noise(R"({"type": "lowpass", "cutoff": 200})");
+    auto high = noise(R"({"type": "lowpass", "cutoff": 10000})");
+    auto swept = noise(R"({"type": "lowpass", "cutoff": [200, 10000]})");
+    auto rumble = noise(R"({"type": "highpass", "cutoff": 10000})");
+    ASSERT_TRUE(low && high && swept && rumble);
+    EXPECT_LT(rms(*low, 0, 1), 0.5 * rms(*high, 0, 1)) << "a low cutoff lets less through";
+    EXPECT_LT(rms(*swept, 0, 0.2), 1.5 * rms(*low, 0, 1)) << "a sweep starts at its first";
+    EXPECT_GT(rms(*swept, 0.8, 1), 0.7 * rms(*high, 0, 1)) << "and ends at its last";
+    EXPECT_GT(rms(*rumble, 0, 1), 0.05) << "a highpass keeps what a lowpass drops";
+    EXPECT_LT(rms(*rumble, 0, 1), rms(*high, 0, 1));
 }
 
 TEST(ClipSynth, SequencesPlayNotesAndRests) {

@@ -27,7 +27,7 @@ struct RecipeError : std::runtime_error {
 };
 
 class Reader {
-public:
+  public:
     Reader(const nlohmann::json& j, std::string place) : j_(j), place_(std::move(place)) {}
 
     [[noreturn]] void Fail(const std::string& key, const std::string& why) const {
@@ -84,7 +84,7 @@ public:
         return Reader(j_.at(key).at(i), Place(key) + "/" + std::to_string(i));
     }
 
-private:
+  private:
     static std::string Num(double d) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%g", d);
@@ -325,6 +325,13 @@ void Render(const Layer& layer, double start, double length, double renderLength
     size_t count = static_cast<size_t>(std::llround(renderLength * rate));
     size_t authored = static_cast<size_t>(std::llround(length * rate));
     std::vector<double> lowpass(layer.filters.size(), 0.0);
+    // A cutoff that does not sweep gives the same smoothing factor at every sample.
+    auto smoothing = [rate](double fc) { return 1 - std::exp(-kTwoPi * fc / rate); };
+    std::vector<double> fixedSmoothing(layer.filters.size(), 0.0);
+    for (size_t k = 0; k < layer.filters.size(); ++k) {
+        const auto& cutoff = layer.filters[k].cutoff;
+        if (cutoff.first == cutoff.second) fixedSmoothing[k] = smoothing(cutoff.first);
+    }
     double phase = 0;
     for (size_t i = 0; i < count && first + i < out.size(); ++i) {
         double t = i / rate;
@@ -337,8 +344,10 @@ void Render(const Layer& layer, double start, double length, double renderLength
         phase -= std::floor(phase);
         for (size_t k = 0; k < layer.filters.size(); ++k) {
             const Filter& flt = layer.filters[k];
-            double fc = SweepAt(flt.cutoff, u, true);
-            double a = 1 - std::exp(-kTwoPi * fc / rate);  // one-pole smoothing factor
+            // One-pole smoothing factor.
+            double a = flt.cutoff.first == flt.cutoff.second
+                           ? fixedSmoothing[k]
+                           : smoothing(SweepAt(flt.cutoff, u, true));
             lowpass[k] += a * (s - lowpass[k]);
             s = flt.highpass ? s - lowpass[k] : lowpass[k];
         }
