@@ -180,6 +180,21 @@ std::vector<GameObject*> Scene::FindAllWithTag(const std::string& tag) const {
 std::vector<Transform*> Scene::ActiveDescendants(const Transform* container) {
     std::vector<Transform*> out;
     if (!container) return out;
+    // The same few containers (spawn points, checkpoints, the path) are asked every frame; an
+    // answer stands until a tree, an activation or a tag changes anywhere.
+    struct Known {
+        const Transform* container;
+        uint64_t stamp;
+        std::vector<Transform*> list;
+    };
+    static std::vector<Known> known;
+    static size_t nextToReplace = 0;
+    const uint64_t stamp = structureChanges_ + activationChanges_ + Tag::changes();
+    Known* entry = nullptr;
+    for (Known& k : known) {
+        if (k.container == container) entry = &k;
+    }
+    if (entry && entry->stamp == stamp) return entry->list;
     struct Walk {
         static void Run(const Transform* t, std::vector<Transform*>& out) {
             for (Transform* c : t->children()) {
@@ -190,6 +205,18 @@ std::vector<Transform*> Scene::ActiveDescendants(const Transform* container) {
         }
     };
     Walk::Run(container, out);
+    if (!entry) {
+        constexpr size_t kMaxKnown = 8;
+        if (known.size() < kMaxKnown) {
+            entry = &known.emplace_back();
+        } else {
+            entry = &known[nextToReplace];
+            nextToReplace = (nextToReplace + 1) % kMaxKnown;
+        }
+        entry->container = container;
+    }
+    entry->stamp = stamp;
+    entry->list = out;
     return out;
 }
 

@@ -1,6 +1,8 @@
 // Lifecycle, handles, lookups, transforms and cloning of the object model.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ProbeComponents.h"
 #include "engine/core/Engine.h"
 #include "platform/LayerMask.h"
@@ -204,6 +206,51 @@ TEST_F(ObjectModel, LookupsByNameTagTypeAndActiveDescendantsFollowHierarchyOrder
     ASSERT_EQ(desc.size(), 1u);
     EXPECT_EQ(desc[0]->name(), "B");
     EXPECT_EQ(GameObject::Find("C")->layer, LayerMask::NameToLayer("IgnoreCollision"));
+}
+
+TEST_F(ObjectModel, ActiveDescendantsFollowEveryChangeOfTheirTrees) {
+    Engine engine(Options());
+    ASSERT_TRUE(engine.LoadSceneNow("Basic"));
+    Scene& s = *engine.scene();
+    GameObject* boxes[2] = {s.CreateGameObject("Box0"), s.CreateGameObject("Box1")};
+    std::vector<GameObject*> kids;
+    for (int i = 0; i < 4; ++i) {
+        kids.push_back(s.CreateGameObject("Kid" + std::to_string(i), boxes[i % 2]->transform()));
+    }
+    GameObject* grandkid = s.CreateGameObject("Grandkid", kids[0]->transform());
+    // Worked out afresh, the slow way.
+    auto walk = [](const Transform* t) {
+        std::vector<Transform*> out;
+        auto run = [&out](auto& self, const Transform* at) -> void {
+            for (Transform* c : at->children()) {
+                if (!c->gameObject()->activeInHierarchy()) continue;
+                out.push_back(c);
+                self(self, c);
+            }
+        };
+        run(run, t);
+        return out;
+    };
+    auto same = [&] {
+        for (GameObject* box : boxes) {
+            if (Scene::ActiveDescendants(box->transform()) != walk(box->transform())) return false;
+        }
+        return true;
+    };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"asked twice", [] {}},
+        {"child off", [&] { kids[0]->SetActive(false); }},
+        {"child on", [&] { kids[0]->SetActive(true); }},
+        {"grandchild moved", [&] { grandkid->transform()->SetParent(kids[1]->transform()); }},
+        {"new child", [&] { s.CreateGameObject("Late", boxes[0]->transform()); }},
+        {"reordered", [&] { kids[2]->transform()->SetSiblingIndex(0); }},
+        {"destroyed", [&] { s.DestroyImmediate(kids[2]); }},
+    };
+    ASSERT_TRUE(same());
+    for (const auto& [what, change] : changes) {
+        change();
+        EXPECT_TRUE(same()) << what;
+    }
 }
 
 TEST_F(ObjectModel, TransformsComposeLocalAndWorldPoses) {
