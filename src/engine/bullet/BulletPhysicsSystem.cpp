@@ -1444,7 +1444,7 @@ struct BulletPhysicsSystem::Impl {
                 if (c->object && ray.Crosses(lo, hi) && ray.Wanted(c))
                     ray.Consider(c, c->object.get(), c->object->getWorldTransform());
             },
-            statics);
+            statics, &ray.rayLo, &ray.rayHi);
         // The grid rebuilds itself at the first ray after a change, and the answers kept
         // before hold for the version they were given at.
         if (rayMemo.gridVersion != staticGrid.version()) {
