@@ -220,7 +220,10 @@ struct BulletPhysicsSystem::Impl {
     RayReach rayReach;
     btVector3 lastRayOrigin{0, 0, 0};
     uint64_t lastRayPose = ~0ull;
-    static constexpr btScalar kRayReach = 16;  // (m) beyond the longest of a car's sensor rays
+    // (m) the longest of a car's sensor rays after its first, straight ahead one (which comes
+    // before any reach is gathered); a longer ray gathers its own, and the smaller the reach
+    // the fewer things near it.
+    static constexpr btScalar kRayReach = 10;
     bool wheelsDirty = false;
     uint64_t layerHash = 0;
     Vector3 gravity;
