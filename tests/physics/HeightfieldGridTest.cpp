@@ -2,6 +2,7 @@
 #include <btBulletCollisionCommon.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -111,6 +112,46 @@ TEST(HeightfieldGridTest, TriangleNumbersAndLevelRaysOverTheValley) {
     ASSERT_TRUE(grid.Raycast({-1, 1.5f, 0.5f}, {1, 0, 0}, 10, t, n, tri)) << "meets the slope";
     EXPECT_NEAR(t, 2.5f, 1e-4f);
     EXPECT_FALSE(grid.Raycast({5, 0.5f, 0.5f}, {1, 0, 0}, 10, t, n, tri)) << "beyond the field";
+}
+
+TEST(HeightfieldGridTest, RaysPassingOverTheHighestGroundOfTheirSquareMiss) {
+    // Rays from one origin over the square of their reach: when one passes over the highest
+    // ground that HighestUnder finds there, Raycast must miss too. Origins sit low over the
+    // hills and near the field's edges, so that rays reach out to the far blocks.
+    Field f;
+    HeightfieldGrid grid(f.heights, Field::kRes, Field::kCellX, Field::kCellZ, Field::kScale);
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<float> x(-10, 200), z(-10, 140), up(0, 4), u(-1, 1), len(1, 16);
+    const btScalar reach = 16, r = reach * btScalar(1.001) + btScalar(0.5);
+    int over = 0, hits = 0;
+    for (int i = 0; i < 400; ++i) {
+        const btVector3 from(x(rng), 0, z(rng));
+        const int gx = std::clamp(static_cast<int>(from.x() / Field::kCellX), 0, Field::kRes - 1);
+        const int gz = std::clamp(static_cast<int>(from.z() / Field::kCellZ), 0, Field::kRes - 1);
+        const btVector3 origin(from.x(), f.heights[gz * Field::kRes + gx] * Field::kScale + up(rng),
+                               from.z());
+        const float highest =
+            grid.HighestUnder(origin.x() - r, origin.z() - r, origin.x() + r, origin.z() + r);
+        for (int k = 0; k < 10; ++k) {
+            btVector3 dir(u(rng), u(rng) * 0.05f, u(rng));
+            if (k == 0) dir = btVector3(i % 2 ? 1 : -1, 0, 0);  // straight to the square's edge
+            if (k == 1) dir = btVector3(0, 0, i % 2 ? 1 : -1);
+            dir.normalize();
+            const btScalar maxT = k < 2 ? reach : len(rng);
+            btScalar t;
+            btVector3 n;
+            int tri;
+            const bool hit = grid.Raycast(origin, dir, maxT, t, n, tri);
+            hits += hit;
+            const btScalar ya = origin.y(), yb = origin.y() + dir.y() * maxT;
+            if (HeightfieldGrid::PassesOver(std::min(ya, yb), highest)) {
+                ++over;
+                EXPECT_FALSE(hit) << "origin " << origin.x() << "," << origin.z() << " ray " << k;
+            }
+        }
+    }
+    EXPECT_GT(over, 100);
+    EXPECT_GT(hits, 100);
 }
 
 }  // namespace

@@ -170,6 +170,47 @@ TEST_F(RaycastTest, RaysFromOneOriginFollowBodiesAndStaticBoxesBetweenThem) {
     EXPECT_EQ(cast({0, 0, 1}, 12).collider->gameObject()->name, "Far") << "came within reach";
 }
 
+TEST_F(RaycastTest, SensorRaysOverTerrainFollowItsMoves) {
+    // Several level rays from one point over a terrain (a car's sensors), then from the same
+    // point once the ground has risen around it (new data, then a move), then from a point
+    // near a cliff.
+    auto field = [](float flat) {
+        auto data = std::make_shared<TerrainData>();
+        data->size = {200, 10, 200};
+        data->SetHeightmapResolution(65);
+        std::vector<float> h;
+        for (int z = 0; z < 65; ++z) {
+            for (int x = 0; x < 65; ++x) h.push_back(x < 40 ? flat : 1.0f);  // a cliff at x 125
+        }
+        data->SetHeights(0, 0, 65, 65, h);
+        return data;
+    };
+    GameObject* go = Make("Terrain", {0, 0, 0});
+    auto* terrain = go->AddComponent<TerrainCollider>();
+    terrain->terrainData = field(0);
+    Step();
+    auto hits = [&](Vector3 origin) {
+        int n = 0;
+        for (float angle : {0.0f, 30.0f, -30.0f, 90.0f, -90.0f, 180.0f}) {
+            RaycastHit hit;
+            Vector3 dir = Quaternion::AngleAxis(angle, Vector3::up()) * Vector3{1, -0.05f, 0};
+            n += Physics::Raycast(origin, dir.normalized(), hit, 10);
+        }
+        return n;
+    };
+    EXPECT_EQ(hits({50, 1, 100}), 0) << "high over the flat";
+    terrain->terrainData = field(0.08f);
+    Step();
+    EXPECT_EQ(hits({50, 1, 100}), 6) << "the ground rose to the rays";
+    terrain->terrainData = field(0);
+    Step();
+    EXPECT_EQ(hits({50, 1, 100}), 0) << "and sank again";
+    go->transform()->SetPosition({0, 0.8f, 0});
+    Step();
+    EXPECT_EQ(hits({50, 1, 100}), 6) << "the terrain rose to the rays";
+    EXPECT_EQ(hits({118, 1.5f, 100}), 3) << "only the rays towards the step";
+}
+
 TEST_F(RaycastTest, RepeatedRayFollowsEditsMadeBetweenSteps) {
     // A frame without a step asks the same rays again: each answer must still see every layer
     // edit, removal and addition made since the first ask, and each step's moves.

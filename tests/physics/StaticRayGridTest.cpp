@@ -108,5 +108,67 @@ TEST(StaticRayGridTest, StopsAtTheFirstCellBeyondTheNearestHitAndFollowsChanges)
     EXPECT_EQ(any, 0);
 }
 
+TEST(StaticRayGridTest, ReachOffersWhatTheFullWalkOffersAlongEachRay) {
+    // Rays from one origin with a reach gathered around it: of the boxes that meet a ray's own
+    // box (all a visitor acts on), the same are offered in the same order as by a full walk,
+    // also where the walk is left out, where too many boxes lie near (a dense block of them),
+    // and after a box moves and the reach is gathered again.
+    std::vector<Box> boxes = Layout();
+    for (int i = 0; i < 60; ++i) {
+        const btVector3 c(20 + (i % 10) * 1.2f, 0.5f, 100 + (i / 10) * 1.2f);
+        boxes.push_back({c - btVector3(0.5f, 0.5f, 0.5f), c + btVector3(0.5f, 0.5f, 0.5f)});
+    }
+    StaticRayGrid grid;
+    std::vector<int> ids;
+    for (Box& b : boxes) ids.push_back(grid.Add(&b, b.lo, b.hi));
+    auto offers = [&](const btVector3& from, const btVector3& dir, btScalar maxT,
+                      const StaticRayGrid::Reach* reach) {
+        const btVector3 to = from + dir * maxT;
+        btVector3 lo = from, hi = from;
+        lo.setMin(to);
+        hi.setMax(to);
+        std::vector<const Box*> seen;
+        grid.Cast(
+            from, dir, maxT,
+            [&](void* data, const btVector3& blo, const btVector3& bhi) {
+                if (blo.x() > hi.x() || bhi.x() < lo.x() || blo.y() > hi.y() || bhi.y() < lo.y() ||
+                    blo.z() > hi.z() || bhi.z() < lo.z()) {
+                    return;
+                }
+                seen.push_back(static_cast<const Box*>(data));
+            },
+            reach, &lo, &hi);
+        return seen;
+    };
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> u(-1, 1), len(1, 16);
+    // The last one sees the dense block at the far edge of its reach only.
+    const btVector3 origins[] = {{400, 0.5f, 100}, {200, 0.5f, 3},    {200, 0.5f, 100},
+                                 {25, 0.5f, 102},  {0.2f, 0.5f, 100}, {46.8f, 0.5f, 100.5f}};
+    for (int round = 0; round < 2; ++round) {
+        for (const btVector3& origin : origins) {
+            StaticRayGrid::Reach reach;
+            const btScalar pad = 16 * 1.001f + 0.5f;
+            grid.Gather(origin - btVector3(pad, pad, pad), origin + btVector3(pad, pad, pad),
+                        reach);
+            for (int i = 0; i < 44; ++i) {
+                // Random rays, then the longest ones along the axes, to the reach's edges.
+                const btVector3 axes[4] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+                btVector3 dir = i < 40 ? btVector3(u(rng), u(rng) * 0.1f, u(rng)) : axes[i - 40];
+                dir.normalize();
+                const btScalar maxT = i < 40 ? len(rng) : 16;
+                EXPECT_EQ(offers(origin, dir, maxT, &reach), offers(origin, dir, maxT, nullptr))
+                    << "round " << round << " origin " << origin.x() << "," << origin.z() << " ray "
+                    << i;
+            }
+        }
+        // A barrier box comes to the middle of the field, where the rays above passed freely.
+        Box& moved = boxes[0];
+        moved.lo = btVector3(198, 0, 98);
+        moved.hi = btVector3(202, 1, 102);
+        grid.Move(ids[0], moved.lo, moved.hi);
+    }
+}
+
 }  // namespace
 }  // namespace paddock::test

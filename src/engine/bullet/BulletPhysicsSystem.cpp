@@ -16,6 +16,7 @@
 
 #include "engine/bullet/BulletShapeFactory.h"
 #include "engine/bullet/DynamicsWorld.h"
+#include "engine/bullet/HeightfieldGrid.h"
 #include "engine/bullet/RayShapes.h"
 #include "engine/bullet/StaticRayGrid.h"
 #include "engine/bullet/StaticSetBroadphase.h"
@@ -221,7 +222,10 @@ struct BulletPhysicsSystem::Impl {
     RayReach rayReach;
     btVector3 lastRayOrigin{0, 0, 0};
     uint64_t lastRayPose = ~0ull;
-    static constexpr btScalar kRayReach = 16;  // (m) beyond the longest of a car's sensor rays
+    // (m) the longest of a car's sensor rays after its first, straight ahead one (which comes
+    // before any reach is gathered); a longer ray gathers its own, and the smaller the reach
+    // the fewer things near it.
+    static constexpr btScalar kRayReach = 10;
     bool wheelsDirty = false;
     uint64_t layerHash = 0;
     Vector3 gravity;
@@ -1165,6 +1169,16 @@ struct BulletPhysicsSystem::Impl {
     };
     RayMemo rayMemo;
 
+    // The highest ground of a height field under the reach of a ray origin.
+    struct RayGround {
+        const ColliderRec* collider = nullptr;
+        uint64_t pose = ~0ull;
+        btScalar reach = -1;
+        btVector3 from{0, 0, 0};  // the origin in the field's own frame
+        float highest = 0;
+    };
+    RayGround rayGround;
+
     // One ray: the bodies are tried in a loop and the static objects through their grid; the
     // shapes are tested here (exactly for primitives, on a grid for meshes) so that each
     // collider's own layer and trigger flag count.
@@ -1196,6 +1210,10 @@ struct BulletPhysicsSystem::Impl {
 
         // Every layer the ray read, with the collider it belongs to (for the memo of answers).
         std::vector<RayMemo::Seen>* seen = nullptr;
+        // With a reach gathered for the ray's origin: how far it reaches, and the ground under
+        // it as the rays before from the same origin found it.
+        btScalar reach = -1;
+        RayGround* ground = nullptr;
 
         // The collider's layer as it is now: a change made since the last step counts at once.
         bool Wanted(const ColliderRec* c) const {
@@ -1237,6 +1255,24 @@ struct BulletPhysicsSystem::Impl {
             if (c->shape.heightGrid) {
                 const btVector3 localFrom = world.invXform(from) + c->shape.offset;
                 const btVector3 localDir = world.getBasis().transpose() * dir;
+                if (ground && reach > 0) {
+                    // Every ray from this origin lies over the square of the reach: one that
+                    // passes over the highest ground under the square misses it.
+                    RayGround& g = *ground;
+                    if (g.collider != c || g.pose != pose || g.reach != reach ||
+                        std::memcmp(&g.from, &localFrom, sizeof g.from) != 0) {
+                        const btScalar r = reach * btScalar(1.001) + btScalar(0.5);
+                        g.collider = c;
+                        g.pose = pose;
+                        g.reach = reach;
+                        g.from = localFrom;
+                        g.highest =
+                            c->shape.heightGrid->HighestUnder(localFrom.x() - r, localFrom.z() - r,
+                                                              localFrom.x() + r, localFrom.z() + r);
+                    }
+                    const btScalar ya = localFrom.y(), yb = localFrom.y() + localDir.y() * best;
+                    if (HeightfieldGrid::PassesOver(std::min(ya, yb), g.highest)) return;
+                }
                 int tri = -1;
                 if (c->shape.heightGrid->Raycast(localFrom, localDir, best, t, n, tri) &&
                     t < best) {
@@ -1425,6 +1461,8 @@ struct BulletPhysicsSystem::Impl {
                                    rayReach.gridVersion == staticGrid.version();
             if (!sameReach) GatherReach(ray.from, std::max(btScalar(q.maxDistance), kRayReach));
             statics = &rayReach.statics;
+            ray.reach = rayReach.reach;
+            ray.ground = &rayGround;
         }
         lastRayOrigin = ray.from;
         lastRayPose = poseCount;
@@ -1446,7 +1484,7 @@ struct BulletPhysicsSystem::Impl {
                 if (c->object && ray.Crosses(lo, hi) && ray.Wanted(c))
                     ray.Consider(c, c->object.get(), c->object->getWorldTransform());
             },
-            statics);
+            statics, &ray.rayLo, &ray.rayHi);
         // The grid rebuilds itself at the first ray after a change, and the answers kept
         // before hold for the version they were given at.
         if (rayMemo.gridVersion != staticGrid.version()) {

@@ -55,16 +55,35 @@ bool HeightfieldGrid::TestCell(int x, int z, const btVector3& from, const btVect
     return found;
 }
 
+float HeightfieldGrid::HighestUnder(btScalar x0, btScalar z0, btScalar x1, btScalar z1) const {
+    // The blocks as Clear() finds them: the same steps on a wider stretch give the same blocks
+    // or more.
+    float hi = -std::numeric_limits<float>::max();
+    if (cells_ < 1) return hi;
+    const btScalar blockX = kBlock * cellX_, blockZ = kBlock * cellZ_;
+    auto block = [this](btScalar v, btScalar size) {
+        return GridWalk::CellIndex(v / size, blocks_);
+    };
+    const int bx0 = block(x0 - kMargin, blockX), bx1 = block(x1 + kMargin, blockX);
+    const int bz0 = block(z0 - kMargin, blockZ), bz1 = block(z1 + kMargin, blockZ);
+    for (int bz = bz0; bz <= bz1; ++bz) {
+        for (int bx = bx0; bx <= bx1; ++bx) {
+            hi = std::max(hi, blockHi_[static_cast<size_t>(bz) * blocks_ + bx]);
+        }
+    }
+    return hi;
+}
+
 bool HeightfieldGrid::Clear(const btVector3& from, const btVector3& dir, btScalar t0, btScalar t1,
                             float slack) const {
-    // The blocks under the ray's whole stretch, widened by a margin far above the rounding of
-    // the walk's own crossing points, so that every block the walk could test is among them.
-    constexpr btScalar kMargin = 0.01f;
+    // The blocks under the ray's whole stretch, widened by the margin.
     const btScalar xa = from.x() + dir.x() * t0, xb = from.x() + dir.x() * t1;
     const btScalar za = from.z() + dir.z() * t0, zb = from.z() + dir.z() * t1;
     const btScalar ya = from.y() + dir.y() * t0, yb = from.y() + dir.y() * t1;
     const btScalar blockX = kBlock * cellX_, blockZ = kBlock * cellZ_;
-    auto block = [this](btScalar v, btScalar size) { return GridWalk::CellIndex(v / size, blocks_); };
+    auto block = [this](btScalar v, btScalar size) {
+        return GridWalk::CellIndex(v / size, blocks_);
+    };
     const int bx0 = block(std::min(xa, xb) - kMargin, blockX),
               bx1 = block(std::max(xa, xb) + kMargin, blockX);
     const int bz0 = block(std::min(za, zb) - kMargin, blockZ),
@@ -84,7 +103,7 @@ bool HeightfieldGrid::Raycast(const btVector3& from, const btVector3& dir, btSca
                               btScalar& t, btVector3& normal, int& triangle) const {
     if (cells_ < 1) return false;
     // Most rays pass high over the field: the blocks under the whole ray tell so at once.
-    const float slack = 1e-4f;
+    const float slack = kSlack;
     if (Clear(from, dir, 0, maxT, slack)) return false;
     btScalar t0, t1;
     if (!GridWalk::Clip(0, 0, cells_ * cellX_, cells_ * cellZ_, from, dir, maxT, t0, t1)) {

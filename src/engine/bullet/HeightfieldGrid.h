@@ -23,8 +23,20 @@ class HeightfieldGrid {
     bool Raycast(const btVector3& from, const btVector3& dir, btScalar maxT, btScalar& t,
                  btVector3& normal, int& triangle) const;
 
+    /// The highest vertex of the blocks under the rectangle from (x0, z0) to (x1, z1), as
+    /// Raycast() finds them for a ray over that rectangle, and whether a ray whose lowest
+    /// point is `y` passes over such blocks: Raycast() then misses at once. For the rays from
+    /// one origin (a car's sensors), which all lie over one small rectangle.
+    float HighestUnder(btScalar x0, btScalar z0, btScalar x1, btScalar z1) const;
+    static bool PassesOver(btScalar y, float highest) { return y > highest + kSlack + kMargin; }
+
   private:
     static constexpr int kBlock = 16;  // cells per block side
+    static constexpr float kSlack = 1e-4f;
+    // The blocks under a ray are found for its stretch widened by a margin far above the
+    // rounding of the walk's own crossing points, so that every block the walk could test is
+    // among them.
+    static constexpr btScalar kMargin = 0.01f;
     btVector3 Vertex(int x, int z) const {
         return btVector3(x * cellX_, heights_[static_cast<size_t>(z) * res_ + x] * heightScale_,
                          z * cellZ_);

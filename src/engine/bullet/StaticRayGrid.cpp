@@ -9,6 +9,7 @@ namespace paddock {
 namespace {
 constexpr double kMaxCells = 262144;  // a sparse, huge layout gets larger cells instead
 constexpr int kLargeCells = 64;       // an entry over more cells than this is tested by every ray
+constexpr size_t kReachSmall = 32;    // entries within a reach worth a look before the walk
 }  // namespace
 
 int StaticRayGrid::Add(void* data, const btVector3& lo, const btVector3& hi) {
@@ -115,6 +116,33 @@ void StaticRayGrid::Gather(const btVector3& lo, const btVector3& hi, Reach& out)
         const uint32_t row = static_cast<uint32_t>(z) * nx_;
         out.cells = cellStart_[row + ax] != cellStart_[row + bx + 1];
     }
+    // The entries of those cells whose boxes meet the box: a ray inside it meets no other.
+    out.small.clear();
+    out.smallKnown = false;
+    if (!out.cells) return;
+    if (++ray_ == 0) {
+        for (Entry& e : entries_) e.stamp = 0;
+        ray_ = 1;
+    }
+    // An entry whose box meets the box is filed in one of the cells under the box itself (both
+    // are found by the same rounded steps).
+    const int sx = cell(lo.x(), x0_, nx_), ex = cell(hi.x(), x0_, nx_);
+    const int sz = cell(lo.z(), z0_, nz_), ez = cell(hi.z(), z0_, nz_);
+    for (int z = sz; z <= ez; ++z) {
+        const uint32_t row = static_cast<uint32_t>(z) * nx_;
+        for (uint32_t k = cellStart_[row + sx]; k < cellStart_[row + ex + 1]; ++k) {
+            Entry& e = entries_[cellItems_[k]];
+            if (e.stamp == ray_) continue;
+            e.stamp = ray_;
+            if (e.lo.x() > hi.x() || e.hi.x() < lo.x() || e.lo.y() > hi.y() || e.hi.y() < lo.y() ||
+                e.lo.z() > hi.z() || e.hi.z() < lo.z()) {
+                continue;
+            }
+            if (out.small.size() >= kReachSmall) return;  // too many to look at for every ray
+            out.small.push_back(cellItems_[k]);
+        }
+    }
+    out.smallKnown = true;
 }
 
 void StaticRayGrid::Rebuild() {

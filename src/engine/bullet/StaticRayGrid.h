@@ -28,6 +28,9 @@ class StaticRayGrid {
     struct Reach {
         std::vector<uint32_t> large;
         bool cells = true;
+        // The entries of the cells whose boxes meet it, when they are few (`smallKnown`).
+        std::vector<uint32_t> small;
+        bool smallKnown = false;
     };
     void Gather(const btVector3& lo, const btVector3& hi, Reach& out);
     /// Changes whenever an entry is added, removed or moved, or the grid is rebuilt.
@@ -38,10 +41,13 @@ class StaticRayGrid {
     /// cells first; `best` is read again after each visit (the visitor lowers it on a hit) and
     /// the walk stops at the first cell that begins beyond it.
     /// With `reach` (gathered for a box that holds the whole ray, at the current version), only
-    /// what it lists is looked at: the same entries are offered in the same order.
+    /// what it lists is looked at: the same entries are offered in the same order. With
+    /// `rayLo` and `rayHi` too (a box that every entry box the visitor does anything with
+    /// meets), the cells are not walked when no entry within reach meets that box.
     template <class Visit>
     void Cast(const btVector3& from, const btVector3& dir, const btScalar& best, Visit&& visit,
-              const Reach* reach = nullptr);
+              const Reach* reach = nullptr, const btVector3* rayLo = nullptr,
+              const btVector3* rayHi = nullptr);
 
   private:
     struct Entry {
@@ -79,7 +85,8 @@ void StaticRayGrid::Offer(Entry& e, Visit& visit) {
 
 template <class Visit>
 void StaticRayGrid::Cast(const btVector3& from, const btVector3& dir, const btScalar& best,
-                         Visit&& visit, const Reach* reach) {
+                         Visit&& visit, const Reach* reach, const btVector3* rayLo,
+                         const btVector3* rayHi) {
     if (dirty_) Rebuild();
     if (live_ == 0) return;
     if (++ray_ == 0) {
@@ -89,6 +96,20 @@ void StaticRayGrid::Cast(const btVector3& from, const btVector3& dir, const btSc
     }
     for (uint32_t i : reach ? reach->large : large_) Offer(entries_[i], visit);
     if (nx_ == 0 || (reach && !reach->cells)) return;
+    if (reach && reach->smallKnown && rayLo && rayHi) {
+        // A sensor ray mostly passes between the barriers near its car: then the walk would
+        // only offer boxes the visitor passes by.
+        bool any = false;
+        for (uint32_t i : reach->small) {
+            const Entry& e = entries_[i];
+            if (!(e.lo.x() > rayHi->x() || e.hi.x() < rayLo->x() || e.lo.z() > rayHi->z() ||
+                  e.hi.z() < rayLo->z() || e.lo.y() > rayHi->y() || e.hi.y() < rayLo->y())) {
+                any = true;
+                break;
+            }
+        }
+        if (!any) return;
+    }
 
     btScalar t0, t1;
     if (!GridWalk::Clip(x0_, z0_, x0_ + nx_ * cell_, z0_ + nz_ * cell_, from, dir, best, t0, t1)) {
