@@ -210,8 +210,8 @@ struct BulletPhysicsSystem::Impl {
         bool descNaN = false;
     };
     std::vector<StaticWatch> statics;
-    static void Watch(StaticWatch& w, const ColliderRec& c) {
-        w.rec = const_cast<ColliderRec*>(&c);
+    static void Watch(StaticWatch& w, ColliderRec& c) {
+        w.rec = &c;
         w.transform = c.transform;
         w.gameObject = c.gameObject;
         w.box = c.box;
