@@ -196,8 +196,33 @@ struct BulletPhysicsSystem::Impl {
     std::unordered_map<const Rigidbody*, BodyRec*> bodyOf;
     std::unordered_map<uint64_t, ColliderRec*> colliderBySerial;
     std::unordered_map<uint64_t, BodyRec*> bodyBySerial;
-    // The colliders without a body, in the order of `colliders`; made again with the structure.
-    std::vector<ColliderRec*> statics;
+    // The colliders without a body, in the order of `colliders`, made again with the structure:
+    // each with what is compared every step side by side with the others, since there are
+    // hundreds and their records and objects lie all over memory.
+    struct StaticWatch {
+        ColliderRec* rec = nullptr;
+        const Transform* transform = nullptr;
+        const GameObject* gameObject = nullptr;
+        const BoxCollider* box = nullptr;  // null: the record compares the whole shape
+        uint32_t worldVersion = ~0u;       // of the transform when last compared
+        int layer = 0;
+        Vector3 center, size;  // the box's when placed
+        bool isTrigger = false;
+        bool descNaN = false;
+    };
+    std::vector<StaticWatch> statics;
+    static void Watch(StaticWatch& w, ColliderRec& c) {
+        w.rec = &c;
+        w.transform = c.transform;
+        w.gameObject = c.gameObject;
+        w.box = c.box;
+        w.worldVersion = c.worldVersion;
+        w.layer = c.layer;
+        w.center = c.desc.center;
+        w.size = c.desc.size;
+        w.isTrigger = c.desc.isTrigger;
+        w.descNaN = c.descNaN;
+    }
     bool structureDirty = false;
     // Counts the moments bodies may have moved in Bullet (steps, placements, rebuilds): what
     // rays keep of a body's pose holds until it changes.
@@ -561,6 +586,8 @@ struct BulletPhysicsSystem::Impl {
 
     void Restructure() {
         ++poseCount;
+        // What the watch compared last stays with the records (dead ones go further down).
+        for (const StaticWatch& w : statics) w.rec->worldVersion = w.worldVersion;
         structureDirty = false;
         wheelsDirty = true;
         // Dead colliders leave first; their bodies come out of the world and rebuild without
@@ -623,8 +650,13 @@ struct BulletPhysicsSystem::Impl {
             if (b->dirty) BuildBody(*b);
         }
         statics.clear();
+        size_t count = 0;
+        for (auto& c : colliders) count += c->owner ? 0 : 1;
+        statics.reserve(count);
         for (auto& c : colliders) {
-            if (!c->owner) statics.push_back(c.get());
+            if (c->owner) continue;
+            statics.emplace_back();
+            Watch(statics.back(), *c);
         }
     }
 
@@ -661,13 +693,32 @@ struct BulletPhysicsSystem::Impl {
         if (structureDirty) Restructure();
         if (wheelsDirty) RegroupWheels();
 
-        for (ColliderRec* c : statics) {
+        for (StaticWatch& w : statics) {
             // A static collider: its layer, shape or place may have been changed by game code.
+            const uint32_t worldVersion = w.transform->worldVersion();
+            const bool worldSame = worldVersion == w.worldVersion;
+            w.worldVersion = worldVersion;
+            bool same = w.gameObject->layer == w.layer;
+            if (same && w.box) {
+                // As SameShape, from the values kept side by side.
+                const BoxCollider* b = w.box;
+                auto eq = [&w](const Vector3& now, const Vector3& then) {
+                    return (!w.descNaN && std::memcmp(&now, &then, sizeof now) == 0) || now == then;
+                };
+                same = eq(b->center, w.center) && eq(b->size, w.size) &&
+                       b->isTrigger == w.isTrigger &&
+                       (worldSame || w.transform->lossyScale() == w.rec->desc.scale);
+            } else if (same) {
+                same = SameShape(*w.rec, worldSame);
+            }
+            if (same && worldSame) continue;
+            ColliderRec* c = w.rec;
             Transform* t = c->transform;
-            const bool worldSame = t->worldVersion() == c->worldVersion;
-            if (c->gameObject->layer != c->layer || !SameShape(*c, worldSame)) {
+            if (!same) {
                 PlaceStatic(*c);
-            } else if (c->object && !worldSame &&
+                Watch(w, *c);
+                w.worldVersion = worldVersion;
+            } else if (c->object &&
                        (t->version() != c->version || !(t->position() == c->worldPos) ||
                         !(t->rotation() == c->worldRot))) {
                 c->object->setWorldTransform(ColliderWorld(*c));
@@ -681,7 +732,6 @@ struct BulletPhysicsSystem::Impl {
                 c->worldPos = t->position();
                 c->worldRot = t->rotation();
             }
-            c->worldVersion = t->worldVersion();
         }
         for (auto& bp : bodies) {
             BodyRec& b = *bp;
