@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/bullet/RayShapes.h"
 #include "engine/bullet/TriangleGrid.h"
 
 namespace paddock::test {
@@ -83,6 +84,66 @@ TEST(TriangleGridTest, AgreesWithBulletsTreeOnRandomRays) {
         EXPECT_GE(tri, 0);
     }
     EXPECT_GT(hits, 500) << "the rays met the scenery often enough to mean something";
+}
+
+TEST(TriangleGridTest, NearestHitHasTheBitsOfTheOneByOneTest) {
+    // Cells test several triangles at once; the distance found must be, bit for bit, the
+    // nearest that the single-triangle test gives over the whole mesh, slivers and grazing
+    // rays included.
+    std::mt19937 rng(11);
+    Scenery s(rng);
+    std::uniform_real_distribution<float> x(0, 80), y(-1, 4), u(-1, 1), nudge(-1e-3f, 1e-3f);
+    for (int i = 0; i < 200; ++i) {
+        const float cx = x(rng), cz = x(rng), cy = y(rng);
+        const int a = s.Vertex(cx, cy, cz);
+        const int b = s.Vertex(cx + u(rng) * 3, cy + u(rng), cz + u(rng) * 3);
+        // Every third one a sliver: its third corner almost on the line of the first two.
+        const int c = i % 3 == 0 ? s.Vertex(cx + (s.v[b * 3] - cx) * 0.5f + nudge(rng), cy,
+                                            cz + (s.v[b * 3 + 2] - cz) * 0.5f)
+                                 : s.Vertex(cx + u(rng) * 3, cy + u(rng), cz + u(rng) * 3);
+        s.idx.insert(s.idx.end(), {a, b, c});
+    }
+    TriangleGrid grid(s.v, s.idx);
+    auto corner = [&](int tri, int k) {
+        const int j = s.idx[tri * 3 + k] * 3;
+        return btVector3(s.v[j], s.v[j + 1], s.v[j + 2]);
+    };
+    const int triangles = static_cast<int>(s.idx.size() / 3);
+    int hits = 0;
+    for (int i = 0; i < 4000; ++i) {
+        btVector3 from(x(rng), y(rng) + 2, x(rng));
+        btVector3 dir(u(rng), u(rng), u(rng));
+        if (i % 4 == 0) dir = btVector3(nudge(rng), -1, nudge(rng));  // near vertical
+        if (i % 6 == 0) dir.setY(nudge(rng));                         // grazing
+        if (dir.length2() < 1e-4f) continue;
+        dir.normalize();
+        const float maxT = 40;
+        btScalar nearest = maxT;
+        bool any = false;
+        for (int tri = 0; tri < triangles; ++tri) {
+            const btVector3 v0 = corner(tri, 0);
+            btScalar t;
+            if (RayShapes::Triangle(v0, corner(tri, 1) - v0, corner(tri, 2) - v0, from, dir,
+                                    nearest, t)) {
+                nearest = t;
+                any = true;
+            }
+        }
+        btScalar t = 0;
+        btVector3 n;
+        int tri = -1;
+        const bool got = grid.Raycast(from, dir, maxT, t, n, tri);
+        ASSERT_EQ(got, any) << "ray " << i;
+        if (!got) continue;
+        ++hits;
+        EXPECT_EQ(t, nearest) << "ray " << i;
+        const btVector3 v0 = corner(tri, 0);
+        btScalar own = 0;
+        ASSERT_TRUE(RayShapes::Triangle(v0, corner(tri, 1) - v0, corner(tri, 2) - v0, from, dir,
+                                        maxT, own));
+        EXPECT_EQ(own, t) << "ray " << i << ": the triangle named gives that distance";
+    }
+    EXPECT_GT(hits, 1000);
 }
 
 TEST(TriangleGridTest, FindsTheNearerOfTwoSurfacesInOneCell) {

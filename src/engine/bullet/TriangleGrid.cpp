@@ -4,6 +4,11 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
+
 #include "engine/bullet/GridWalk.h"
 #include "engine/bullet/RayShapes.h"
 
@@ -94,7 +99,72 @@ TriangleGrid::TriangleGrid(const std::vector<btScalar>& v, const std::vector<int
 bool TriangleGrid::TestCell(int cell, const btVector3& from, const btVector3& dir, btScalar& best,
                             int& hit) const {
     bool found = false;
-    for (uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
+    uint32_t k = cellStart_[cell];
+    const uint32_t end = cellStart_[cell + 1];
+#if defined(__SSE2__)
+    // Four triangles at once: each lane does the very operations of RayShapes::Triangle in its
+    // order (IEEE single precision gives the same bits in a vector lane as in a scalar), so the
+    // answers are those of the one-by-one loop below. Only the choice of the nearest, which
+    // depends on the hits before it, is made lane by lane in the cell's order.
+    const __m128 dx = _mm_set1_ps(dir.x()), dy = _mm_set1_ps(dir.y()), dz = _mm_set1_ps(dir.z());
+    const __m128 fx = _mm_set1_ps(from.x()), fy = _mm_set1_ps(from.y()), fz = _mm_set1_ps(from.z());
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+    const __m128 tiny = _mm_set1_ps(1e-12f);
+    const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    for (; k + 4 <= end; k += 4) {
+        const Tri& t0 = tris_[cellTris_[k]];
+        const Tri& t1 = tris_[cellTris_[k + 1]];
+        const Tri& t2 = tris_[cellTris_[k + 2]];
+        const Tri& t3 = tris_[cellTris_[k + 3]];
+        __m128 vx = _mm_loadu_ps(&t0.v0.x()), vy = _mm_loadu_ps(&t1.v0.x()),
+               vz = _mm_loadu_ps(&t2.v0.x()), vw = _mm_loadu_ps(&t3.v0.x());
+        _MM_TRANSPOSE4_PS(vx, vy, vz, vw);
+        __m128 ax = _mm_loadu_ps(&t0.e1.x()), ay = _mm_loadu_ps(&t1.e1.x()),
+               az = _mm_loadu_ps(&t2.e1.x()), aw = _mm_loadu_ps(&t3.e1.x());
+        _MM_TRANSPOSE4_PS(ax, ay, az, aw);
+        __m128 bx = _mm_loadu_ps(&t0.e2.x()), by = _mm_loadu_ps(&t1.e2.x()),
+               bz = _mm_loadu_ps(&t2.e2.x()), bw = _mm_loadu_ps(&t3.e2.x());
+        _MM_TRANSPOSE4_PS(bx, by, bz, bw);
+        // p = dir x e2, det = e1 . p
+        const __m128 px = _mm_sub_ps(_mm_mul_ps(dy, bz), _mm_mul_ps(dz, by));
+        const __m128 py = _mm_sub_ps(_mm_mul_ps(dz, bx), _mm_mul_ps(dx, bz));
+        const __m128 pz = _mm_sub_ps(_mm_mul_ps(dx, by), _mm_mul_ps(dy, bx));
+        const __m128 det =
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(ax, px), _mm_mul_ps(ay, py)), _mm_mul_ps(az, pz));
+        const __m128 inv = _mm_div_ps(one, det);
+        // s = from - v0, u = (s . p) / det
+        const __m128 sx = _mm_sub_ps(fx, vx), sy = _mm_sub_ps(fy, vy), sz = _mm_sub_ps(fz, vz);
+        const __m128 u = _mm_mul_ps(
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(sx, px), _mm_mul_ps(sy, py)), _mm_mul_ps(sz, pz)),
+            inv);
+        // q = s x e1, w = (dir . q) / det, t = (e2 . q) / det
+        const __m128 qx = _mm_sub_ps(_mm_mul_ps(sy, az), _mm_mul_ps(sz, ay));
+        const __m128 qy = _mm_sub_ps(_mm_mul_ps(sz, ax), _mm_mul_ps(sx, az));
+        const __m128 qz = _mm_sub_ps(_mm_mul_ps(sx, ay), _mm_mul_ps(sy, ax));
+        const __m128 w = _mm_mul_ps(
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, qx), _mm_mul_ps(dy, qy)), _mm_mul_ps(dz, qz)),
+            inv);
+        const __m128 t = _mm_mul_ps(
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(bx, qx), _mm_mul_ps(by, qy)), _mm_mul_ps(bz, qz)),
+            inv);
+        // The scalar test's rejections, each a comparison that is false for NaN as there.
+        __m128 out = _mm_cmplt_ps(_mm_and_ps(det, absMask), tiny);
+        out = _mm_or_ps(out, _mm_or_ps(_mm_cmplt_ps(u, zero), _mm_cmpgt_ps(u, one)));
+        out = _mm_or_ps(out, _mm_or_ps(_mm_cmplt_ps(w, zero), _mm_cmpgt_ps(_mm_add_ps(u, w), one)));
+        const int lanes = _mm_movemask_ps(_mm_andnot_ps(out, _mm_cmpge_ps(t, zero)));
+        if (lanes == 0) continue;
+        alignas(16) float ts[4];
+        _mm_store_ps(ts, t);
+        for (int l = 0; l < 4; ++l) {
+            if ((lanes >> l & 1) && ts[l] < best) {
+                best = ts[l];
+                hit = static_cast<int>(cellTris_[k + l]);
+                found = true;
+            }
+        }
+    }
+#endif
+    for (; k < end; ++k) {
         const Tri& tr = tris_[cellTris_[k]];
         btScalar t;
         if (!RayShapes::Triangle(tr.v0, tr.e1, tr.e2, from, dir, best, t)) continue;
