@@ -91,7 +91,6 @@ bool BulletShapeFactory::Build(const ColliderShape& d, BulletShape& out, std::st
                 error = "mesh collider with a mesh without triangles";
                 return false;
             }
-            out.grid = std::make_unique<TriangleGrid>(scaled, indices);
             btIndexedMesh part;
             part.m_numTriangles = static_cast<int>(indices.size() / 3);
             part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(indices.data());
@@ -108,10 +107,15 @@ bool BulletShapeFactory::Build(const ColliderShape& d, BulletShape& out, std::st
                 part.m_vertexStride = sizeof(Vector3);
                 out.meshInterface->setScaling(btVector3(d.scale.x, d.scale.y, d.scale.z));
                 out.mesh = std::move(meshOwner);
+                // The ray grid reads the same arrays, scaling as it reads, as Bullet does.
+                out.grid = std::make_unique<TriangleGrid>(
+                    &m->vertices.data()->x, m->vertices.size(), 3,
+                    btVector3(d.scale.x, d.scale.y, d.scale.z), indices.data(), indices.size());
             } else {
                 out.vertices = std::move(scaled);
                 part.m_vertexBase = reinterpret_cast<const unsigned char*>(out.vertices.data());
                 part.m_vertexStride = 3 * sizeof(btScalar);
+                out.grid = std::make_unique<TriangleGrid>(out.vertices, indices);
             }
             out.meshInterface->addIndexedMesh(part, PHY_INTEGER);
             out.shape =

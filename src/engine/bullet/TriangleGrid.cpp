@@ -19,23 +19,36 @@ namespace {
 constexpr double kMaxCells = 1.0e6;
 }  // namespace
 
-TriangleGrid::TriangleGrid(const std::vector<btScalar>& v, const std::vector<int>& idx) {
-    size_t n = idx.size() / 3;
-    tris_.reserve(n);
+TriangleGrid::TriangleGrid(const std::vector<btScalar>& v, const std::vector<int>& idx)
+    : TriangleGrid(v.data(), v.size() / 3, 3, btVector3(1, 1, 1), idx.data(), idx.size()) {}
+
+TriangleGrid::TriangleGrid(const float* vertices, size_t vertexCount, size_t stride,
+                           const btVector3& scale, const int* indices, size_t indexCount)
+    : vertices_(vertices),
+      indices_(indices),
+      stride_(stride),
+      floatCount_(vertexCount == 0 ? 0 : (vertexCount - 1) * stride + 3),
+      scale_(scale) {
+    size_t n = indexCount / 3;
+    // A triangle with a corner outside the vertex list is left out of every cell.
+    std::vector<uint8_t> usable(n, 1);
+    for (size_t i = 0; i < n * 3; ++i) {
+        if (indices[i] < 0 || static_cast<size_t>(indices[i]) >= vertexCount) usable[i / 3] = 0;
+    }
+    triangles_ = static_cast<uint32_t>(n);
     float lox = std::numeric_limits<float>::max(), loz = lox, hix = -lox, hiz = -lox;
     std::vector<float> extents;
     extents.reserve(n);
     for (size_t i = 0; i < n; ++i) {
+        if (!usable[i]) continue;
         btVector3 p[3];
         for (int k = 0; k < 3; ++k) {
-            size_t j = static_cast<size_t>(idx[i * 3 + k]) * 3;
-            p[k] = btVector3(v[j], v[j + 1], v[j + 2]);
+            p[k] = Corner(static_cast<uint32_t>(i), k);
             lox = std::min(lox, p[k].x());
             hix = std::max(hix, p[k].x());
             loz = std::min(loz, p[k].z());
             hiz = std::max(hiz, p[k].z());
         }
-        tris_.push_back({p[0], p[1] - p[0], p[2] - p[0]});
         btVector3 lo = p[0], hi = p[0];
         lo.setMin(p[1]);
         lo.setMin(p[2]);
@@ -43,10 +56,14 @@ TriangleGrid::TriangleGrid(const std::vector<btScalar>& v, const std::vector<int
         hi.setMax(p[2]);
         extents.push_back(std::max(hi.x() - lo.x(), hi.z() - lo.z()));
     }
-    if (n == 0) return;
+    if (extents.empty()) {
+        triangles_ = 0;
+        return;
+    }
     // Cells about twice the typical triangle, so that a triangle touches few cells.
-    std::nth_element(extents.begin(), extents.begin() + n / 2, extents.end());
-    float cell = std::clamp(extents[n / 2] * 2.0f, 0.5f, 64.0f);
+    const size_t mid = extents.size() / 2;
+    std::nth_element(extents.begin(), extents.begin() + mid, extents.end());
+    float cell = std::clamp(extents[mid] * 2.0f, 0.5f, 64.0f);
     float w = std::max(hix - lox, 1e-3f), d = std::max(hiz - loz, 1e-3f);
     while (double(w / cell + 1) * double(d / cell + 1) > kMaxCells) cell *= 1.5f;
     cell_ = cell;
@@ -59,21 +76,22 @@ TriangleGrid::TriangleGrid(const std::vector<btScalar>& v, const std::vector<int
     cellHi_.assign(cells, -std::numeric_limits<float>::max());
     // Two passes (count, fill): each triangle goes to every cell of its bounding rectangle.
     std::vector<uint32_t> count(cells + 1, 0);
-    auto span = [&](const Tri& t, int& ax, int& bx, int& az, int& bz, float& ylo, float& yhi) {
-        btVector3 p1 = t.v0 + t.e1, p2 = t.v0 + t.e2;
-        float lx = std::min({t.v0.x(), p1.x(), p2.x()}), hx = std::max({t.v0.x(), p1.x(), p2.x()});
-        float lz = std::min({t.v0.z(), p1.z(), p2.z()}), hz = std::max({t.v0.z(), p1.z(), p2.z()});
-        ylo = std::min({t.v0.y(), p1.y(), p2.y()});
-        yhi = std::max({t.v0.y(), p1.y(), p2.y()});
+    auto span = [&](uint32_t tri, int& ax, int& bx, int& az, int& bz, float& ylo, float& yhi) {
+        const btVector3 p0 = Corner(tri, 0), p1 = Corner(tri, 1), p2 = Corner(tri, 2);
+        float lx = std::min({p0.x(), p1.x(), p2.x()}), hx = std::max({p0.x(), p1.x(), p2.x()});
+        float lz = std::min({p0.z(), p1.z(), p2.z()}), hz = std::max({p0.z(), p1.z(), p2.z()});
+        ylo = std::min({p0.y(), p1.y(), p2.y()});
+        yhi = std::max({p0.y(), p1.y(), p2.y()});
         ax = std::clamp(static_cast<int>((lx - x0_) / cell_), 0, nx_ - 1);
         bx = std::clamp(static_cast<int>((hx - x0_) / cell_), 0, nx_ - 1);
         az = std::clamp(static_cast<int>((lz - z0_) / cell_), 0, nz_ - 1);
         bz = std::clamp(static_cast<int>((hz - z0_) / cell_), 0, nz_ - 1);
     };
-    for (const Tri& t : tris_) {
+    for (uint32_t i = 0; i < n; ++i) {
+        if (!usable[i]) continue;
         int ax, bx, az, bz;
         float ylo, yhi;
-        span(t, ax, bx, az, bz, ylo, yhi);
+        span(i, ax, bx, az, bz, ylo, yhi);
         for (int z = az; z <= bz; ++z) {
             for (int x = ax; x <= bx; ++x) {
                 size_t c = static_cast<size_t>(z) * nx_ + x;
@@ -86,10 +104,11 @@ TriangleGrid::TriangleGrid(const std::vector<btScalar>& v, const std::vector<int
     for (size_t c = 0; c < cells; ++c) count[c + 1] += count[c];
     cellStart_ = count;
     cellTris_.resize(count[cells]);
-    for (uint32_t i = 0; i < tris_.size(); ++i) {
+    for (uint32_t i = 0; i < n; ++i) {
+        if (!usable[i]) continue;
         int ax, bx, az, bz;
         float ylo, yhi;
-        span(tris_[i], ax, bx, az, bz, ylo, yhi);
+        span(i, ax, bx, az, bz, ylo, yhi);
         for (int z = az; z <= bz; ++z) {
             for (int x = ax; x <= bx; ++x) cellTris_[count[static_cast<size_t>(z) * nx_ + x]++] = i;
         }
@@ -111,20 +130,38 @@ bool TriangleGrid::TestCell(int cell, const btVector3& from, const btVector3& di
     const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
     const __m128 tiny = _mm_set1_ps(1e-12f);
     const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
-    for (; k + 4 <= end; k += 4) {
-        const Tri& t0 = tris_[cellTris_[k]];
-        const Tri& t1 = tris_[cellTris_[k + 1]];
-        const Tri& t2 = tris_[cellTris_[k + 2]];
-        const Tri& t3 = tris_[cellTris_[k + 3]];
-        __m128 vx = _mm_loadu_ps(&t0.v0.x()), vy = _mm_loadu_ps(&t1.v0.x()),
-               vz = _mm_loadu_ps(&t2.v0.x()), vw = _mm_loadu_ps(&t3.v0.x());
+    const __m128 scale = _mm_setr_ps(scale_.x(), scale_.y(), scale_.z(), 0);
+    auto CornerLanes = [&](uint32_t tri, int c) {
+        // Sixteen bytes at once where the fourth float is still in the array (it lands in a
+        // lane nothing reads); the array's last corner is read float by float.
+        const size_t at = static_cast<size_t>(indices_[tri * 3 + c]) * stride_;
+        const float* p = vertices_ + at;
+        const __m128 v = at + 4 <= floatCount_ ? _mm_loadu_ps(p) : _mm_setr_ps(p[0], p[1], p[2], 0);
+        return _mm_mul_ps(v, scale);
+    };
+    for (; k < end; k += 4) {
+        // A last group of fewer than four repeats its last triangle: a repeat comes after the
+        // one it repeats and gives the same distance, which is then not nearer.
+        const uint32_t last = end - 1;
+        const uint32_t i0 = cellTris_[k], i1 = cellTris_[std::min(k + 1, last)],
+                       i2 = cellTris_[std::min(k + 2, last)], i3 = cellTris_[std::min(k + 3, last)];
+        // Each corner as it is read (scaled), then the edges from the first: the same products
+        // and differences as one triangle at a time.
+        __m128 vx = CornerLanes(i0, 0), vy = CornerLanes(i1, 0), vz = CornerLanes(i2, 0),
+               vw = CornerLanes(i3, 0);
         _MM_TRANSPOSE4_PS(vx, vy, vz, vw);
-        __m128 ax = _mm_loadu_ps(&t0.e1.x()), ay = _mm_loadu_ps(&t1.e1.x()),
-               az = _mm_loadu_ps(&t2.e1.x()), aw = _mm_loadu_ps(&t3.e1.x());
+        __m128 ax = CornerLanes(i0, 1), ay = CornerLanes(i1, 1), az = CornerLanes(i2, 1),
+               aw = CornerLanes(i3, 1);
         _MM_TRANSPOSE4_PS(ax, ay, az, aw);
-        __m128 bx = _mm_loadu_ps(&t0.e2.x()), by = _mm_loadu_ps(&t1.e2.x()),
-               bz = _mm_loadu_ps(&t2.e2.x()), bw = _mm_loadu_ps(&t3.e2.x());
+        __m128 bx = CornerLanes(i0, 2), by = CornerLanes(i1, 2), bz = CornerLanes(i2, 2),
+               bw = CornerLanes(i3, 2);
         _MM_TRANSPOSE4_PS(bx, by, bz, bw);
+        ax = _mm_sub_ps(ax, vx);
+        ay = _mm_sub_ps(ay, vy);
+        az = _mm_sub_ps(az, vz);
+        bx = _mm_sub_ps(bx, vx);
+        by = _mm_sub_ps(by, vy);
+        bz = _mm_sub_ps(bz, vz);
         // p = dir x e2, det = e1 . p
         const __m128 px = _mm_sub_ps(_mm_mul_ps(dy, bz), _mm_mul_ps(dz, by));
         const __m128 py = _mm_sub_ps(_mm_mul_ps(dz, bx), _mm_mul_ps(dx, bz));
@@ -158,26 +195,29 @@ bool TriangleGrid::TestCell(int cell, const btVector3& from, const btVector3& di
         for (int l = 0; l < 4; ++l) {
             if ((lanes >> l & 1) && ts[l] < best) {
                 best = ts[l];
-                hit = static_cast<int>(cellTris_[k + l]);
+                hit = static_cast<int>(cellTris_[std::min(k + l, last)]);
                 found = true;
             }
         }
     }
-#endif
+#else
     for (; k < end; ++k) {
-        const Tri& tr = tris_[cellTris_[k]];
+        const uint32_t tri = cellTris_[k];
+        const btVector3 v0 = Corner(tri, 0);
         btScalar t;
-        if (!RayShapes::Triangle(tr.v0, tr.e1, tr.e2, from, dir, best, t)) continue;
+        if (!RayShapes::Triangle(v0, Corner(tri, 1) - v0, Corner(tri, 2) - v0, from, dir, best, t))
+            continue;
         best = t;
         hit = static_cast<int>(cellTris_[k]);
         found = true;
     }
+#endif
     return found;
 }
 
 bool TriangleGrid::Raycast(const btVector3& from, const btVector3& dir, btScalar maxT, btScalar& t,
                            btVector3& normal, int& triangle) const {
-    if (tris_.empty()) return false;
+    if (triangles_ == 0 || nx_ == 0) return false;
     btScalar t0, t1;
     if (!GridWalk::Clip(x0_, z0_, x0_ + nx_ * cell_, z0_ + nz_ * cell_, from, dir, maxT, t0, t1)) {
         return false;
@@ -202,7 +242,9 @@ bool TriangleGrid::Raycast(const btVector3& from, const btVector3& dir, btScalar
                    });
     if (hit < 0) return false;
     t = best;
-    normal = RayShapes::FacingNormal(tris_[hit].e1, tris_[hit].e2, dir);
+    const btVector3 v0 = Corner(static_cast<uint32_t>(hit), 0);
+    normal = RayShapes::FacingNormal(Corner(static_cast<uint32_t>(hit), 1) - v0,
+                                     Corner(static_cast<uint32_t>(hit), 2) - v0, dir);
     triangle = hit;
     return true;
 }
