@@ -146,6 +146,37 @@ TEST(TriangleGridTest, NearestHitHasTheBitsOfTheOneByOneTest) {
     EXPECT_GT(hits, 1000);
 }
 
+TEST(TriangleGridTest, ScaledMeshReadInPlaceAnswersAsAScaledCopy) {
+    // A mesh collider's grid reads the mesh's vertices and scales them as it reads them: the
+    // answers must be those of a grid over a scaled copy, bit for bit.
+    std::mt19937 rng(5);
+    Scenery s(rng);
+    const btVector3 scale(1.5f, 0.75f, 2.0f);
+    std::vector<btScalar> copy(s.v.size());
+    for (size_t i = 0; i < s.v.size(); ++i) copy[i] = s.v[i] * scale[static_cast<int>(i % 3)];
+    TriangleGrid inPlace(s.v.data(), s.v.size() / 3, 3, scale, s.idx.data(), s.idx.size());
+    TriangleGrid scaled(copy, s.idx);
+    std::uniform_real_distribution<float> x(-10, 130), y(-3, 10), u(-1, 1);
+    int hits = 0;
+    for (int i = 0; i < 2000; ++i) {
+        btVector3 from(x(rng), y(rng), x(rng));
+        btVector3 dir = i % 3 == 0 ? btVector3(0, -1, 0) : btVector3(u(rng), u(rng), u(rng));
+        if (dir.length2() < 1e-4f) continue;
+        dir.normalize();
+        btScalar ta = 0, tb = 0;
+        btVector3 na, nb;
+        int a = -1, b = -1;
+        const bool got = inPlace.Raycast(from, dir, 60, ta, na, a);
+        ASSERT_EQ(got, scaled.Raycast(from, dir, 60, tb, nb, b)) << "ray " << i;
+        if (!got) continue;
+        ++hits;
+        EXPECT_EQ(ta, tb) << "ray " << i;
+        EXPECT_EQ(a, b) << "ray " << i;
+        EXPECT_EQ(na, nb) << "ray " << i;
+    }
+    EXPECT_GT(hits, 500);
+}
+
 TEST(TriangleGridTest, FindsTheNearerOfTwoSurfacesInOneCell) {
     std::mt19937 rng(1);
     Scenery s(rng);
