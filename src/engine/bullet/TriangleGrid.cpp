@@ -24,11 +24,7 @@ TriangleGrid::TriangleGrid(const std::vector<btScalar>& v, const std::vector<int
 
 TriangleGrid::TriangleGrid(const float* vertices, size_t vertexCount, size_t stride,
                            const btVector3& scale, const int* indices, size_t indexCount)
-    : vertices_(vertices),
-      indices_(indices),
-      stride_(stride),
-      floatCount_(vertexCount == 0 ? 0 : (vertexCount - 1) * stride + 3),
-      scale_(scale) {
+    : vertices_(vertices), indices_(indices), stride_(stride), scale_(scale) {
     size_t n = indexCount / 3;
     // A triangle with a corner outside the vertex list is left out of every cell.
     std::vector<uint8_t> usable(n, 1);
@@ -132,11 +128,10 @@ bool TriangleGrid::TestCell(int cell, const btVector3& from, const btVector3& di
     const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
     const __m128 scale = _mm_setr_ps(scale_.x(), scale_.y(), scale_.z(), 0);
     auto CornerLanes = [&](uint32_t tri, int c) {
-        // Sixteen bytes at once where the fourth float is still in the array (it lands in a
-        // lane nothing reads); the array's last corner is read float by float.
-        const size_t at = static_cast<size_t>(indices_[tri * 3 + c]) * stride_;
-        const float* p = vertices_ + at;
-        const __m128 v = at + 4 <= floatCount_ ? _mm_loadu_ps(p) : _mm_setr_ps(p[0], p[1], p[2], 0);
+        // Twelve bytes, x and y then z: a corner may be the last thing in its array.
+        const float* p = vertices_ + static_cast<size_t>(indices_[tri * 3 + c]) * stride_;
+        const __m128 xy = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(p));
+        const __m128 v = _mm_movelh_ps(xy, _mm_load_ss(p + 2));
         return _mm_mul_ps(v, scale);
     };
     for (; k < end; k += 4) {

@@ -38,7 +38,6 @@ class TriangleGrid {
     const float* vertices_ = nullptr;
     const int* indices_ = nullptr;
     size_t stride_ = 3;
-    size_t floatCount_ = 0;  // floats readable from vertices_
     btVector3 scale_{1, 1, 1};
     uint32_t triangles_ = 0;
     std::vector<uint32_t> cellStart_;  // nx * nz + 1 offsets into cellTris_
