@@ -1,5 +1,6 @@
 #include "camera/RacerName.h"
 
+#include <cmath>
 #include <string>
 
 #include "platform/Transform.h"
@@ -15,6 +16,21 @@ namespace {
 int RankOf(ComponentLookup<Statistics>& lookup, const GameObject* car) {
     const Statistics* stats = lookup.Of(car);
     return stats ? stats->rank : 0;
+}
+
+// The Euler x and z angles of `t`'s rotation. A label turned about the vertical alone, as
+// every label is once it has followed its racer, has +0 for both exactly (the arcsine and
+// arctangent of a zero, wrapped to [0, 360)), so the angles are not worked out every frame.
+// Any other rotation is taken apart as before.
+void TiltOf(const Transform* t, float& x, float& z) {
+    const Quaternion r = t->rotation();
+    if (r.x == 0 && r.z == 0 && std::isfinite(r.y) && std::isfinite(r.w)) {
+        x = z = 0;
+        return;
+    }
+    const Vector3 e = t->eulerAngles();
+    x = e.x;
+    z = e.z;
 }
 }  // namespace
 
@@ -32,8 +48,9 @@ void RacerName::Update() {
     const float distance = car ? Vector3::Distance(self->position(), car->transform()->position())
                                : distanceToDisplay + 1;
     self->SetPosition(racer->transform()->localPosition() - positionOffset);
-    const Vector3 own = self->eulerAngles();
-    self->SetEulerAngles({own.x, racer->transform()->eulerAngles().y, own.z});
+    float tiltX, tiltZ;
+    TiltOf(self, tiltX, tiltZ);
+    self->SetEulerAngles({tiltX, racer->transform()->eulerAngles().y, tiltZ});
 
     isPlayerAhead =
         car && car->transform()->InverseTransformPoint(racer->transform()->position()).z < 0;

@@ -104,50 +104,107 @@ const std::string& Standings::OpponentTag(int n) {
     return it->second;
 }
 
+void Standings::TableOrder::Follow(const std::vector<int>& now) {
+    if (now == points && rows.size() == now.size()) return;
+    points = now;
+    const int n = static_cast<int>(now.size());
+    struct Keyed {
+        int point;
+        int entry;
+    };
+    std::vector<Keyed> keyed(n);
+    for (int j = 0; j < n; ++j) keyed[j] = {now[j], j};
+    // Equal points have no further order. std::sort moves the entries by their points alone,
+    // so the entries land as they would if the table's own records were sorted.
+    std::sort(keyed.begin(), keyed.end(),
+              [](const Keyed& a, const Keyed& b) { return a.point > b.point; });
+    rows.resize(n);
+    printed.resize(n);
+    for (int i = 0; i < n; ++i) {
+        rows[i] = keyed[i].entry;
+        printed[i] = std::to_string(now[i]);
+    }
+}
+
+namespace {
+
+// The records in sorted order, and as many rows as there are written from them. Temp and
+// Row are a table's record and row types; the picture is a flag or a logo.
+template <class Temp, class Row>
+void FillTable(const std::vector<int>& points, const std::vector<std::string>& names,
+               const std::vector<Standings::Picture>& pictures, std::vector<Temp>& temp,
+               std::vector<Row>& rows, Standings::TableOrder& order,
+               Standings::Picture Temp::*tempPicture, Ref<Image> Row::*rowPicture) {
+    order.Follow(points);
+    const int count = static_cast<int>(points.size());
+    if (static_cast<int>(temp.size()) < count) temp.resize(count);
+    for (int i = 0; i < count; ++i) {
+        // Filled in place: the records keep their strings' storage from frame to frame.
+        const int j = order.rows[i];
+        Temp& e = temp[i];
+        e.point = points[j];
+        Assign(e.name, names, j);
+        Assign(e.*tempPicture, pictures, j);
+        Row* row = At(rows, i);
+        if (!row) continue;
+        if (Text* t = row->point_text.get()) t->text = order.printed[j];
+        if (Text* t = row->name_text.get()) t->text = e.name;
+        if (Image* img = (row->*rowPicture).get()) img->sprite = e.*tempPicture;
+    }
+}
+
+std::vector<int> StoredPoints(int count, const std::string& (*key)(int)) {
+    std::vector<int> points(std::max(count, 0));
+    for (int n = 1; n <= count; ++n) points[n - 1] = PlayerPrefs::GetInt(key(n));
+    return points;
+}
+
+}  // namespace
+
 void Standings::ShowDrivers(int racers, const std::vector<std::string>& names,
                             const std::vector<Picture>& flags, std::vector<PlayerStandTemp>& temp,
                             std::vector<PlayerStandings>& rows) {
-    if (static_cast<int>(temp.size()) < racers) temp.resize(racers);
-    for (int n = 1; n <= racers; ++n) {
-        // Filled in place: the rows keep their strings' storage from frame to frame.
-        PlayerStandTemp& e = temp[n - 1];
-        e.point = PlayerPrefs::GetInt(RacerKey(n));
-        Assign(e.name, names, n - 1);
-        Assign(e.flag, flags, n - 1);
-    }
-    // Equal points have no further order.
-    std::sort(temp.begin(), temp.begin() + racers,
-              [](const PlayerStandTemp& a, const PlayerStandTemp& b) { return a.point > b.point; });
-    for (int i = 0; i < racers; ++i) {
-        PlayerStandings* row = At(rows, i);
-        if (!row) break;
-        const PlayerStandTemp& e = temp[i];
-        if (Text* t = row->point_text.get()) t->text = std::to_string(e.point);
-        if (Text* t = row->name_text.get()) t->text = e.name;
-        if (Image* img = row->flag.get()) img->sprite = e.flag;
-    }
+    TableOrder order;
+    ShowDrivers(StoredPoints(racers, &RacerKey), names, flags, temp, rows, order);
+}
+
+void Standings::ShowDrivers(const std::vector<int>& points, const std::vector<std::string>& names,
+                            const std::vector<Picture>& flags, std::vector<PlayerStandTemp>& temp,
+                            std::vector<PlayerStandings>& rows, TableOrder& order) {
+    FillTable(points, names, flags, temp, rows, order, &PlayerStandTemp::flag,
+              &PlayerStandings::flag);
 }
 
 void Standings::ShowTeams(int teams, const std::vector<std::string>& names,
                           const std::vector<Picture>& logos, std::vector<TeamStandTemp>& temp,
                           std::vector<TeamStandings>& rows) {
-    if (static_cast<int>(temp.size()) < teams) temp.resize(teams);
-    for (int k = 1; k <= teams; ++k) {
-        TeamStandTemp& e = temp[k - 1];
-        e.point = PlayerPrefs::GetInt(TeamKey(k));
-        Assign(e.name, names, k - 1);
-        Assign(e.logo, logos, k - 1);
+    TableOrder order;
+    ShowTeams(StoredPoints(teams, &TeamKey), names, logos, temp, rows, order);
+}
+
+void Standings::ShowTeams(const std::vector<int>& points, const std::vector<std::string>& names,
+                          const std::vector<Picture>& logos, std::vector<TeamStandTemp>& temp,
+                          std::vector<TeamStandings>& rows, TableOrder& order) {
+    FillTable(points, names, logos, temp, rows, order, &TeamStandTemp::logo, &TeamStandings::logo);
+}
+
+void Standings::ReadProfile(int racers, int teams) {
+    Profile& p = profile_;
+    const uint64_t changes = PlayerPrefs::Changes();
+    if (p.known && p.changes == changes && static_cast<int>(p.racerPoints.size()) == racers &&
+        static_cast<int>(p.teamPoints.size()) == teams) {
+        return;
     }
-    std::sort(temp.begin(), temp.begin() + teams,
-              [](const TeamStandTemp& a, const TeamStandTemp& b) { return a.point > b.point; });
-    for (int i = 0; i < teams; ++i) {
-        TeamStandings* row = At(rows, i);
-        if (!row) break;
-        const TeamStandTemp& e = temp[i];
-        if (Text* t = row->point_text.get()) t->text = std::to_string(e.point);
-        if (Text* t = row->name_text.get()) t->text = e.name;
-        if (Image* img = row->logo.get()) img->sprite = e.logo;
-    }
+    static const std::string kChosen[] = {"SPONSOR1CHOOSEN", "SPONSOR2CHOOSEN", "SPONSOR3CHOOSEN",
+                                          "SPONSOR4CHOOSEN"};
+    p.playerName = PlayerPrefs::GetString("PlayerName");
+    p.teamName = PlayerPrefs::GetString("TeamName");
+    p.nation = PlayerPrefs::GetInt("Nation");
+    for (int k = 0; k < 4; ++k) p.sponsorChosen[k] = PlayerPrefs::GetInt(kChosen[k]) == 1;
+    p.racerPoints = StoredPoints(racers, &RacerKey);
+    p.teamPoints = StoredPoints(teams, &TeamKey);
+    p.changes = changes;
+    p.known = true;
 }
 
 void Standings::Awake() {
@@ -160,28 +217,27 @@ void Standings::Update() {
     const int player = racers - 1;  // the player is the last racer, the player's team the last team
     const int playerTeam = teams - 1;
 
-    PlayerName = PlayerPrefs::GetString("PlayerName");
-    if (std::string* n = At(RacerNames, player)) *n = PlayerName;
+    ReadProfile(racers, teams);
+    if (std::string* n = At(RacerNames, player)) *n = profile_.playerName;
     static const std::string kPlayerTag = "Player";
     if (int* r = At(RacerRanks, player)) RankOfTagged(0, kPlayerTag, *r);
-    TeamName = PlayerPrefs::GetString("TeamName");
-    if (std::string* n = At(TeamNames, playerTeam)) *n = TeamName;
-    const int nation = PlayerPrefs::GetInt("Nation");
+    if (std::string* n = At(TeamNames, playerTeam)) *n = profile_.teamName;
+    const int nation = profile_.nation;
     if (Picture* f = At(RacerFlags, player); f && At(PlayerFlags, nation)) *f = PlayerFlags[nation];
     for (int k = 1; k <= 4; ++k) {
-        static const std::string kChosen[] = {"SPONSOR1CHOOSEN", "SPONSOR2CHOOSEN",
-                                              "SPONSOR3CHOOSEN", "SPONSOR4CHOOSEN"};
-        if (PlayerPrefs::GetInt(kChosen[k - 1]) != 1) continue;
+        if (!profile_.sponsorChosen[k - 1]) continue;
         if (Picture* logo = At(SponsorLogos, playerTeam)) *logo = Get(PlayerSponsorLogos, k - 1);
     }
 
-    ShowDrivers(racers, RacerNames, RacerFlags, PlayerStandTempTable, PlayerStandingsTable);
+    ShowDrivers(profile_.racerPoints, RacerNames, RacerFlags, PlayerStandTempTable,
+                PlayerStandingsTable, driverOrder_);
 
     for (int n = 1; n < racers; ++n) {
         if (int* r = At(RacerRanks, n - 1)) RankOfTagged(n, OpponentTag(n), *r);
     }
 
-    ShowTeams(teams, TeamNames, SponsorLogos, TeamStandTempTable, TeamStandingsTable);
+    ShowTeams(profile_.teamPoints, TeamNames, SponsorLogos, TeamStandTempTable, TeamStandingsTable,
+              teamOrder_);
 }
 
 void Standings::UpdatePlayerStandings() {

@@ -107,14 +107,33 @@ class Standings : public Component {
     // Shared with the menu's standings, which show the same tables from the same keys.
     static const std::string& RacerKey(int n);  ///< "opponent" + N + "points"
     static const std::string& TeamKey(int k);   ///< "team" + K + "points"
+
+    /// The order of a table's rows, kept with the points it was sorted from: while they stay
+    /// the same the table needs no sorting, and their texts are kept printed.
+    struct TableOrder {
+        std::vector<int> points;           ///< entry j's points when last sorted
+        std::vector<int> rows;             ///< the entry shown in row i
+        std::vector<std::string> printed;  ///< points[j] as the table prints it
+        /// Sorts again when `now` is not the points last sorted.
+        void Follow(const std::vector<int>& now);
+    };
+
     /// The stored points of racers 1..`racers` with their names and flags, sorted into the rows.
     static void ShowDrivers(int racers, const std::vector<std::string>& names,
                             const std::vector<Picture>& flags, std::vector<PlayerStandTemp>& temp,
                             std::vector<PlayerStandings>& rows);
+    /// The same from points already read (entry N - 1 for racer N), in the order `order` keeps.
+    static void ShowDrivers(const std::vector<int>& points, const std::vector<std::string>& names,
+                            const std::vector<Picture>& flags, std::vector<PlayerStandTemp>& temp,
+                            std::vector<PlayerStandings>& rows, TableOrder& order);
     /// The stored points of teams 1..`teams` with their names and logos, sorted into the rows.
     static void ShowTeams(int teams, const std::vector<std::string>& names,
                           const std::vector<Picture>& logos, std::vector<TeamStandTemp>& temp,
                           std::vector<TeamStandings>& rows);
+    /// The same from points already read (entry K - 1 for team K), in the order `order` keeps.
+    static void ShowTeams(const std::vector<int>& points, const std::vector<std::string>& names,
+                          const std::vector<Picture>& logos, std::vector<TeamStandTemp>& temp,
+                          std::vector<TeamStandings>& rows, TableOrder& order);
     /// Season reset: every racer's points 0 (team totals follow at the next recomputation).
     void DeleteAllOpponentPoints();
 
@@ -133,8 +152,21 @@ class Standings : public Component {
     };
     std::vector<RankSource> rankSources_;
 
-    std::string PlayerName;
-    std::string TeamName;
+    // What the tables show from the profile, read again only when the preferences change.
+    struct Profile {
+        bool known = false;
+        uint64_t changes = 0;
+        std::string playerName;
+        std::string teamName;
+        int nation = 0;
+        bool sponsorChosen[4] = {};
+        std::vector<int> racerPoints;  ///< racer N at entry N - 1
+        std::vector<int> teamPoints;   ///< team K at entry K - 1
+    };
+    void ReadProfile(int racers, int teams);
+    Profile profile_;
+    TableOrder driverOrder_;
+    TableOrder teamOrder_;
 };
 
 }  // namespace paddock

@@ -7,21 +7,55 @@
 namespace paddock {
 
 class IPreferencesStore {
-public:
+  public:
     virtual ~IPreferencesStore() = default;
     virtual bool HasKey(const std::string& key) const = 0;
     virtual std::optional<int32_t> GetInt(const std::string& key) const = 0;
     virtual std::optional<float> GetFloat(const std::string& key) const = 0;
     virtual std::optional<std::string> GetString(const std::string& key) const = 0;
-    virtual void SetInt(const std::string& key, int32_t value) = 0;
-    virtual void SetFloat(const std::string& key, float value) = 0;
-    virtual void SetString(const std::string& key, const std::string& value) = 0;
-    virtual void DeleteKey(const std::string& key) = 0;
-    virtual void DeleteAll() = 0;
+
+    // Every change passes here and is counted, so that no store can forget to count one.
+    void SetInt(const std::string& key, int32_t value) {
+        WriteInt(key, value);
+        NoteChange();
+    }
+    void SetFloat(const std::string& key, float value) {
+        WriteFloat(key, value);
+        NoteChange();
+    }
+    void SetString(const std::string& key, const std::string& value) {
+        WriteString(key, value);
+        NoteChange();
+    }
+    void DeleteKey(const std::string& key) {
+        Erase(key);
+        NoteChange();
+    }
+    void DeleteAll() {
+        EraseAll();
+        NoteChange();
+    }
+
     /// Writes pending changes to persistent storage now.
     virtual void Save() = 0;
     /// End-of-frame hook: write the keys changed since the last flush in one transaction.
     virtual void Flush() = 0;
+
+    /// Moves whenever a value read from any store may read differently: a write or delete, a
+    /// store loading its values, another store taking over. Values read while it holds still
+    /// read the same, so a reader may keep them instead of asking every frame.
+    static uint64_t Changes() { return changes_; }
+    static void NoteChange() { ++changes_; }
+
+  protected:
+    virtual void WriteInt(const std::string& key, int32_t value) = 0;
+    virtual void WriteFloat(const std::string& key, float value) = 0;
+    virtual void WriteString(const std::string& key, const std::string& value) = 0;
+    virtual void Erase(const std::string& key) = 0;
+    virtual void EraseAll() = 0;
+
+  private:
+    inline static uint64_t changes_ = 0;
 };
 
 }  // namespace paddock

@@ -12,7 +12,9 @@ std::optional<T> Read(const Map& m, const std::string& key) {
 }
 }  // namespace
 
-bool MemoryPreferencesStore::HasKey(const std::string& key) const { return values_.count(key) > 0; }
+bool MemoryPreferencesStore::HasKey(const std::string& key) const {
+    return values_.count(key) > 0;
+}
 std::optional<int32_t> MemoryPreferencesStore::GetInt(const std::string& key) const {
     return Read<int32_t>(values_, key);
 }
@@ -22,12 +24,20 @@ std::optional<float> MemoryPreferencesStore::GetFloat(const std::string& key) co
 std::optional<std::string> MemoryPreferencesStore::GetString(const std::string& key) const {
     return Read<std::string>(values_, key);
 }
-void MemoryPreferencesStore::SetInt(const std::string& key, int32_t v) { values_[key] = v; }
-void MemoryPreferencesStore::SetFloat(const std::string& key, float v) { values_[key] = v; }
-void MemoryPreferencesStore::SetString(const std::string& key, const std::string& v) {
+void MemoryPreferencesStore::WriteInt(const std::string& key, int32_t v) {
     values_[key] = v;
 }
-void MemoryPreferencesStore::DeleteKey(const std::string& key) { values_.erase(key); }
-void MemoryPreferencesStore::DeleteAll() { values_.clear(); }
+void MemoryPreferencesStore::WriteFloat(const std::string& key, float v) {
+    values_[key] = v;
+}
+void MemoryPreferencesStore::WriteString(const std::string& key, const std::string& v) {
+    values_[key] = v;
+}
+void MemoryPreferencesStore::Erase(const std::string& key) {
+    values_.erase(key);
+}
+void MemoryPreferencesStore::EraseAll() {
+    values_.clear();
+}
 
 }  // namespace paddock

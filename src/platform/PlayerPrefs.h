@@ -9,7 +9,7 @@
 namespace paddock {
 
 class PlayerPrefs {
-public:
+  public:
     static bool HasKey(const std::string& key);
     static int32_t GetInt(const std::string& key, int32_t defaultValue = 0);
     static float GetFloat(const std::string& key, float defaultValue = 0.0f);
@@ -20,6 +20,9 @@ public:
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
     static void Save();
+
+    /// Moves whenever any value read here may read differently (see IPreferencesStore).
+    static uint64_t Changes() { return IPreferencesStore::Changes(); }
 
     /// The engine installs its store here; without one an in-memory store serves.
     static void SetStore(IPreferencesStore* store);

@@ -1,6 +1,10 @@
 // Racer labels (texts per display format, when they show), pointers, the waypoint arrow and
 // blinking texts.
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "CameraFixture.h"
@@ -82,6 +86,45 @@ TEST_F(Markers, LabelSitsBelowTheRacerAndTakesItsHeading) {
     EXPECT_NEAR(e.x, 20, 0.01f);
     EXPECT_NEAR(e.y, 70, 0.01f);
     EXPECT_NEAR(e.z, 0, 0.01f);
+}
+
+// The label's turn is worked out from its own Euler x and z angles and the racer's heading;
+// whatever the label was turned to before, the result is the same bits as that.
+TEST_F(Markers, LabelTurnsExactlyAsFromItsOwnEulerAngles) {
+    const float kInf = std::numeric_limits<float>::infinity();
+    const Quaternion cases[] = {
+        Quaternion::identity(),
+        {0, 1, 0, 0},  // half a turn
+        {-0.0f, 0.3826834f, -0.0f, 0.9238795f},
+        {0, -0.7071068f, 0, 0.7071068f},
+        {0, 0.9999f, 0, -0.0141f},  // w below zero
+        {0, 1e-30f, 0, 1e-30f},     // too small to normalize
+        {0.2f, 0.5f, 0, 0.8f},      // tilted: taken apart in full
+        {0, 0.5f, 1e-6f, 0.8f},
+        {0, kInf, 0, 1},  // normalized to a NaN turn about the vertical
+    };
+    GameObject* racer = Car("Rossi", {0, 0, 10}, 3);
+    racer->transform()->SetEulerAngles({3, 123.4f, -2});
+    RacerName* label = Label(racer, RacerName::DisplayFormat::Rank);
+    engine_.RunFrames(1);
+    auto bits = [](Quaternion q) {
+        return std::array<uint32_t, 4>{std::bit_cast<uint32_t>(q.x), std::bit_cast<uint32_t>(q.y),
+                                       std::bit_cast<uint32_t>(q.z), std::bit_cast<uint32_t>(q.w)};
+    };
+    for (const Quaternion& q : cases) {
+        SCOPED_TRACE(testing::Message() << q.x << " " << q.y << " " << q.z << " " << q.w);
+        Transform* t = label->transform();
+        t->SetLocalRotation(q);
+        const Vector3 own = t->rotation().eulerAngles();
+        const float heading = racer->transform()->eulerAngles().y;
+        const Quaternion expected = Quaternion::Euler(own.x, heading, own.z).normalized();
+        engine_.RunFrames(1);
+        EXPECT_EQ(bits(t->localRotation()), bits(expected));
+        engine_.RunFrames(1);  // and again from the turn it was given
+        const Vector3 again = expected.eulerAngles();
+        EXPECT_EQ(bits(t->localRotation()),
+                  bits(Quaternion::Euler(again.x, heading, again.z).normalized()));
+    }
 }
 
 TEST_F(Markers, LabelShowsOnlyForRacersAheadAndNearEnough) {

@@ -2,6 +2,7 @@
 // player's row and logo, the season reset and the season-end screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 #include "career/Standings.h"
 #include "engine/core/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/MemoryPreferencesStore.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -171,6 +173,96 @@ TEST_F(Championship, ShortListsAndAnUnknownNationAreSkippedNotOverrun) {
     st_->Update();
     EXPECT_EQ(DriverRow(0), " 3");
     EXPECT_EQ(st_->PlayerStandingsTable[0].flag->sprite, nullptr);
+}
+
+TEST_F(Championship, TablesFollowEveryKindOfProfileChangeFromFrameToFrame) {
+    PlayerPrefs::SetInt("opponent3points", 5);
+    st_->Update();
+    EXPECT_EQ(DriverRow(0), "Racer 3 5");
+
+    PlayerPrefs::SetInt("opponent4points", 9);
+    st_->Update();
+    EXPECT_EQ(DriverRow(0), "Racer 4 9");
+
+    PlayerPrefs::SetString("PlayerName", "Ada");
+    PlayerPrefs::SetInt("Nation", 1);
+    PlayerPrefs::SetInt("opponent18points", 20);
+    st_->Update();
+    EXPECT_EQ(DriverRow(0), "Ada 20");
+    EXPECT_EQ(st_->PlayerStandingsTable[0].flag->sprite->name, "nation1");
+
+    PlayerPrefs::DeleteKey("opponent18points");
+    st_->Update();
+    EXPECT_EQ(DriverRow(0), "Racer 4 9");
+
+    PlayerPrefs::store().SetInt("team2points", 3);  // on the store, not through PlayerPrefs
+    PlayerPrefs::SetInt("SPONSOR1CHOOSEN", 1);
+    st_->Update();
+    EXPECT_EQ(TeamRow(0), "Team 2 3");
+    EXPECT_EQ(st_->SponsorLogos[8]->name, "sponsor1");
+
+    MemoryPreferencesStore other;
+    other.SetInt("opponent1points", 1);
+    PlayerPrefs::SetStore(&other);
+    st_->Update();
+    EXPECT_EQ(DriverRow(0), "Racer 1 1");
+    EXPECT_EQ(TeamRow(0).substr(TeamRow(0).size() - 2), " 0");
+    PlayerPrefs::SetStore(nullptr);
+    st_->Update();
+    EXPECT_EQ(DriverRow(0), "Racer 4 9");
+    EXPECT_EQ(DriverRow(1), "Racer 3 5");
+    EXPECT_EQ(TeamRow(0), "Team 2 3");
+
+    PlayerPrefs::DeleteAll();
+    st_->Update();
+    EXPECT_EQ(DriverRow(0).substr(DriverRow(0).size() - 2), " 0");
+    EXPECT_EQ(st_->RacerNames[17], "");
+
+    // Lists changed by the scene between frames are shown too.
+    st_->RacerNames[5] = "Renamed";
+    PlayerPrefs::SetInt("opponent6points", 2);
+    st_->Update();
+    EXPECT_EQ(DriverRow(0), "Renamed 2");
+    st_->PlayerStandingsTable[0].name_text->text = "scribbled";
+    st_->Update();
+    EXPECT_EQ(DriverRow(0), "Renamed 2");
+}
+
+// Rows with equal points come in whatever order sorting the table's records gives; the kept
+// order must be that same one, whatever the ties and the table's length.
+TEST(TableOrder, EqualPointsLandWhereSortingTheRecordsPutsThem) {
+    Engine engine;
+    engine.NewScene("Tables");
+    for (int count : {5, 18, 40}) {
+        std::vector<std::string> names;
+        std::vector<Standings::Picture> flags;
+        std::vector<Standings::PlayerStandings> rows;
+        for (int n = 0; n < count; ++n) {
+            names.push_back("R" + std::to_string(n));
+            flags.push_back(Picture("f" + std::to_string(n)));
+            rows.push_back({NewText(), NewText(), NewImage()});
+        }
+        std::vector<Standings::PlayerStandTemp> temp;
+        Standings::TableOrder order;
+        for (int pattern : {0, 2, 3, 7, 2}) {  // the last one again after a change
+            SCOPED_TRACE(std::to_string(count) + " racers, points mod " + std::to_string(pattern));
+            std::vector<int> points(count);
+            for (int n = 0; n < count; ++n) points[n] = pattern ? (n * 5) % pattern : 0;
+            std::vector<Standings::PlayerStandTemp> records;
+            for (int n = 0; n < count; ++n) records.emplace_back(points[n], names[n], flags[n]);
+            std::sort(records.begin(), records.end(),
+                      [](const Standings::PlayerStandTemp& a, const Standings::PlayerStandTemp& b) {
+                          return a.point > b.point;
+                      });
+            Standings::ShowDrivers(points, names, flags, temp, rows, order);
+            for (int i = 0; i < count; ++i) {
+                EXPECT_EQ(rows[i].name_text->text, records[i].name) << "row " << i;
+                EXPECT_EQ(rows[i].point_text->text, std::to_string(records[i].point));
+                EXPECT_EQ(rows[i].flag->sprite, records[i].flag);
+                EXPECT_EQ(temp[i].name, records[i].name);
+            }
+        }
+    }
 }
 
 TEST(SeasonEnd, ShowsThePlayersAndTeamsTotalsWithoutRanking) {

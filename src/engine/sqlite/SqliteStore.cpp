@@ -66,6 +66,7 @@ bool Exists(const fs::path& p) {
 
 SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
     Open();
+    NoteChange();  // the values just loaded
 }
 
 SqliteStore::~SqliteStore() {
@@ -410,22 +411,22 @@ SqliteStore::Entry& SqliteStore::Touch(const std::string& key) {
     return it->second;
 }
 
-void SqliteStore::SetInt(const std::string& key, int32_t value) {
+void SqliteStore::WriteInt(const std::string& key, int32_t value) {
     Touch(key).value = value;
 }
-void SqliteStore::SetFloat(const std::string& key, float value) {
+void SqliteStore::WriteFloat(const std::string& key, float value) {
     Touch(key).value = value;
 }
-void SqliteStore::SetString(const std::string& key, const std::string& value) {
+void SqliteStore::WriteString(const std::string& key, const std::string& value) {
     Touch(key).value = value;
 }
 
-void SqliteStore::DeleteKey(const std::string& key) {
+void SqliteStore::Erase(const std::string& key) {
     // Also for a key not in memory: an unreadable row of that name goes from the file too.
     Touch(key).value = std::monostate{};
 }
 
-void SqliteStore::DeleteAll() {
+void SqliteStore::EraseAll() {
     cache_.clear();
     dirty_.clear();
     clearOnFlush_ = true;

@@ -32,11 +32,6 @@ class SqliteStore : public IPreferencesStore {
     std::optional<int32_t> GetInt(const std::string& key) const override;
     std::optional<float> GetFloat(const std::string& key) const override;
     std::optional<std::string> GetString(const std::string& key) const override;
-    void SetInt(const std::string& key, int32_t value) override;
-    void SetFloat(const std::string& key, float value) override;
-    void SetString(const std::string& key, const std::string& value) override;
-    void DeleteKey(const std::string& key) override;
-    void DeleteAll() override;
     /// Flushes, then checkpoints the log into the main file so the values survive a power cut.
     void Save() override;
     void Flush() override;
@@ -52,6 +47,12 @@ class SqliteStore : public IPreferencesStore {
     static std::string DefaultProfilePath();
 
   private:
+    void WriteInt(const std::string& key, int32_t value) override;
+    void WriteFloat(const std::string& key, float value) override;
+    void WriteString(const std::string& key, const std::string& value) override;
+    void Erase(const std::string& key) override;
+    void EraseAll() override;
+
     // monostate marks a key deleted since the last flush.
     using Value = std::variant<std::monostate, int32_t, float, std::string>;
     struct Entry {
