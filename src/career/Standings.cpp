@@ -1,6 +1,7 @@
 #include "career/Standings.h"
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/GameObject.h"
@@ -50,8 +51,7 @@ void Assign(T& out, const std::vector<T>& v, int i) {
 
 // The race library is built on this one: the statistics are found by their registered type
 // name, so no race symbol is needed here.
-const Statistics* StatisticsTagged(const std::string& tag) {
-    GameObject* car = GameObject::FindWithTag(tag);
+const Statistics* StatisticsOn(const GameObject* car) {
     if (!car) return nullptr;
     for (const auto& c : car->components()) {
         if (c->destroyPending() || c->typeName() != "Statistics") continue;
@@ -60,20 +60,64 @@ const Statistics* StatisticsTagged(const std::string& tag) {
     return nullptr;
 }
 
+// The slot whose tag `tag` is, among `slots`: 0 for "Player", N for "opponent" + N (as
+// std::to_string writes N), -1 for any other tag.
+int SlotOfTag(const std::string& tag, int slots) {
+    if (tag == "Player") return slots > 0 ? 0 : -1;
+    constexpr std::string_view kOpponent = "opponent";
+    const std::string_view t(tag);
+    if (t.size() <= kOpponent.size() || t.size() > kOpponent.size() + 9 ||
+        t.substr(0, kOpponent.size()) != kOpponent || t[kOpponent.size()] == '0') {
+        return -1;
+    }
+    int n = 0;
+    for (char c : t.substr(kOpponent.size())) {
+        if (c < '0' || c > '9') return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n < slots ? n : -1;
+}
+
 }  // namespace
 
-bool Standings::RankOfTagged(size_t slot, const std::string& tag, int& rank) {
-    // Which car carries a tag, and its statistics, stand while the scene's lookups do.
-    const Scene* scene = Scene::active();
-    const uint64_t stamp = scene ? scene->LookupStamp() : 0;
-    if (rankSources_.size() <= slot) rankSources_.resize(slot + 1);
-    RankSource& source = rankSources_[slot];
-    if (!scene || !source.known || source.scene != scene || source.stamp != stamp ||
-        source.tag != tag) {
-        source = {true, scene, stamp, tag, StatisticsTagged(tag)};
+void Standings::ListCarriers(const Scene* scene, int slots) {
+    const uint64_t stamp = scene->TreeStamp();
+    if (carriersKnown_ && carriersScene_ == scene && carriersStamp_ == stamp &&
+        static_cast<int>(slotCars_.size()) == slots) {
+        return;
     }
-    if (!source.stats) return false;
-    rank = source.stats->rank;
+    slotCars_.resize(slots);
+    for (SlotCars& s : slotCars_) s = SlotCars{};
+    for (GameObject* go : scene->AllObjectsInHierarchyOrder()) {
+        const int slot = SlotOfTag(go->tag, slots);
+        if (slot >= 0) slotCars_[slot].carriers.push_back(go);
+    }
+    carriersScene_ = scene;
+    carriersStamp_ = stamp;
+    carriersKnown_ = true;
+}
+
+bool Standings::RankOfSlot(int slot, int slots, int& rank) {
+    // Which objects carry a tag, and a car's statistics, stand while the scene's tree does;
+    // which carrier is active is asked every frame.
+    const Scene* scene = Scene::active();
+    if (!scene) return false;
+    ListCarriers(scene, slots);
+    SlotCars& s = slotCars_[slot];
+    const GameObject* car = nullptr;
+    for (const GameObject* go : s.carriers) {
+        if (go->activeInHierarchy()) {
+            car = go;
+            break;
+        }
+    }
+    if (!s.found || s.car != car) {
+        s.car = car;
+        s.stats = StatisticsOn(car);
+        s.found = true;
+    }
+    if (!s.stats) return false;
+    rank = s.stats->rank;
     return true;
 }
 
@@ -95,13 +139,6 @@ const std::string& Standings::RacerKey(int n) {
 const std::string& Standings::TeamKey(int k) {
     static std::unordered_map<int, std::string> made;
     return KeyOf(k, "team", made);
-}
-
-const std::string& Standings::OpponentTag(int n) {
-    static std::unordered_map<int, std::string> made;
-    auto [it, fresh] = made.try_emplace(n);
-    if (fresh) it->second = "opponent" + std::to_string(n);
-    return it->second;
 }
 
 void Standings::TableOrder::Follow(const std::vector<int>& now) {
@@ -219,8 +256,7 @@ void Standings::Update() {
 
     ReadProfile(racers, teams);
     if (std::string* n = At(RacerNames, player)) *n = profile_.playerName;
-    static const std::string kPlayerTag = "Player";
-    if (int* r = At(RacerRanks, player)) RankOfTagged(0, kPlayerTag, *r);
+    if (int* r = At(RacerRanks, player)) RankOfSlot(0, racers, *r);
     if (std::string* n = At(TeamNames, playerTeam)) *n = profile_.teamName;
     const int nation = profile_.nation;
     if (Picture* f = At(RacerFlags, player); f && At(PlayerFlags, nation)) *f = PlayerFlags[nation];
@@ -233,7 +269,7 @@ void Standings::Update() {
                 PlayerStandingsTable, driverOrder_);
 
     for (int n = 1; n < racers; ++n) {
-        if (int* r = At(RacerRanks, n - 1)) RankOfTagged(n, OpponentTag(n), *r);
+        if (int* r = At(RacerRanks, n - 1)) RankOfSlot(n, racers, *r);
     }
 
     ShowTeams(profile_.teamPoints, TeamNames, SponsorLogos, TeamStandTempTable, TeamStandingsTable,

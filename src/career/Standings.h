@@ -16,6 +16,7 @@
 
 namespace paddock {
 
+class GameObject;
 class Scene;
 class Statistics;
 
@@ -138,19 +139,23 @@ class Standings : public Component {
     void DeleteAllOpponentPoints();
 
   private:
-    static const std::string& OpponentTag(int n);  ///< "opponent" + N, racer N's tag
-    /// The rank of the active car tagged `tag`; false, `rank` untouched, without one. `slot`
-    /// keeps the car found for the next frame (0 for the player, N for opponent N).
-    bool RankOfTagged(size_t slot, const std::string& tag, int& rank);
+    /// The rank of the active car carrying slot `slot`'s tag ("Player" for slot 0, "opponent"
+    /// + N for slot N), as a search by tag would find it; false, `rank` untouched, without one.
+    bool RankOfSlot(int slot, int slots, int& rank);
+    /// Lists the cars carrying each of `slots` slots' tags, active or not, in hierarchy order:
+    /// again only when the scene's tree changes, with one walk of the scene for all of them.
+    void ListCarriers(const Scene* scene, int slots);
 
-    struct RankSource {
-        bool known = false;
-        const Scene* scene = nullptr;
-        uint64_t stamp = 0;
-        std::string tag;
+    struct SlotCars {
+        std::vector<GameObject*> carriers;
+        bool found = false;  // `car` and `stats` are known for the current list
+        const GameObject* car = nullptr;
         const Statistics* stats = nullptr;
     };
-    std::vector<RankSource> rankSources_;
+    std::vector<SlotCars> slotCars_;
+    const Scene* carriersScene_ = nullptr;
+    uint64_t carriersStamp_ = 0;
+    bool carriersKnown_ = false;
 
     // What the tables show from the profile, read again only when the preferences change.
     struct Profile {

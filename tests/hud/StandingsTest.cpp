@@ -118,6 +118,51 @@ TEST_F(Championship, TheRaceIsAwardedByTheLastKnownPositions) {
     EXPECT_EQ(TeamRow(1), " 17") << "the player's team without a stored team name";
 }
 
+// The ranks come from the first active car carrying each racer's tag, as a search by tag
+// finds it, however the cars, their tags and their statistics change between frames.
+TEST_F(Championship, RanksFollowWhichCarCarriesEachTagFromFrameToFrame) {
+    Car("Player", 5);
+    Car("opponent3", 7);
+    Car("opponent3", 2);
+    GameObject* first = GameObject::FindWithTag("opponent3");
+    st_->Update();
+    EXPECT_EQ(st_->RacerRanks[17], 5);
+    EXPECT_EQ(st_->RacerRanks[2], 7) << "the first in the hierarchy";
+
+    first->SetActive(false);
+    st_->Update();
+    EXPECT_EQ(st_->RacerRanks[2], 2);
+    first->SetActive(true);
+    st_->Update();
+    EXPECT_EQ(st_->RacerRanks[2], 7);
+
+    first->tag = "opponent4";
+    st_->Update();
+    EXPECT_EQ(st_->RacerRanks[2], 2);
+    EXPECT_EQ(st_->RacerRanks[3], 7);
+
+    Object::Destroy(first->GetComponent<Statistics>());
+    st_->RacerRanks[3] = 30;
+    st_->Update();
+    EXPECT_EQ(st_->RacerRanks[3], 30) << "a car without statistics leaves the rank alone";
+    first->AddComponent<Statistics>()->rank = 9;
+    st_->Update();
+    EXPECT_EQ(st_->RacerRanks[3], 9);
+
+    // Only the tags as the race writes them name a racer; the player is no opponent.
+    st_->RacerRanks.assign(18, 0);
+    Car("opponent05", 4);
+    Car("opponent", 4);
+    Car("opponent6x", 4);
+    Car("opponent18", 4);
+    Car("opponent1", 11);
+    st_->Update();
+    EXPECT_EQ(st_->RacerRanks[4], 0);
+    EXPECT_EQ(st_->RacerRanks[5], 0);
+    EXPECT_EQ(st_->RacerRanks[17], 5);
+    EXPECT_EQ(st_->RacerRanks[0], 11);
+}
+
 TEST_F(Championship, TablesSortByPointsWithThePlayersRowFromTheProfile) {
     PlayerPrefs::SetString("PlayerName", "Ada");
     PlayerPrefs::SetString("TeamName", "Lovelace GP");
@@ -238,8 +283,8 @@ TEST(TableOrder, EqualPointsLandWhereSortingTheRecordsPutsThem) {
         std::vector<Standings::Picture> flags;
         std::vector<Standings::PlayerStandings> rows;
         for (int n = 0; n < count; ++n) {
-            names.push_back("R" + std::to_string(n));
-            flags.push_back(Picture("f" + std::to_string(n)));
+            names.push_back("Racer " + std::to_string(n));
+            flags.push_back(Picture("flag" + std::to_string(n)));
             rows.push_back({NewText(), NewText(), NewImage()});
         }
         std::vector<Standings::PlayerStandTemp> temp;
