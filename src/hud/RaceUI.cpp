@@ -116,6 +116,20 @@ const Statistics* StatisticsOf(const GameObject* car) {
     return nullptr;
 }
 
+}  // namespace
+
+const Statistics* RaceUI::StatisticsKept(StatsSource& source, const GameObject* car) {
+    const Scene* scene = car ? car->scene() : nullptr;
+    if (!scene) return StatisticsOf(car);
+    const uint64_t stamp = scene->TreeStamp();
+    if (!source.known || source.car != car || source.scene != scene || source.stamp != stamp) {
+        source = {true, car, scene, stamp, StatisticsOf(car)};
+    }
+    return source.stats;
+}
+
+namespace {
+
 // Floats as the HUD prints them: shortest text up to seven significant digits (87.5, 120).
 std::string FloatText(float v) {
     char buf[32];
@@ -230,7 +244,7 @@ struct PlayerLines {
 }  // namespace
 
 void RaceUI::DefaultUI() {
-    const Statistics* stats = StatisticsOf(player.get());
+    const Statistics* stats = StatisticsKept(playerStats_, player.get());
     if (!stats) return;
     PlayerLines l{*stats};
     const int laps = RaceManager::instance ? RaceManager::instance->totalLaps : 0;
@@ -278,11 +292,12 @@ void RaceUI::WriteRaceStandings(bool withSpeeds) {
     const int slots =
         std::min<int>(ranking->totalRacers, static_cast<int>(ranking->racerRanks.size()));
     if (standingsLines_.size() < raceStandings.size()) standingsLines_.resize(raceStandings.size());
+    if (racerStats_.size() < raceStandings.size()) racerStats_.resize(raceStandings.size());
     for (int i = 0; i < slots && i < static_cast<int>(raceStandings.size()); ++i) {
         Text* line = raceStandings[i].racePanelRank.get();
         const RankManager::Ranker& slot = ranking->racerRanks[i];
         GameObject* racer = slot.racer.get();
-        const Statistics* s = StatisticsOf(racer);
+        const Statistics* s = StatisticsKept(racerStats_[i], racer);
         if (!line || !s) continue;
         StandingsLine& made = standingsLines_[i];
         const uint32_t speedBits = withSpeeds ? std::bit_cast<uint32_t>(slot.speedRecord) : 0;

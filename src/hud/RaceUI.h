@@ -17,6 +17,9 @@
 
 namespace paddock {
 
+class Scene;
+class Statistics;
+
 class RaceUI : public Component {
   public:
     enum class MenuState {
@@ -162,6 +165,19 @@ class RaceUI : public Component {
         std::string text;
     };
     std::vector<StandingsLine> standingsLines_;
+
+    // A car's statistics as StatisticsOf finds them, kept while the car and the scene's tree
+    // (its objects' component lists) stand: asked for every racer every frame.
+    struct StatsSource {
+        bool known = false;
+        const GameObject* car = nullptr;
+        const Scene* scene = nullptr;
+        uint64_t stamp = 0;
+        const Statistics* stats = nullptr;
+    };
+    static const Statistics* StatisticsKept(StatsSource& source, const GameObject* car);
+    StatsSource playerStats_;
+    std::vector<StatsSource> racerStats_;  ///< per standings slot
 };
 
 }  // namespace paddock

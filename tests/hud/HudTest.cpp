@@ -127,6 +127,18 @@ TEST_F(RaceScreen, StandingsLinesFollowEveryChangeFromFrameToFrame) {
         {"name", [&] { leader->name = "Renamed Racer"; }},
         {"speed", [&] { ranking.racerRanks[0].speedRecord = 250.0f; }},
         {"text written elsewhere", [&] { line->text = "stale"; }},
+        {"statistics replaced",
+         [&] {
+             Object::Destroy(stats);
+             stats = leader->AddComponent<Statistics>();
+             stats->rank = 5;
+         }},
+        {"another car in the slot",
+         [&] {
+             leader = ranking.racerRanks[1].racer.get();
+             ranking.racerRanks[0].racer = leader;
+             stats = leader->GetComponent<Statistics>();
+         }},
     };
     for (const Change& c : changes) {
         c.apply();
