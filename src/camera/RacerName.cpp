@@ -81,8 +81,10 @@ void RacerName::Update() {
         }
         label->text = text;
     }
-    for (Transform* child : self->children()) {
-        if (auto* r = child->gameObject()->GetComponent<Renderer>()) r->SetEnabled(visible);
+    const std::vector<Transform*>& children = self->children();
+    if (childRenderers_.size() < children.size()) childRenderers_.resize(children.size());
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (auto* r = childRenderers_[i].Of(children[i]->gameObject())) r->SetEnabled(visible);
     }
 }
 

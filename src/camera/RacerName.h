@@ -1,6 +1,8 @@
 #pragma once
 // A floating 3D label over one racer: its rank, name and distance to the player, shown only
 // for racers in front of the player and within the display distance.
+#include <vector>
+
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
@@ -10,6 +12,7 @@
 
 namespace paddock {
 
+class Renderer;
 class Statistics;
 class TextMesh;
 
@@ -47,6 +50,7 @@ class RacerName : public Component {
     // Asked every frame.
     ComponentLookup<Statistics> racerStats_, playerStats_;
     ComponentLookup<TextMesh> label_;
+    std::vector<ComponentLookup<Renderer>> childRenderers_;  ///< by child index
 };
 
 }  // namespace paddock

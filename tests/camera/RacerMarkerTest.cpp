@@ -158,6 +158,27 @@ TEST_F(Markers, LabelShowsOnlyForRacersAheadAndNearEnough) {
     }
 }
 
+TEST_F(Markers, LabelBackdropsFollowTheLabelsChildrenFromFrameToFrame) {
+    GameObject* racer = Car("Rossi", {0, 0, 20}, 3);
+    RacerName* label = Label(racer, RacerName::DisplayFormat::Rank);
+    label->positionOffset = {0, 0, 0};
+    engine_.RunFrames(2);
+    ASSERT_TRUE(backdrop_->enabled());
+
+    GameObject* backdrop = backdrop_->gameObject();
+    Object::Destroy(backdrop_);
+    auto* replaced = backdrop->AddComponent<MeshRenderer>();
+    auto* added = Make("Second backdrop", {}, label->transform())->AddComponent<MeshRenderer>();
+    racer->transform()->SetPosition({0, 0, 100});
+    engine_.RunFrames(2);
+    EXPECT_FALSE(replaced->enabled());
+    EXPECT_FALSE(added->enabled());
+    racer->transform()->SetPosition({0, 0, 20});
+    engine_.RunFrames(2);
+    EXPECT_TRUE(replaced->enabled());
+    EXPECT_TRUE(added->enabled());
+}
+
 TEST_F(Markers, ThePlayersOwnLabelShowsUnlessOnlyTheRankAheadIsLabelled) {
     RacerName* label = Label(player_, RacerName::DisplayFormat::RankAndName);
     engine_.RunFrames(2);
