@@ -232,16 +232,25 @@ struct PlayerLines {
     std::string LastLine() const {
         return s.prevLapTime.empty() ? "Last --:--:--" : "Last " + s.prevLapTime;
     }
-    static std::string BestLine(const GameObject* hud) {
-        const Scene* scene = hud->scene();
-        const std::string best =
-            PlayerPrefs::GetString("BestTime" + (scene ? scene->name() : std::string()));
-        return best.empty() ? "Best --:--:--" : "Best " + best;
-    }
     std::string WrongWay() const { return s.goingWrongway ? "Wrong Way!" : ""; }
 };
 
 }  // namespace
+
+const std::string& RaceUI::BestLine() {
+    // The stored best time is read again only when the preferences or the scene's name change.
+    const Scene* scene = gameObject()->scene();
+    const std::string& track = scene ? scene->name() : std::string();
+    const uint64_t changes = PlayerPrefs::Changes();
+    if (!best_.known || best_.changes != changes || best_.track != track) {
+        const std::string best = PlayerPrefs::GetString("BestTime" + track);
+        best_.line = best.empty() ? "Best --:--:--" : "Best " + best;
+        best_.track = track;
+        best_.changes = changes;
+        best_.known = true;
+    }
+    return best_.line;
+}
 
 void RaceUI::DefaultUI() {
     const Statistics* stats = StatisticsKept(playerStats_, player.get());
@@ -253,7 +262,7 @@ void RaceUI::DefaultUI() {
     SetText(currentLapTime, "Lap " + stats->currentLapTime);
     SetText(totalTime, "Time " + stats->totalRaceTime);
     SetText(previousLapTime, l.LastLine());
-    SetText(bestLapTime, PlayerLines::BestLine(gameObject()));
+    SetText(bestLapTime, BestLine());
     SetText(wrongwayText, l.WrongWay());
     WriteRaceStandings(RaceTypeNow() == RaceManager::RaceType::SpeedTrap);
 }
@@ -267,7 +276,7 @@ void RaceUI::TimeTrialUI() {
     SetText(currentLapTime, "Current " + stats->currentLapTime);
     SetText(totalTime, "Total " + stats->totalRaceTime);
     SetText(previousLapTime, l.LastLine());
-    SetText(bestLapTime, PlayerLines::BestLine(gameObject()));
+    SetText(bestLapTime, BestLine());
     SetText(wrongwayText, l.WrongWay());
 }
 

@@ -177,6 +177,16 @@ class RaceUI : public Component {
     };
     static const Statistics* StatisticsKept(StatsSource& source, const GameObject* car);
     StatsSource playerStats_;
+
+    /// "Best " and the stored best time of this track, or dashes without one.
+    const std::string& BestLine();
+    struct BestLineMade {
+        bool known = false;
+        uint64_t changes = 0;
+        std::string track;
+        std::string line;
+    };
+    BestLineMade best_;
     std::vector<StatsSource> racerStats_;  ///< per standings slot
 };
 

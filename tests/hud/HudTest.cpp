@@ -78,6 +78,9 @@ TEST_F(RaceScreen, EveryRaceTypeWritesItsOwnLines) {
             EXPECT_EQ(TextOf(Ui().previousLapTime), "Last 00:58:12");
             EXPECT_EQ(TextOf(Ui().bestLapTime), "Best 00:57:01");
             EXPECT_EQ(TextOf(Ui().wrongwayText), "");
+            PlayerPrefs::DeleteKey("BestTimespeedway");
+            Ui().UpdateUI();
+            EXPECT_EQ(TextOf(Ui().bestLapTime), "Best --:--:--");
         }
         PlayerPrefs::DeleteAll();
     }
