@@ -39,11 +39,19 @@ template <class T>
 T Get(const std::vector<T>& v, int i) {
     return i >= 0 && i < static_cast<int>(v.size()) ? v[i] : T{};
 }
+// to = from, left undone when `to` holds that already: the tables write the same names and
+// pictures frame after frame. A picture is the same when it shares both object and owner.
+void Keep(std::string& to, const std::string& from) {
+    if (to != from) to = from;
+}
+void Keep(Standings::Picture& to, const Standings::Picture& from) {
+    if (to.get() != from.get() || to.owner_before(from) || from.owner_before(to)) to = from;
+}
 // out = Get(v, i), without a temporary.
 template <class T>
 void Assign(T& out, const std::vector<T>& v, int i) {
     if (i >= 0 && i < static_cast<int>(v.size())) {
-        out = v[i];
+        Keep(out, v[i]);
     } else {
         out = T{};
     }
@@ -184,9 +192,9 @@ void FillTable(const std::vector<int>& points, const std::vector<std::string>& n
         Assign(e.*tempPicture, pictures, j);
         Row* row = At(rows, i);
         if (!row) continue;
-        if (Text* t = row->point_text.get()) t->text = order.printed[j];
-        if (Text* t = row->name_text.get()) t->text = e.name;
-        if (Image* img = (row->*rowPicture).get()) img->sprite = e.*tempPicture;
+        if (Text* t = row->point_text.get()) Keep(t->text, order.printed[j]);
+        if (Text* t = row->name_text.get()) Keep(t->text, e.name);
+        if (Image* img = (row->*rowPicture).get()) Keep(img->sprite, e.*tempPicture);
     }
 }
 
@@ -255,11 +263,12 @@ void Standings::Update() {
     const int playerTeam = teams - 1;
 
     ReadProfile(racers, teams);
-    if (std::string* n = At(RacerNames, player)) *n = profile_.playerName;
+    if (std::string* n = At(RacerNames, player)) Keep(*n, profile_.playerName);
     if (int* r = At(RacerRanks, player)) RankOfSlot(0, racers, *r);
-    if (std::string* n = At(TeamNames, playerTeam)) *n = profile_.teamName;
+    if (std::string* n = At(TeamNames, playerTeam)) Keep(*n, profile_.teamName);
     const int nation = profile_.nation;
-    if (Picture* f = At(RacerFlags, player); f && At(PlayerFlags, nation)) *f = PlayerFlags[nation];
+    if (Picture* f = At(RacerFlags, player); f && At(PlayerFlags, nation))
+        Keep(*f, PlayerFlags[nation]);
     for (int k = 1; k <= 4; ++k) {
         if (!profile_.sponsorChosen[k - 1]) continue;
         if (Picture* logo = At(SponsorLogos, playerTeam)) *logo = Get(PlayerSponsorLogos, k - 1);

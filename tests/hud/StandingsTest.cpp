@@ -271,6 +271,15 @@ TEST_F(Championship, TablesFollowEveryKindOfProfileChangeFromFrameToFrame) {
     st_->PlayerStandingsTable[0].name_text->text = "scribbled";
     st_->Update();
     EXPECT_EQ(DriverRow(0), "Renamed 2");
+
+    // The same picture under another owner is a new value too.
+    const Standings::Picture original = st_->RacerFlags[5];
+    const Standings::Picture alias(std::make_shared<int>(0), original.get());
+    st_->RacerFlags[5] = alias;
+    st_->Update();
+    const Standings::Picture& shown = st_->PlayerStandingsTable[0].flag->sprite;
+    EXPECT_EQ(shown, original);
+    EXPECT_FALSE(shown.owner_before(alias) || alias.owner_before(shown));
 }
 
 // Rows with equal points come in whatever order sorting the table's records gives; the kept
