@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "PhysicsFixture.h"
 #include "platform/physics/TerrainCollider.h"
@@ -119,6 +120,29 @@ TEST_F(RaycastTest, TerrainHeightFieldSitsAtItsCornerWithRowsAlongZ) {
         // Rising along +x and +z: the normal leans back against both.
         EXPECT_LT(hit.normal.x, 0.0f);
         EXPECT_LT(hit.normal.z, 0.0f);
+    }
+}
+
+TEST_F(RaycastTest, EachOfManyBodiesIsFoundWhereItStands) {
+    // Bodies are sifted four at a time: every one, the last of an uneven group too, must be
+    // hit where it stands and missed where it does not, and of two in one place the first.
+    // Seven bodies: Car0..Car2, Twin on Car3's spot, then Car3..Car5 (Car5 the last of all).
+    auto place = [&](const std::string& name, int k) {
+        DynamicBox(name, {k * 10.0f, 0.5f, 5}, {2, 1, 2}, 1)->isKinematic = true;
+    };
+    for (int k = 0; k < 3; ++k) place("Car" + std::to_string(k), k);
+    place("Twin", 3);
+    for (int k = 3; k < 6; ++k) place("Car" + std::to_string(k), k);
+    Step();
+    for (int k = 0; k < 6; ++k) {
+        RaycastHit hit;
+        // A single ray from a fresh origin each time, down the z axis past one car.
+        ASSERT_TRUE(Physics::Raycast({k * 10.0f, 0.5f, -1.0f - k}, Vector3::forward(), hit, 20))
+            << k;
+        EXPECT_EQ(hit.collider->gameObject()->name, k == 3 ? "Twin" : "Car" + std::to_string(k));
+        EXPECT_NEAR(hit.distance, 5.0f + k, 1e-4f) << k;
+        EXPECT_FALSE(Physics::Raycast({k * 10.0f + 5, 0.5f, -1.0f - k}, Vector3::forward(), 20))
+            << "between cars " << k;
     }
 }
 

@@ -14,6 +14,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 #include "engine/bullet/BulletShapeFactory.h"
 #include "engine/bullet/DynamicsWorld.h"
 #include "engine/bullet/HeightfieldGrid.h"
@@ -232,6 +236,9 @@ struct BulletPhysicsSystem::Impl {
         BodyRec* body;
     };
     std::vector<RayBody> rayBodies;
+    // The same boxes four at a time, coordinate by coordinate (low x, y, z, high x, y, z, four
+    // of each): four bodies tested at once, without a branch per body that goes either way.
+    std::vector<float> rayBoxes;
     uint64_t rayBodiesPose = ~0ull;
     // What lies within reach of a ray origin, for the rays after the first from the same point
     // (a car's sensors cast nine from one point each frame): the bodies whose boxes come near
@@ -1464,6 +1471,38 @@ struct BulletPhysicsSystem::Impl {
         r.gridVersion = staticGrid.version();
     }
 
+    // BroadRay::Body() for every body whose box meets the ray's box, in the bodies' order: the
+    // box tests are those of BroadRay::Near(), four bodies at a time.
+    void NearBodies(BroadRay& ray) const {
+        const size_t n = rayBodies.size();
+#if defined(__SSE2__)
+        const __m128 loX = _mm_set1_ps(ray.rayLo.x()), loY = _mm_set1_ps(ray.rayLo.y()),
+                     loZ = _mm_set1_ps(ray.rayLo.z());
+        const __m128 hiX = _mm_set1_ps(ray.rayHi.x()), hiY = _mm_set1_ps(ray.rayHi.y()),
+                     hiZ = _mm_set1_ps(ray.rayHi.z());
+        for (size_t first = 0; first < n; first += 4) {
+            const float* g = &rayBoxes[first / 4 * 24];
+            __m128 apart = _mm_or_ps(_mm_cmpgt_ps(_mm_loadu_ps(g), hiX),
+                                     _mm_cmplt_ps(_mm_loadu_ps(g + 12), loX));
+            apart = _mm_or_ps(apart, _mm_or_ps(_mm_cmpgt_ps(_mm_loadu_ps(g + 8), hiZ),
+                                               _mm_cmplt_ps(_mm_loadu_ps(g + 20), loZ)));
+            apart = _mm_or_ps(apart, _mm_or_ps(_mm_cmpgt_ps(_mm_loadu_ps(g + 4), hiY),
+                                               _mm_cmplt_ps(_mm_loadu_ps(g + 16), loY)));
+            unsigned near = ~static_cast<unsigned>(_mm_movemask_ps(apart)) & 0xFu;
+            if (n - first < 4) near &= (1u << (n - first)) - 1;  // the last group's empty lanes
+            while (near != 0) {
+                const int lane = __builtin_ctz(near);
+                near &= near - 1;
+                ray.Body(*rayBodies[first + lane].body);
+            }
+        }
+#else
+        for (const RayBody& r : rayBodies) {
+            if (ray.Near(r.lo, r.hi)) ray.Body(*r.body);
+        }
+#endif
+    }
+
     bool Raycast(const RaycastQuery& q, RaycastHit& hit) {
         if (structureDirty) Restructure();
         rayMemo.Follow(poseCount, staticGrid.version());
@@ -1497,6 +1536,19 @@ struct BulletPhysicsSystem::Impl {
                 }
                 rayBodies.push_back({lo, hi, b.get()});
             }
+            // Empty lanes hold an inside-out box, which meets nothing.
+            rayBoxes.assign((rayBodies.size() + 3) / 4 * 24, BT_LARGE_FLOAT);
+            for (size_t i = rayBodies.size(); i < (rayBodies.size() + 3) / 4 * 4; ++i) {
+                for (int a = 0; a < 3; ++a)
+                    rayBoxes[i / 4 * 24 + 12 + a * 4 + i % 4] = -BT_LARGE_FLOAT;
+            }
+            for (size_t i = 0; i < rayBodies.size(); ++i) {
+                float* group = &rayBoxes[i / 4 * 24] + i % 4;
+                for (int a = 0; a < 3; ++a) {
+                    group[a * 4] = rayBodies[i].lo[a];
+                    group[12 + a * 4] = rayBodies[i].hi[a];
+                }
+            }
             rayBodiesPose = poseCount;
         }
         // Only what lies within reach of the origin can meet the ray: the same bodies and
@@ -1522,9 +1574,7 @@ struct BulletPhysicsSystem::Impl {
                 if (ray.Near(r.lo, r.hi)) ray.Body(*r.body);
             }
         } else {
-            for (const RayBody& r : rayBodies) {
-                if (ray.Near(r.lo, r.hi)) ray.Body(*r.body);
-            }
+            NearBodies(ray);
         }
         staticGrid.Cast(
             ray.from, ray.dir, ray.best,
