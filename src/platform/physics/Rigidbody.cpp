@@ -1,7 +1,5 @@
 #include "platform/physics/Rigidbody.h"
 
-#include <cstring>
-
 #include "platform/GameObject.h"
 #include "platform/physics/IPhysicsWorld.h"
 #include "platform/physics/Physics.h"
@@ -39,17 +37,7 @@ void Rigidbody::SetComputedMassProperties(Vector3 centerOfMass, Vector3 inertia)
 }
 
 Vector3 Rigidbody::worldCenterOfMass() const {
-    const Transform* t = transform();
-    // Compared by bits: a -0 and a 0 are equal floats but need not give the same point.
-    const bool sameCenter =
-        std::memcmp(&worldCenterFrom_, &centerOfMass_, sizeof centerOfMass_) == 0;
-    if (!worldCenterKnown_ || !sameCenter || worldCenterVersion_ != t->worldVersion()) {
-        worldCenter_ = t->TransformPoint(centerOfMass_);
-        worldCenterFrom_ = centerOfMass_;
-        worldCenterVersion_ = t->worldVersion();
-        worldCenterKnown_ = true;
-    }
-    return worldCenter_;
+    return worldCenter_.Of(*transform(), centerOfMass_);
 }
 Vector3 Rigidbody::position() const {
     return transform()->position();

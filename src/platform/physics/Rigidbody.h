@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/Component.h"
+#include "platform/KeptWorldPoint.h"
 #include "platform/Quaternion.h"
 #include "platform/TypeRegistry.h"
 #include "platform/Vector3.h"
@@ -101,10 +102,7 @@ class Rigidbody : public Component {
     Sim sim_;
     // The world centre of mass is asked for by every wheel force of a step while the body
     // stays put: kept until the transform's world pose or the local centre changes.
-    mutable Vector3 worldCenter_;
-    mutable Vector3 worldCenterFrom_;  // centerOfMass_ it was worked out from
-    mutable uint32_t worldCenterVersion_ = 0;
-    mutable bool worldCenterKnown_ = false;
+    mutable KeptWorldPoint worldCenter_;
 };
 
 }  // namespace paddock

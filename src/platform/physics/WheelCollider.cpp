@@ -62,16 +62,7 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
 }
 
 Vector3 WheelCollider::SuspensionTop() const {
-    const Transform* t = transform();
-    // Compared by bits: a -0 and a 0 are equal floats but need not give the same point.
-    const bool sameCenter = std::memcmp(&topCenter_, &center, sizeof center) == 0;
-    if (!topKnown_ || !sameCenter || topVersion_ != t->worldVersion()) {
-        top_ = t->TransformPoint(center);
-        topCenter_ = center;
-        topVersion_ = t->worldVersion();
-        topKnown_ = true;
-    }
-    return top_;
+    return top_.Of(*transform(), center);
 }
 
 Rigidbody* WheelCollider::attachedRigidbody() const {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/KeptWorldPoint.h"
 #include "platform/Quaternion.h"
 #include "platform/TypeRegistry.h"
 #include "platform/Vector3.h"
@@ -91,10 +92,7 @@ class WheelCollider : public Component {
     float spinAngle_ = 0;    // accumulated spin (degrees, 0..360)
     float hitDistance_ = 0;  // from the suspension top to the contact (m)
     float sprungMass_ = 0;
-    mutable Vector3 top_;
-    mutable Vector3 topCenter_;        // `center` that top_ was worked out from
-    mutable uint32_t topVersion_ = 0;  // the transform's world version then
-    mutable bool topKnown_ = false;
+    mutable KeptWorldPoint top_;    // the suspension top in the world
     mutable Quaternion steerTurn_;  // about the wheel's own up axis, for steerFrom_
     mutable float steerFrom_ = 0;
     mutable bool steerKnown_ = false;
