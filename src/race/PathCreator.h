@@ -10,6 +10,7 @@
 #include "platform/Ref.h"
 #include "platform/Transform.h"
 #include "platform/TypeRegistry.h"
+#include "race/NumberedChildren.h"
 
 namespace paddock {
 
@@ -23,12 +24,7 @@ class PathCreator : public Component {
     void Update() override;
 
   private:
-    // The list only changes when the scene's tree or activation does: it is kept until then,
-    // and the names are put back every frame. names_[k] belongs to place k in the list (the
-    // container's own, at 0, is never used) and may run longer than the list.
-    std::vector<Transform*> cached_;
-    std::vector<std::string> names_;
-    uint64_t cachedStamp_ = ~0ull;
+    NumberedChildren children_;
 
     Color pathColor{1, 1, 1, 0.2f};
     Color nodeColor{1, 0.9215686f, 0.0156863f, 1};

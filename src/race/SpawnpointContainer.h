@@ -10,6 +10,7 @@
 #include "platform/Ref.h"
 #include "platform/Transform.h"
 #include "platform/TypeRegistry.h"
+#include "race/NumberedChildren.h"
 
 namespace paddock {
 
@@ -27,12 +28,7 @@ class SpawnpointContainer : public Component {
     void Update() override;
 
   private:
-    // The list only changes when the scene's tree or activation does: it is kept until then,
-    // and the names are put back every frame. names_[k] belongs to place k in the list (the
-    // container's own, at 0, is never used) and may run longer than the list.
-    std::vector<Transform*> cached_;
-    std::vector<std::string> names_;
-    uint64_t cachedStamp_ = ~0ull;
+    NumberedChildren children_;
 };
 
 }  // namespace paddock
