@@ -24,6 +24,7 @@
 #include "engine/bullet/RayShapes.h"
 #include "engine/bullet/StaticRayGrid.h"
 #include "engine/bullet/StaticSetBroadphase.h"
+#include "engine/bullet/TerrainCompoundAlgorithm.h"
 #include "platform/Debug.h"
 #include "platform/GameObject.h"
 #include "platform/LayerMask.h"
@@ -183,6 +184,8 @@ btDefaultCollisionConstructionInfo PoolSizes() {
 
 struct BulletPhysicsSystem::Impl {
     btDefaultCollisionConfiguration config{PoolSizes()};
+    // A body against a terrain: Bullet's compound algorithm, less the steps it does nothing.
+    TerrainCompoundAlgorithm::CreateFunc terrainCompound{false}, terrainCompoundSwapped{true};
     btCollisionDispatcher dispatcher{&config};
     StaticSetBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -266,6 +269,10 @@ struct BulletPhysicsSystem::Impl {
     std::vector<PairKey> contactPairs;  // (lower key, higher key)
 
     Impl() {
+        dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, TERRAIN_SHAPE_PROXYTYPE,
+                                               &terrainCompound);
+        dispatcher.registerCollisionCreateFunc(TERRAIN_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE,
+                                               &terrainCompoundSwapped);
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
         gravity = Physics::gravity();
         world.setGravity(ToBt(gravity));

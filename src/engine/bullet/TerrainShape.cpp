@@ -1,6 +1,7 @@
 #include "engine/bullet/TerrainShape.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace paddock {
@@ -60,10 +61,13 @@ void TerrainShape::BuildBlocks() {
 
 void TerrainShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                                        const btVector3& aabbMax) const {
-    if (blockLo_.empty()) {
+    if (!Untouched(aabbMin, aabbMax)) {
         btHeightfieldTerrainShape::processAllTriangles(callback, aabbMin, aabbMax);
-        return;
     }
+}
+
+bool TerrainShape::Untouched(const btVector3& aabbMin, const btVector3& aabbMax) const {
+    if (blockLo_.empty()) return false;
     // The cells Bullet would visit, as it works them out, one more on every side to be safe.
     btVector3 localMin =
         aabbMin * btVector3(1 / m_localScaling[0], 1 / m_localScaling[1], 1 / m_localScaling[2]) +
@@ -84,12 +88,20 @@ void TerrainShape::processAllTriangles(btTriangleCallback* callback, const btVec
         for (int bx = bx0; bx <= bx1; ++bx) {
             const size_t b = static_cast<size_t>(bz) * blocksX_ + bx;
             // Bullet's own test per triangle: its height range overlaps the box's.
-            if (!(blockLo_[b] > hi || blockHi_[b] < lo)) {
-                btHeightfieldTerrainShape::processAllTriangles(callback, aabbMin, aabbMax);
-                return;
-            }
+            if (!(blockLo_[b] > hi || blockHi_[b] < lo)) return false;
         }
     }
+    return true;
+}
+
+bool TerrainShape::UntouchedWithin(const btVector3& aabbMin, const btVector3& aabbMax) const {
+    // Larger boxes visit no fewer cells (quantizing, clamping and scaling by positive factors
+    // keep the order) and reach over no shorter height range; a NaN anywhere proves nothing.
+    const bool positive = m_localScaling[0] > 0 && m_localScaling[1] > 0 && m_localScaling[2] > 0;
+    return positive &&
+           std::isfinite(aabbMin.x() + aabbMin.y() + aabbMin.z() + aabbMax.x() + aabbMax.y() +
+                         aabbMax.z()) &&
+           Untouched(aabbMin, aabbMax);
 }
 
 }  // namespace paddock

@@ -22,10 +22,15 @@ class TerrainShape : public btHeightfieldTerrainShape {
     void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override;
     void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                              const btVector3& aabbMax) const override;
+    /// True when processAllTriangles hands out no triangle for any box inside this one (in the
+    /// shape's scaled frame); false when it may, or when that cannot be told.
+    bool UntouchedWithin(const btVector3& aabbMin, const btVector3& aabbMax) const;
 
   private:
     static constexpr int kBlock = 4;  // cells per block side
     void BuildBlocks();
+    // No block of the cells under the box reaches into its height range.
+    bool Untouched(const btVector3& aabbMin, const btVector3& aabbMax) const;
 
     // Lowest and highest vertex of each block, in the shape's scaled frame as Bullet's
     // triangles have them; a block holds the vertices of its cells, edges included.
