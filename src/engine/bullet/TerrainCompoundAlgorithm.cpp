@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <typeinfo>
+#include <utility>
 
 #include "engine/bullet/TerrainShape.h"
 
@@ -52,22 +54,27 @@ bool TerrainCompoundAlgorithm::Quiet(const btCollisionObjectWrapper* compoundWra
         terrainWrap->m_parent) {
         return false;
     }
-    const auto* terrain = dynamic_cast<const TerrainShape*>(terrainWrap->getCollisionShape());
+    // Only our terrain keeps the heights of its blocks.
+    const btCollisionShape* groundShape = terrainWrap->getCollisionShape();
+    if (typeid(*groundShape) != typeid(TerrainShape)) return false;
+    const auto* terrain = static_cast<const TerrainShape*>(groundShape);
     const auto* compound = static_cast<const btCompoundShape*>(compoundWrap->getCollisionShape());
     const int n = compound->getNumChildShapes();
-    if (!terrain || compound->getUpdateRevision() != m_compoundShapeRevision ||
+    if (compound->getUpdateRevision() != m_compoundShapeRevision ||
         compound->getDynamicAabbTree() || n == 0 || m_childCollisionAlgorithms.size() != n) {
         return false;
     }
     const btTransform& body = compoundWrap->getWorldTransform();
     const btTransform& ground = terrainWrap->getWorldTransform();
-    const btVector3& origin = body.getOrigin();
-    // Rounding in the products Bullet works its boxes out with stays far below these.
-    auto slack = [](const btVector3& a, const btVector3& b) {
-        const btScalar big = std::max({std::fabs(a.x()), std::fabs(a.y()), std::fabs(a.z()),
-                                       std::fabs(b.x()), std::fabs(b.y()), std::fabs(b.z())});
-        return btScalar(1e-3) + big * btScalar(1e-5);
-    };
+    // The body's box holds every child's box and so every child's centre.
+    btVector3 lo, hi;
+    compound->getAabb(body, lo, hi);
+    // Rounding in the products Bullet works its boxes out with stays far below this.
+    btScalar big = 0;
+    for (const btVector3* v : {&std::as_const(lo), &std::as_const(hi), &ground.getOrigin()}) {
+        big = std::max({big, std::fabs(v->x()), std::fabs(v->y()), std::fabs(v->z())});
+    }
+    const btScalar slack = btScalar(1e-3) + big * btScalar(2e-5);
     btVector3 groundLo, groundHi;
     terrain->getAabb(ground, groundLo, groundHi);
     static btManifoldArray manifolds;
@@ -88,20 +95,17 @@ bool TerrainCompoundAlgorithm::Quiet(const btCollisionObjectWrapper* compoundWra
         // The child's centre, in its own box, lies within the terrain's box (Bullet works it
         // out as this same product).
         const btVector3 centre = body(compound->getChildTransform(i).getOrigin());
-        const btScalar reach = slack(centre, origin);
         for (int a = 0; a < 3; ++a) {
-            if (!(centre[a] - reach > groundLo[a] && centre[a] + reach < groundHi[a])) return false;
+            if (!(centre[a] - slack > groundLo[a] && centre[a] + slack < groundHi[a])) return false;
         }
     }
-    // The body's box holds every child's, so in the terrain's frame it holds every child's box
-    // there; widened by the terrain's margin and the rounding, it must meet no heights.
-    btVector3 lo, hi;
-    compound->getAabb(body, lo, hi);
+    // In the terrain's frame the body's box holds every child's box there; widened by the
+    // terrain's margin and the rounding, it must meet no heights.
     const btVector3 centre = ground.invXform((lo + hi) * btScalar(0.5));
     const btVector3 half = (hi - lo) * btScalar(0.5);
     const btMatrix3x3 turn = ground.getBasis().transpose().absolute();
     const btVector3 extent = btVector3(turn[0].dot(half), turn[1].dot(half), turn[2].dot(half));
-    const btScalar wide = terrain->getMargin() + slack(lo, hi) + slack(ground.getOrigin(), centre);
+    const btScalar wide = terrain->getMargin() + slack;
     const btVector3 widen(wide, wide, wide);
     return terrain->UntouchedWithin(centre - extent - widen, centre + extent + widen);
 }
