@@ -84,7 +84,8 @@ void StaticSetBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
             id = static_cast<int>(entries_.size());
             entries_.emplace_back();
         }
-        entries_[id] = Entry{p, 0};
+        entries_[id] = Entry{};
+        entries_[id].proxy = p;
         known = id;
         dirty_ = true;
     }
@@ -148,8 +149,7 @@ void StaticSetBroadphase::CollideStatic(btDbvtProxy* proxy) {
         Entry& e = entries_[id];
         if (e.stamp == stamp_ || !e.proxy) return;
         e.stamp = stamp_;
-        if (e.proxy->stage == STAGECOUNT && Intersect(e.proxy->leaf->volume, v))
-            met_.push_back(e.proxy);
+        if (Intersect(e.box, v) && e.proxy->stage == STAGECOUNT) met_.push_back(e.proxy);
     };
     for (int id : large_) consider(id);
     if (nx_ > 0) {
@@ -205,9 +205,10 @@ void StaticSetBroadphase::Rebuild() {
     nx_ = nz_ = 0;
     btScalar lo[2] = {BT_LARGE_FLOAT, BT_LARGE_FLOAT}, hi[2] = {-BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
     int small = 0;
-    for (const Entry& e : entries_) {
+    for (Entry& e : entries_) {
         if (!e.proxy) continue;
-        const btDbvtVolume& v = e.proxy->leaf->volume;
+        e.box = e.proxy->leaf->volume;
+        const btDbvtVolume& v = e.box;
         if (!Finite(v)) {
             odd_ = true;
             return;
@@ -234,7 +235,7 @@ void StaticSetBroadphase::Rebuild() {
             const Entry& e = entries_[id];
             if (!e.proxy) continue;
             int x0, x1, z0, z1;
-            CellRange(e.proxy->leaf->volume, x0, x1, z0, z1);
+            CellRange(e.box, x0, x1, z0, z1);
             if ((x1 - x0 + 1) * (z1 - z0 + 1) > kLargeCells) {
                 f(id, -1);
                 continue;

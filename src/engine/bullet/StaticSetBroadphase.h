@@ -26,6 +26,10 @@ class StaticSetBroadphase : public btDbvtBroadphase {
     struct Entry {
         btDbvtProxy* proxy = nullptr;
         uint32_t stamp = 0;  // of the last query that met it, so that one query meets it once
+        // The proxy's box in the static set, taken at the last Rebuild: it stays as it is while
+        // the proxy is in the set (a static box that moves leaves it, and any change to the set
+        // builds the grid again), and a query reads it here instead of in the tree's leaf.
+        btDbvtVolume box;
     };
     // Bullet's test of a moved box against the static tree, answered from the grid.
     void CollideStatic(btDbvtProxy* proxy);
