@@ -186,8 +186,10 @@ void StaticSetBroadphase::CollideStatic(btDbvtProxy* proxy) {
 
 void StaticSetBroadphase::CellRange(const btDbvtVolume& v, int& x0, int& x1, int& z0,
                                     int& z1) const {
+    // The floor of the cell's number, clamped to the grid: below 0 exactly when the floor is,
+    // n or more exactly when the floor is, and in between the floor is the cast's truncation.
     auto cellOf = [this](btScalar at, btScalar origin, int n) {
-        const btScalar f = std::floor((at - origin) / cell_);
+        const btScalar f = (at - origin) / cell_;
         return f < 0 ? 0 : (f >= n ? n - 1 : static_cast<int>(f));
     };
     x0 = cellOf(v.Mins().x(), x0_, nx_);
