@@ -12,8 +12,8 @@
 namespace paddock::test {
 namespace {
 
-// A terrain and a few car-like bodies (two boxes each, as a car's compound), stepped in a world
-// with the terrain pairs' algorithm or with Bullet's own.
+// A terrain and a few car-like bodies (two boxes and a sphere, as a car's compound), stepped in a
+// world with the terrain pairs' algorithm or with Bullet's own.
 struct Rig {
     btDefaultCollisionConfiguration config;
     TerrainCompoundAlgorithm::CreateFunc pair{false}, swapped{true};
@@ -25,6 +25,7 @@ struct Rig {
     std::unique_ptr<TerrainShape> terrain;
     btCollisionObject ground;
     btBoxShape front{btVector3(0.8f, 0.3f, 1.0f)}, back{btVector3(0.9f, 0.35f, 1.1f)};
+    btSphereShape roof{0.45f};
     std::vector<std::unique_ptr<btCompoundShape>> compounds;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
 
@@ -57,11 +58,13 @@ struct Rig {
         world.removeCollisionObject(&ground);
     }
     btRigidBody* Car(const btTransform& at, const btVector3& velocity, const btVector3& spin) {
-        auto c = std::make_unique<btCompoundShape>(false, 2);
+        auto c = std::make_unique<btCompoundShape>(false, 3);
         c->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.1f, 1.2f)),
                          &front);
         c->addChildShape(
             btTransform(btQuaternion(btVector3(0, 1, 0), 0.1f), btVector3(0, 0, -1.3f)), &back);
+        c->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.5f, -0.2f)),
+                         &roof);
         btVector3 inertia;
         c->calculateLocalInertia(800, inertia);
         btRigidBody::btRigidBodyConstructionInfo ci(800, nullptr, c.get(), inertia);

@@ -2,7 +2,9 @@
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +42,23 @@ void TerrainCompoundAlgorithm::processCollision(const btCollisionObjectWrapper* 
     ++run;
     btCompoundCollisionAlgorithm::processCollision(body0Wrap, body1Wrap, dispatchInfo, resultOut);
 }
+
+namespace {
+
+// A box or a sphere: Bullet's convex-concave algorithm meets the terrain for it, and its box is
+// its origin widened by sizes that are not negative, so that the box holds the origin.
+bool Centred(const btCollisionShape& shape) {
+    if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+        return half.x() >= 0 && half.y() >= 0 && half.z() >= 0;
+    }
+    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        return static_cast<const btSphereShape&>(shape).getRadius() >= 0;
+    }
+    return false;
+}
+
+}  // namespace
 
 // Bullet's pass, for a compound without a tree of its children whose algorithms all stand:
 // each kept contact is refreshed; each child is offered to the terrain (its convex-concave
@@ -80,13 +99,7 @@ bool TerrainCompoundAlgorithm::Quiet(const btCollisionObjectWrapper* compoundWra
     static btManifoldArray manifolds;
     for (int i = 0; i < n; ++i) {
         btCollisionAlgorithm* algo = m_childCollisionAlgorithms[i];
-        const int type = compound->getChildShape(i)->getShapeType();
-        // Shapes whose box is centred on their origin, each with Bullet's convex-concave
-        // algorithm against the terrain.
-        if (!algo || (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE &&
-                      type != CAPSULE_SHAPE_PROXYTYPE)) {
-            return false;
-        }
+        if (!algo || !Centred(*compound->getChildShape(i))) return false;
         manifolds.resize(0);
         algo->getAllContactManifolds(manifolds);
         for (int m = 0; m < manifolds.size(); ++m) {
