@@ -234,6 +234,30 @@ TEST(RecordingAudioDeviceTest, AHistoryLimitKeepsLiveVoicesAndTheLatestEndedOnes
     EXPECT_FALSE(device.IsVoicePlaying(skids.back()));
 }
 
+TEST(RecordingAudioDeviceTest, StoppingOneVoiceLeavesTheOthersRunning) {
+    // Stopped first, last and in the middle of those playing: the rest still advance, end on
+    // time and answer by id.
+    auto clip = AudioClip::Create("Hum", std::vector<float>(4410, 0.1f), 44100);  // 100 ms
+    for (int stopped = 0; stopped < 3; ++stopped) {
+        RecordingAudioDevice device;
+        IAudioDevice::VoiceId ids[3];
+        for (auto& id : ids) id = device.StartVoice(clip, {});
+        device.Advance(0.03f);
+        device.StopVoice(ids[stopped]);
+        device.StopVoice(ids[stopped]);  // a second stop changes nothing
+        device.Advance(0.03f);
+        EXPECT_EQ(device.playingCount(), 2) << stopped;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(device.IsVoicePlaying(ids[k]), k != stopped) << stopped << " " << k;
+            EXPECT_FLOAT_EQ(device.VoiceTime(ids[k]), k != stopped ? 0.06f : 0.0f)
+                << stopped << " " << k;
+            EXPECT_EQ(device.Find(ids[k])->stopped, k == stopped) << stopped << " " << k;
+        }
+        device.Advance(0.05f);
+        EXPECT_EQ(device.playingCount(), 0) << "the others end with their clip";
+    }
+}
+
 TEST(RecordingAudioDeviceTest, UpdatingIfPlayingReachesOnlyVoicesStillSounding) {
     RecordingAudioDevice device;
     auto clip = AudioClip::Create("Blip", std::vector<float>(441, 0.1f), 44100);  // 10 ms

@@ -18,7 +18,7 @@ IAudioDevice::VoiceId RecordingAudioDevice::StartVoice(const std::shared_ptr<con
     v.started = params;
     v.current = params;
     v.startTime = Time::timeAsDouble();
-    live_[v.id] = {clip, voices_.size()};
+    live_.push_back({v.id, static_cast<uint32_t>(voices_.size()), clip});
     SetSlot(v.id, voices_.size());
     voices_.push_back(v);
     if (historyLimit_ > 0 && voices_.size() >= nextTrim_) TrimHistory();
@@ -41,22 +41,22 @@ void RecordingAudioDevice::TrimHistory() {
     std::vector<Voice> kept;
     kept.reserve(voices_.size());
     for (size_t i = 0; i < voices_.size(); ++i) {
-        auto it = live_.find(voices_[i].id);
+        const VoiceId id = voices_[i].id;
+        const bool live = id < slotOf_.size() && slotOf_[id] != 0;
         if (!keep[i]) {
-            if (it != live_.end()) {
-                live_.erase(it);
-                slotOf_[voices_[i].id] = 0;
-            }
+            if (live) Forget(id);
             continue;
         }
-        if (it != live_.end()) {
-            it->second.index = kept.size();
-            SetSlot(voices_[i].id, kept.size());
-        }
+        if (live) SetSlot(id, kept.size());
         kept.push_back(std::move(voices_[i]));
     }
     voices_ = std::move(kept);
+    ReindexLive();
     nextTrim_ = voices_.size() + historyLimit_;
+}
+
+void RecordingAudioDevice::ReindexLive() {
+    for (LiveVoice& live : live_) live.index = slotOf_[live.id] - 1;
 }
 
 void RecordingAudioDevice::SetSlot(VoiceId voice, size_t index) {
@@ -97,9 +97,21 @@ bool RecordingAudioDevice::UpdateVoiceIfPlaying(VoiceId voice, const VoiceParams
     return true;
 }
 
+void RecordingAudioDevice::Forget(VoiceId voice) {
+    for (size_t k = 0; k < live_.size(); ++k) {
+        if (live_[k].id != voice) continue;
+        if (k + 1 != live_.size()) live_[k] = std::move(live_.back());
+        live_.pop_back();
+        break;
+    }
+    slotOf_[voice] = 0;
+}
+
 void RecordingAudioDevice::StopVoice(VoiceId voice) {
-    if (Voice* v = Live(voice)) End(*v, true);
-    if (live_.erase(voice)) slotOf_[voice] = 0;
+    Voice* v = Live(voice);
+    if (!v) return;
+    End(*v, true);
+    Forget(voice);
 }
 
 bool RecordingAudioDevice::IsVoicePlaying(VoiceId voice) const {
@@ -122,7 +134,7 @@ void RecordingAudioDevice::SetListenerGain(float gain) {
 }
 
 void RecordingAudioDevice::Advance(float seconds) {
-    for (auto& [id, live] : live_) {
+    for (const LiveVoice& live : live_) {
         Voice* v = &voices_[live.index];
         if (!v->playing()) continue;
         v->position += seconds * v->current.pitch;
@@ -147,7 +159,7 @@ std::vector<const RecordingAudioDevice::Voice*> RecordingAudioDevice::VoicesOf(
 
 int RecordingAudioDevice::playingCount() const {
     int n = 0;
-    for (const auto& [id, live] : live_) {
+    for (const LiveVoice& live : live_) {
         if (voices_[live.index].playing()) ++n;
     }
     return n;
@@ -156,13 +168,12 @@ int RecordingAudioDevice::playingCount() const {
 void RecordingAudioDevice::ClearHistory() {
     std::vector<Voice> kept;
     for (Voice& v : voices_) {  // in start order
-        auto it = live_.find(v.id);
-        if (it == live_.end()) continue;
-        it->second.index = kept.size();
+        if (v.id >= slotOf_.size() || slotOf_[v.id] == 0) continue;
         SetSlot(v.id, kept.size());
         kept.push_back(std::move(v));
     }
     voices_ = std::move(kept);
+    ReindexLive();
 }
 
 }  // namespace paddock
