@@ -101,8 +101,11 @@ void Wheels::SurfaceDetection() {
                 std::shared_ptr<Material> material = renderer->sharedMaterial();
                 currentTexture = material ? material->mainTexture : nullptr;
             } else {
-                // The ray just cast is the one the sub-mesh lookup would cast again.
-                currentTexture = SubMeshTextureOf(hit, *renderer, ground.filter);
+                // The ray just cast is the one the sub-mesh lookup would cast again. Mostly the
+                // wheel stays on its texture: no count of the picture's owners moves then.
+                const std::shared_ptr<Texture2D>& found =
+                    SubMeshTextureRef(hit, *renderer, ground.filter);
+                if (found != currentTexture) currentTexture = found;
             }
         }
     }
@@ -187,12 +190,12 @@ std::shared_ptr<Texture2D> Wheels::SubMeshTextureOf(const RaycastHit& below) con
     GameObject* ground = collider ? collider->gameObject() : nullptr;
     Renderer* renderer = ground ? ground->GetComponent<Renderer>() : nullptr;
     if (!renderer) return nullptr;
-    return SubMeshTextureOf(below, *renderer, ground->GetComponent<MeshFilter>());
+    return SubMeshTextureRef(below, *renderer, ground->GetComponent<MeshFilter>());
 }
 
-std::shared_ptr<Texture2D> Wheels::SubMeshTextureOf(const RaycastHit& below,
-                                                    const Renderer& renderer,
-                                                    const MeshFilter* filter) const {
+const std::shared_ptr<Texture2D>& Wheels::SubMeshTextureRef(const RaycastHit& below,
+                                                            const Renderer& renderer,
+                                                            const MeshFilter* filter) const {
     if (!filter || !filter->sharedMesh) return currentTexture;
     int subMesh = SubMeshIndex(*filter->sharedMesh, below.triangleIndex);
     // Past the last sub-mesh, or a sub-mesh without a material: keep the last known surface.
