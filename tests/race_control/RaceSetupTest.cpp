@@ -44,6 +44,10 @@ TEST(RaceManagerValues, FormatTimeGivesMinutesSecondsHundredths) {
     }
     RaceManager::FormatTime(-1e10f, clock);
     EXPECT_EQ(clock, RaceManager::FormatTime(-1e10f));
+    // And over one too short for it.
+    clock = "1:2";
+    RaceManager::FormatTime(83.456f, clock);
+    EXPECT_EQ(clock, "01:23:45");
 }
 
 class RacePreferences : public RaceFixture {};
