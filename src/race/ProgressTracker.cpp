@@ -37,12 +37,10 @@ void ProgressTracker::Update() {
     }
     WaypointCircuit* route = circuit.get();
     if (route && target) {
-        target->transform()->SetPosition(
-            route
-                ->GetRoutePoint(
-                    progressDistance + lookAheadForTargetOffset + lookAheadForTargetFactor * speed,
-                    &targetSegment_)
-                .position);
+        // Only the place is wanted here, not the way the route runs there.
+        target->transform()->SetPosition(route->GetRoutePosition(
+            progressDistance + lookAheadForTargetOffset + lookAheadForTargetFactor * speed,
+            &targetSegment_));
         const Vector3 ahead = route
                                   ->GetRoutePoint(progressDistance + lookAheadForSpeedOffset +
                                                       lookAheadForSpeedFactor * speed,
