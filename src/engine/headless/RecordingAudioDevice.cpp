@@ -19,7 +19,7 @@ IAudioDevice::VoiceId RecordingAudioDevice::StartVoice(const std::shared_ptr<con
     v.current = params;
     v.startTime = Time::timeAsDouble();
     live_.push_back({v.id, static_cast<uint32_t>(voices_.size()), clip});
-    SetSlot(v.id, voices_.size());
+    SetSlot(v.id, voices_.size(), v.playing());
     voices_.push_back(v);
     if (historyLimit_ > 0 && voices_.size() >= nextTrim_) TrimHistory();
     return v.id;
@@ -47,7 +47,7 @@ void RecordingAudioDevice::TrimHistory() {
             if (live) Forget(id);
             continue;
         }
-        if (live) SetSlot(id, kept.size());
+        if (live) SetSlot(id, kept.size(), voices_[i].playing());
         kept.push_back(std::move(voices_[i]));
     }
     voices_ = std::move(kept);
@@ -56,16 +56,16 @@ void RecordingAudioDevice::TrimHistory() {
 }
 
 void RecordingAudioDevice::ReindexLive() {
-    for (LiveVoice& live : live_) live.index = slotOf_[live.id] - 1;
+    for (LiveVoice& live : live_) live.index = (slotOf_[live.id] & kIndexBits) - 1;
 }
 
-void RecordingAudioDevice::SetSlot(VoiceId voice, size_t index) {
+void RecordingAudioDevice::SetSlot(VoiceId voice, size_t index, bool playing) {
     if (voice >= slotOf_.size()) slotOf_.resize(voice + 1, 0);
-    slotOf_[voice] = static_cast<uint32_t>(index + 1);
+    slotOf_[voice] = static_cast<uint32_t>(index + 1) | (playing ? kPlayingBit : 0);
 }
 
 RecordingAudioDevice::Voice* RecordingAudioDevice::Live(VoiceId voice) {
-    const size_t slot = voice < slotOf_.size() ? slotOf_[voice] : 0;
+    const size_t slot = voice < slotOf_.size() ? slotOf_[voice] & kIndexBits : 0;
     return slot ? &voices_[slot - 1] : nullptr;
 }
 
@@ -83,6 +83,7 @@ const RecordingAudioDevice::Voice* RecordingAudioDevice::Find(VoiceId voice) con
 void RecordingAudioDevice::End(Voice& v, bool stopped) {
     if (!v.playing()) return;
     v.endTime = Time::timeAsDouble();
+    if (!v.playing()) slotOf_[v.id] &= kIndexBits;
     v.stopped = stopped;
 }
 
@@ -91,9 +92,10 @@ void RecordingAudioDevice::UpdateVoice(VoiceId voice, const VoiceParams& params)
 }
 
 bool RecordingAudioDevice::UpdateVoiceIfPlaying(VoiceId voice, const VoiceParams& params) {
-    Voice* v = Live(voice);
-    if (!v || !v->playing()) return false;
-    v->current = params;
+    // Asked by every source every frame: the table answers without the voice's record.
+    const uint32_t slot = voice < slotOf_.size() ? slotOf_[voice] : 0;
+    if (!(slot & kPlayingBit)) return false;
+    voices_[(slot & kIndexBits) - 1].current = params;
     return true;
 }
 
@@ -115,8 +117,7 @@ void RecordingAudioDevice::StopVoice(VoiceId voice) {
 }
 
 bool RecordingAudioDevice::IsVoicePlaying(VoiceId voice) const {
-    const Voice* v = Live(voice);
-    return v && v->playing();
+    return voice < slotOf_.size() && (slotOf_[voice] & kPlayingBit) != 0;
 }
 
 float RecordingAudioDevice::VoiceTime(VoiceId voice) const {
@@ -169,7 +170,7 @@ void RecordingAudioDevice::ClearHistory() {
     std::vector<Voice> kept;
     for (Voice& v : voices_) {  // in start order
         if (v.id >= slotOf_.size() || slotOf_[v.id] == 0) continue;
-        SetSlot(v.id, kept.size());
+        SetSlot(v.id, kept.size(), v.playing());
         kept.push_back(std::move(v));
     }
     voices_ = std::move(kept);

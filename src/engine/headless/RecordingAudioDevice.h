@@ -60,7 +60,7 @@ class RecordingAudioDevice : public IAudioDevice {
     const Voice* Live(VoiceId voice) const;
     void End(Voice& v, bool stopped);
     void TrimHistory();
-    void SetSlot(VoiceId voice, size_t index);
+    void SetSlot(VoiceId voice, size_t index, bool playing);
     size_t historyLimit_ = 0;
     size_t nextTrim_ = 0;
 
@@ -79,7 +79,10 @@ class RecordingAudioDevice : public IAudioDevice {
     std::vector<LiveVoice> live_;
     // Where a live voice is in voices_, for the look-ups of every source every frame: ids are
     // handed out in turn, so this is a plain table (0: not live, else index + 1), a few bytes
-    // a voice.
+    // a voice. The top bit repeats the voice's playing(), so that the question asked most
+    // needs no trip to the record.
+    static constexpr uint32_t kPlayingBit = 0x80000000u;
+    static constexpr uint32_t kIndexBits = ~kPlayingBit;
     std::vector<uint32_t> slotOf_;
     VoiceId nextId_ = 1;
     float listenerGain_ = 1;
