@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 
@@ -130,12 +130,11 @@ const Statistics* RaceUI::StatisticsKept(StatsSource& source, const GameObject* 
 
 namespace {
 
-// Floats as the HUD prints them: shortest text up to seven significant digits (87.5, 120),
-// as printf's "%.7g" writes them; the speed is printed every frame, so without printf.
+// Floats as the HUD prints them: shortest text up to seven significant digits (87.5, 120).
 std::string FloatText(float v) {
     char buf[32];
-    const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7);
-    return std::string(buf, end.ptr);
+    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
+    return buf;
 }
 
 // A finance line: the sign is part of the line's text, not derived from the amount.
