@@ -110,30 +110,32 @@ void Wheels::SurfaceDetection() {
         }
     }
 
-    if (!skidAudioSource) return;
-    if (!skidAudioSource->isPlaying()) skidAudioSource->Play();
+    // Looked up once: nothing below can destroy the source.
+    AudioSource* source = skidAudioSource.get();
+    if (!source) return;
+    if (!source->isPlaying()) source->Play();
 
     for (const SurfaceType& surface : surfaceTypes) {
         if (surface.texture != currentTexture) continue;
-        if (surface.skidSound && skidAudioSource->clip != surface.skidSound) {
+        if (surface.skidSound && source->clip != surface.skidSound) {
             // A new surface's sound is heard at once, not after the old loop ends.
-            skidAudioSource->clip = surface.skidSound;
-            skidAudioSource->Play();
+            source->clip = surface.skidSound;
+            source->Play();
         }
-        SetSkidVolume(surface.sidewaySlipLimit, surface.forwardSlipLimit);
+        SetSkidVolume(*source, surface.sidewaySlipLimit, surface.forwardSlipLimit);
     }
 }
 
 void Wheels::DetectionFreeSkid() {
-    if (!skidAudioSource) return;
-    SetSkidVolume(sidewaySlipLimit, forwardSlipLimit);
+    AudioSource* source = skidAudioSource.get();
+    if (!source) return;
+    SetSkidVolume(*source, sidewaySlipLimit, forwardSlipLimit);
 }
 
-void Wheels::SetSkidVolume(float sideLimit, float forwardLimit) {
+void Wheels::SetSkidVolume(AudioSource& source, float sideLimit, float forwardLimit) {
     _wc->GetGroundHit(wheelHit);
-    skidAudioSource->volume =
-        SkidVolume(skidAudioSource->volume, wheelHit.sidewaysSlip, wheelHit.forwardSlip, sideLimit,
-                   forwardLimit, Time::deltaTime());
+    source.volume = SkidVolume(source.volume, wheelHit.sidewaysSlip, wheelHit.forwardSlip,
+                               sideLimit, forwardLimit, Time::deltaTime());
 }
 
 float Wheels::SkidVolume(float volume, float sidewaysSlip, float forwardSlip,

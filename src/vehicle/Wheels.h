@@ -121,7 +121,7 @@ class Wheels : public Component {
     GroundParts ground_;
     bool CastDown(RaycastHit& out) const;
     void SpawnSkidEffect(GameObject* effect);
-    void SetSkidVolume(float sideLimit, float forwardLimit);
+    void SetSkidVolume(AudioSource& source, float sideLimit, float forwardLimit);
 
     Ref<WheelCollider> _wc;
     WheelHit wheelHit;
