@@ -1,6 +1,8 @@
 // Audio sources, the listener and one-shots as the recording device hears them.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "AudioTestScene.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -48,6 +50,18 @@ TEST_F(AudioSourceTest, SendsItsFieldsAndFollowsTheirChanges) {
     EXPECT_FLOAT_EQ(s->volume, 1);
     EXPECT_FLOAT_EQ(device->voices()[0].current.pitch, 2);
     EXPECT_EQ(device->voices()[0].current.position, Vector3(4, 0, 0));
+    struct GainCase {
+        float volume;
+        bool mute;
+        float gain;
+    };
+    for (const GainCase& c : {GainCase{-0.5f, false, 0}, GainCase{std::nanf(""), false, 0},
+                              GainCase{0.25f, true, 0}, GainCase{0.25f, false, 0.25f}}) {
+        s->volume = c.volume;
+        s->mute = c.mute;
+        engine.RunFrames(1);
+        EXPECT_EQ(device->voices()[0].current.gain, c.gain) << c.volume << " " << c.mute;
+    }
 
     engine.RunFrames(Frames(1.0f));  // twice round the loop at pitch 2
     EXPECT_TRUE(s->isPlaying());
