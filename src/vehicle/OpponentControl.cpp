@@ -93,7 +93,8 @@ void OpponentControl::Update() {
 }
 
 void OpponentControl::FixedUpdate() {
-    if (RaceManager::instance && stats_.Of(gameObject())) Navigate();
+    if (!RaceManager::instance) return;
+    if (Statistics* stats = stats_.Of(gameObject())) NavigateWith(stats);
 }
 
 bool OpponentControl::CountedHit(Vector3 origin, Vector3 direction, float length,
@@ -207,7 +208,10 @@ void OpponentControl::CheckIfStuck() {
 }
 
 void OpponentControl::Navigate() {
-    Statistics* stats = stats_.Of(gameObject());
+    NavigateWith(stats_.Of(gameObject()));
+}
+
+void OpponentControl::NavigateWith(Statistics* stats) {
     target = stats ? stats->target : Ref<GameObject>();
     if (!target || !car_controller) return;
     Transform* aim = target->transform();

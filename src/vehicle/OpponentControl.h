@@ -72,6 +72,8 @@ class OpponentControl : public Component {
     static void TurnedDirections(Vector3 axis, Vector3 forward, Vector3 (&out)[kTurnedRays]);
 
   private:
+    /// Navigate with the car's statistics already looked up.
+    void NavigateWith(Statistics* stats);
     /// A ray from `origin`; the hit distance when it counts.
     bool CountedHit(Vector3 origin, Vector3 direction, float length, float& distance) const;
 
