@@ -47,8 +47,10 @@ void PlayCheckpointSound() {
     if (SoundManager::instance) SoundManager::instance->PlaySound("checkpoint", true);
 }
 
-// Yaw or roll as 0 up to 360 degrees.
+// Yaw or roll as 0 up to 360 degrees. Euler angles come in that range already, and the
+// remainder of such an angle is the angle itself, exactly.
 float Angle360(float degrees) {
+    if (degrees >= 0 && degrees < 360.0f) return degrees;
     float a = std::fmod(degrees, 360.0f);
     return a < 0 ? a + 360.0f : a;
 }
