@@ -109,6 +109,7 @@ void AudioSource::SyncVoices() {
         d->StopVoice(main_);
         main_ = 0;
     }
+    if (oneShots_.empty()) return;  // as for most sources in most frames
     std::erase_if(oneShots_, [&](const OneShot& o) {
         IAudioDevice::VoiceParams p = Params(o.volumeScale);
         p.loop = false;
