@@ -23,6 +23,7 @@ class NumberedChildren {
 
   private:
     bool Refresh(Transform* root, size_t listed);
+    static bool SameText(const std::string& a, const std::string& b);
 
     std::vector<Transform*> cached_;
     // names_[k] belongs to place k (the container's own, at 0, is never used) and may run
@@ -41,8 +42,20 @@ void NumberedChildren::Update(Transform* root, std::vector<Ref<Transform>>& list
     }
     for (size_t k = 1; k < cached_.size(); ++k) {
         std::string& current = cached_[k]->gameObject()->name;
-        if (current != names_[k]) current = names_[k];
+        if (!SameText(current, names_[k])) current = names_[k];
     }
+}
+
+inline bool NumberedChildren::SameText(const std::string& a, const std::string& b) {
+    // Names of a few characters: a plain loop beats a library call per child.
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* p = a.data();
+    const char* q = b.data();
+    for (size_t i = 0; i < n; ++i) {
+        if (p[i] != q[i]) return false;
+    }
+    return true;
 }
 
 }  // namespace paddock

@@ -36,20 +36,23 @@ void ProgressTracker::Update() {
         speed = speed + (measured - speed) * std::fmin(dt, 1.0f);
     }
     WaypointCircuit* route = circuit.get();
-    if (route && target) {
-        target->transform()->SetPosition(
-            route
-                ->GetRoutePoint(
-                    progressDistance + lookAheadForTargetOffset + lookAheadForTargetFactor * speed,
-                    &targetSegment_)
-                .position);
+    GameObject* aim = target.get();
+    if (route && aim) {
+        // Only the place is wanted here, not the way the route runs there.
+        const Vector3 place = route->GetRoutePosition(
+            progressDistance + lookAheadForTargetOffset + lookAheadForTargetFactor * speed,
+            &targetSegment_);
         const Vector3 ahead = route
                                   ->GetRoutePoint(progressDistance + lookAheadForSpeedOffset +
                                                       lookAheadForSpeedFactor * speed,
                                                   &aheadSegment_)
                                   .direction;
+        // Both at once tells the target's children once, not twice.
         if (ahead.sqrMagnitude() > 0) {
-            target->transform()->SetRotation(Quaternion::LookRotation(ahead, Vector3::up()));
+            aim->transform()->SetPositionAndRotation(
+                place, Quaternion::LookRotation(ahead, Vector3::up()));
+        } else {
+            aim->transform()->SetPosition(place);
         }
     }
     if (route) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -383,11 +384,34 @@ void RaceManager::FormatTime(float time, std::string& out) {
         }
         return static_cast<int>(v);
     };
-    const int minutes = toInt(std::floor(time / 60.0f));
-    const int seconds = toInt(std::trunc(time)) % 60;
-    const int hundredths = toInt(std::trunc(time * 100.0f)) % 100;
-    // Every racer's two clocks are formatted every frame: the usual two digits are written
-    // directly into one buffer, anything else goes through printf.
+    int minutes, seconds, hundredths;
+    if (time >= 0 && time < 1e6f) {
+        // The clocks of a race: for a number this size the conversion truncates as floor
+        // and trunc do, and nothing saturates.
+        minutes = static_cast<int>(time / 60.0f);
+        seconds = static_cast<int>(time) % 60;
+        hundredths = static_cast<int>(time * 100.0f) % 100;
+        if (minutes < 100) {
+            // Every racer's two clocks are formatted every frame: two digits each, written
+            // over the string in place.
+            const char text[8] = {static_cast<char>('0' + minutes / 10),
+                                  static_cast<char>('0' + minutes % 10),
+                                  ':',
+                                  static_cast<char>('0' + seconds / 10),
+                                  static_cast<char>('0' + seconds % 10),
+                                  ':',
+                                  static_cast<char>('0' + hundredths / 10),
+                                  static_cast<char>('0' + hundredths % 10)};
+            if (out.size() != sizeof text) out.resize(sizeof text);
+            std::memcpy(out.data(), text, sizeof text);
+            return;
+        }
+    } else {
+        minutes = toInt(std::floor(time / 60.0f));
+        seconds = toInt(std::trunc(time)) % 60;
+        hundredths = toInt(std::trunc(time * 100.0f)) % 100;
+    }
+    // Two digits are written directly into one buffer, anything else goes through printf.
     char text[80];
     size_t n = 0;
     auto two = [&text, &n](int v) {

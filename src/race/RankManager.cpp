@@ -31,9 +31,15 @@ Routine RankManager::RankSchedule() {
     }
 }
 
-int RankManager::Ranker::Compare(const Ranker& x, const Ranker& y) {
+namespace {
+
+bool SpeedTrapRace() {
     const RaceManager* race = RaceManager::instance.get();
-    const bool speedTrap = race && race->_raceType == RaceManager::RaceType::SpeedTrap;
+    return race && race->_raceType == RaceManager::RaceType::SpeedTrap;
+}
+
+// What Ranker::Compare answers, with the race type looked up by the caller.
+int CompareRankers(const RankManager::Ranker& x, const RankManager::Ranker& y, bool speedTrap) {
     const float a = speedTrap ? x.speedRecord : x.raceCompletion;
     const float b = speedTrap ? y.speedRecord : y.raceCompletion;
     // A value that is not a number is smaller than every number.
@@ -42,6 +48,12 @@ int RankManager::Ranker::Compare(const Ranker& x, const Ranker& y) {
     if (a < b) return -1;
     if (a > b) return 1;
     return 0;
+}
+
+}  // namespace
+
+int RankManager::Ranker::Compare(const Ranker& x, const Ranker& y) {
+    return CompareRankers(x, y, SpeedTrapRace());
 }
 
 void RankManager::RefreshRacerCount() {
@@ -78,8 +90,11 @@ void RankManager::Update() {
         r.raceCompletion = t->raceCompletion - (stats ? stats->rank : 0) / 1000.0f;
         r.speedRecord = stats ? stats->speedRecord : 0;
     }
-    std::sort(racerRanks.begin(), racerRanks.end(),
-              [](const Ranker& x, const Ranker& y) { return Ranker::Compare(x, y) < 0; });
+    // The race type cannot change during the sort: it is looked up once, not per comparison.
+    const bool speedTrap = SpeedTrapRace();
+    std::sort(racerRanks.begin(), racerRanks.end(), [speedTrap](const Ranker& x, const Ranker& y) {
+        return CompareRankers(x, y, speedTrap) < 0;
+    });
     std::reverse(racerRanks.begin(), racerRanks.end());
 }
 

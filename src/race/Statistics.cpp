@@ -47,8 +47,10 @@ void PlayCheckpointSound() {
     if (SoundManager::instance) SoundManager::instance->PlaySound("checkpoint", true);
 }
 
-// Yaw or roll as 0 up to 360 degrees.
+// Yaw or roll as 0 up to 360 degrees. Euler angles come in that range already, and the
+// remainder of such an angle is the angle itself, exactly.
 float Angle360(float degrees) {
+    if (degrees >= 0 && degrees < 360.0f) return degrees;
     float a = std::fmod(degrees, 360.0f);
     return a < 0 ? a + 360.0f : a;
 }
@@ -120,12 +122,29 @@ void Statistics::Update() {
     Revive();
 }
 
+Transform* Statistics::NodeTransform(const Ref<GameObject>& node) {
+    // The same handle names the same live object while no object anywhere is destroyed, added
+    // or moved in a tree (each of those moves the stamp), and an object keeps its transform.
+    const Scene* scene = gameObject()->scene();
+    if (!scene) {
+        GameObject* go = node.get();
+        return go ? go->transform() : nullptr;
+    }
+    const uint64_t stamp = scene->TreeStamp();
+    if (!node_.known || node_.id != node.id() || node_.stamp != stamp) {
+        GameObject* go = node.get();
+        // An object outside every scene goes without moving any stamp: it is asked each time.
+        node_ = {!go || go->scene(), node.id(), stamp, go ? go->transform() : nullptr};
+    }
+    return node_.transform;
+}
+
 void Statistics::GetPath() {
     const int count = static_cast<int>(path.size());
     const int k = currentNodeNumber;
-    if (target && k >= 0 && k < count && path[k]) {
-        const Vector3 local =
-            target->transform()->InverseTransformPoint(path[k]->transform()->position());
+    Transform* node = target && k >= 0 && k < count ? NodeTransform(path[k]) : nullptr;
+    if (node) {
+        const Vector3 local = target->transform()->InverseTransformPoint(node->position());
         if (local.magnitude() <= registerDistance) {
             passednodes[k] = true;
             currentNodeNumber = k + 1;

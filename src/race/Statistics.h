@@ -2,6 +2,7 @@
 // A racer's referee: checks the route nodes off in order, counts laps, times laps and the race,
 // keeps the player's best lap of the track, scores checkpoints, detects wrong-way driving and
 // overturned cars, finishes the racer and switches the car between player and computer.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,17 @@ class Statistics : public Component {
     float registerDistance = 10;       // (m) node to look-ahead target
     float reviveTimer = 0;             // (s) overturned or going the wrong way
     ComponentLookup<Rigidbody> body_;  // asked every frame
+    /// The transform of the route node `node` names, or null once it is gone.
+    Transform* NodeTransform(const Ref<GameObject>& node);
+    // The next node's transform, asked every frame: the handle's lookup and the object's
+    // record are far apart in memory and the node changes a few times a lap.
+    struct KeptNode {
+        bool known = false;
+        ObjectId id;
+        uint64_t stamp = 0;
+        Transform* transform = nullptr;
+    };
+    KeptNode node_;
 };
 
 }  // namespace paddock

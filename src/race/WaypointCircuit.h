@@ -39,6 +39,9 @@ class WaypointCircuit : public Component {
             .Field("pathColor", &WaypointCircuit::pathColor);
     }
 
+    /// A point kept as four floats (the last 0), for the curve's sums.
+    using Lanes = float __attribute__((vector_size(16)));
+
     WaypointList waypointList;
     float pathSmoothness = 100;  ///< line segments of the designer's drawing
     bool showPath = true;
@@ -57,19 +60,20 @@ class WaypointCircuit : public Component {
     const std::vector<Ref<Transform>>& Waypoints() const { return waypointList.items; }
 
   private:
-    static Vector3 CatmullRom(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float i);
     void CachePositionsAndDistances();
+    /// Positions and distances are cached: at least two waypoints.
+    bool Cached() const;
+    /// The answer to every query while nothing is cached.
+    Vector3 Fallback() const;
+    /// The curve at `dist`, trying segment `last` first and updating it.
+    Vector3 Sample(float dist, int& last);
 
     float length_ = 0;
     int numPoints = 0;
-    std::vector<Vector3> points;   // numPoints + 1, the last repeats the first
+    std::vector<Lanes> points;     // numPoints + 1, the last repeats the first
     std::vector<float> distances;  // numPoints + 1, the last is the loop's length
-    // Scratch of the latest query: queries are not re-entrant (main thread only).
-    int p0n = 0, p1n = 0, p2n = 0, p3n = 0;
-    int lastSegment_ = -1;        // the latest search's answer, -1 before the first
-    bool distancesGrow_ = false;  // finite and never falling: the list is ordered
-    float i = 0;
-    Vector3 P0, P1, P2, P3;
+    int lastSegment_ = -1;         // the latest search's answer, -1 before the first
+    bool distancesGrow_ = false;   // finite and never falling: the list is ordered
 };
 
 }  // namespace paddock

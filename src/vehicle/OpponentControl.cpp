@@ -21,12 +21,41 @@
 namespace paddock {
 
 namespace {
-// The sensors' fixed angles (degrees right of the nose), their trigonometry done once.
-const Quaternion::HalfAngle kRight30(30), kLeft30(-30);
-const Quaternion::HalfAngle kRight15(15), kLeft15(-15);
-const Quaternion::HalfAngle kRight7(7), kLeft7(-7);
-const Quaternion::HalfAngle kRight90(90), kLeft90(-90);
+// The turned sensors' fixed angles (degrees right of the nose) in the order they are cast,
+// their trigonometry done once.
+const Quaternion::HalfAngle kTurns[OpponentControl::kTurnedRays] = {
+    Quaternion::HalfAngle(30),  Quaternion::HalfAngle(-30), Quaternion::HalfAngle(15),
+    Quaternion::HalfAngle(-15), Quaternion::HalfAngle(7),   Quaternion::HalfAngle(-7),
+    Quaternion::HalfAngle(90),  Quaternion::HalfAngle(-90)};
+
+// Four rays side by side: lane k of each value is what ray k's own sum gives, operation for
+// operation, so each lane's bits are those of the turn worked out alone.
+using Lanes = float __attribute__((vector_size(16)));
+
+Lanes Splat(float v) {
+    return Lanes{v, v, v, v};
+}
 }  // namespace
+
+void OpponentControl::TurnedDirections(Vector3 axis, Vector3 forward, Vector3 (&out)[kTurnedRays]) {
+    // Quaternion::AngleAxis(turn, axis) * forward for each turn, that is
+    // v + 2w(q×v) + 2 q×(q×v) with q the axis times the half angle's sine.
+    const Lanes ax = Splat(axis.x), ay = Splat(axis.y), az = Splat(axis.z);
+    const Lanes vx = Splat(forward.x), vy = Splat(forward.y), vz = Splat(forward.z);
+    for (int first = 0; first < kTurnedRays; first += 4) {
+        const Quaternion::HalfAngle* h = kTurns + first;
+        const Lanes sine{h[0].s, h[1].s, h[2].s, h[3].s};
+        const Lanes w{h[0].c, h[1].c, h[2].c, h[3].c};
+        const Lanes qx = ax * sine, qy = ay * sine, qz = az * sine;
+        const Lanes tx = (qy * vz - qz * vy) * 2.0f;
+        const Lanes ty = (qz * vx - qx * vz) * 2.0f;
+        const Lanes tz = (qx * vy - qy * vx) * 2.0f;
+        const Lanes rx = (vx + tx * w) + (qy * tz - qz * ty);
+        const Lanes ry = (vy + ty * w) + (qz * tx - qx * tz);
+        const Lanes rz = (vz + tz * w) + (qx * ty - qy * tx);
+        for (int k = 0; k < 4; ++k) out[first + k] = Vector3(rx[k], ry[k], rz[k]);
+    }
+}
 
 void OpponentControl::Reflect(TypeBuilder<OpponentControl>& t) {
     t.Field("accelerationSensitivity", &OpponentControl::accelerationSensitivity)
@@ -64,13 +93,12 @@ void OpponentControl::Update() {
 }
 
 void OpponentControl::FixedUpdate() {
-    if (RaceManager::instance && stats_.Of(gameObject())) Navigate();
+    if (!RaceManager::instance) return;
+    if (Statistics* stats = stats_.Of(gameObject())) NavigateWith(stats);
 }
 
-bool OpponentControl::CountedHit(const SensorPose& pose, const Quaternion::HalfAngle& turn,
-                                 float length, float& distance) const {
-    Vector3 direction = Quaternion::AngleAxis(turn, pose.axis) * pose.forward;
-    const Vector3 origin = pose.origin;
+bool OpponentControl::CountedHit(Vector3 origin, Vector3 direction, float length,
+                                 float& distance) const {
     RaycastHit hit;
     if (!Physics::Raycast(origin, direction, hit, length, Physics::DefaultRaycastLayers)) {
         return false;
@@ -86,20 +114,20 @@ void OpponentControl::Sensors() {
     avoidanceSteer = 0;
     float d = 0;
     // The car does not move while its sensors look around.
-    SensorPose pose;
+    Vector3 origin, forward;
+    Vector3 turned[kTurnedRays];
     {
         Transform* t = transform();
-        pose.origin = t->position();
-        pose.origin.y += rayHeight;
-        pose.up = t->up();
-        pose.forward = t->forward();
-        pose.axis = pose.up.normalized();
+        origin = t->position();
+        origin.y += rayHeight;
+        forward = t->forward();
+        TurnedDirections(t->up().normalized(), forward, turned);
     }
 
     // Straight ahead: brake. A miss clears it; a hit on a pass-through car leaves it as it was.
     {
         RaycastHit hit;
-        if (Physics::Raycast(pose.origin, pose.forward, hit, forward_rayDistance,
+        if (Physics::Raycast(origin, forward, hit, forward_rayDistance,
                              Physics::DefaultRaycastLayers)) {
             Collider* collider = hit.collider.get();
             if (!collider || collider->gameObject()->layer != ignoreCollisionLayer) {
@@ -112,33 +140,30 @@ void OpponentControl::Sensors() {
 
     // The nearer the obstacle, the less the factor: a hit close by barely turns the car, one at
     // the far end of the ray turns it fully. Each ray starts from what the previous one left.
-    if (CountedHit(pose, kRight30, wideAngle_rayDistance, d)) {
+    if (CountedHit(origin, turned[0], wideAngle_rayDistance, d)) {  // 30° right
         avoidanceSteer =
             Mathf::Lerp(avoidanceSteer, -avoidanceSensitivity, d / wideAngle_rayDistance);
     }
-    if (CountedHit(pose, kLeft30, wideAngle_rayDistance, d)) {
+    if (CountedHit(origin, turned[1], wideAngle_rayDistance, d)) {  // 30° left
         avoidanceSteer =
             Mathf::Lerp(avoidanceSteer, avoidanceSensitivity, d / wideAngle_rayDistance);
     }
-    // The short-angle rays are normalised by the forward ray's length, not their own.
+    // The short-angle rays (15° and 7°, right then left) are normalised by the forward ray's
+    // length, not their own.
     const float halfSensitivity = 0.5f * avoidanceSensitivity;
-    struct Pair {
-        const Quaternion::HalfAngle& right;
-        const Quaternion::HalfAngle& left;
-    };
-    for (const Pair& pair : {Pair{kRight15, kLeft15}, Pair{kRight7, kLeft7}}) {
-        if (CountedHit(pose, pair.right, shortAngle_rayDistance, d)) {
+    for (int k = 2; k < 6; k += 2) {
+        if (CountedHit(origin, turned[k], shortAngle_rayDistance, d)) {
             avoidanceSteer = Mathf::Lerp(avoidanceSteer, -halfSensitivity, d / forward_rayDistance);
         }
-        if (CountedHit(pose, pair.left, shortAngle_rayDistance, d)) {
+        if (CountedHit(origin, turned[k + 1], shortAngle_rayDistance, d)) {
             avoidanceSteer = Mathf::Lerp(avoidanceSteer, halfSensitivity, d / forward_rayDistance);
         }
     }
-    if (CountedHit(pose, kRight90, sideways_rayDistance, d)) {
+    if (CountedHit(origin, turned[6], sideways_rayDistance, d)) {  // 90° right
         avoidanceSteer =
             Mathf::Lerp(avoidanceSteer, -avoidanceSensitivity, d / sideways_rayDistance);
     }
-    if (CountedHit(pose, kLeft90, sideways_rayDistance, d)) {
+    if (CountedHit(origin, turned[7], sideways_rayDistance, d)) {  // 90° left
         avoidanceSteer =
             Mathf::Lerp(avoidanceSteer, avoidanceSensitivity, d / sideways_rayDistance);
     }
@@ -183,7 +208,10 @@ void OpponentControl::CheckIfStuck() {
 }
 
 void OpponentControl::Navigate() {
-    Statistics* stats = stats_.Of(gameObject());
+    NavigateWith(stats_.Of(gameObject()));
+}
+
+void OpponentControl::NavigateWith(Statistics* stats) {
     target = stats ? stats->target : Ref<GameObject>();
     if (!target || !car_controller) return;
     Transform* aim = target->transform();

@@ -64,16 +64,18 @@ class OpponentControl : public Component {
     /// Hands the inputs to the car, braking hard when the forward ray sees something.
     void FeedInput(float motor, float brake, float steer);
 
+    /// The sensor rays turned off the nose, in the order they are cast: 30° right and left,
+    /// 15°, 7° and 90° the same.
+    static constexpr int kTurnedRays = 8;
+    /// Their directions for a car whose up is `axis` (normalized) and whose nose is `forward`:
+    /// Quaternion::AngleAxis(turn, axis) * forward for each, to the bit, four at a time.
+    static void TurnedDirections(Vector3 axis, Vector3 forward, Vector3 (&out)[kTurnedRays]);
+
   private:
-    /// Where the car stands while its sensors look around, read once for all the rays.
-    struct SensorPose {
-        Vector3 origin;  ///< the rays' start: the car's position raised by rayHeight
-        Vector3 up, forward;
-        Vector3 axis;  ///< up normalized: what every turned ray rotates about
-    };
-    /// A ray turned by `turn` right of the car's nose; the hit distance when it counts.
-    bool CountedHit(const SensorPose& pose, const Quaternion::HalfAngle& turn, float length,
-                    float& distance) const;
+    /// Navigate with the car's statistics already looked up.
+    void NavigateWith(Statistics* stats);
+    /// A ray from `origin`; the hit distance when it counts.
+    bool CountedHit(Vector3 origin, Vector3 direction, float length, float& distance) const;
 
     Car_Controller* car_controller = nullptr;
     ComponentLookup<Statistics> stats_;  ///< asked every step

@@ -101,36 +101,41 @@ void Wheels::SurfaceDetection() {
                 std::shared_ptr<Material> material = renderer->sharedMaterial();
                 currentTexture = material ? material->mainTexture : nullptr;
             } else {
-                // The ray just cast is the one the sub-mesh lookup would cast again.
-                currentTexture = SubMeshTextureOf(hit, *renderer, ground.filter);
+                // The ray just cast is the one the sub-mesh lookup would cast again. Mostly the
+                // wheel stays on its texture: no count of the picture's owners moves then.
+                const std::shared_ptr<Texture2D>& found =
+                    SubMeshTextureRef(hit, *renderer, ground.filter);
+                if (found != currentTexture) currentTexture = found;
             }
         }
     }
 
-    if (!skidAudioSource) return;
-    if (!skidAudioSource->isPlaying()) skidAudioSource->Play();
+    // Looked up once: nothing below can destroy the source.
+    AudioSource* source = skidAudioSource.get();
+    if (!source) return;
+    if (!source->isPlaying()) source->Play();
 
     for (const SurfaceType& surface : surfaceTypes) {
         if (surface.texture != currentTexture) continue;
-        if (surface.skidSound && skidAudioSource->clip != surface.skidSound) {
+        if (surface.skidSound && source->clip != surface.skidSound) {
             // A new surface's sound is heard at once, not after the old loop ends.
-            skidAudioSource->clip = surface.skidSound;
-            skidAudioSource->Play();
+            source->clip = surface.skidSound;
+            source->Play();
         }
-        SetSkidVolume(surface.sidewaySlipLimit, surface.forwardSlipLimit);
+        SetSkidVolume(*source, surface.sidewaySlipLimit, surface.forwardSlipLimit);
     }
 }
 
 void Wheels::DetectionFreeSkid() {
-    if (!skidAudioSource) return;
-    SetSkidVolume(sidewaySlipLimit, forwardSlipLimit);
+    AudioSource* source = skidAudioSource.get();
+    if (!source) return;
+    SetSkidVolume(*source, sidewaySlipLimit, forwardSlipLimit);
 }
 
-void Wheels::SetSkidVolume(float sideLimit, float forwardLimit) {
+void Wheels::SetSkidVolume(AudioSource& source, float sideLimit, float forwardLimit) {
     _wc->GetGroundHit(wheelHit);
-    skidAudioSource->volume =
-        SkidVolume(skidAudioSource->volume, wheelHit.sidewaysSlip, wheelHit.forwardSlip, sideLimit,
-                   forwardLimit, Time::deltaTime());
+    source.volume = SkidVolume(source.volume, wheelHit.sidewaysSlip, wheelHit.forwardSlip,
+                               sideLimit, forwardLimit, Time::deltaTime());
 }
 
 float Wheels::SkidVolume(float volume, float sidewaysSlip, float forwardSlip,
@@ -187,12 +192,12 @@ std::shared_ptr<Texture2D> Wheels::SubMeshTextureOf(const RaycastHit& below) con
     GameObject* ground = collider ? collider->gameObject() : nullptr;
     Renderer* renderer = ground ? ground->GetComponent<Renderer>() : nullptr;
     if (!renderer) return nullptr;
-    return SubMeshTextureOf(below, *renderer, ground->GetComponent<MeshFilter>());
+    return SubMeshTextureRef(below, *renderer, ground->GetComponent<MeshFilter>());
 }
 
-std::shared_ptr<Texture2D> Wheels::SubMeshTextureOf(const RaycastHit& below,
-                                                    const Renderer& renderer,
-                                                    const MeshFilter* filter) const {
+const std::shared_ptr<Texture2D>& Wheels::SubMeshTextureRef(const RaycastHit& below,
+                                                            const Renderer& renderer,
+                                                            const MeshFilter* filter) const {
     if (!filter || !filter->sharedMesh) return currentTexture;
     int subMesh = SubMeshIndex(*filter->sharedMesh, below.triangleIndex);
     // Past the last sub-mesh, or a sub-mesh without a material: keep the last known surface.

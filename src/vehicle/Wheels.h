@@ -102,9 +102,11 @@ class Wheels : public Component {
     std::shared_ptr<Texture2D> SubMeshTexture();
     /// The same for a ray already cast this frame.
     std::shared_ptr<Texture2D> SubMeshTextureOf(const RaycastHit& below) const;
-    /// The same, with the ground's renderer and mesh filter already found.
-    std::shared_ptr<Texture2D> SubMeshTextureOf(const RaycastHit& below, const Renderer& renderer,
-                                                const MeshFilter* filter) const;
+    /// The same with the ground's renderer and mesh filter already found, as the texture held
+    /// by the material or by currentTexture (no copy: most frames change nothing).
+    const std::shared_ptr<Texture2D>& SubMeshTextureRef(const RaycastHit& below,
+                                                        const Renderer& renderer,
+                                                        const MeshFilter* filter) const;
     // What the wheel last stood on: the ground's parts are looked up again only for another
     // collider or after a change to the scene's objects or components.
     struct GroundParts {
@@ -119,7 +121,7 @@ class Wheels : public Component {
     GroundParts ground_;
     bool CastDown(RaycastHit& out) const;
     void SpawnSkidEffect(GameObject* effect);
-    void SetSkidVolume(float sideLimit, float forwardLimit);
+    void SetSkidVolume(AudioSource& source, float sideLimit, float forwardLimit);
 
     Ref<WheelCollider> _wc;
     WheelHit wheelHit;

@@ -1,6 +1,8 @@
 // Audio sources, the listener and one-shots as the recording device hears them.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "AudioTestScene.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -48,6 +50,18 @@ TEST_F(AudioSourceTest, SendsItsFieldsAndFollowsTheirChanges) {
     EXPECT_FLOAT_EQ(s->volume, 1);
     EXPECT_FLOAT_EQ(device->voices()[0].current.pitch, 2);
     EXPECT_EQ(device->voices()[0].current.position, Vector3(4, 0, 0));
+    struct GainCase {
+        float volume;
+        bool mute;
+        float gain;
+    };
+    for (const GainCase& c : {GainCase{-0.5f, false, 0}, GainCase{std::nanf(""), false, 0},
+                              GainCase{0.25f, true, 0}, GainCase{0.25f, false, 0.25f}}) {
+        s->volume = c.volume;
+        s->mute = c.mute;
+        engine.RunFrames(1);
+        EXPECT_EQ(device->voices()[0].current.gain, c.gain) << c.volume << " " << c.mute;
+    }
 
     engine.RunFrames(Frames(1.0f));  // twice round the loop at pitch 2
     EXPECT_TRUE(s->isPlaying());
@@ -232,6 +246,30 @@ TEST(RecordingAudioDeviceTest, AHistoryLimitKeepsLiveVoicesAndTheLatestEndedOnes
     EXPECT_EQ(device.voices().back().current.gain, 0.125f);
     EXPECT_EQ(device.voices().front().current.gain, 0.5f);
     EXPECT_FALSE(device.IsVoicePlaying(skids.back()));
+}
+
+TEST(RecordingAudioDeviceTest, StoppingOneVoiceLeavesTheOthersRunning) {
+    // Stopped first, last and in the middle of those playing: the rest still advance, end on
+    // time and answer by id.
+    auto clip = AudioClip::Create("Hum", std::vector<float>(4410, 0.1f), 44100);  // 100 ms
+    for (int stopped = 0; stopped < 3; ++stopped) {
+        RecordingAudioDevice device;
+        IAudioDevice::VoiceId ids[3];
+        for (auto& id : ids) id = device.StartVoice(clip, {});
+        device.Advance(0.03f);
+        device.StopVoice(ids[stopped]);
+        device.StopVoice(ids[stopped]);  // a second stop changes nothing
+        device.Advance(0.03f);
+        EXPECT_EQ(device.playingCount(), 2) << stopped;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(device.IsVoicePlaying(ids[k]), k != stopped) << stopped << " " << k;
+            EXPECT_FLOAT_EQ(device.VoiceTime(ids[k]), k != stopped ? 0.06f : 0.0f)
+                << stopped << " " << k;
+            EXPECT_EQ(device.Find(ids[k])->stopped, k == stopped) << stopped << " " << k;
+        }
+        device.Advance(0.05f);
+        EXPECT_EQ(device.playingCount(), 0) << "the others end with their clip";
+    }
 }
 
 TEST(RecordingAudioDeviceTest, UpdatingIfPlayingReachesOnlyVoicesStillSounding) {

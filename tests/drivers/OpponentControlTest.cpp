@@ -92,6 +92,31 @@ TEST(OpponentSensors, KnockedOutCarsAreInvisible) {
     EXPECT_EQ(d.ai->avoidance(), 0.0f);
 }
 
+TEST(OpponentSensors, TurnedRaysPointAsTheirRotationsTurnTheNose) {
+    // Worked out four at a time, each direction must still be the quaternion's own answer to
+    // the bit: level, tilted, upside down, on its side and with no up at all.
+    const float turns[OpponentControl::kTurnedRays] = {30, -30, 15, -15, 7, -7, 90, -90};
+    const Quaternion poses[] = {Quaternion::identity(),
+                                Quaternion::Euler(0, 137.5f, 0),
+                                Quaternion::Euler(12.3f, -71, 4.56f),
+                                Quaternion::Euler(180, 33, 0),
+                                Quaternion::Euler(0, 0, 90),
+                                Quaternion::Euler(-89.9f, 250, -3)};
+    for (const Quaternion& pose : poses) {
+        for (const Vector3 up : {pose * Vector3::up(), 3.5f * (pose * Vector3::up()), Vector3()}) {
+            const Vector3 axis = up.normalized(), forward = pose * Vector3::forward();
+            Vector3 turned[OpponentControl::kTurnedRays];
+            OpponentControl::TurnedDirections(axis, forward, turned);
+            for (int k = 0; k < OpponentControl::kTurnedRays; ++k) {
+                const Vector3 want =
+                    Quaternion::AngleAxis(Quaternion::HalfAngle(turns[k]), axis) * forward;
+                EXPECT_EQ(turned[k], want)
+                    << "ray " << k << " up " << up.x << "," << up.y << "," << up.z;
+            }
+        }
+    }
+}
+
 // A car parked with its rear wing's back face `gap` metres ahead of the sensing car's origin.
 GameObject* CarAhead(DriverWorld& world, float gap) {
     return world.AddCarBody("Ahead", {0, 0, gap + 2.05f + 0.225f});

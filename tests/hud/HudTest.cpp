@@ -205,6 +205,10 @@ TEST_F(RaceScreen, SpeedGearAndRevRingFollowTheCar) {
         {60, 3, false, 0, "120", "3", 0.001f},
         {43.75f, 2, false, 1, "87.5", "2", 0.8f},
         {4, 1, true, 0.5f, "8", "R", 0.4f},
+        // Seven significant digits at most, and printf's exponent form beyond them.
+        {61.7283945f, 5, false, 0, "123.4568", "5", 0.001f},
+        {6e6f, 6, false, 0, "1.2e+07", "6", 0.001f},
+        {1e-5f, 1, false, 0, "2e-05", "1", 0.001f},
     };
     for (const Case& c : cases) {
         car.currentSpeed = c.speed;

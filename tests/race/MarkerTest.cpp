@@ -51,6 +51,11 @@ TEST_F(MarkerFixture, PathNodesAreNumberedInHierarchyOrder) {
     EXPECT_EQ(b->name, "000");
     EXPECT_EQ(a->name, "001");
     EXPECT_EQ(a1->name, "002");
+
+    // A name of the same length that differs in its last character only is put back too.
+    a1->name = "00x";
+    engine_.RunFrames(1);
+    EXPECT_EQ(a1->name, "002");
 }
 
 TEST_F(MarkerFixture, NodeNumbersKeepThreeDigitsAtLeast) {

@@ -84,6 +84,27 @@ TEST_F(CircuitFixture, AQueryAnswersTheSameWhateverWasAskedBefore) {
     }
 }
 
+TEST_F(CircuitFixture, ARoutePointIsThePositionAndTheStepAheadOfIt) {
+    // The point and the step 0.1 m on share a segment memory: across a waypoint, across the
+    // end of the loop and onto a segment of zero length they must still answer as queries
+    // on circuits that remember nothing do.
+    const std::vector<Vector3> points = {{0, 0, 0}, {3, 0, 0}, {3, 0, 0}, {20, 0, 5}, {0, 0, 12}};
+    WaypointCircuit* c = MakeCircuit(points);
+    c->GetRoutePosition(0);
+    const float length = c->Length();
+    int kept = -1;
+    for (float d : {0.0f, 2.95f, 3.0f, 10.0f, length - 0.05f, length, -0.05f, 1e5f, 2.95f}) {
+        const Vector3 at = MakeCircuit(points)->GetRoutePosition(d);
+        const Vector3 step = MakeCircuit(points)->GetRoutePosition(d + 0.1f) - at;
+        const float m = step.magnitude();
+        const Vector3 direction = m > 0.00001f ? step / m : Vector3::zero();
+        for (WaypointCircuit::RoutePoint p : {c->GetRoutePoint(d), c->GetRoutePoint(d, &kept)}) {
+            EXPECT_EQ(p.position, at) << "dist " << d;
+            EXPECT_EQ(p.direction, direction) << "dist " << d;
+        }
+    }
+}
+
 TEST_F(CircuitFixture, DirectionIsAUnitVectorAlongTheCurve) {
     WaypointCircuit* c = Square();
     WaypointCircuit::RoutePoint p = c->GetRoutePoint(0);

@@ -27,10 +27,11 @@ TEST(RaceManagerValues, SetValueClampsAndTurnsZeroIntoOne) {
 }
 
 TEST(RaceManagerValues, FormatTimeGivesMinutesSecondsHundredths) {
-    const std::map<float, std::string> cases = {{83.456f, "01:23:45"},   {0.0f, "00:00:00"},
-                                                {6000.0f, "100:00:00"},  {-0.5f, "-01:00:-50"},
-                                                {59.999f, "00:59:99"},   {60.0f, "01:00:00"},
-                                                {-0.016f, "-01:00:-01"}, {3599.99f, "59:59:99"}};
+    const std::map<float, std::string> cases = {{83.456f, "01:23:45"},       {0.0f, "00:00:00"},
+                                                {6000.0f, "100:00:00"},      {-0.5f, "-01:00:-50"},
+                                                {59.999f, "00:59:99"},       {60.0f, "01:00:00"},
+                                                {-0.016f, "-01:00:-01"},     {3599.99f, "59:59:99"},
+                                                {999999.94f, "16666:39:92"}, {1e6f, "16666:40:00"}};
     for (const auto& [time, text] : cases) EXPECT_EQ(RaceManager::FormatTime(time), text) << time;
     EXPECT_EQ(RaceManager::FormatTime(std::nanf("")), "00:00:00") << "a broken clock reads zero";
     EXPECT_EQ(RaceManager::FormatTime(1e10f), "166666672:07:47") << "seconds saturate";
@@ -43,6 +44,10 @@ TEST(RaceManagerValues, FormatTimeGivesMinutesSecondsHundredths) {
     }
     RaceManager::FormatTime(-1e10f, clock);
     EXPECT_EQ(clock, RaceManager::FormatTime(-1e10f));
+    // And over one too short for it.
+    clock = "1:2";
+    RaceManager::FormatTime(83.456f, clock);
+    EXPECT_EQ(clock, "01:23:45");
 }
 
 class RacePreferences : public RaceFixture {};

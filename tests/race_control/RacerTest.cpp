@@ -117,6 +117,33 @@ TEST_F(Racer, DrivingTheLoopChecksNodesOffInOrderAndTheLineCountsTheLap) {
     EXPECT_EQ(p.prevLapTime.substr(0, 3), "00:");
 }
 
+TEST_F(Racer, TheNextNodeIsWhatItsHandleNamesNowEvenWhenReplacedOrDestroyed) {
+    Race(RaceType::Circuit, 0, 3);
+    Statistics& p = *Player();
+    GameObject* marker = GameObject::Create("Marker");  // far off the route for now
+    marker->transform()->SetPosition({500, 0, 500});
+    Frames(1);
+    const int k = p.currentNodeNumber;
+    ASSERT_LT(k + 1, static_cast<int>(p.path.size()));
+    ASSERT_FALSE(p.passednodes[k]) << "the standing car has not reached it";
+
+    // Swapped for the marker moved onto the look-ahead target: reached at the next frame.
+    marker->transform()->SetPosition(p.target->transform()->position());
+    p.path[k] = marker;
+    Frames(1);
+    EXPECT_TRUE(p.passednodes[k]);
+    EXPECT_EQ(p.currentNodeNumber, k + 1);
+
+    // Gone (at the end of the frame), the node is no node at all.
+    Object::Destroy(marker);
+    Frames(1);
+    p.currentNodeNumber = k;
+    p.passednodes[k] = false;
+    Frames(1);
+    EXPECT_FALSE(p.passednodes[k]);
+    EXPECT_EQ(p.currentNodeNumber, k);
+}
+
 TEST_F(Racer, TimeCheckpointsExtendTheClockOncePerLapAndAnEmptyClockKnocksOut) {
     RaceManager& race = Race(RaceType::Checkpoints, 1, 5);
     EXPECT_EQ(race.totalLaps, 1);

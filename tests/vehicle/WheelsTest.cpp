@@ -139,7 +139,7 @@ TEST(WheelSurface, MultipleMaterialReadsTheSubMeshUnderEachWheel) {
     DriveWorld world;
     auto asphalt = NamedTexture("Asphalt");
     auto grass = NamedTexture("Grass");
-    TwoMaterialRoad(asphalt, grass);
+    GameObject* road = TwoMaterialRoad(asphalt, grass);
     Car_Controller* car =
         world.SpawnCar("PlayerCars/Falcon", {0, 0.5f, 0}, [&](GameObject&, Car_Controller&) {});
     for (Wheels* w : car->GetComponentsInChildren<Wheels>()) {
@@ -150,6 +150,15 @@ TEST(WheelSurface, MultipleMaterialReadsTheSubMeshUnderEachWheel) {
     for (Wheels* w : car->GetComponentsInChildren<Wheels>()) {
         bool left = w->transform()->position().x < 0;
         EXPECT_EQ(w->surfaceTexture(), left ? asphalt : grass) << w->name();
+    }
+
+    // The wheels stay where they are while the grass strip is painted over: they follow.
+    auto mud = NamedTexture("Mud");
+    road->GetComponent<MeshRenderer>()->materials[1]->mainTexture = mud;
+    world.Steps(1);
+    for (Wheels* w : car->GetComponentsInChildren<Wheels>()) {
+        bool left = w->transform()->position().x < 0;
+        EXPECT_EQ(w->surfaceTexture(), left ? asphalt : mud) << w->name();
     }
 }
 

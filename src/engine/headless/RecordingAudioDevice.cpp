@@ -18,8 +18,8 @@ IAudioDevice::VoiceId RecordingAudioDevice::StartVoice(const std::shared_ptr<con
     v.started = params;
     v.current = params;
     v.startTime = Time::timeAsDouble();
-    live_[v.id] = {clip, voices_.size()};
-    SetSlot(v.id, voices_.size());
+    live_.push_back({v.id, static_cast<uint32_t>(voices_.size()), clip});
+    SetSlot(v.id, voices_.size(), v.playing());
     voices_.push_back(v);
     if (historyLimit_ > 0 && voices_.size() >= nextTrim_) TrimHistory();
     return v.id;
@@ -41,31 +41,31 @@ void RecordingAudioDevice::TrimHistory() {
     std::vector<Voice> kept;
     kept.reserve(voices_.size());
     for (size_t i = 0; i < voices_.size(); ++i) {
-        auto it = live_.find(voices_[i].id);
+        const VoiceId id = voices_[i].id;
+        const bool live = id < slotOf_.size() && slotOf_[id] != 0;
         if (!keep[i]) {
-            if (it != live_.end()) {
-                live_.erase(it);
-                slotOf_[voices_[i].id] = 0;
-            }
+            if (live) Forget(id);
             continue;
         }
-        if (it != live_.end()) {
-            it->second.index = kept.size();
-            SetSlot(voices_[i].id, kept.size());
-        }
+        if (live) SetSlot(id, kept.size(), voices_[i].playing());
         kept.push_back(std::move(voices_[i]));
     }
     voices_ = std::move(kept);
+    ReindexLive();
     nextTrim_ = voices_.size() + historyLimit_;
 }
 
-void RecordingAudioDevice::SetSlot(VoiceId voice, size_t index) {
+void RecordingAudioDevice::ReindexLive() {
+    for (LiveVoice& live : live_) live.index = (slotOf_[live.id] & kIndexBits) - 1;
+}
+
+void RecordingAudioDevice::SetSlot(VoiceId voice, size_t index, bool playing) {
     if (voice >= slotOf_.size()) slotOf_.resize(voice + 1, 0);
-    slotOf_[voice] = static_cast<uint32_t>(index + 1);
+    slotOf_[voice] = static_cast<uint32_t>(index + 1) | (playing ? kPlayingBit : 0);
 }
 
 RecordingAudioDevice::Voice* RecordingAudioDevice::Live(VoiceId voice) {
-    const size_t slot = voice < slotOf_.size() ? slotOf_[voice] : 0;
+    const size_t slot = voice < slotOf_.size() ? slotOf_[voice] & kIndexBits : 0;
     return slot ? &voices_[slot - 1] : nullptr;
 }
 
@@ -83,6 +83,7 @@ const RecordingAudioDevice::Voice* RecordingAudioDevice::Find(VoiceId voice) con
 void RecordingAudioDevice::End(Voice& v, bool stopped) {
     if (!v.playing()) return;
     v.endTime = Time::timeAsDouble();
+    if (!v.playing()) slotOf_[v.id] &= kIndexBits;
     v.stopped = stopped;
 }
 
@@ -91,20 +92,32 @@ void RecordingAudioDevice::UpdateVoice(VoiceId voice, const VoiceParams& params)
 }
 
 bool RecordingAudioDevice::UpdateVoiceIfPlaying(VoiceId voice, const VoiceParams& params) {
-    Voice* v = Live(voice);
-    if (!v || !v->playing()) return false;
-    v->current = params;
+    // Asked by every source every frame: the table answers without the voice's record.
+    const uint32_t slot = voice < slotOf_.size() ? slotOf_[voice] : 0;
+    if (!(slot & kPlayingBit)) return false;
+    voices_[(slot & kIndexBits) - 1].current = params;
     return true;
 }
 
+void RecordingAudioDevice::Forget(VoiceId voice) {
+    for (size_t k = 0; k < live_.size(); ++k) {
+        if (live_[k].id != voice) continue;
+        if (k + 1 != live_.size()) live_[k] = std::move(live_.back());
+        live_.pop_back();
+        break;
+    }
+    slotOf_[voice] = 0;
+}
+
 void RecordingAudioDevice::StopVoice(VoiceId voice) {
-    if (Voice* v = Live(voice)) End(*v, true);
-    if (live_.erase(voice)) slotOf_[voice] = 0;
+    Voice* v = Live(voice);
+    if (!v) return;
+    End(*v, true);
+    Forget(voice);
 }
 
 bool RecordingAudioDevice::IsVoicePlaying(VoiceId voice) const {
-    const Voice* v = Live(voice);
-    return v && v->playing();
+    return voice < slotOf_.size() && (slotOf_[voice] & kPlayingBit) != 0;
 }
 
 float RecordingAudioDevice::VoiceTime(VoiceId voice) const {
@@ -122,7 +135,7 @@ void RecordingAudioDevice::SetListenerGain(float gain) {
 }
 
 void RecordingAudioDevice::Advance(float seconds) {
-    for (auto& [id, live] : live_) {
+    for (const LiveVoice& live : live_) {
         Voice* v = &voices_[live.index];
         if (!v->playing()) continue;
         v->position += seconds * v->current.pitch;
@@ -147,7 +160,7 @@ std::vector<const RecordingAudioDevice::Voice*> RecordingAudioDevice::VoicesOf(
 
 int RecordingAudioDevice::playingCount() const {
     int n = 0;
-    for (const auto& [id, live] : live_) {
+    for (const LiveVoice& live : live_) {
         if (voices_[live.index].playing()) ++n;
     }
     return n;
@@ -156,13 +169,12 @@ int RecordingAudioDevice::playingCount() const {
 void RecordingAudioDevice::ClearHistory() {
     std::vector<Voice> kept;
     for (Voice& v : voices_) {  // in start order
-        auto it = live_.find(v.id);
-        if (it == live_.end()) continue;
-        it->second.index = kept.size();
-        SetSlot(v.id, kept.size());
+        if (v.id >= slotOf_.size() || slotOf_[v.id] == 0) continue;
+        SetSlot(v.id, kept.size(), v.playing());
         kept.push_back(std::move(v));
     }
     voices_ = std::move(kept);
+    ReindexLive();
 }
 
 }  // namespace paddock

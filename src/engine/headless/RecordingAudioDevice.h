@@ -4,7 +4,6 @@
 // and pose. Voices advance with the frame time they are given, so clips end on time.
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/audio/IAudioDevice.h"
@@ -61,19 +60,29 @@ class RecordingAudioDevice : public IAudioDevice {
     const Voice* Live(VoiceId voice) const;
     void End(Voice& v, bool stopped);
     void TrimHistory();
-    void SetSlot(VoiceId voice, size_t index);
+    void SetSlot(VoiceId voice, size_t index, bool playing);
     size_t historyLimit_ = 0;
     size_t nextTrim_ = 0;
 
+    void Forget(VoiceId voice);
+
     std::vector<Voice> voices_;
     struct LiveVoice {
+        VoiceId id;
+        uint32_t index;                         // into voices_, as slotOf_ has it
         std::shared_ptr<const AudioClip> clip;  // held while the voice may sound
-        size_t index;                           // into voices_
     };
-    // Started and not yet freed; nothing depends on its order.
-    std::unordered_map<VoiceId, LiveVoice> live_;
-    // The same index by id, for the look-ups of every source every frame: ids are handed out
-    // in turn, so this is a plain table (0: not live, else index + 1), a few bytes a voice.
+    /// Puts the live voices' indices back after voices_ was compacted.
+    void ReindexLive();
+    // Started and not yet freed, side by side for the walk of every frame; nothing depends
+    // on its order.
+    std::vector<LiveVoice> live_;
+    // Where a live voice is in voices_, for the look-ups of every source every frame: ids are
+    // handed out in turn, so this is a plain table (0: not live, else index + 1), a few bytes
+    // a voice. The top bit repeats the voice's playing(), so that the question asked most
+    // needs no trip to the record.
+    static constexpr uint32_t kPlayingBit = 0x80000000u;
+    static constexpr uint32_t kIndexBits = ~kPlayingBit;
     std::vector<uint32_t> slotOf_;
     VoiceId nextId_ = 1;
     float listenerGain_ = 1;

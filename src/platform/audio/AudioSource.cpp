@@ -34,8 +34,12 @@ IAudioDevice* AudioSource::Device() const {
 }
 
 IAudioDevice::VoiceParams AudioSource::Params(float volumeScale) const {
+    return ParamsWithGain(mute ? 0.0f : Mathf::Clamp01(Finite(volume, 0) * Finite(volumeScale, 0)));
+}
+
+IAudioDevice::VoiceParams AudioSource::ParamsWithGain(float gain) const {
     IAudioDevice::VoiceParams p;
-    p.gain = mute ? 0.0f : Mathf::Clamp01(Finite(volume, 0) * Finite(volumeScale, 0));
+    p.gain = gain;
     // Backends play forwards only; a silly rate would stall or alias.
     p.pitch = Mathf::Clamp(Finite(pitch, 1), 0.01f, 8.0f);
     p.loop = loop;
@@ -99,10 +103,13 @@ void AudioSource::SyncVoices() {
     // Written values read back as heard, like any clamped audio property.
     volume = Mathf::Clamp01(Finite(volume, 0));
     if (!d) return;
-    if (main_ && !d->UpdateVoiceIfPlaying(main_, Params(1))) {
+    // The volume is within 0..1 now, so the main clip's gain (volume × 1, kept within 0..1)
+    // is the volume itself.
+    if (main_ && !d->UpdateVoiceIfPlaying(main_, ParamsWithGain(mute ? 0.0f : volume))) {
         d->StopVoice(main_);
         main_ = 0;
     }
+    if (oneShots_.empty()) return;  // as for most sources in most frames
     std::erase_if(oneShots_, [&](const OneShot& o) {
         IAudioDevice::VoiceParams p = Params(o.volumeScale);
         p.loop = false;

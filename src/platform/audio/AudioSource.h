@@ -14,7 +14,7 @@
 namespace paddock {
 
 class AudioSource : public Component {
-public:
+  public:
     static void Reflect(TypeBuilder<AudioSource>& t) {
         t.Field("clip", &AudioSource::clip)
             .Field("volume", &AudioSource::volume)
@@ -63,12 +63,14 @@ public:
     /// Sends the current fields and position to the device and frees finished voices.
     void SyncVoices();
 
-private:
+  private:
     struct OneShot {
         IAudioDevice::VoiceId voice;
         float volumeScale;
     };
     IAudioDevice::VoiceParams Params(float volumeScale) const;
+    /// The same with the gain worked out already.
+    IAudioDevice::VoiceParams ParamsWithGain(float gain) const;
     /// The installed device, after forgetting voices that belong to an earlier one.
     IAudioDevice* Device() const;
     void StopAll();
