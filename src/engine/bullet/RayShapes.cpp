@@ -44,7 +44,7 @@ bool RayShapes::BoxHit(const btVector3& half, const btTransform& world, const bt
     if (Inside(half, o)) return false;  // before turning the direction, which is then not needed
     const btVector3 d = basis.transpose() * dir;
     btVector3 n;
-    if (!Box(half, o, d, maxT, t, n)) return false;
+    if (!Slabs(half, o, d, maxT, t, n)) return false;
     normal = basis * n;
     return true;
 }
@@ -52,6 +52,20 @@ bool RayShapes::BoxHit(const btVector3& half, const btTransform& world, const bt
 bool RayShapes::Box(const btVector3& half, const btVector3& o, const btVector3& d, btScalar maxT,
                     btScalar& t, btVector3& n) {
     if (Inside(half, o)) return false;
+    return Slabs(half, o, d, maxT, t, n);
+}
+
+bool RayShapes::Slabs(const btVector3& half, const btVector3& o, const btVector3& d, btScalar maxT,
+                      btScalar& t, btVector3& n) {
+    // Most rays that come near a car's box pass it by, many starting beyond a face and going
+    // no nearer to it. The loop below would find each such ray a miss too, at that face's axis:
+    // along the face (|d| < 1e-12, beyond it), or leaving it behind (both slab distances below
+    // zero, as the half extents are never negative). Found first, without a division.
+    const bool leaves =
+        (o.x() > half.x() && d.x() > -1e-12f) || (o.x() < -half.x() && d.x() < 1e-12f) ||
+        (o.y() > half.y() && d.y() > -1e-12f) || (o.y() < -half.y() && d.y() < 1e-12f) ||
+        (o.z() > half.z() && d.z() > -1e-12f) || (o.z() < -half.z() && d.z() < 1e-12f);
+    if (leaves) return false;
     btScalar enter = 0, exit = maxT;
     int axis = -1;
     btScalar sign = 0;

@@ -52,6 +52,9 @@ class RayShapes {
     }
     static bool Box(const btVector3& half, const btVector3& o, const btVector3& d, btScalar maxT,
                     btScalar& t, btVector3& n);
+    // Box() for an origin known to lie outside the box.
+    static bool Slabs(const btVector3& half, const btVector3& o, const btVector3& d, btScalar maxT,
+                      btScalar& t, btVector3& n);
     static bool Sphere(btScalar r, const btVector3& o, const btVector3& d, btScalar maxT,
                        btScalar& t, btVector3& n);
     static bool Capsule(btScalar r, btScalar halfHeight, int axis, const btVector3& o,
