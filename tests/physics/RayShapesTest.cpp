@@ -123,5 +123,19 @@ TEST(RayShapesTest, BoxHitAnswersAsTheFullSlabWalk) {
     EXPECT_GT(misses, 2000);
 }
 
+TEST(RayShapesTest, FrameProductsMatchBulletsBitForBit) {
+    // Rays are turned into a collider's frame and their normals out of it: any other order of
+    // the terms would round differently.
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> unit(-1, 1);
+    for (int i = 0; i < 1000; ++i) {
+        const btMatrix3x3 basis(btQuaternion(
+            btVector3(unit(rng), unit(rng), unit(rng)).normalized(), unit(rng) * 3.1f));
+        const btVector3 v(unit(rng) * 300, unit(rng) * 30, unit(rng) * 300);
+        EXPECT_TRUE(SameBits(RayShapes::IntoFrame(basis, v), basis.transpose() * v)) << i;
+        EXPECT_TRUE(SameBits(RayShapes::OutOfFrame(basis, v), basis * v)) << i;
+    }
+}
+
 }  // namespace
 }  // namespace paddock::test

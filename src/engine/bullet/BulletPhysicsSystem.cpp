@@ -1317,8 +1317,10 @@ struct BulletPhysicsSystem::Impl {
             }
             if (handled) return;
             if (c->shape.heightGrid) {
-                const btVector3 localFrom = world.invXform(from) + c->shape.offset;
-                const btVector3 localDir = world.getBasis().transpose() * dir;
+                const btVector3 localFrom =
+                    RayShapes::IntoFrame(world.getBasis(), from - world.getOrigin()) +
+                    c->shape.offset;
+                const btVector3 localDir = RayShapes::IntoFrame(world.getBasis(), dir);
                 if (ground && reach > 0) {
                     // Every ray from this origin lies over the square of the reach: one that
                     // passes over the highest ground under the square misses it.
@@ -1342,19 +1344,20 @@ struct BulletPhysicsSystem::Impl {
                     t < best) {
                     best = t;
                     hit = c;
-                    normal = world.getBasis() * n;
+                    normal = RayShapes::OutOfFrame(world.getBasis(), n);
                     triangle = tri;
                 }
                 return;
             }
             if (c->shape.grid) {
-                btVector3 localFrom = world.invXform(from);
-                btVector3 localDir = world.getBasis().transpose() * dir;
+                const btVector3 localFrom =
+                    RayShapes::IntoFrame(world.getBasis(), from - world.getOrigin());
+                const btVector3 localDir = RayShapes::IntoFrame(world.getBasis(), dir);
                 int tri = -1;
                 if (c->shape.grid->Raycast(localFrom, localDir, best, t, n, tri) && t < best) {
                     best = t;
                     hit = c;
-                    normal = world.getBasis() * n;
+                    normal = RayShapes::OutOfFrame(world.getBasis(), n);
                     triangle = tri;
                 }
                 return;

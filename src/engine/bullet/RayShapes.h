@@ -45,6 +45,15 @@ class RayShapes {
         return n.dot(dir) > 0 ? -n : n;
     }
 
+    /// `basis` transposed times `v` (into the frame) and `basis` times `v` (out of it): Bullet's
+    /// products, the same terms in the same order, without the transposed copy or a call.
+    static btVector3 IntoFrame(const btMatrix3x3& basis, const btVector3& v) {
+        return btVector3(basis.tdotx(v), basis.tdoty(v), basis.tdotz(v));
+    }
+    static btVector3 OutOfFrame(const btMatrix3x3& basis, const btVector3& v) {
+        return btVector3(basis[0].dot(v), basis[1].dot(v), basis[2].dot(v));
+    }
+
   private:
     static bool Inside(const btVector3& half, const btVector3& o) {
         return std::fabs(o.x()) <= half.x() && std::fabs(o.y()) <= half.y() &&
