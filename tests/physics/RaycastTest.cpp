@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PhysicsFixture.h"
+#include "platform/Time.h"
 #include "platform/physics/TerrainCollider.h"
 #include "platform/render/TerrainData.h"
 
@@ -282,6 +283,29 @@ TEST_F(RaycastTest, RepeatedRayFollowsEditsMadeBetweenSteps) {
         c.edit();
         EXPECT_EQ(hitName(), c.expected) << c.what;
     }
+}
+
+TEST_F(RaycastTest, RaysOfAFixedStepLeaveNoAnswerForLaterRays) {
+    // A ray cast inside a fixed step is not kept: the same ray asked later, after a layer edit
+    // and without a step between, must see the edit.
+    const int ignore = LayerMask::NameToLayer("IgnoreCollision");
+    BoxCollider* high = StaticBox("High", {0, 3, 0}, {4, 1, 4});
+    StaticBox("Low", {0, 0, 0}, {4, 1, 4});
+    Step();
+    auto hitName = [&](bool fixed) -> std::string {
+        Time::state().inFixedStep = fixed;
+        RaycastHit hit;
+        const bool got = Physics::Raycast({0, 10, 0}, Vector3::down(), hit, 20, ~(1 << ignore));
+        Time::state().inFixedStep = false;
+        return got ? hit.collider->gameObject()->name : "";
+    };
+    EXPECT_FALSE(Physics::Raycast({20, 10, 0}, Vector3::down(), 20)) << "the grid is built";
+    EXPECT_EQ(hitName(true), "High");
+    high->gameObject()->layer = ignore;
+    EXPECT_EQ(hitName(false), "Low") << "asked again after the edit";
+    high->gameObject()->layer = 0;
+    EXPECT_EQ(hitName(true), "High") << "and back";
+    EXPECT_EQ(hitName(false), "High");
 }
 
 TEST_F(RaycastTest, StaticBoxEditsReachRaysAtTheNextStep) {

@@ -29,6 +29,7 @@
 #include "platform/GameObject.h"
 #include "platform/LayerMask.h"
 #include "platform/Scene.h"
+#include "platform/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -1272,7 +1273,8 @@ struct BulletPhysicsSystem::Impl {
             rayHi.setMax(to);
         }
 
-        // Every layer the ray read, with the collider it belongs to (for the memo of answers).
+        // Every layer the ray read, with the collider it belongs to (for the memo of answers;
+        // null when the answer is not kept).
         std::vector<RayMemo::Seen>* seen = nullptr;
         // With a reach gathered for the ray's origin: how far it reaches, and the ground under
         // it as the rays before from the same origin found it.
@@ -1284,7 +1286,7 @@ struct BulletPhysicsSystem::Impl {
             // The trigger flag first: it is at hand, the layer is two objects away.
             if (c->dead || !c->shapeOk || (!q.hitTriggers && c->isTrigger())) return false;
             const int layer = c->collider->gameObject()->layer;
-            seen->push_back({c, layer});
+            if (seen) seen->push_back({c, layer});
             return (LayerBit(layer) & q.layerMask) != 0;
         }
 
@@ -1515,17 +1517,23 @@ struct BulletPhysicsSystem::Impl {
 
     bool Raycast(const RaycastQuery& q, RaycastHit& hit) {
         if (structureDirty) Restructure();
-        rayMemo.Follow(poseCount, staticGrid.version());
+        // A ray of a fixed step is not asked again at the same pose: the physics step that ends
+        // the fixed step moves the bodies before the next ray (a car's slipstream rays, a
+        // wheel's suspension ray). Such rays neither look for an answer nor keep theirs.
+        const bool memo = !Time::inFixedTimeStep();
         uint32_t slot = 0;
-        if (const RayMemo::Entry* known = rayMemo.Find(q, slot)) {
-            if (!known->hit) return false;
-            const btVector3 normal(known->normal[0], known->normal[1], known->normal[2]);
-            Answer(q, *known->hit, known->distance, normal, known->triangle, hit);
-            return true;
+        if (memo) {
+            rayMemo.Follow(poseCount, staticGrid.version());
+            if (const RayMemo::Entry* known = rayMemo.Find(q, slot)) {
+                if (!known->hit) return false;
+                const btVector3 normal(known->normal[0], known->normal[1], known->normal[2]);
+                Answer(q, *known->hit, known->distance, normal, known->triangle, hit);
+                return true;
+            }
         }
         const uint32_t seenBegin = static_cast<uint32_t>(rayMemo.seen.size());
         BroadRay ray(q, poseCount);
-        ray.seen = &rayMemo.seen;
+        if (memo) ray.seen = &rayMemo.seen;
         if (rayBodiesPose != poseCount) {
             // The bodies' boxes side by side: most rays pass far from most cars, and a box test
             // on packed data costs less than reaching into every body.
@@ -1597,11 +1605,13 @@ struct BulletPhysicsSystem::Impl {
             statics, &ray.rayLo, &ray.rayHi);
         // The grid rebuilds itself at the first ray after a change, and the answers kept
         // before hold for the version they were given at.
-        if (rayMemo.gridVersion != staticGrid.version()) {
-            rayMemo.seen.resize(seenBegin);
-            rayMemo.Follow(poseCount, staticGrid.version());
-        } else {
-            rayMemo.Keep(q, slot, ray.hit, ray.best, ray.normal, ray.triangle, seenBegin);
+        if (memo) {
+            if (rayMemo.gridVersion != staticGrid.version()) {
+                rayMemo.seen.resize(seenBegin);
+                rayMemo.Follow(poseCount, staticGrid.version());
+            } else {
+                rayMemo.Keep(q, slot, ray.hit, ray.best, ray.normal, ray.triangle, seenBegin);
+            }
         }
         if (!ray.hit) return false;
         Answer(q, *ray.hit, ray.best, ray.normal, ray.triangle, hit);
