@@ -147,6 +147,28 @@ TEST_F(RaycastTest, EachOfManyBodiesIsFoundWhereItStands) {
     }
 }
 
+TEST_F(RaycastTest, RaysAlongEachAxisMeetBoxesWithinTheirLengthOnly) {
+    // Straight along an axis the other parts of the direction are zero, and going the negative
+    // way a box's far side comes first in the slab test: a static box and a body's, each
+    // reached from all six sides, by a ray long enough, one too short and one passing by.
+    StaticBox("Wall", {0, 0, 0}, {2, 2, 2});
+    DynamicBox("Car", {20, 0, 0}, {2, 2, 2}, 1)->isKinematic = true;
+    Step();
+    const Vector3 axes[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const Vector3 centre : {Vector3{0, 0, 0}, Vector3{20, 0, 0}}) {
+        for (const Vector3& axis : axes) {
+            const Vector3 from = centre - axis * 5;  // 4 m before the near face
+            const Vector3 side = axis.x != 0 ? Vector3{0, 0, 1.5f} : Vector3{1.5f, 0, 0};
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast(from, axis, hit, 4.5f)) << centre.x << " " << axis.y;
+            EXPECT_NEAR(hit.distance, 4, 1e-4f);
+            EXPECT_NEAR(Vector3::Dot(hit.normal, axis), -1, 1e-4f);
+            EXPECT_FALSE(Physics::Raycast(from, axis, 3.9f)) << "too short";
+            EXPECT_FALSE(Physics::Raycast(from + side, axis, 20)) << "passing by";
+        }
+    }
+}
+
 TEST_F(RaycastTest, RaysFromOneOriginFollowBodiesAndStaticBoxesBetweenThem) {
     // A car's sensors cast several rays from one point: each must see the world as it is.
     Rigidbody* block = DynamicBox("Block", {0, 0.5f, 6}, {2, 1, 2}, 1);

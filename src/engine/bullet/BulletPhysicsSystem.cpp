@@ -1258,12 +1258,35 @@ struct BulletPhysicsSystem::Impl {
         int triangle = -1;
 
         BroadRay(const RaycastQuery& query, uint64_t pose)
-            : q(query),
-              pose(pose),
-              from(ToBt(query.origin)),
-              to(ToBt(query.origin + query.direction * query.maxDistance)),
-              dir(ToBt(query.direction)),
-              best(query.maxDistance) {
+            : q(query), pose(pose), best(query.maxDistance) {
+#if defined(__SSE2__)
+            // Lane by lane the operations of the scalar code below, each vector stored whole:
+            // the box tests read them back as vectors.
+            const Vector3& o = query.origin;
+            const Vector3& d = query.direction;
+            const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1);
+            from4 = _mm_setr_ps(o.x, o.y, o.z, 0);
+            const __m128 dir4 = _mm_setr_ps(d.x, d.y, d.z, 0);
+            __m128 to4 = _mm_add_ps(from4, _mm_mul_ps(dir4, _mm_set1_ps(query.maxDistance)));
+            to4 = _mm_movelh_ps(to4, _mm_unpackhi_ps(to4, zero));  // w back to 0
+            // One over each part but a zero one (the divisor then one), which takes a large value.
+            const __m128 isZero = _mm_cmpeq_ps(dir4, zero);
+            const __m128 divisor = _mm_or_ps(_mm_and_ps(isZero, one), _mm_andnot_ps(isZero, dir4));
+            inv4 = _mm_or_ps(_mm_and_ps(isZero, _mm_set1_ps(BT_LARGE_FLOAT)),
+                             _mm_andnot_ps(isZero, _mm_div_ps(one, divisor)));
+            // btVector3::setMin and setMax: `to`'s part where it is lower (higher).
+            lo4 = _mm_min_ps(to4, from4);
+            hi4 = _mm_max_ps(to4, from4);
+            _mm_storeu_ps(from.m_floats, from4);
+            _mm_storeu_ps(to.m_floats, to4);
+            _mm_storeu_ps(dir.m_floats, dir4);
+            _mm_storeu_ps(inverseDir.m_floats, inv4);
+            _mm_storeu_ps(rayLo.m_floats, lo4);
+            _mm_storeu_ps(rayHi.m_floats, hi4);
+#else
+            from = ToBt(query.origin);
+            to = ToBt(query.origin + query.direction * query.maxDistance);
+            dir = ToBt(query.direction);
             for (int i = 0; i < 3; ++i) {
                 inverseDir[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
             }
@@ -1271,7 +1294,11 @@ struct BulletPhysicsSystem::Impl {
             rayHi = from;
             rayLo.setMin(to);
             rayHi.setMax(to);
+#endif
         }
+#if defined(__SSE2__)
+        __m128 from4, inv4, lo4, hi4;  // from, inverseDir, rayLo and rayHi
+#endif
 
         // Every layer the ray read, with the collider it belongs to (for the memo of answers;
         // null when the answer is not kept).
@@ -1402,11 +1429,36 @@ struct BulletPhysicsSystem::Impl {
         // Slab test against an object's box, within the nearest hit so far.
         // The box meets the box of the whole ray.
         bool Near(const btVector3& lo, const btVector3& hi) const {
+#if defined(__SSE2__)
+            const __m128 apart = _mm_or_ps(_mm_cmpgt_ps(_mm_loadu_ps(lo.m_floats), hi4),
+                                           _mm_cmplt_ps(_mm_loadu_ps(hi.m_floats), lo4));
+            return (_mm_movemask_ps(apart) & 7) == 0;
+#else
             return !(lo.x() > rayHi.x() || hi.x() < rayLo.x() || lo.z() > rayHi.z() ||
                      hi.z() < rayLo.z() || lo.y() > rayHi.y() || hi.y() < rayLo.y());
+#endif
         }
 
         bool Crosses(const btVector3& lo, const btVector3& hi) const {
+#if defined(__SSE2__)
+            const __m128 l = _mm_loadu_ps(lo.m_floats), h = _mm_loadu_ps(hi.m_floats);
+            const __m128 apart = _mm_or_ps(_mm_cmpgt_ps(l, hi4), _mm_cmplt_ps(h, lo4));
+            if ((_mm_movemask_ps(apart) & 7) != 0) return false;
+            // The loop below axis by axis: (a > b ? b : a) is the entry, (a > b ? a : b) the exit,
+            // each taken into the nearest exit and farthest entry as std::min and std::max do (a
+            // NaN is passed over). The running entry only grows and the exit only shrinks, so
+            // the loop stops at some axis exactly when they end crossed.
+            const __m128 a = _mm_mul_ps(_mm_sub_ps(l, from4), inv4);
+            const __m128 b = _mm_mul_ps(_mm_sub_ps(h, from4), inv4);
+            const __m128 enter = _mm_min_ps(b, a), exit = _mm_max_ps(a, b);
+            __m128 t0 = _mm_max_ss(enter, _mm_setzero_ps()),
+                   t1 = _mm_min_ss(exit, _mm_set_ss(best));
+            t0 = _mm_max_ss(_mm_shuffle_ps(enter, enter, 1), t0);
+            t1 = _mm_min_ss(_mm_shuffle_ps(exit, exit, 1), t1);
+            t0 = _mm_max_ss(_mm_shuffle_ps(enter, enter, 2), t0);
+            t1 = _mm_min_ss(_mm_shuffle_ps(exit, exit, 2), t1);
+            return !(_mm_cvtss_f32(t0) > _mm_cvtss_f32(t1));
+#else
             if (!Near(lo, hi)) return false;
             btScalar t0 = 0, t1 = best;
             for (int i = 0; i < 3; ++i) {
@@ -1418,6 +1470,7 @@ struct BulletPhysicsSystem::Impl {
                 if (t0 > t1) return false;
             }
             return true;
+#endif
         }
 
         void Body(const BodyRec& b) {
