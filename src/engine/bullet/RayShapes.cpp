@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 namespace paddock {
 
 bool RayShapes::Test(const btCollisionShape& shape, const btTransform& world, const btVector3& from,
@@ -40,32 +44,58 @@ bool RayShapes::Test(const btCollisionShape& shape, const btTransform& world, co
 bool RayShapes::BoxHit(const btVector3& half, const btTransform& world, const btVector3& from,
                        const btVector3& dir, btScalar maxT, btScalar& t, btVector3& normal) {
     const btMatrix3x3& basis = world.getBasis();
-    const btVector3 o = basis.transpose() * (from - world.getOrigin());
+#if defined(__SSE2__)
+    // IntoFrame() lane by lane (row i of the basis times part i of the vector, summed in
+    // Bullet's order), and the tests of Inside() and Leaves() on all three axes at once.
+    const __m128 r0 = _mm_loadu_ps(basis[0].m_floats), r1 = _mm_loadu_ps(basis[1].m_floats),
+                 r2 = _mm_loadu_ps(basis[2].m_floats);
+    auto into = [&](__m128 v) {
+        return _mm_add_ps(_mm_add_ps(_mm_mul_ps(r0, _mm_shuffle_ps(v, v, 0x00)),
+                                     _mm_mul_ps(r1, _mm_shuffle_ps(v, v, 0x55))),
+                          _mm_mul_ps(r2, _mm_shuffle_ps(v, v, 0xAA)));
+    };
+    const __m128 o4 =
+        into(_mm_sub_ps(_mm_loadu_ps(from.m_floats), _mm_loadu_ps(world.getOrigin().m_floats)));
+    const __m128 h4 = _mm_loadu_ps(half.m_floats), signBit = _mm_set1_ps(-0.0f);
+    if ((_mm_movemask_ps(_mm_cmple_ps(_mm_andnot_ps(signBit, o4), h4)) & 7) == 7) return false;
+    const __m128 d4 = into(_mm_loadu_ps(dir.m_floats));
+    const __m128 beyond = _mm_and_ps(_mm_cmpgt_ps(o4, h4), _mm_cmpgt_ps(d4, _mm_set1_ps(-1e-12f)));
+    const __m128 before = _mm_and_ps(_mm_cmplt_ps(o4, _mm_xor_ps(h4, signBit)),
+                                     _mm_cmplt_ps(d4, _mm_set1_ps(1e-12f)));
+    if ((_mm_movemask_ps(_mm_or_ps(beyond, before)) & 7) != 0) return false;
+    btVector3 o, d;
+    _mm_storeu_ps(o.m_floats, o4);
+    _mm_storeu_ps(d.m_floats, d4);
+#else
+    const btVector3 o = IntoFrame(basis, from - world.getOrigin());
     if (Inside(half, o)) return false;  // before turning the direction, which is then not needed
-    const btVector3 d = basis.transpose() * dir;
+    const btVector3 d = IntoFrame(basis, dir);
+    if (Leaves(half, o, d)) return false;
+#endif
     btVector3 n;
     if (!Slabs(half, o, d, maxT, t, n)) return false;
-    normal = basis * n;
+    normal = OutOfFrame(basis, n);
     return true;
 }
 
 bool RayShapes::Box(const btVector3& half, const btVector3& o, const btVector3& d, btScalar maxT,
                     btScalar& t, btVector3& n) {
-    if (Inside(half, o)) return false;
+    if (Inside(half, o) || Leaves(half, o, d)) return false;
     return Slabs(half, o, d, maxT, t, n);
+}
+
+bool RayShapes::Leaves(const btVector3& half, const btVector3& o, const btVector3& d) {
+    // Most rays that come near a car's box pass it by, many starting beyond a face and going
+    // no nearer to it. Slabs() would find each such ray a miss too, at that face's axis: along
+    // the face (|d| < 1e-12, beyond it), or leaving it behind (both slab distances below zero,
+    // as the half extents are never negative). Found first, without a division.
+    return (o.x() > half.x() && d.x() > -1e-12f) || (o.x() < -half.x() && d.x() < 1e-12f) ||
+           (o.y() > half.y() && d.y() > -1e-12f) || (o.y() < -half.y() && d.y() < 1e-12f) ||
+           (o.z() > half.z() && d.z() > -1e-12f) || (o.z() < -half.z() && d.z() < 1e-12f);
 }
 
 bool RayShapes::Slabs(const btVector3& half, const btVector3& o, const btVector3& d, btScalar maxT,
                       btScalar& t, btVector3& n) {
-    // Most rays that come near a car's box pass it by, many starting beyond a face and going
-    // no nearer to it. The loop below would find each such ray a miss too, at that face's axis:
-    // along the face (|d| < 1e-12, beyond it), or leaving it behind (both slab distances below
-    // zero, as the half extents are never negative). Found first, without a division.
-    const bool leaves =
-        (o.x() > half.x() && d.x() > -1e-12f) || (o.x() < -half.x() && d.x() < 1e-12f) ||
-        (o.y() > half.y() && d.y() > -1e-12f) || (o.y() < -half.y() && d.y() < 1e-12f) ||
-        (o.z() > half.z() && d.z() > -1e-12f) || (o.z() < -half.z() && d.z() < 1e-12f);
-    if (leaves) return false;
     btScalar enter = 0, exit = maxT;
     int axis = -1;
     btScalar sign = 0;

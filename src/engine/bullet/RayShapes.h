@@ -61,7 +61,9 @@ class RayShapes {
     }
     static bool Box(const btVector3& half, const btVector3& o, const btVector3& d, btScalar maxT,
                     btScalar& t, btVector3& n);
-    // Box() for an origin known to lie outside the box.
+    // A ray from outside the box that surely misses it.
+    static bool Leaves(const btVector3& half, const btVector3& o, const btVector3& d);
+    // Box() for an origin outside the box, the ray not leaving it.
     static bool Slabs(const btVector3& half, const btVector3& o, const btVector3& d, btScalar maxT,
                       btScalar& t, btVector3& n);
     static bool Sphere(btScalar r, const btVector3& o, const btVector3& d, btScalar maxT,
