@@ -1203,7 +1203,7 @@ struct BulletPhysicsSystem::Impl {
                 const Entry& e = entries[i - 1];
                 if (!Same(e.q, q)) continue;
                 for (uint32_t k = e.seenBegin; k < e.seenEnd; ++k) {
-                    if (seen[k].collider->collider->gameObject()->layer != seen[k].layer) {
+                    if (seen[k].collider->gameObject->layer != seen[k].layer) {
                         return nullptr;  // a new answer takes this one's slot
                     }
                 }
@@ -1310,9 +1310,9 @@ struct BulletPhysicsSystem::Impl {
 
         // The collider's layer as it is now: a change made since the last step counts at once.
         bool Wanted(const ColliderRec* c) const {
-            // The trigger flag first: it is at hand, the layer is two objects away.
+            // The trigger flag first: it is at hand, the layer is in another object.
             if (c->dead || !c->shapeOk || (!q.hitTriggers && c->isTrigger())) return false;
-            const int layer = c->collider->gameObject()->layer;
+            const int layer = c->gameObject->layer;
             if (seen) seen->push_back({c, layer});
             return (LayerBit(layer) & q.layerMask) != 0;
         }
@@ -1652,7 +1652,7 @@ struct BulletPhysicsSystem::Impl {
             [&ray](void* data, const btVector3& lo, const btVector3& hi) {
                 auto* c = static_cast<ColliderRec*>(data);
                 // The box first: it is at hand, and most entries lie off the ray.
-                if (c->object && ray.Crosses(lo, hi) && ray.Wanted(c))
+                if (ray.Crosses(lo, hi) && c->object && ray.Wanted(c))
                     ray.Consider(c, c->object.get(), c->object->getWorldTransform());
             },
             statics, &ray.rayLo, &ray.rayHi);
