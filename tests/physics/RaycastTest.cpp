@@ -169,6 +169,36 @@ TEST_F(RaycastTest, RaysAlongEachAxisMeetBoxesWithinTheirLengthOnly) {
     }
 }
 
+TEST_F(RaycastTest, ShortRaysCloseTogetherFollowTheBodiesAroundThem) {
+    // Short rays from around one spot (a car's wheels) share what bodies are near: each must
+    // still find a body that came near since the last step, and a ray farther off its own.
+    Rigidbody* car = DynamicBox("Car", {20, 0.5f, 0}, {2, 1, 4}, 1);
+    car->isKinematic = true;
+    DynamicBox("Far", {60, 0.5f, 0}, {2, 1, 4}, 1)->isKinematic = true;
+    Step();
+    const Vector3 wheels[] = {
+        {-0.8f, 2, 1.4f}, {0.8f, 2, 1.4f}, {-0.8f, 2, -1.4f}, {0.8f, 2, -1.4f}};
+    auto hits = [&](Vector3 offset) {
+        int n = 0;
+        for (const Vector3& w : wheels) {
+            RaycastHit hit;
+            if (Physics::Raycast(w + offset, Vector3::down(), hit, 1.5f)) {
+                EXPECT_NEAR(hit.distance, 1, 1e-4f);
+                ++n;
+            }
+        }
+        return n;
+    };
+    EXPECT_EQ(hits({20, 0, 0}), 4) << "over the car";
+    EXPECT_EQ(hits({60, 0, 0}), 4) << "over the far one";
+    EXPECT_EQ(hits({0, 0, 0}), 0) << "nothing here yet";
+    car->MovePosition({0, 0.5f, 0});
+    Step();
+    EXPECT_EQ(hits({0, 0, 0}), 4) << "the car came";
+    EXPECT_EQ(hits({0, 0, 2.5f}), 2) << "half over its end";
+    EXPECT_EQ(hits({20, 0, 0}), 0) << "and left its old place";
+}
+
 TEST_F(RaycastTest, RaysFromOneOriginFollowBodiesAndStaticBoxesBetweenThem) {
     // A car's sensors cast several rays from one point: each must see the world as it is.
     Rigidbody* block = DynamicBox("Block", {0, 0.5f, 6}, {2, 1, 2}, 1);

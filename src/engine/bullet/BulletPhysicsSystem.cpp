@@ -256,6 +256,19 @@ struct BulletPhysicsSystem::Impl {
         StaticRayGrid::Reach statics;
     };
     RayReach rayReach;
+    // The bodies whose boxes meet a box around the last short ray that found none kept for it:
+    // a car's four wheel rays (straight down, or along its -up) come one after another from
+    // around the car, and each takes the bodies near it from here instead of testing them all.
+    struct RayNeighbours {
+        btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+        uint64_t pose = ~0ull;
+        std::vector<uint32_t> bodies;  // into rayBodies, in their order
+    };
+    RayNeighbours rayNeighbours;
+    // (m) the longest side of a ray's box that gathers neighbours, and how far around it they
+    // are gathered: past a car's wheelbase and track from any of its wheels.
+    static constexpr btScalar kShortRay = 2;
+    static constexpr btScalar kNeighbourhood = 4;
     btVector3 lastRayOrigin{0, 0, 0};
     uint64_t lastRayPose = ~0ull;
     // (m) the longest of a car's sensor rays after its first, straight ahead one (which comes
@@ -1536,15 +1549,16 @@ struct BulletPhysicsSystem::Impl {
         r.gridVersion = staticGrid.version();
     }
 
-    // BroadRay::Body() for every body whose box meets the ray's box, in the bodies' order: the
-    // box tests are those of BroadRay::Near(), four bodies at a time.
-    void NearBodies(BroadRay& ray) const {
+    // f(i) for every body of rayBodies whose box meets the box from `lo` to `hi`, in the bodies'
+    // order: the box tests are those of BroadRay::Near(), four bodies at a time.
+    template <class F>
+    void ForBodiesNear(const btVector3& lo, const btVector3& hi, F&& f) const {
         const size_t n = rayBodies.size();
 #if defined(__SSE2__)
-        const __m128 loX = _mm_set1_ps(ray.rayLo.x()), loY = _mm_set1_ps(ray.rayLo.y()),
-                     loZ = _mm_set1_ps(ray.rayLo.z());
-        const __m128 hiX = _mm_set1_ps(ray.rayHi.x()), hiY = _mm_set1_ps(ray.rayHi.y()),
-                     hiZ = _mm_set1_ps(ray.rayHi.z());
+        const __m128 loX = _mm_set1_ps(lo.x()), loY = _mm_set1_ps(lo.y()),
+                     loZ = _mm_set1_ps(lo.z());
+        const __m128 hiX = _mm_set1_ps(hi.x()), hiY = _mm_set1_ps(hi.y()),
+                     hiZ = _mm_set1_ps(hi.z());
         for (size_t first = 0; first < n; first += 4) {
             const float* g = &rayBoxes[first / 4 * 24];
             __m128 apart = _mm_or_ps(_mm_cmpgt_ps(_mm_loadu_ps(g), hiX),
@@ -1558,14 +1572,49 @@ struct BulletPhysicsSystem::Impl {
             while (near != 0) {
                 const int lane = __builtin_ctz(near);
                 near &= near - 1;
-                ray.Body(*rayBodies[first + lane].body);
+                f(static_cast<uint32_t>(first + lane));
             }
         }
 #else
-        for (const RayBody& r : rayBodies) {
-            if (ray.Near(r.lo, r.hi)) ray.Body(*r.body);
+        for (uint32_t i = 0; i < n; ++i) {
+            const RayBody& r = rayBodies[i];
+            if (!(r.lo.x() > hi.x() || r.hi.x() < lo.x() || r.lo.z() > hi.z() ||
+                  r.hi.z() < lo.z() || r.lo.y() > hi.y() || r.hi.y() < lo.y())) {
+                f(i);
+            }
         }
 #endif
+    }
+
+    // BroadRay::Body() for every body whose box meets the ray's box, in the bodies' order.
+    void NearBodies(BroadRay& ray) const {
+        ForBodiesNear(ray.rayLo, ray.rayHi, [&](uint32_t i) { ray.Body(*rayBodies[i].body); });
+    }
+
+    // BroadRay::Body() for the bodies NearBodies() would try, from the neighbours of a short
+    // ray: those whose boxes meet its box are among the neighbours of any box holding it. False
+    // for a longer ray.
+    bool NeighbourBodies(BroadRay& ray) {
+        const btVector3 &lo = ray.rayLo, &hi = ray.rayHi;
+        if (!(hi.x() - lo.x() <= kShortRay && hi.y() - lo.y() <= kShortRay &&
+              hi.z() - lo.z() <= kShortRay)) {
+            return false;  // long, or not finite
+        }
+        RayNeighbours& nb = rayNeighbours;
+        if (nb.pose != poseCount || lo.x() < nb.lo.x() || lo.y() < nb.lo.y() ||
+            lo.z() < nb.lo.z() || hi.x() > nb.hi.x() || hi.y() > nb.hi.y() || hi.z() > nb.hi.z()) {
+            const btVector3 pad(kNeighbourhood, kNeighbourhood, kNeighbourhood);
+            nb.lo = lo - pad;
+            nb.hi = hi + pad;
+            nb.pose = poseCount;
+            nb.bodies.clear();
+            ForBodiesNear(nb.lo, nb.hi, [&nb](uint32_t i) { nb.bodies.push_back(i); });
+        }
+        for (uint32_t i : nb.bodies) {
+            const RayBody& r = rayBodies[i];
+            if (ray.Near(r.lo, r.hi)) ray.Body(*r.body);
+        }
+        return true;
     }
 
     bool Raycast(const RaycastQuery& q, RaycastHit& hit) {
@@ -1644,7 +1693,7 @@ struct BulletPhysicsSystem::Impl {
                 const RayBody& r = rayBodies[i];
                 if (ray.Near(r.lo, r.hi)) ray.Body(*r.body);
             }
-        } else {
+        } else if (!NeighbourBodies(ray)) {
             NearBodies(ray);
         }
         staticGrid.Cast(
