@@ -271,9 +271,8 @@ struct BulletPhysicsSystem::Impl {
     static constexpr btScalar kNeighbourhood = 4;
     btVector3 lastRayOrigin{0, 0, 0};
     uint64_t lastRayPose = ~0ull;
-    // (m) the longest of a car's sensor rays after its first, straight ahead one (which comes
-    // before any reach is gathered); a longer ray gathers its own, and the smaller the reach
-    // the fewer things near it.
+    // (m) the longest of a car's sensor rays after its first, straight ahead one; a longer ray
+    // gathers its own, and the smaller the reach the fewer things near it.
     static constexpr btScalar kRayReach = 10;
     bool wheelsDirty = false;
     uint64_t layerHash = 0;
@@ -1675,9 +1674,12 @@ struct BulletPhysicsSystem::Impl {
         // entries in the same order as a full pass, less those that it would pass by.
         const bool finite = std::isfinite(ray.from.x() + ray.from.y() + ray.from.z()) &&
                             std::isfinite(q.maxDistance);
-        // Gathered at the second ray from one origin: most origins cast a single ray.
+        // Gathered at the second ray from one origin, as most origins cast a single short ray
+        // (a wheel's); at the first when the ray is long, as a car's sensors and slipstream
+        // cast several from one point, the longest first.
         const StaticRayGrid::Reach* statics = nullptr;
-        if (finite && lastRayPose == poseCount && lastRayOrigin == ray.from) {
+        if (finite && ((lastRayPose == poseCount && lastRayOrigin == ray.from) ||
+                       q.maxDistance >= kRayReach)) {
             const bool sameReach = rayReach.pose == poseCount && rayReach.origin == ray.from &&
                                    q.maxDistance <= rayReach.reach &&
                                    rayReach.gridVersion == staticGrid.version();
