@@ -1536,14 +1536,7 @@ struct BulletPhysicsSystem::Impl {
         const btScalar pad = reach * btScalar(1.001) + btScalar(0.5);
         const btVector3 lo = origin - btVector3(pad, pad, pad),
                         hi = origin + btVector3(pad, pad, pad);
-        for (uint32_t i = 0; i < rayBodies.size(); ++i) {
-            const RayBody& rb = rayBodies[i];
-            if (rb.lo.x() > hi.x() || rb.hi.x() < lo.x() || rb.lo.z() > hi.z() ||
-                rb.hi.z() < lo.z() || rb.lo.y() > hi.y() || rb.hi.y() < lo.y()) {
-                continue;
-            }
-            r.bodies.push_back(i);
-        }
+        ForBodiesNear(lo, hi, [&r](uint32_t i) { r.bodies.push_back(i); });
         staticGrid.Gather(lo, hi, r.statics);
         r.gridVersion = staticGrid.version();
     }
