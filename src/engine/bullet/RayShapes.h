@@ -5,6 +5,10 @@
 
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 namespace paddock {
 
 class RayShapes {
@@ -48,7 +52,19 @@ class RayShapes {
     /// `basis` transposed times `v` (into the frame) and `basis` times `v` (out of it): Bullet's
     /// products, the same terms in the same order, without the transposed copy or a call.
     static btVector3 IntoFrame(const btMatrix3x3& basis, const btVector3& v) {
+#if defined(__SSE2__)
+        // Lane i: row 0's part i times v.x, plus row 1's times v.y, plus row 2's times v.z.
+        __m128 r =
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(basis[0].m_floats), _mm_set1_ps(v.x())),
+                                  _mm_mul_ps(_mm_loadu_ps(basis[1].m_floats), _mm_set1_ps(v.y()))),
+                       _mm_mul_ps(_mm_loadu_ps(basis[2].m_floats), _mm_set1_ps(v.z())));
+        r = _mm_movelh_ps(r, _mm_unpackhi_ps(r, _mm_setzero_ps()));  // w 0, as btVector3's own
+        btVector3 out;
+        _mm_storeu_ps(out.m_floats, r);
+        return out;
+#else
         return btVector3(basis.tdotx(v), basis.tdoty(v), basis.tdotz(v));
+#endif
     }
     static btVector3 OutOfFrame(const btMatrix3x3& basis, const btVector3& v) {
         return btVector3(basis[0].dot(v), basis[1].dot(v), basis[2].dot(v));
