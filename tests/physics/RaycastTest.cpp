@@ -288,6 +288,49 @@ TEST_F(RaycastTest, SensorRaysOverTerrainFollowItsMoves) {
     EXPECT_EQ(hits({118, 1.5f, 100}), 3) << "only the rays towards the step";
 }
 
+TEST_F(RaycastTest, WheelRaysOverTerrainFollowItsMovesAndTheirPlace) {
+    // Four short rays straight down from around one spot (a car's wheels), over a terrain with
+    // a step up to a plateau: each spot, and each change of the ground, gets its own answer.
+    auto field = [](float low) {
+        auto data = std::make_shared<TerrainData>();
+        data->size = {200, 10, 200};
+        data->SetHeightmapResolution(65);
+        std::vector<float> h;
+        for (int z = 0; z < 65; ++z) {
+            for (int x = 0; x < 65; ++x) h.push_back(x < 40 ? low : 0.1f);  // 1 m from x 125
+        }
+        data->SetHeights(0, 0, 65, 65, h);
+        return data;
+    };
+    GameObject* go = Make("Terrain", {0, 0, 0});
+    auto* terrain = go->AddComponent<TerrainCollider>();
+    terrain->terrainData = field(0);
+    Step();
+    auto hits = [&](Vector3 spot) {
+        int n = 0;
+        for (Vector3 w : {Vector3{-0.8f, 0, 1.4f}, Vector3{0.8f, 0, 1.4f}, Vector3{-0.8f, 0, -1.4f},
+                          Vector3{0.8f, 0, -1.4f}}) {
+            RaycastHit hit;
+            if (Physics::Raycast(spot + w, Vector3::down(), hit, 0.5f)) {
+                EXPECT_NEAR(hit.distance, 0.3f, 1e-3f);
+                ++n;
+            }
+        }
+        return n;
+    };
+    EXPECT_EQ(hits({50, 1.3f, 100}), 0) << "high over the low ground";
+    EXPECT_EQ(hits({170, 1.3f, 100}), 4) << "just over the plateau";
+    EXPECT_EQ(hits({50, 1.3f, 100}), 0) << "back over the low ground";
+    EXPECT_EQ(hits({50, 0.3f, 100}), 4) << "just over it";
+    terrain->terrainData = field(0.1f);
+    Step();
+    EXPECT_EQ(hits({50, 1.3f, 100}), 4) << "the ground rose";
+    go->transform()->SetPosition({0, -1, 0});
+    Step();
+    EXPECT_EQ(hits({50, 1.3f, 100}), 0) << "the terrain sank";
+    EXPECT_EQ(hits({50, 0.3f, 100}), 4);
+}
+
 TEST_F(RaycastTest, RepeatedRayFollowsEditsMadeBetweenSteps) {
     // A frame without a step asks the same rays again: each answer must still see every layer
     // edit, removal and addition made since the first ask, and each step's moves.

@@ -262,6 +262,7 @@ struct BulletPhysicsSystem::Impl {
     struct RayNeighbours {
         btVector3 lo{0, 0, 0}, hi{0, 0, 0};
         uint64_t pose = ~0ull;
+        uint64_t stamp = 0;            // counts the boxes gathered
         std::vector<uint32_t> bodies;  // into rayBodies, in their order
     };
     RayNeighbours rayNeighbours;
@@ -1252,9 +1253,12 @@ struct BulletPhysicsSystem::Impl {
         uint64_t pose = ~0ull;
         btScalar reach = -1;
         btVector3 from{0, 0, 0};  // the origin in the field's own frame
+        uint64_t neighbours = 0;  // or the stamp of the neighbours' box it lies under
         float highest = 0;
     };
     RayGround rayGround;
+    // The same under the box of the short rays' neighbours.
+    RayGround neighbourGround;
 
     // One ray: the bodies are tried in a loop and the static objects through their grid; the
     // shapes are tested here (exactly for primitives, on a grid for meshes) so that each
@@ -1319,6 +1323,10 @@ struct BulletPhysicsSystem::Impl {
         // it as the rays before from the same origin found it.
         btScalar reach = -1;
         RayGround* ground = nullptr;
+        // With the neighbours of a short ray: the box they were gathered for, and the ground
+        // under it as the rays before in the same box found it.
+        const RayNeighbours* neighbours = nullptr;
+        RayGround* neighbourGround = nullptr;
 
         // The collider's layer as it is now: a change made since the last step counts at once.
         bool Wanted(const ColliderRec* c) const {
@@ -1376,6 +1384,26 @@ struct BulletPhysicsSystem::Impl {
                         g.highest =
                             c->shape.heightGrid->HighestUnder(localFrom.x() - r, localFrom.z() - r,
                                                               localFrom.x() + r, localFrom.z() + r);
+                    }
+                    const btScalar ya = localFrom.y(), yb = localFrom.y() + localDir.y() * best;
+                    if (HeightfieldGrid::PassesOver(std::min(ya, yb), g.highest)) return;
+                } else if (neighbours && neighbourGround) {
+                    // Every short ray in the box lies over the square around its middle as wide
+                    // as its diagonal (however the field is turned), widened as the reach's is.
+                    RayGround& g = *neighbourGround;
+                    if (g.collider != c || g.pose != pose || g.neighbours != neighbours->stamp) {
+                        const btVector3 middle = (neighbours->lo + neighbours->hi) * btScalar(0.5);
+                        const btScalar r =
+                            (neighbours->hi - neighbours->lo).length() * btScalar(0.5 * 1.001) +
+                            btScalar(0.5);
+                        const btVector3 m =
+                            RayShapes::IntoFrame(world.getBasis(), middle - world.getOrigin()) +
+                            c->shape.offset;
+                        g.collider = c;
+                        g.pose = pose;
+                        g.neighbours = neighbours->stamp;
+                        g.highest = c->shape.heightGrid->HighestUnder(m.x() - r, m.z() - r,
+                                                                      m.x() + r, m.z() + r);
                     }
                     const btScalar ya = localFrom.y(), yb = localFrom.y() + localDir.y() * best;
                     if (HeightfieldGrid::PassesOver(std::min(ya, yb), g.highest)) return;
@@ -1599,6 +1627,7 @@ struct BulletPhysicsSystem::Impl {
             nb.lo = lo - pad;
             nb.hi = hi + pad;
             nb.pose = poseCount;
+            ++nb.stamp;
             nb.bodies.clear();
             ForBodiesNear(nb.lo, nb.hi, [&nb](uint32_t i) { nb.bodies.push_back(i); });
         }
@@ -1606,6 +1635,8 @@ struct BulletPhysicsSystem::Impl {
             const RayBody& r = rayBodies[i];
             if (ray.Near(r.lo, r.hi)) ray.Body(*r.body);
         }
+        ray.neighbours = &nb;
+        ray.neighbourGround = &neighbourGround;
         return true;
     }
 
