@@ -170,8 +170,9 @@ TEST_F(RaycastTest, RaysAlongEachAxisMeetBoxesWithinTheirLengthOnly) {
 }
 
 TEST_F(RaycastTest, ShortRaysCloseTogetherFollowTheBodiesAroundThem) {
-    // Short rays from around one spot (a car's wheels) share what bodies are near: each must
-    // still find a body that came near since the last step, and a ray farther off its own.
+    // Short rays from around one spot (a car's wheels) share what bodies and static boxes are
+    // near: each must still find one that came near since the last step, and a ray farther off
+    // its own.
     Rigidbody* car = DynamicBox("Car", {20, 0.5f, 0}, {2, 1, 4}, 1);
     car->isKinematic = true;
     DynamicBox("Far", {60, 0.5f, 0}, {2, 1, 4}, 1)->isKinematic = true;
@@ -197,6 +198,15 @@ TEST_F(RaycastTest, ShortRaysCloseTogetherFollowTheBodiesAroundThem) {
     EXPECT_EQ(hits({0, 0, 0}), 4) << "the car came";
     EXPECT_EQ(hits({0, 0, 2.5f}), 2) << "half over its end";
     EXPECT_EQ(hits({20, 0, 0}), 0) << "and left its old place";
+    // The same for a static box.
+    BoxCollider* kerb = StaticBox("Kerb", {-40, 0.5f, 0}, {2, 1, 4});
+    Step();
+    EXPECT_EQ(hits({-40, 0, 0}), 4) << "over the kerb";
+    EXPECT_EQ(hits({0, 0, 20}), 0) << "nothing here";
+    kerb->transform()->SetPosition({0, 0.5f, 20});
+    Step();
+    EXPECT_EQ(hits({0, 0, 20}), 4) << "the kerb came";
+    EXPECT_EQ(hits({-40, 0, 0}), 0) << "and left";
 }
 
 TEST_F(RaycastTest, RaysFromOneOriginFollowBodiesAndStaticBoxesBetweenThem) {

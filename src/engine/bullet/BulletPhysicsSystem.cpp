@@ -256,14 +256,17 @@ struct BulletPhysicsSystem::Impl {
         StaticRayGrid::Reach statics;
     };
     RayReach rayReach;
-    // The bodies whose boxes meet a box around the last short ray that found none kept for it:
-    // a car's four wheel rays (straight down, or along its -up) come one after another from
-    // around the car, and each takes the bodies near it from here instead of testing them all.
+    // The bodies and static entries whose boxes meet a box around the last short ray that found
+    // none kept for it: a car's four wheel rays (straight down, or along its -up) come one after
+    // another from around the car, and each takes what is near it from here instead of testing
+    // every body and walking the grid's cells.
     struct RayNeighbours {
         btVector3 lo{0, 0, 0}, hi{0, 0, 0};
         uint64_t pose = ~0ull;
         uint64_t stamp = 0;            // counts the boxes gathered
         std::vector<uint32_t> bodies;  // into rayBodies, in their order
+        StaticRayGrid::Reach statics;
+        uint32_t gridVersion = 0;
     };
     RayNeighbours rayNeighbours;
     // (m) the longest side of a ray's box that gathers neighbours, and how far around it they
@@ -1613,7 +1616,7 @@ struct BulletPhysicsSystem::Impl {
 
     // BroadRay::Body() for the bodies NearBodies() would try, from the neighbours of a short
     // ray: those whose boxes meet its box are among the neighbours of any box holding it. False
-    // for a longer ray.
+    // for a longer ray; when true, rayNeighbours.statics is a reach that holds the ray.
     bool NeighbourBodies(BroadRay& ray) {
         const btVector3 &lo = ray.rayLo, &hi = ray.rayHi;
         if (!(hi.x() - lo.x() <= kShortRay && hi.y() - lo.y() <= kShortRay &&
@@ -1621,8 +1624,9 @@ struct BulletPhysicsSystem::Impl {
             return false;  // long, or not finite
         }
         RayNeighbours& nb = rayNeighbours;
-        if (nb.pose != poseCount || lo.x() < nb.lo.x() || lo.y() < nb.lo.y() ||
-            lo.z() < nb.lo.z() || hi.x() > nb.hi.x() || hi.y() > nb.hi.y() || hi.z() > nb.hi.z()) {
+        if (nb.pose != poseCount || nb.gridVersion != staticGrid.version() || lo.x() < nb.lo.x() ||
+            lo.y() < nb.lo.y() || lo.z() < nb.lo.z() || hi.x() > nb.hi.x() || hi.y() > nb.hi.y() ||
+            hi.z() > nb.hi.z()) {
             const btVector3 pad(kNeighbourhood, kNeighbourhood, kNeighbourhood);
             nb.lo = lo - pad;
             nb.hi = hi + pad;
@@ -1630,6 +1634,8 @@ struct BulletPhysicsSystem::Impl {
             ++nb.stamp;
             nb.bodies.clear();
             ForBodiesNear(nb.lo, nb.hi, [&nb](uint32_t i) { nb.bodies.push_back(i); });
+            staticGrid.Gather(nb.lo, nb.hi, nb.statics);
+            nb.gridVersion = staticGrid.version();
         }
         for (uint32_t i : nb.bodies) {
             const RayBody& r = rayBodies[i];
@@ -1719,7 +1725,9 @@ struct BulletPhysicsSystem::Impl {
                 const RayBody& r = rayBodies[i];
                 if (ray.Near(r.lo, r.hi)) ray.Body(*r.body);
             }
-        } else if (!NeighbourBodies(ray)) {
+        } else if (NeighbourBodies(ray)) {
+            statics = &rayNeighbours.statics;
+        } else {
             NearBodies(ray);
         }
         staticGrid.Cast(
