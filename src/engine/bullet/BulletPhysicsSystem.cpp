@@ -1331,20 +1331,31 @@ struct BulletPhysicsSystem::Impl {
         const RayNeighbours* neighbours = nullptr;
         RayGround* neighbourGround = nullptr;
 
+        // What the collider's own record tells: it is there, with a shape, and no trigger the
+        // ray passes through.
+        bool Eligible(const ColliderRec* c) const {
+            return !c->dead && c->shapeOk && (q.hitTriggers || !c->isTrigger());
+        }
         // The collider's layer as it is now: a change made since the last step counts at once.
-        bool Wanted(const ColliderRec* c) const {
-            // The trigger flag first: it is at hand, the layer is in another object.
-            if (c->dead || !c->shapeOk || (!q.hitTriggers && c->isTrigger())) return false;
+        bool LayerWanted(const ColliderRec* c) const {
             const int layer = c->gameObject->layer;
             if (seen) seen->push_back({c, layer});
             return (LayerBit(layer) & q.layerMask) != 0;
         }
+        // The record first: it is at hand, the layer is in another object.
+        bool Wanted(const ColliderRec* c) const {
+            return Eligible(c) && LayerWanted(c);
+        }
 
-        // Consider() for a body's solid box, with its half extents at hand.
+        // Consider() for a body's solid box, with its half extents at hand and its record's
+        // flags passed. The box before the layer: most rays pass the boxes near them by, and a
+        // box the ray misses (within the nearest wanted hit so far) cannot change the answer
+        // whatever its layer, so the memo need not watch it.
         void ConsiderBox(ColliderRec* c, const btTransform& world) {
             btScalar t = 0;
             btVector3 n;
-            if (RayShapes::BoxHit(c->rayHalf, world, from, dir, best, t, n) && t < best) {
+            if (RayShapes::BoxHit(c->rayHalf, world, from, dir, best, t, n) && t < best &&
+                LayerWanted(c)) {
                 best = t;
                 hit = c;
                 normal = n;
@@ -1521,11 +1532,11 @@ struct BulletPhysicsSystem::Impl {
             const btBroadphaseProxy* p = b.body->getBroadphaseHandle();
             if (p && !b.solids.empty() && Crosses(p->m_aabbMin, p->m_aabbMax)) {
                 for (ColliderRec* c : b.solids) {
-                    if (!Wanted(c)) continue;
+                    if (!Eligible(c)) continue;
                     const btTransform& world = RayWorld(*c, b, pose);
                     if (c->rayShape && c->rayShape == c->shape.shape.get()) {
                         ConsiderBox(c, world);
-                    } else {
+                    } else if (LayerWanted(c)) {
                         Consider(c, b.body.get(), world);
                     }
                 }
