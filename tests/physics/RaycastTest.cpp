@@ -390,27 +390,40 @@ TEST_F(RaycastTest, RepeatedRayFollowsEditsMadeBetweenSteps) {
     }
 }
 
-TEST_F(RaycastTest, RaysOfAFixedStepLeaveNoAnswerForLaterRays) {
-    // A ray cast inside a fixed step is not kept: the same ray asked later, after a layer edit
-    // and without a step between, must see the edit.
+TEST_F(RaycastTest, RaysNotKeptLeaveNoAnswerForLaterRays) {
+    // A ray cast inside a fixed step, or in a frame the next of which surely steps, is not
+    // kept: the same ray asked later, after a layer edit and without a step between, must see
+    // the edit.
     const int ignore = LayerMask::NameToLayer("IgnoreCollision");
     BoxCollider* high = StaticBox("High", {0, 3, 0}, {4, 1, 4});
     StaticBox("Low", {0, 0, 0}, {4, 1, 4});
     Step();
-    auto hitName = [&](bool fixed) -> std::string {
-        Time::state().inFixedStep = fixed;
+    Time::State clock = Time::state();
+    enum Moment { kFrame, kFixedStep, kStepDue };
+    auto hitName = [&](Moment when) -> std::string {
+        Time::State& t = Time::state();
+        t = clock;
+        t.inFixedStep = when == kFixedStep;
+        if (when == kStepDue) {
+            t.deltaTime = 0.1f;
+            t.time = t.fixedTime + 0.01;
+        }
         RaycastHit hit;
         const bool got = Physics::Raycast({0, 10, 0}, Vector3::down(), hit, 20, ~(1 << ignore));
-        Time::state().inFixedStep = false;
+        t = clock;
         return got ? hit.collider->gameObject()->name : "";
     };
     EXPECT_FALSE(Physics::Raycast({20, 10, 0}, Vector3::down(), 20)) << "the grid is built";
-    EXPECT_EQ(hitName(true), "High");
-    high->gameObject()->layer = ignore;
-    EXPECT_EQ(hitName(false), "Low") << "asked again after the edit";
-    high->gameObject()->layer = 0;
-    EXPECT_EQ(hitName(true), "High") << "and back";
-    EXPECT_EQ(hitName(false), "High");
+    for (Moment when : {kFixedStep, kStepDue}) {
+        Step();  // nothing kept from before
+        clock = Time::state();
+        EXPECT_EQ(hitName(when), "High") << when;
+        high->gameObject()->layer = ignore;
+        EXPECT_EQ(hitName(kFrame), "Low") << "asked again after the edit " << when;
+        high->gameObject()->layer = 0;
+        EXPECT_EQ(hitName(when), "High") << "and back " << when;
+        EXPECT_EQ(hitName(kFrame), "High") << when;
+    }
 }
 
 TEST_F(RaycastTest, StaticBoxEditsReachRaysAtTheNextStep) {

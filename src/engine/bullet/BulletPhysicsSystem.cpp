@@ -1662,7 +1662,13 @@ struct BulletPhysicsSystem::Impl {
         // A ray of a fixed step is not asked again at the same pose: the physics step that ends
         // the fixed step moves the bodies before the next ray (a car's slipstream rays, a
         // wheel's suspension ray). Such rays neither look for an answer nor keep theirs.
-        const bool memo = !Time::inFixedTimeStep();
+        const Time::State& clock = Time::state();
+        const bool memo = !clock.inFixedStep;
+        // A frame's rays are asked again by the next frame, when it runs no fixed step. When the
+        // next step is due well within a frame's time, the next frame surely runs it: then the
+        // answers are looked up (the frame before may have kept them) but not kept.
+        const bool keep =
+            memo && !(clock.fixedTime + clock.fixedDeltaTime - clock.time <= 0.9 * clock.deltaTime);
         uint32_t slot = 0;
         if (memo) {
             rayMemo.Follow(poseCount, staticGrid.version());
@@ -1675,7 +1681,7 @@ struct BulletPhysicsSystem::Impl {
         }
         const uint32_t seenBegin = static_cast<uint32_t>(rayMemo.seen.size());
         BroadRay ray(q, poseCount);
-        if (memo) ray.seen = &rayMemo.seen;
+        if (keep) ray.seen = &rayMemo.seen;
         if (rayBodiesPose != poseCount) {
             // The bodies' boxes side by side: most rays pass far from most cars, and a box test
             // on packed data costs less than reaching into every body.
@@ -1752,7 +1758,7 @@ struct BulletPhysicsSystem::Impl {
             statics, &ray.rayLo, &ray.rayHi);
         // The grid rebuilds itself at the first ray after a change, and the answers kept
         // before hold for the version they were given at.
-        if (memo) {
+        if (keep) {
             if (rayMemo.gridVersion != staticGrid.version()) {
                 rayMemo.seen.resize(seenBegin);
                 rayMemo.Follow(poseCount, staticGrid.version());
