@@ -1719,14 +1719,14 @@ struct BulletPhysicsSystem::Impl {
         }
         // Only what lies within reach of the origin can meet the ray: the same bodies and
         // entries in the same order as a full pass, less those that it would pass by.
-        const bool finite = std::isfinite(ray.from.x() + ray.from.y() + ray.from.z()) &&
-                            std::isfinite(q.maxDistance);
         // Gathered at the second ray from one origin, as most origins cast a single short ray
         // (a wheel's); at the first when the ray is long, as a car's sensors and slipstream
         // cast several from one point, the longest first.
         const StaticRayGrid::Reach* statics = nullptr;
-        if (finite && ((lastRayPose == poseCount && lastRayOrigin == ray.from) ||
-                       q.maxDistance >= kRayReach)) {
+        if (((lastRayPose == poseCount && lastRayOrigin == ray.from) ||
+             q.maxDistance >= kRayReach) &&
+            std::isfinite(ray.from.x() + ray.from.y() + ray.from.z()) &&
+            std::isfinite(q.maxDistance)) {
             const bool sameReach = rayReach.pose == poseCount && rayReach.origin == ray.from &&
                                    q.maxDistance <= rayReach.reach &&
                                    rayReach.gridVersion == staticGrid.version();
