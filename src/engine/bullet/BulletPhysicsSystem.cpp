@@ -1672,7 +1672,10 @@ struct BulletPhysicsSystem::Impl {
         uint32_t slot = 0;
         if (memo) {
             rayMemo.Follow(poseCount, staticGrid.version());
-            if (const RayMemo::Entry* known = rayMemo.Find(q, slot)) {
+            if (rayMemo.entries.empty()) {
+                // Nothing kept (every slot is free): the slot is the first tried.
+                if (keep) slot = RayMemo::Slot(q);
+            } else if (const RayMemo::Entry* known = rayMemo.Find(q, slot)) {
                 if (!known->hit) return false;
                 const btVector3 normal(known->normal[0], known->normal[1], known->normal[2]);
                 Answer(q, *known->hit, known->distance, normal, known->triangle, hit);
