@@ -41,6 +41,34 @@ class GridWalk {
         return true;
     }
 
+    /// A margin for OneCell() on a grid whose corners lie within `extent` of the origin in x
+    /// and z: far above the rounding of a cell's sides and of a ray's crossing points there.
+    static btScalar OneCellMargin(btScalar extent) { return extent * btScalar(2e-5) + 1e-6f; }
+
+    /// True when the ray's whole stretch [0, maxT] lies inside one cell of the grid by more
+    /// than `margin` (from OneCellMargin()): Clip() over the grid's rectangle then gives 0 and
+    /// maxT, and Walk() visits that cell alone, as (ix, iz, 0, maxT). A wheel's short probe
+    /// is such a ray, and skips their set-up. False for a ray that nears a cell's side, leaves
+    /// the grid, is not finite, or has a negative `maxT`.
+    static bool OneCell(btScalar x0, btScalar z0, btScalar cx, btScalar cz, int nx, int nz,
+                        const btVector3& from, const btVector3& dir, btScalar maxT, btScalar margin,
+                        int& ix, int& iz) {
+        if (!(maxT >= 0)) return false;
+        // The start point and cell as Walk() finds them from tStart = 0.
+        const btScalar sx = from.x() + dir.x() * btScalar(0), sz = from.z() + dir.z() * btScalar(0);
+        ix = CellIndex((sx - x0) / cx, nx);
+        iz = CellIndex((sz - z0) / cz, nz);
+        const btScalar ex = from.x() + dir.x() * maxT, ez = from.z() + dir.z() * maxT;
+        // The cell's sides as Walk() works them out.
+        const btScalar loX = x0 + ix * cx, hiX = x0 + (ix + 1) * cx;
+        const btScalar loZ = z0 + iz * cz, hiZ = z0 + (iz + 1) * cz;
+        // Each end on its own (a NaN fails every comparison).
+        const btScalar inX0 = loX + margin, inX1 = hiX - margin;
+        const btScalar inZ0 = loZ + margin, inZ1 = hiZ - margin;
+        return inX0 < from.x() && from.x() < inX1 && inX0 < ex && ex < inX1 && inZ0 < from.z() &&
+               from.z() < inZ1 && inZ0 < ez && ez < inZ1;
+    }
+
     /// Calls `visit(ix, iz, tIn, tOut)` for each cell of an nx × nz grid of cx × cz cells from
     /// (x0, z0) that the ray crosses between tStart and tEnd, in order, until it returns true.
     template <class Visit>

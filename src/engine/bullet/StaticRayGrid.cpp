@@ -185,6 +185,9 @@ void StaticRayGrid::Rebuild() {
     z0_ = loz;
     nx_ = static_cast<int>(w / cell_) + 1;
     nz_ = static_cast<int>(d / cell_) + 1;
+    margin_ = GridWalk::OneCellMargin(std::max({std::fabs(x0_), std::fabs(x0_ + nx_ * cell_),
+                                                std::fabs(z0_), std::fabs(z0_ + nz_ * cell_)}) +
+                                      cell_);
     const size_t cells = static_cast<size_t>(nx_) * nz_;
     std::vector<uint32_t> count(cells + 1, 0);
     auto file = [&](bool fill) {

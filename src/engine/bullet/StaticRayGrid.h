@@ -72,6 +72,7 @@ class StaticRayGrid {
     std::vector<uint32_t> cellStart_;  // nx * nz + 1 offsets into cellItems_
     std::vector<uint32_t> cellItems_;
     float x0_ = 0, z0_ = 0, cell_ = 1;
+    float margin_ = 0;    // how far inside a cell a ray keeps for the one-cell path
     float fileCell_ = 1;  // the cell size the large entries were told apart by
     int nx_ = 0, nz_ = 0;
 };
@@ -111,18 +112,23 @@ void StaticRayGrid::Cast(const btVector3& from, const btVector3& dir, const btSc
         if (!any) return;
     }
 
+    auto cell = [&](int cx, int cz, btScalar, btScalar tOut) {
+        const uint32_t c = static_cast<uint32_t>(cz) * nx_ + cx;
+        for (uint32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
+            Offer(entries_[cellItems_[k]], visit);
+        }
+        return tOut > best;  // the next cell begins beyond the nearest hit
+    };
+    int ix, iz;
+    if (GridWalk::OneCell(x0_, z0_, cell_, cell_, nx_, nz_, from, dir, best, margin_, ix, iz)) {
+        cell(ix, iz, 0, best);
+        return;
+    }
     btScalar t0, t1;
     if (!GridWalk::Clip(x0_, z0_, x0_ + nx_ * cell_, z0_ + nz_ * cell_, from, dir, best, t0, t1)) {
         return;
     }
-    GridWalk::Walk(x0_, z0_, cell_, cell_, nx_, nz_, from, dir, t0, t1,
-                   [&](int cx, int cz, btScalar, btScalar tOut) {
-                       const uint32_t c = static_cast<uint32_t>(cz) * nx_ + cx;
-                       for (uint32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
-                           Offer(entries_[cellItems_[k]], visit);
-                       }
-                       return tOut > best;  // the next cell begins beyond the nearest hit
-                   });
+    GridWalk::Walk(x0_, z0_, cell_, cell_, nx_, nz_, from, dir, t0, t1, cell);
 }
 
 }  // namespace paddock

@@ -67,6 +67,9 @@ TriangleGrid::TriangleGrid(const float* vertices, size_t vertexCount, size_t str
     z0_ = loz;
     nx_ = static_cast<int>(w / cell) + 1;
     nz_ = static_cast<int>(d / cell) + 1;
+    margin_ = GridWalk::OneCellMargin(std::max({std::fabs(x0_), std::fabs(x0_ + nx_ * cell_),
+                                                std::fabs(z0_), std::fabs(z0_ + nz_ * cell_)}) +
+                                      cell_);
     size_t cells = static_cast<size_t>(nx_) * nz_;
     cellLo_.assign(cells, std::numeric_limits<float>::max());
     cellHi_.assign(cells, -std::numeric_limits<float>::max());
@@ -213,28 +216,31 @@ bool TriangleGrid::TestCell(int cell, const btVector3& from, const btVector3& di
 bool TriangleGrid::Raycast(const btVector3& from, const btVector3& dir, btScalar maxT, btScalar& t,
                            btVector3& normal, int& triangle) const {
     if (triangles_ == 0 || nx_ == 0) return false;
-    btScalar t0, t1;
-    if (!GridWalk::Clip(x0_, z0_, x0_ + nx_ * cell_, z0_ + nz_ * cell_, from, dir, maxT, t0, t1)) {
-        return false;
-    }
     // Cell by cell; a hit that lies before the next cell ends the walk.
     btScalar best = maxT;
     int hit = -1;
-    GridWalk::Walk(x0_, z0_, cell_, cell_, nx_, nz_, from, dir, t0, t1,
-                   [&](int cx, int cz, btScalar tIn, btScalar tOut) {
-                       const int c = cz * nx_ + cx;
-                       if (cellStart_[c] != cellStart_[c + 1]) {
-                           // Only when the ray's height over this stretch meets the cell's
-                           // triangles.
-                           const btScalar ya = from.y() + dir.y() * tIn,
-                                          yb = from.y() + dir.y() * tOut;
-                           if (std::max(ya, yb) >= cellLo_[c] - 1e-4f &&
-                               std::min(ya, yb) <= cellHi_[c] + 1e-4f) {
-                               TestCell(c, from, dir, best, hit);
-                           }
-                       }
-                       return hit >= 0 && best <= tOut;
-                   });
+    auto visit = [&](int cx, int cz, btScalar tIn, btScalar tOut) {
+        const int c = cz * nx_ + cx;
+        if (cellStart_[c] != cellStart_[c + 1]) {
+            // Only when the ray's height over this stretch meets the cell's triangles.
+            const btScalar ya = from.y() + dir.y() * tIn, yb = from.y() + dir.y() * tOut;
+            if (std::max(ya, yb) >= cellLo_[c] - 1e-4f && std::min(ya, yb) <= cellHi_[c] + 1e-4f) {
+                TestCell(c, from, dir, best, hit);
+            }
+        }
+        return hit >= 0 && best <= tOut;
+    };
+    int ix, iz;
+    if (GridWalk::OneCell(x0_, z0_, cell_, cell_, nx_, nz_, from, dir, maxT, margin_, ix, iz)) {
+        visit(ix, iz, 0, maxT);
+    } else {
+        btScalar t0, t1;
+        if (!GridWalk::Clip(x0_, z0_, x0_ + nx_ * cell_, z0_ + nz_ * cell_, from, dir, maxT, t0,
+                            t1)) {
+            return false;
+        }
+        GridWalk::Walk(x0_, z0_, cell_, cell_, nx_, nz_, from, dir, t0, t1, visit);
+    }
     if (hit < 0) return false;
     t = best;
     const btVector3 v0 = Corner(static_cast<uint32_t>(hit), 0);

@@ -44,6 +44,7 @@ class TriangleGrid {
     std::vector<uint32_t> cellTris_;
     std::vector<float> cellLo_, cellHi_;  // height range of each cell's triangles
     float x0_ = 0, z0_ = 0, cell_ = 1;
+    float margin_ = 0;  // how far inside a cell a ray keeps for the one-cell path
     int nx_ = 0, nz_ = 0;
 };
 
