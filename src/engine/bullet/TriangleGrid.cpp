@@ -24,7 +24,11 @@ TriangleGrid::TriangleGrid(const std::vector<btScalar>& v, const std::vector<int
 
 TriangleGrid::TriangleGrid(const float* vertices, size_t vertexCount, size_t stride,
                            const btVector3& scale, const int* indices, size_t indexCount)
-    : vertices_(vertices), indices_(indices), stride_(stride), scale_(scale) {
+    : vertices_(vertices),
+      indices_(indices),
+      stride_(stride),
+      scale_(scale),
+      plain_(stride == 3 && scale.x() == 1 && scale.y() == 1 && scale.z() == 1) {
     size_t n = indexCount / 3;
     // A triangle with a corner outside the vertex list is left out of every cell.
     std::vector<uint8_t> usable(n, 1);
@@ -116,6 +120,13 @@ TriangleGrid::TriangleGrid(const float* vertices, size_t vertexCount, size_t str
 
 bool TriangleGrid::TestCell(int cell, const btVector3& from, const btVector3& dir, btScalar& best,
                             int& hit) const {
+    return plain_ ? TestCellAs<true>(cell, from, dir, best, hit)
+                  : TestCellAs<false>(cell, from, dir, best, hit);
+}
+
+template <bool kPlain>
+bool TriangleGrid::TestCellAs(int cell, const btVector3& from, const btVector3& dir, btScalar& best,
+                              int& hit) const {
     bool found = false;
     uint32_t k = cellStart_[cell];
     const uint32_t end = cellStart_[cell + 1];
@@ -132,10 +143,12 @@ bool TriangleGrid::TestCell(int cell, const btVector3& from, const btVector3& di
     const __m128 scale = _mm_setr_ps(scale_.x(), scale_.y(), scale_.z(), 0);
     auto CornerLanes = [&](uint32_t tri, int c) {
         // Twelve bytes, x and y then z: a corner may be the last thing in its array.
-        const float* p = vertices_ + static_cast<size_t>(indices_[tri * 3 + c]) * stride_;
+        const float* p =
+            vertices_ + static_cast<size_t>(indices_[tri * 3 + c]) * (kPlain ? size_t{3} : stride_);
         const __m128 xy = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(p));
         const __m128 v = _mm_movelh_ps(xy, _mm_load_ss(p + 2));
-        return _mm_mul_ps(v, scale);
+        // A unit scale leaves every value as it is (a NaN, whatever its bits, is no hit).
+        return kPlain ? v : _mm_mul_ps(v, scale);
     };
     for (; k < end; k += 4) {
         // A last group of fewer than four repeats its last triangle: a repeat comes after the
