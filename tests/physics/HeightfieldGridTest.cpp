@@ -114,6 +114,44 @@ TEST(HeightfieldGridTest, TriangleNumbersAndLevelRaysOverTheValley) {
     EXPECT_FALSE(grid.Raycast({5, 0.5f, 0.5f}, {1, 0, 0}, 10, t, n, tri)) << "beyond the field";
 }
 
+TEST(HeightfieldGridTest, ShortProbesNearBlockSidesFindTheGroundALongRayFinds) {
+    // A wheel's short probe just over the ground is looked at block by block before any walk:
+    // near the sides of the blocks (16 cells) it must still find the triangle that a long ray
+    // from high above finds, at the same point.
+    Field f;
+    HeightfieldGrid grid(f.heights, Field::kRes, Field::kCellX, Field::kCellZ, Field::kScale);
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<float> side(-0.3f, 0.3f), tilt(-0.05f, 0.05f), gap(0.05f, 0.3f);
+    int probes = 0;
+    for (int bx = 1; bx < 4; ++bx) {
+        for (int bz = 1; bz < 4; ++bz) {
+            for (int k = 0; k < 40; ++k) {
+                // Beside a block's x side, its z side, or its corner.
+                const float x = bx * 16 * Field::kCellX + (k % 3 != 1 ? side(rng) : 7.0f);
+                const float z = bz * 16 * Field::kCellZ + (k % 3 != 0 ? side(rng) : 5.0f);
+                const btVector3 down(0, -1, 0);
+                btScalar tLong = 0;
+                btVector3 n;
+                int triLong = -1;
+                ASSERT_TRUE(grid.Raycast(btVector3(x, 40, z), down, 80, tLong, n, triLong));
+                const btScalar above = gap(rng);
+                btVector3 dir = k % 2 ? down : btVector3(tilt(rng), -1, tilt(rng)).normalized();
+                const btVector3 from(x, 40 - tLong + above, z);
+                btScalar t = 0;
+                int tri = -1;
+                ASSERT_TRUE(grid.Raycast(from, dir, 0.6f, t, n, tri))
+                    << "probe at " << x << "," << z << " " << above << " m over the ground";
+                ++probes;
+                if (k % 2) {
+                    EXPECT_EQ(tri, triLong);
+                    EXPECT_NEAR(t, above, 1e-4f);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(probes, 3 * 3 * 40);
+}
+
 TEST(HeightfieldGridTest, RaysPassingOverTheHighestGroundOfTheirSquareMiss) {
     // Rays from one origin over the square of their reach: when one passes over the highest
     // ground that HighestUnder finds there, Raycast must miss too. Origins sit low over the

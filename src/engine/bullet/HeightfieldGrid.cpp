@@ -74,8 +74,8 @@ float HeightfieldGrid::HighestUnder(btScalar x0, btScalar z0, btScalar x1, btSca
     return hi;
 }
 
-bool HeightfieldGrid::Clear(const btVector3& from, const btVector3& dir, btScalar t0, btScalar t1,
-                            float slack) const {
+inline bool HeightfieldGrid::Clear(const btVector3& from, const btVector3& dir, btScalar t0,
+                                   btScalar t1, float slack) const {
     // The blocks under the ray's whole stretch, widened by the margin.
     const btScalar xa = from.x() + dir.x() * t0, xb = from.x() + dir.x() * t1;
     const btScalar za = from.z() + dir.z() * t0, zb = from.z() + dir.z() * t1;
@@ -88,12 +88,22 @@ bool HeightfieldGrid::Clear(const btVector3& from, const btVector3& dir, btScala
               bx1 = block(std::max(xa, xb) + kMargin, blockX);
     const int bz0 = block(std::min(za, zb) - kMargin, blockZ),
               bz1 = block(std::max(za, zb) + kMargin, blockZ);
-    float lo = std::numeric_limits<float>::max(), hi = -lo;
-    for (int bz = bz0; bz <= bz1; ++bz) {
-        for (int bx = bx0; bx <= bx1; ++bx) {
-            const size_t b = static_cast<size_t>(bz) * blocks_ + bx;
-            lo = std::min(lo, blockLo_[b]);
-            hi = std::max(hi, blockHi_[b]);
+    float lo, hi;
+    if (bx0 == bx1 && bz0 == bz1) {
+        // Mostly one block (a short ray). Its range as it is: a NaN there only lets the walk
+        // in, which then passes the block by as well.
+        const size_t b = static_cast<size_t>(bz0) * blocks_ + bx0;
+        lo = blockLo_[b];
+        hi = blockHi_[b];
+    } else {
+        lo = std::numeric_limits<float>::max();
+        hi = -lo;
+        for (int bz = bz0; bz <= bz1; ++bz) {
+            for (int bx = bx0; bx <= bx1; ++bx) {
+                const size_t b = static_cast<size_t>(bz) * blocks_ + bx;
+                lo = std::min(lo, blockLo_[b]);
+                hi = std::max(hi, blockHi_[b]);
+            }
         }
     }
     return std::min(ya, yb) > hi + slack + kMargin || std::max(ya, yb) < lo - slack - kMargin;
@@ -101,10 +111,15 @@ bool HeightfieldGrid::Clear(const btVector3& from, const btVector3& dir, btScala
 
 bool HeightfieldGrid::Raycast(const btVector3& from, const btVector3& dir, btScalar maxT,
                               btScalar& t, btVector3& normal, int& triangle) const {
-    if (cells_ < 1) return false;
-    // Most rays pass high over the field: the blocks under the whole ray tell so at once.
+    // Most rays pass high over the field: the blocks under the whole ray tell so at once, and
+    // the walk's own set-up is not made for them.
+    if (cells_ < 1 || Clear(from, dir, 0, maxT, kSlack)) return false;
+    return Walk(from, dir, maxT, t, normal, triangle);
+}
+
+bool HeightfieldGrid::Walk(const btVector3& from, const btVector3& dir, btScalar maxT, btScalar& t,
+                           btVector3& normal, int& triangle) const {
     const float slack = kSlack;
-    if (Clear(from, dir, 0, maxT, slack)) return false;
     btScalar t0, t1;
     if (!GridWalk::Clip(0, 0, cells_ * cellX_, cells_ * cellZ_, from, dir, maxT, t0, t1)) {
         return false;

@@ -45,6 +45,9 @@ class HeightfieldGrid {
     /// it: no block would let the walk in, so it need not start.
     bool Clear(const btVector3& from, const btVector3& dir, btScalar t0, btScalar t1,
                float slack) const;
+    /// Raycast() past the first look at the blocks under the ray.
+    bool Walk(const btVector3& from, const btVector3& dir, btScalar maxT, btScalar& t,
+              btVector3& normal, int& triangle) const;
     bool TestCell(int x, int z, const btVector3& from, const btVector3& dir, btScalar& best,
                   int& hit) const;
 
