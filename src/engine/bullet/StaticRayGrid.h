@@ -90,12 +90,11 @@ void StaticRayGrid::Cast(const btVector3& from, const btVector3& dir, const btSc
                          const btVector3* rayHi) {
     if (dirty_) Rebuild();
     if (live_ == 0) return;
-    if (++ray_ == 0) {
-        // The stamp wrapped: forget every old one so that none is taken for this ray's.
-        for (Entry& e : entries_) e.stamp = 0;
-        ray_ = 1;
+    // A large entry is in no cell, so it is offered once without a stamp.
+    for (uint32_t i : reach ? reach->large : large_) {
+        const Entry& e = entries_[i];
+        visit(e.data, e.lo, e.hi);
     }
-    for (uint32_t i : reach ? reach->large : large_) Offer(entries_[i], visit);
     if (nx_ == 0 || (reach && !reach->cells)) return;
     if (reach && reach->smallKnown && rayLo && rayHi) {
         // A sensor ray mostly passes between the barriers near its car: then the walk would
@@ -112,6 +111,11 @@ void StaticRayGrid::Cast(const btVector3& from, const btVector3& dir, const btSc
         if (!any) return;
     }
 
+    if (++ray_ == 0) {
+        // The stamp wrapped: forget every old one so that none is taken for this ray's.
+        for (Entry& e : entries_) e.stamp = 0;
+        ray_ = 1;
+    }
     auto cell = [&](int cx, int cz, btScalar, btScalar tOut) {
         const uint32_t c = static_cast<uint32_t>(cz) * nx_ + cx;
         for (uint32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
