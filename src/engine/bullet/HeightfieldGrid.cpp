@@ -4,6 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/bullet/GridWalk.h"
 #include "engine/bullet/RayShapes.h"
 
@@ -77,17 +81,38 @@ float HeightfieldGrid::HighestUnder(btScalar x0, btScalar z0, btScalar x1, btSca
 inline bool HeightfieldGrid::Clear(const btVector3& from, const btVector3& dir, btScalar t0,
                                    btScalar t1, float slack) const {
     // The blocks under the ray's whole stretch, widened by the margin.
+    const btScalar ya = from.y() + dir.y() * t0, yb = from.y() + dir.y() * t1;
+    int bx0, bx1, bz0, bz1;
+#if defined(__SSE2__)
+    // x and z side by side: each lane does the scalar steps below, with their bits (the
+    // operands of min and max in the order that keeps std::min's and std::max's choice).
+    const __m128 f = _mm_setr_ps(from.x(), from.z(), 0, 0), d = _mm_setr_ps(dir.x(), dir.z(), 0, 0);
+    const __m128 a = _mm_add_ps(f, _mm_mul_ps(d, _mm_set1_ps(t0)));
+    const __m128 b = _mm_add_ps(f, _mm_mul_ps(d, _mm_set1_ps(t1)));
+    const __m128 lohi = _mm_movelh_ps(_mm_sub_ps(_mm_min_ps(b, a), _mm_set1_ps(kMargin)),
+                                      _mm_add_ps(_mm_max_ps(b, a), _mm_set1_ps(kMargin)));
+    const __m128 size =
+        _mm_setr_ps(kBlock * cellX_, kBlock * cellZ_, kBlock * cellX_, kBlock * cellZ_);
+    // CellIndex(): a NaN or a negative goes to 0 (maxps keeps its second operand then).
+    const __m128i cell =
+        _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_div_ps(lohi, size), _mm_setzero_ps()),
+                                    _mm_set1_ps(static_cast<btScalar>(blocks_ - 1))));
+    bx0 = _mm_cvtsi128_si32(cell);
+    bz0 = _mm_cvtsi128_si32(_mm_shuffle_epi32(cell, _MM_SHUFFLE(1, 1, 1, 1)));
+    bx1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(cell, _MM_SHUFFLE(2, 2, 2, 2)));
+    bz1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(cell, _MM_SHUFFLE(3, 3, 3, 3)));
+#else
     const btScalar xa = from.x() + dir.x() * t0, xb = from.x() + dir.x() * t1;
     const btScalar za = from.z() + dir.z() * t0, zb = from.z() + dir.z() * t1;
-    const btScalar ya = from.y() + dir.y() * t0, yb = from.y() + dir.y() * t1;
     const btScalar blockX = kBlock * cellX_, blockZ = kBlock * cellZ_;
     auto block = [this](btScalar v, btScalar size) {
         return GridWalk::CellIndex(v / size, blocks_);
     };
-    const int bx0 = block(std::min(xa, xb) - kMargin, blockX),
-              bx1 = block(std::max(xa, xb) + kMargin, blockX);
-    const int bz0 = block(std::min(za, zb) - kMargin, blockZ),
-              bz1 = block(std::max(za, zb) + kMargin, blockZ);
+    bx0 = block(std::min(xa, xb) - kMargin, blockX);
+    bx1 = block(std::max(xa, xb) + kMargin, blockX);
+    bz0 = block(std::min(za, zb) - kMargin, blockZ);
+    bz1 = block(std::max(za, zb) + kMargin, blockZ);
+#endif
     float lo, hi;
     if (bx0 == bx1 && bz0 == bz1) {
         // Mostly one block (a short ray). Its range as it is: a NaN there only lets the walk
