@@ -59,6 +59,9 @@ class StaticRayGrid {
     void Rebuild();
     void CellRange(const Entry& e, int& ax, int& bx, int& az, int& bz) const;
     bool IsLarge(const Entry& e) const;
+    /// Whether the entry's box meets the box from lo to hi (a comparison with NaN does not
+    /// tell them apart).
+    static bool Meets(const Entry& e, const btVector3& lo, const btVector3& hi);
     template <class Visit>
     void Offer(Entry& e, Visit& visit);
 
