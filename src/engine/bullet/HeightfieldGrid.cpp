@@ -99,8 +99,9 @@ float HeightfieldGrid::HighestUnder(btScalar x0, btScalar z0, btScalar x1, btSca
     return hi;
 }
 
-inline bool HeightfieldGrid::Clear(const btVector3& from, const btVector3& dir, btScalar t0,
-                                   btScalar t1, float slack) const {
+template <bool kOneTile>
+inline int HeightfieldGrid::Clear(const btVector3& from, const btVector3& dir, btScalar t0,
+                                  btScalar t1, float slack) const {
     // The tiles under the ray's whole stretch, widened by the margin: every cell the walk
     // could test lies in one of them.
     const btScalar ya = from.y() + dir.y() * t0, yb = from.y() + dir.y() * t1;
@@ -140,6 +141,7 @@ inline bool HeightfieldGrid::Clear(const btVector3& from, const btVector3& dir, 
         lo = tileLo_[b];
         hi = tileHi_[b];
     } else {
+        if (kOneTile) return -1;
         lo = std::numeric_limits<float>::max();
         hi = -lo;
         for (int bz = bz0; bz <= bz1; ++bz) {
@@ -150,14 +152,25 @@ inline bool HeightfieldGrid::Clear(const btVector3& from, const btVector3& dir, 
             }
         }
     }
-    return std::min(ya, yb) > hi + slack + kMargin || std::max(ya, yb) < lo - slack - kMargin;
+    return std::min(ya, yb) > hi + slack + kMargin || std::max(ya, yb) < lo - slack - kMargin ? 1
+                                                                                              : 0;
 }
 
 bool HeightfieldGrid::Raycast(const btVector3& from, const btVector3& dir, btScalar maxT,
                               btScalar& t, btVector3& normal, int& triangle) const {
     // Most rays pass high over the field: the tiles under the whole ray tell so at once, and
-    // the walk's own set-up is not made for them.
-    if (cells_ < 1 || Clear(from, dir, 0, maxT, kSlack)) return false;
+    // the walk's own set-up is not made for them. A short ray (a wheel's probe) lies over one
+    // tile; the others are looked at apart, so that this path keeps few values.
+    if (cells_ < 1) return false;
+    const int clear = Clear<true>(from, dir, 0, maxT, kSlack);
+    if (clear > 0) return false;
+    if (clear == 0) return Walk(from, dir, maxT, t, normal, triangle);
+    return ClearThenWalk(from, dir, maxT, t, normal, triangle);
+}
+
+bool HeightfieldGrid::ClearThenWalk(const btVector3& from, const btVector3& dir, btScalar maxT,
+                                    btScalar& t, btVector3& normal, int& triangle) const {
+    if (Clear<false>(from, dir, 0, maxT, kSlack) > 0) return false;
     return Walk(from, dir, maxT, t, normal, triangle);
 }
 

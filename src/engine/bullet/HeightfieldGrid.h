@@ -44,10 +44,15 @@ class HeightfieldGrid {
         return btVector3(x * cellX_, heights_[static_cast<size_t>(z) * res_ + x] * heightScale_,
                          z * cellZ_);
     }
-    /// True when the ray's stretch [t0, t1] passes wholly above (or below) every tile under
-    /// it: the walk would find no cell whose ground the ray meets, so it need not start.
-    bool Clear(const btVector3& from, const btVector3& dir, btScalar t0, btScalar t1,
-               float slack) const;
+    /// 1 when the ray's stretch [t0, t1] passes wholly above (or below) every tile under it:
+    /// the walk would find no cell whose ground the ray meets, so it need not start; else 0,
+    /// or -1 with `kOneTile` when it lies over more than one tile.
+    template <bool kOneTile>
+    int Clear(const btVector3& from, const btVector3& dir, btScalar t0, btScalar t1,
+              float slack) const;
+    /// Raycast() for a ray over more than one tile.
+    [[gnu::noinline]] bool ClearThenWalk(const btVector3& from, const btVector3& dir, btScalar maxT,
+                                         btScalar& t, btVector3& normal, int& triangle) const;
     /// Raycast() past the first look at the blocks under the ray.
     bool Walk(const btVector3& from, const btVector3& dir, btScalar maxT, btScalar& t,
               btVector3& normal, int& triangle) const;
