@@ -88,6 +88,74 @@ TEST(HeightfieldGridTest, AgreesWithBulletsHeightFieldOnRandomRays) {
     EXPECT_GT(hits, 800) << "the rays met the field often enough to mean something";
 }
 
+TEST(HeightfieldGridTest, LevelRaysSkimmingTheValleyMeetTheHillsBesideItAsBulletFinds) {
+    // Vertices 21 to 39 along x lie flat in the valley: the squares of 8 cells from x = 24 to
+    // 32 hold only valley, while the squares of 16 cells around them hold hills too. Rays just
+    // over (and just under) the valley floor, from there towards the hills or along the
+    // valley, must hit or miss as Bullet's own field has them, wherever a square looked at
+    // before the walk ends.
+    Field f;
+    HeightfieldGrid grid(f.heights, Field::kRes, Field::kCellX, Field::kCellZ, Field::kScale);
+    btHeightfieldTerrainShape shape(Field::kRes, Field::kRes, f.heights.data(), f.lo, f.hi, 1,
+                                    false);
+    shape.setLocalScaling(btVector3(Field::kCellX, Field::kScale, Field::kCellZ));
+    const btVector3 offset(Field::kCellX * (Field::kRes - 1) * 0.5f,
+                           (f.lo + f.hi) * 0.5f * Field::kScale,
+                           Field::kCellZ * (Field::kRes - 1) * 0.5f);
+    btCollisionObject object;
+    object.setCollisionShape(&shape);
+    const btTransform at(btQuaternion::getIdentity(), offset);
+    object.setWorldTransform(at);
+    auto bullet = [&](const btVector3& from, const btVector3& dir, btScalar maxT, btScalar& t) {
+        btCollisionWorld::ClosestRayResultCallback ref(from, from + dir * maxT);
+        btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                        btTransform(btQuaternion::getIdentity(), from + dir * maxT),
+                                        &object, &shape, at, ref);
+        t = ref.m_closestHitFraction * maxT;
+        return ref.hasHit();
+    };
+
+    const float floor = 0.5f * Field::kScale;
+    EXPECT_FLOAT_EQ(grid.HighestUnder(24 * Field::kCellX + 1, 10, 32 * Field::kCellX - 1, 100),
+                    floor)
+        << "a square over the valley alone";
+    const struct {
+        float x;       // the origin, in cells along x
+        float dx, dz;  // the direction on the ground
+        float above;   // over the valley floor
+        float length;
+    } cases[] = {
+        {24.2f, -1, 0, 0.02f, 20},  // out of the flat square towards the hills at 20
+        {24.2f, -1, 0.3f, 0.3f, 30},
+        {31.8f, 1, 0, 0.02f, 30},  // the other way, over the valley's far side at 40
+        {31.8f, 1, -0.2f, 0.5f, 40},
+        {28, -1, 0, 0.02f, 11.9f},  // ends just short of the square's side
+        {28, -1, 0, 0.02f, 12.1f},  // and just past it
+        {28, 0, 1, 0.02f, 60},      // along the valley, through the squares along z
+        {28, 0.1f, 1, -0.02f, 5},   // under the floor
+        {20.9f, 1, 0, 0.02f, 30},   // from the hills' foot into the valley
+    };
+    int hits = 0, rays = 0;
+    for (const auto& c : cases) {
+        for (float z : {3.0f, 31.9f, 32.1f, 64.0f, 95.0f}) {
+            const btVector3 from(c.x * Field::kCellX, floor + c.above, z);
+            const btVector3 dir = btVector3(c.dx, 0, c.dz).normalized();
+            btScalar tRef = 0, t = 0;
+            btVector3 n;
+            int tri = -1;
+            const bool want = bullet(from, dir, c.length, tRef);
+            ASSERT_EQ(grid.Raycast(from, dir, c.length, t, n, tri), want)
+                << "from cell " << c.x << " at z " << z << ", " << c.above << " m up";
+            ++rays;
+            if (!want) continue;
+            ++hits;
+            EXPECT_NEAR(t, tRef, 2e-3f) << "from cell " << c.x << " at z " << z;
+        }
+    }
+    EXPECT_GT(hits, 10);
+    EXPECT_LT(hits, rays - 10) << "some rays pass over the valley";
+}
+
 TEST(HeightfieldGridTest, TriangleNumbersAndLevelRaysOverTheValley) {
     // Two cells: a ramp rising along x.
     std::vector<float> h = {0, 1, 2, 0, 1, 2, 0, 1, 2};
@@ -112,6 +180,44 @@ TEST(HeightfieldGridTest, TriangleNumbersAndLevelRaysOverTheValley) {
     ASSERT_TRUE(grid.Raycast({-1, 1.5f, 0.5f}, {1, 0, 0}, 10, t, n, tri)) << "meets the slope";
     EXPECT_NEAR(t, 2.5f, 1e-4f);
     EXPECT_FALSE(grid.Raycast({5, 0.5f, 0.5f}, {1, 0, 0}, 10, t, n, tri)) << "beyond the field";
+}
+
+TEST(HeightfieldGridTest, ShortProbesNearBlockSidesFindTheGroundALongRayFinds) {
+    // A wheel's short probe just over the ground is looked at block by block before any walk:
+    // near the sides of the blocks (16 cells) it must still find the triangle that a long ray
+    // from high above finds, at the same point.
+    Field f;
+    HeightfieldGrid grid(f.heights, Field::kRes, Field::kCellX, Field::kCellZ, Field::kScale);
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<float> side(-0.3f, 0.3f), tilt(-0.05f, 0.05f), gap(0.05f, 0.3f);
+    int probes = 0;
+    for (int bx = 1; bx < 4; ++bx) {
+        for (int bz = 1; bz < 4; ++bz) {
+            for (int k = 0; k < 40; ++k) {
+                // Beside a block's x side, its z side, or its corner.
+                const float x = bx * 16 * Field::kCellX + (k % 3 != 1 ? side(rng) : 7.0f);
+                const float z = bz * 16 * Field::kCellZ + (k % 3 != 0 ? side(rng) : 5.0f);
+                const btVector3 down(0, -1, 0);
+                btScalar tLong = 0;
+                btVector3 n;
+                int triLong = -1;
+                ASSERT_TRUE(grid.Raycast(btVector3(x, 40, z), down, 80, tLong, n, triLong));
+                const btScalar above = gap(rng);
+                btVector3 dir = k % 2 ? down : btVector3(tilt(rng), -1, tilt(rng)).normalized();
+                const btVector3 from(x, 40 - tLong + above, z);
+                btScalar t = 0;
+                int tri = -1;
+                ASSERT_TRUE(grid.Raycast(from, dir, 0.6f, t, n, tri))
+                    << "probe at " << x << "," << z << " " << above << " m over the ground";
+                ++probes;
+                if (k % 2) {
+                    EXPECT_EQ(tri, triLong);
+                    EXPECT_NEAR(t, above, 1e-4f);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(probes, 3 * 3 * 40);
 }
 
 TEST(HeightfieldGridTest, RaysPassingOverTheHighestGroundOfTheirSquareMiss) {

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/bullet/GridWalk.h"
 #include "engine/bullet/RayShapes.h"
 
@@ -17,21 +21,44 @@ HeightfieldGrid::HeightfieldGrid(const std::vector<float>& heights, int res, flo
       cellX_(cellX),
       cellZ_(cellZ),
       heightScale_(heightScale) {
-    blocks_ = (cells_ + kBlock - 1) / kBlock;
-    blockLo_.assign(static_cast<size_t>(blocks_) * blocks_, std::numeric_limits<float>::max());
-    blockHi_.assign(blockLo_.size(), -std::numeric_limits<float>::max());
-    for (int bz = 0; bz < blocks_; ++bz) {
-        for (int bx = 0; bx < blocks_; ++bx) {
-            const size_t b = static_cast<size_t>(bz) * blocks_ + bx;
-            const int x1 = std::min((bx + 1) * kBlock, cells_),
-                      z1 = std::min((bz + 1) * kBlock, cells_);
-            for (int z = bz * kBlock; z <= z1; ++z) {
-                for (int x = bx * kBlock; x <= x1; ++x) {
-                    const float h = heights_[static_cast<size_t>(z) * res_ + x] * heightScale_;
-                    blockLo_[b] = std::min(blockLo_[b], h);
-                    blockHi_[b] = std::max(blockHi_[b], h);
+    // Each tile's range over its vertices, its border ones included.
+    tiles_ = (cells_ + kTile - 1) / kTile;
+    tileLo_.resize(static_cast<size_t>(tiles_) * tiles_);
+    tileHi_.resize(tileLo_.size());
+    for (int tz = 0; tz < tiles_; ++tz) {
+        const int z1 = std::min((tz + 1) * kTile, cells_);
+        for (int tx = 0; tx < tiles_; ++tx) {
+            const int x1 = std::min((tx + 1) * kTile, cells_);
+            float lo = std::numeric_limits<float>::max(), hi = -lo;
+            for (int z = tz * kTile; z <= z1; ++z) {
+                const float* row = heights_ + static_cast<size_t>(z) * res_;
+                for (int x = tx * kTile; x <= x1; ++x) {
+                    const float h = row[x] * heightScale_;
+                    lo = std::min(lo, h);
+                    hi = std::max(hi, h);
                 }
             }
+            tileLo_[static_cast<size_t>(tz) * tiles_ + tx] = lo;
+            tileHi_[static_cast<size_t>(tz) * tiles_ + tx] = hi;
+        }
+    }
+    // A block's vertices are those of its two by two tiles (fewer at the far sides), and a
+    // range over them is the same whichever way they are grouped.
+    static_assert(kBlock == 2 * kTile);
+    blocks_ = (cells_ + kBlock - 1) / kBlock;
+    blockLo_.resize(static_cast<size_t>(blocks_) * blocks_);
+    blockHi_.resize(blockLo_.size());
+    for (int bz = 0; bz < blocks_; ++bz) {
+        for (int bx = 0; bx < blocks_; ++bx) {
+            float lo = std::numeric_limits<float>::max(), hi = -lo;
+            for (int tz = 2 * bz; tz <= std::min(2 * bz + 1, tiles_ - 1); ++tz) {
+                for (int tx = 2 * bx; tx <= std::min(2 * bx + 1, tiles_ - 1); ++tx) {
+                    lo = std::min(lo, tileLo_[static_cast<size_t>(tz) * tiles_ + tx]);
+                    hi = std::max(hi, tileHi_[static_cast<size_t>(tz) * tiles_ + tx]);
+                }
+            }
+            blockLo_[static_cast<size_t>(bz) * blocks_ + bx] = lo;
+            blockHi_[static_cast<size_t>(bz) * blocks_ + bx] = hi;
         }
     }
 }
@@ -56,55 +83,100 @@ bool HeightfieldGrid::TestCell(int x, int z, const btVector3& from, const btVect
 }
 
 float HeightfieldGrid::HighestUnder(btScalar x0, btScalar z0, btScalar x1, btScalar z1) const {
-    // The blocks as Clear() finds them: the same steps on a wider stretch give the same blocks
+    // The tiles as Clear() finds them: the same steps on a wider stretch give the same tiles
     // or more.
     float hi = -std::numeric_limits<float>::max();
     if (cells_ < 1) return hi;
-    const btScalar blockX = kBlock * cellX_, blockZ = kBlock * cellZ_;
-    auto block = [this](btScalar v, btScalar size) {
-        return GridWalk::CellIndex(v / size, blocks_);
-    };
-    const int bx0 = block(x0 - kMargin, blockX), bx1 = block(x1 + kMargin, blockX);
-    const int bz0 = block(z0 - kMargin, blockZ), bz1 = block(z1 + kMargin, blockZ);
+    const btScalar tileX = kTile * cellX_, tileZ = kTile * cellZ_;
+    auto tile = [this](btScalar v, btScalar size) { return GridWalk::CellIndex(v / size, tiles_); };
+    const int bx0 = tile(x0 - kMargin, tileX), bx1 = tile(x1 + kMargin, tileX);
+    const int bz0 = tile(z0 - kMargin, tileZ), bz1 = tile(z1 + kMargin, tileZ);
     for (int bz = bz0; bz <= bz1; ++bz) {
         for (int bx = bx0; bx <= bx1; ++bx) {
-            hi = std::max(hi, blockHi_[static_cast<size_t>(bz) * blocks_ + bx]);
+            hi = std::max(hi, tileHi_[static_cast<size_t>(bz) * tiles_ + bx]);
         }
     }
     return hi;
 }
 
-bool HeightfieldGrid::Clear(const btVector3& from, const btVector3& dir, btScalar t0, btScalar t1,
-                            float slack) const {
-    // The blocks under the ray's whole stretch, widened by the margin.
+template <bool kOneTile>
+inline int HeightfieldGrid::Clear(const btVector3& from, const btVector3& dir, btScalar t0,
+                                  btScalar t1, float slack) const {
+    // The tiles under the ray's whole stretch, widened by the margin: every cell the walk
+    // could test lies in one of them.
+    const btScalar ya = from.y() + dir.y() * t0, yb = from.y() + dir.y() * t1;
+    int bx0, bx1, bz0, bz1;
+#if defined(__SSE2__)
+    // x and z side by side: each lane does the scalar steps below, with their bits (the
+    // operands of min and max in the order that keeps std::min's and std::max's choice).
+    const __m128 f = _mm_setr_ps(from.x(), from.z(), 0, 0), d = _mm_setr_ps(dir.x(), dir.z(), 0, 0);
+    const __m128 a = _mm_add_ps(f, _mm_mul_ps(d, _mm_set1_ps(t0)));
+    const __m128 b = _mm_add_ps(f, _mm_mul_ps(d, _mm_set1_ps(t1)));
+    const __m128 lohi = _mm_movelh_ps(_mm_sub_ps(_mm_min_ps(b, a), _mm_set1_ps(kMargin)),
+                                      _mm_add_ps(_mm_max_ps(b, a), _mm_set1_ps(kMargin)));
+    const __m128 size = _mm_setr_ps(kTile * cellX_, kTile * cellZ_, kTile * cellX_, kTile * cellZ_);
+    // CellIndex(): a NaN or a negative goes to 0 (maxps keeps its second operand then).
+    const __m128i cell =
+        _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_div_ps(lohi, size), _mm_setzero_ps()),
+                                    _mm_set1_ps(static_cast<btScalar>(tiles_ - 1))));
+    bx0 = _mm_cvtsi128_si32(cell);
+    bz0 = _mm_cvtsi128_si32(_mm_shuffle_epi32(cell, _MM_SHUFFLE(1, 1, 1, 1)));
+    bx1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(cell, _MM_SHUFFLE(2, 2, 2, 2)));
+    bz1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(cell, _MM_SHUFFLE(3, 3, 3, 3)));
+#else
     const btScalar xa = from.x() + dir.x() * t0, xb = from.x() + dir.x() * t1;
     const btScalar za = from.z() + dir.z() * t0, zb = from.z() + dir.z() * t1;
-    const btScalar ya = from.y() + dir.y() * t0, yb = from.y() + dir.y() * t1;
-    const btScalar blockX = kBlock * cellX_, blockZ = kBlock * cellZ_;
-    auto block = [this](btScalar v, btScalar size) {
-        return GridWalk::CellIndex(v / size, blocks_);
-    };
-    const int bx0 = block(std::min(xa, xb) - kMargin, blockX),
-              bx1 = block(std::max(xa, xb) + kMargin, blockX);
-    const int bz0 = block(std::min(za, zb) - kMargin, blockZ),
-              bz1 = block(std::max(za, zb) + kMargin, blockZ);
-    float lo = std::numeric_limits<float>::max(), hi = -lo;
-    for (int bz = bz0; bz <= bz1; ++bz) {
-        for (int bx = bx0; bx <= bx1; ++bx) {
-            const size_t b = static_cast<size_t>(bz) * blocks_ + bx;
-            lo = std::min(lo, blockLo_[b]);
-            hi = std::max(hi, blockHi_[b]);
+    const btScalar tileX = kTile * cellX_, tileZ = kTile * cellZ_;
+    auto tile = [this](btScalar v, btScalar size) { return GridWalk::CellIndex(v / size, tiles_); };
+    bx0 = tile(std::min(xa, xb) - kMargin, tileX);
+    bx1 = tile(std::max(xa, xb) + kMargin, tileX);
+    bz0 = tile(std::min(za, zb) - kMargin, tileZ);
+    bz1 = tile(std::max(za, zb) + kMargin, tileZ);
+#endif
+    float lo, hi;
+    if (bx0 == bx1 && bz0 == bz1) {
+        // Mostly one tile (a short ray). Its range as it is: a NaN there only lets the walk
+        // in, which then passes the cells by as well.
+        const size_t b = static_cast<size_t>(bz0) * tiles_ + bx0;
+        lo = tileLo_[b];
+        hi = tileHi_[b];
+    } else {
+        if (kOneTile) return -1;
+        lo = std::numeric_limits<float>::max();
+        hi = -lo;
+        for (int bz = bz0; bz <= bz1; ++bz) {
+            for (int bx = bx0; bx <= bx1; ++bx) {
+                const size_t b = static_cast<size_t>(bz) * tiles_ + bx;
+                lo = std::min(lo, tileLo_[b]);
+                hi = std::max(hi, tileHi_[b]);
+            }
         }
     }
-    return std::min(ya, yb) > hi + slack + kMargin || std::max(ya, yb) < lo - slack - kMargin;
+    return std::min(ya, yb) > hi + slack + kMargin || std::max(ya, yb) < lo - slack - kMargin ? 1
+                                                                                              : 0;
 }
 
 bool HeightfieldGrid::Raycast(const btVector3& from, const btVector3& dir, btScalar maxT,
                               btScalar& t, btVector3& normal, int& triangle) const {
+    // Most rays pass high over the field: the tiles under the whole ray tell so at once, and
+    // the walk's own set-up is not made for them. A short ray (a wheel's probe) lies over one
+    // tile; the others are looked at apart, so that this path keeps few values.
     if (cells_ < 1) return false;
-    // Most rays pass high over the field: the blocks under the whole ray tell so at once.
+    const int clear = Clear<true>(from, dir, 0, maxT, kSlack);
+    if (clear > 0) return false;
+    if (clear == 0) return Walk(from, dir, maxT, t, normal, triangle);
+    return ClearThenWalk(from, dir, maxT, t, normal, triangle);
+}
+
+bool HeightfieldGrid::ClearThenWalk(const btVector3& from, const btVector3& dir, btScalar maxT,
+                                    btScalar& t, btVector3& normal, int& triangle) const {
+    if (Clear<false>(from, dir, 0, maxT, kSlack) > 0) return false;
+    return Walk(from, dir, maxT, t, normal, triangle);
+}
+
+bool HeightfieldGrid::Walk(const btVector3& from, const btVector3& dir, btScalar maxT, btScalar& t,
+                           btVector3& normal, int& triangle) const {
     const float slack = kSlack;
-    if (Clear(from, dir, 0, maxT, slack)) return false;
     btScalar t0, t1;
     if (!GridWalk::Clip(0, 0, cells_ * cellX_, cells_ * cellZ_, from, dir, maxT, t0, t1)) {
         return false;

@@ -23,15 +23,18 @@ class HeightfieldGrid {
     bool Raycast(const btVector3& from, const btVector3& dir, btScalar maxT, btScalar& t,
                  btVector3& normal, int& triangle) const;
 
-    /// The highest vertex of the blocks under the rectangle from (x0, z0) to (x1, z1), as
+    /// The highest vertex of the tiles under the rectangle from (x0, z0) to (x1, z1), as
     /// Raycast() finds them for a ray over that rectangle, and whether a ray whose lowest
-    /// point is `y` passes over such blocks: Raycast() then misses at once. For the rays from
+    /// point is `y` passes over such tiles: Raycast() then misses at once. For the rays from
     /// one origin (a car's sensors), which all lie over one small rectangle.
     float HighestUnder(btScalar x0, btScalar z0, btScalar x1, btScalar z1) const;
     static bool PassesOver(btScalar y, float highest) { return y > highest + kSlack + kMargin; }
 
   private:
     static constexpr int kBlock = 16;  // cells per block side
+    // Cells per tile side. Tiles are only looked at before the walk: a block's range holds the
+    // hills beside a track, and a ray over the track passes above a tile's far more often.
+    static constexpr int kTile = 8;
     static constexpr float kSlack = 1e-4f;
     // The blocks under a ray are found for its stretch widened by a margin far above the
     // rounding of the walk's own crossing points, so that every block the walk could test is
@@ -41,16 +44,25 @@ class HeightfieldGrid {
         return btVector3(x * cellX_, heights_[static_cast<size_t>(z) * res_ + x] * heightScale_,
                          z * cellZ_);
     }
-    /// True when the ray's stretch [t0, t1] passes wholly above (or below) every block under
-    /// it: no block would let the walk in, so it need not start.
-    bool Clear(const btVector3& from, const btVector3& dir, btScalar t0, btScalar t1,
-               float slack) const;
+    /// 1 when the ray's stretch [t0, t1] passes wholly above (or below) every tile under it:
+    /// the walk would find no cell whose ground the ray meets, so it need not start; else 0,
+    /// or -1 with `kOneTile` when it lies over more than one tile.
+    template <bool kOneTile>
+    int Clear(const btVector3& from, const btVector3& dir, btScalar t0, btScalar t1,
+              float slack) const;
+    /// Raycast() for a ray over more than one tile.
+    [[gnu::noinline]] bool ClearThenWalk(const btVector3& from, const btVector3& dir, btScalar maxT,
+                                         btScalar& t, btVector3& normal, int& triangle) const;
+    /// Raycast() past the first look at the blocks under the ray.
+    bool Walk(const btVector3& from, const btVector3& dir, btScalar maxT, btScalar& t,
+              btVector3& normal, int& triangle) const;
     bool TestCell(int x, int z, const btVector3& from, const btVector3& dir, btScalar& best,
                   int& hit) const;
 
     const float* heights_;                  // the shape's own array (Bullet reads the same one)
     std::vector<float> blockLo_, blockHi_;  // scaled height range of each block's vertices
-    int res_ = 0, cells_ = 0, blocks_ = 0;
+    std::vector<float> tileLo_, tileHi_;    // and of each tile's
+    int res_ = 0, cells_ = 0, blocks_ = 0, tiles_ = 0;
     float cellX_ = 1, cellZ_ = 1, heightScale_ = 1;
 };
 

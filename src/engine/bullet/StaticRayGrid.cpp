@@ -4,6 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace paddock {
 
 namespace {
@@ -64,6 +68,18 @@ bool StaticRayGrid::IsLarge(const Entry& e) const {
     return !(cx * cz <= kLargeCells);  // a box of NaN or huge extent counts as large
 }
 
+inline bool StaticRayGrid::Meets(const Entry& e, const btVector3& lo, const btVector3& hi) {
+#if defined(__SSE2__)
+    const __m128 apart =
+        _mm_or_ps(_mm_cmpgt_ps(_mm_loadu_ps(e.lo.m_floats), _mm_loadu_ps(hi.m_floats)),
+                  _mm_cmplt_ps(_mm_loadu_ps(e.hi.m_floats), _mm_loadu_ps(lo.m_floats)));
+    return (_mm_movemask_ps(apart) & 7) == 0;  // x, y and z, not the unused fourth
+#else
+    return !(e.lo.x() > hi.x() || e.hi.x() < lo.x() || e.lo.y() > hi.y() || e.hi.y() < lo.y() ||
+             e.lo.z() > hi.z() || e.hi.z() < lo.z());
+#endif
+}
+
 void StaticRayGrid::Clear() {
     ++version_;
     entries_.clear();
@@ -98,20 +114,44 @@ void StaticRayGrid::Gather(const btVector3& lo, const btVector3& hi, Reach& out)
         return;
     }
     for (uint32_t i : large_) {
-        const Entry& e = entries_[i];
-        if (!(e.lo.x() > hi.x() || e.hi.x() < lo.x() || e.lo.y() > hi.y() || e.hi.y() < lo.y() ||
-              e.lo.z() > hi.z() || e.hi.z() < lo.z())) {
-            out.large.push_back(i);
-        }
+        if (Meets(entries_[i], lo, hi)) out.large.push_back(i);
     }
     out.cells = false;
     if (nx_ == 0) return;
     // A cell more on each side: the walk's crossing points are rounded, the box's are not.
+    int ax, bx, az, bz, sx, ex, sz, ez;
+#if defined(__SSE2__)
+    // x, z, x, z of the low and the high side: each lane does the scalar steps below, with
+    // their bits.
+    const __m128 o = _mm_setr_ps(x0_, z0_, x0_, z0_), c = _mm_set1_ps(cell_);
+    const __m128 top = _mm_setr_ps(static_cast<btScalar>(nx_ - 1), static_cast<btScalar>(nz_ - 1),
+                                   static_cast<btScalar>(nx_ - 1), static_cast<btScalar>(nz_ - 1));
+    const __m128 box = _mm_setr_ps(lo.x(), lo.z(), hi.x(), hi.z());
+    auto cells = [&](__m128 v, int& x0, int& z0, int& x1, int& z1) {
+        // CellIndex(): a NaN or a negative goes to 0 (maxps keeps its second operand then), the
+        // far end to n - 1, the rest is truncated.
+        const __m128i i = _mm_cvttps_epi32(
+            _mm_min_ps(_mm_max_ps(_mm_div_ps(_mm_sub_ps(v, o), c), _mm_setzero_ps()), top));
+        x0 = _mm_cvtsi128_si32(i);
+        z0 = _mm_cvtsi128_si32(_mm_shuffle_epi32(i, _MM_SHUFFLE(1, 1, 1, 1)));
+        x1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(i, _MM_SHUFFLE(2, 2, 2, 2)));
+        z1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(i, _MM_SHUFFLE(3, 3, 3, 3)));
+    };
+    cells(_mm_add_ps(box, _mm_setr_ps(-cell_, -cell_, cell_, cell_)), ax, az, bx, bz);
+    cells(box, sx, sz, ex, ez);
+#else
     auto cell = [this](btScalar v, btScalar origin, int n) {
         return GridWalk::CellIndex((v - origin) / cell_, n);
     };
-    const int ax = cell(lo.x() - cell_, x0_, nx_), bx = cell(hi.x() + cell_, x0_, nx_);
-    const int az = cell(lo.z() - cell_, z0_, nz_), bz = cell(hi.z() + cell_, z0_, nz_);
+    ax = cell(lo.x() - cell_, x0_, nx_);
+    bx = cell(hi.x() + cell_, x0_, nx_);
+    az = cell(lo.z() - cell_, z0_, nz_);
+    bz = cell(hi.z() + cell_, z0_, nz_);
+    sx = cell(lo.x(), x0_, nx_);
+    ex = cell(hi.x(), x0_, nx_);
+    sz = cell(lo.z(), z0_, nz_);
+    ez = cell(hi.z(), z0_, nz_);
+#endif
     for (int z = az; z <= bz && !out.cells; ++z) {
         const uint32_t row = static_cast<uint32_t>(z) * nx_;
         out.cells = cellStart_[row + ax] != cellStart_[row + bx + 1];
@@ -125,21 +165,22 @@ void StaticRayGrid::Gather(const btVector3& lo, const btVector3& hi, Reach& out)
         ray_ = 1;
     }
     // An entry whose box meets the box is filed in one of the cells under the box itself (both
-    // are found by the same rounded steps).
-    const int sx = cell(lo.x(), x0_, nx_), ex = cell(hi.x(), x0_, nx_);
-    const int sz = cell(lo.z(), z0_, nz_), ez = cell(hi.z(), z0_, nz_);
+    // are found by the same rounded steps). Held here: a stamp written could be any of them.
+    Entry* const entries = entries_.data();
+    const uint32_t* const items = cellItems_.data();
+    const uint32_t* const start = cellStart_.data();
+    const uint32_t stamp = ray_;
     for (int z = sz; z <= ez; ++z) {
         const uint32_t row = static_cast<uint32_t>(z) * nx_;
-        for (uint32_t k = cellStart_[row + sx]; k < cellStart_[row + ex + 1]; ++k) {
-            Entry& e = entries_[cellItems_[k]];
-            if (e.stamp == ray_) continue;
-            e.stamp = ray_;
-            if (e.lo.x() > hi.x() || e.hi.x() < lo.x() || e.lo.y() > hi.y() || e.hi.y() < lo.y() ||
-                e.lo.z() > hi.z() || e.hi.z() < lo.z()) {
-                continue;
-            }
+        const uint32_t end = start[row + ex + 1];
+        for (uint32_t k = start[row + sx]; k < end; ++k) {
+            const uint32_t i = items[k];
+            Entry& e = entries[i];
+            if (e.stamp == stamp) continue;
+            e.stamp = stamp;
+            if (!Meets(e, lo, hi)) continue;
             if (out.small.size() >= kReachSmall) return;  // too many to look at for every ray
-            out.small.push_back(cellItems_[k]);
+            out.small.push_back(i);
         }
     }
     out.smallKnown = true;
@@ -185,6 +226,9 @@ void StaticRayGrid::Rebuild() {
     z0_ = loz;
     nx_ = static_cast<int>(w / cell_) + 1;
     nz_ = static_cast<int>(d / cell_) + 1;
+    margin_ = GridWalk::OneCellMargin(std::max({std::fabs(x0_), std::fabs(x0_ + nx_ * cell_),
+                                                std::fabs(z0_), std::fabs(z0_ + nz_ * cell_)}) +
+                                      cell_);
     const size_t cells = static_cast<size_t>(nx_) * nz_;
     std::vector<uint32_t> count(cells + 1, 0);
     auto file = [&](bool fill) {

@@ -59,6 +59,9 @@ class StaticRayGrid {
     void Rebuild();
     void CellRange(const Entry& e, int& ax, int& bx, int& az, int& bz) const;
     bool IsLarge(const Entry& e) const;
+    /// Whether the entry's box meets the box from lo to hi (a comparison with NaN does not
+    /// tell them apart).
+    static bool Meets(const Entry& e, const btVector3& lo, const btVector3& hi);
     template <class Visit>
     void Offer(Entry& e, Visit& visit);
 
@@ -72,6 +75,7 @@ class StaticRayGrid {
     std::vector<uint32_t> cellStart_;  // nx * nz + 1 offsets into cellItems_
     std::vector<uint32_t> cellItems_;
     float x0_ = 0, z0_ = 0, cell_ = 1;
+    float margin_ = 0;    // how far inside a cell a ray keeps for the one-cell path
     float fileCell_ = 1;  // the cell size the large entries were told apart by
     int nx_ = 0, nz_ = 0;
 };
@@ -89,12 +93,11 @@ void StaticRayGrid::Cast(const btVector3& from, const btVector3& dir, const btSc
                          const btVector3* rayHi) {
     if (dirty_) Rebuild();
     if (live_ == 0) return;
-    if (++ray_ == 0) {
-        // The stamp wrapped: forget every old one so that none is taken for this ray's.
-        for (Entry& e : entries_) e.stamp = 0;
-        ray_ = 1;
+    // A large entry is in no cell, so it is offered once without a stamp.
+    for (uint32_t i : reach ? reach->large : large_) {
+        const Entry& e = entries_[i];
+        visit(e.data, e.lo, e.hi);
     }
-    for (uint32_t i : reach ? reach->large : large_) Offer(entries_[i], visit);
     if (nx_ == 0 || (reach && !reach->cells)) return;
     if (reach && reach->smallKnown && rayLo && rayHi) {
         // A sensor ray mostly passes between the barriers near its car: then the walk would
@@ -111,18 +114,28 @@ void StaticRayGrid::Cast(const btVector3& from, const btVector3& dir, const btSc
         if (!any) return;
     }
 
+    if (++ray_ == 0) {
+        // The stamp wrapped: forget every old one so that none is taken for this ray's.
+        for (Entry& e : entries_) e.stamp = 0;
+        ray_ = 1;
+    }
+    auto cell = [&](int cx, int cz, btScalar, btScalar tOut) {
+        const uint32_t c = static_cast<uint32_t>(cz) * nx_ + cx;
+        for (uint32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
+            Offer(entries_[cellItems_[k]], visit);
+        }
+        return tOut > best;  // the next cell begins beyond the nearest hit
+    };
+    int ix, iz;
+    if (GridWalk::OneCell(x0_, z0_, cell_, cell_, nx_, nz_, from, dir, best, margin_, ix, iz)) {
+        cell(ix, iz, 0, best);
+        return;
+    }
     btScalar t0, t1;
     if (!GridWalk::Clip(x0_, z0_, x0_ + nx_ * cell_, z0_ + nz_ * cell_, from, dir, best, t0, t1)) {
         return;
     }
-    GridWalk::Walk(x0_, z0_, cell_, cell_, nx_, nz_, from, dir, t0, t1,
-                   [&](int cx, int cz, btScalar, btScalar tOut) {
-                       const uint32_t c = static_cast<uint32_t>(cz) * nx_ + cx;
-                       for (uint32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
-                           Offer(entries_[cellItems_[k]], visit);
-                       }
-                       return tOut > best;  // the next cell begins beyond the nearest hit
-                   });
+    GridWalk::Walk(x0_, z0_, cell_, cell_, nx_, nz_, from, dir, t0, t1, cell);
 }
 
 }  // namespace paddock

@@ -24,7 +24,11 @@ TriangleGrid::TriangleGrid(const std::vector<btScalar>& v, const std::vector<int
 
 TriangleGrid::TriangleGrid(const float* vertices, size_t vertexCount, size_t stride,
                            const btVector3& scale, const int* indices, size_t indexCount)
-    : vertices_(vertices), indices_(indices), stride_(stride), scale_(scale) {
+    : vertices_(vertices),
+      indices_(indices),
+      stride_(stride),
+      scale_(scale),
+      plain_(stride == 3 && scale.x() == 1 && scale.y() == 1 && scale.z() == 1) {
     size_t n = indexCount / 3;
     // A triangle with a corner outside the vertex list is left out of every cell.
     std::vector<uint8_t> usable(n, 1);
@@ -67,6 +71,9 @@ TriangleGrid::TriangleGrid(const float* vertices, size_t vertexCount, size_t str
     z0_ = loz;
     nx_ = static_cast<int>(w / cell) + 1;
     nz_ = static_cast<int>(d / cell) + 1;
+    margin_ = GridWalk::OneCellMargin(std::max({std::fabs(x0_), std::fabs(x0_ + nx_ * cell_),
+                                                std::fabs(z0_), std::fabs(z0_ + nz_ * cell_)}) +
+                                      cell_);
     size_t cells = static_cast<size_t>(nx_) * nz_;
     cellLo_.assign(cells, std::numeric_limits<float>::max());
     cellHi_.assign(cells, -std::numeric_limits<float>::max());
@@ -113,6 +120,13 @@ TriangleGrid::TriangleGrid(const float* vertices, size_t vertexCount, size_t str
 
 bool TriangleGrid::TestCell(int cell, const btVector3& from, const btVector3& dir, btScalar& best,
                             int& hit) const {
+    return plain_ ? TestCellAs<true>(cell, from, dir, best, hit)
+                  : TestCellAs<false>(cell, from, dir, best, hit);
+}
+
+template <bool kPlain>
+bool TriangleGrid::TestCellAs(int cell, const btVector3& from, const btVector3& dir, btScalar& best,
+                              int& hit) const {
     bool found = false;
     uint32_t k = cellStart_[cell];
     const uint32_t end = cellStart_[cell + 1];
@@ -129,10 +143,12 @@ bool TriangleGrid::TestCell(int cell, const btVector3& from, const btVector3& di
     const __m128 scale = _mm_setr_ps(scale_.x(), scale_.y(), scale_.z(), 0);
     auto CornerLanes = [&](uint32_t tri, int c) {
         // Twelve bytes, x and y then z: a corner may be the last thing in its array.
-        const float* p = vertices_ + static_cast<size_t>(indices_[tri * 3 + c]) * stride_;
+        const float* p =
+            vertices_ + static_cast<size_t>(indices_[tri * 3 + c]) * (kPlain ? size_t{3} : stride_);
         const __m128 xy = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(p));
         const __m128 v = _mm_movelh_ps(xy, _mm_load_ss(p + 2));
-        return _mm_mul_ps(v, scale);
+        // A unit scale leaves every value as it is (a NaN, whatever its bits, is no hit).
+        return kPlain ? v : _mm_mul_ps(v, scale);
     };
     for (; k < end; k += 4) {
         // A last group of fewer than four repeats its last triangle: a repeat comes after the
@@ -213,28 +229,31 @@ bool TriangleGrid::TestCell(int cell, const btVector3& from, const btVector3& di
 bool TriangleGrid::Raycast(const btVector3& from, const btVector3& dir, btScalar maxT, btScalar& t,
                            btVector3& normal, int& triangle) const {
     if (triangles_ == 0 || nx_ == 0) return false;
-    btScalar t0, t1;
-    if (!GridWalk::Clip(x0_, z0_, x0_ + nx_ * cell_, z0_ + nz_ * cell_, from, dir, maxT, t0, t1)) {
-        return false;
-    }
     // Cell by cell; a hit that lies before the next cell ends the walk.
     btScalar best = maxT;
     int hit = -1;
-    GridWalk::Walk(x0_, z0_, cell_, cell_, nx_, nz_, from, dir, t0, t1,
-                   [&](int cx, int cz, btScalar tIn, btScalar tOut) {
-                       const int c = cz * nx_ + cx;
-                       if (cellStart_[c] != cellStart_[c + 1]) {
-                           // Only when the ray's height over this stretch meets the cell's
-                           // triangles.
-                           const btScalar ya = from.y() + dir.y() * tIn,
-                                          yb = from.y() + dir.y() * tOut;
-                           if (std::max(ya, yb) >= cellLo_[c] - 1e-4f &&
-                               std::min(ya, yb) <= cellHi_[c] + 1e-4f) {
-                               TestCell(c, from, dir, best, hit);
-                           }
-                       }
-                       return hit >= 0 && best <= tOut;
-                   });
+    auto visit = [&](int cx, int cz, btScalar tIn, btScalar tOut) {
+        const int c = cz * nx_ + cx;
+        if (cellStart_[c] != cellStart_[c + 1]) {
+            // Only when the ray's height over this stretch meets the cell's triangles.
+            const btScalar ya = from.y() + dir.y() * tIn, yb = from.y() + dir.y() * tOut;
+            if (std::max(ya, yb) >= cellLo_[c] - 1e-4f && std::min(ya, yb) <= cellHi_[c] + 1e-4f) {
+                TestCell(c, from, dir, best, hit);
+            }
+        }
+        return hit >= 0 && best <= tOut;
+    };
+    int ix, iz;
+    if (GridWalk::OneCell(x0_, z0_, cell_, cell_, nx_, nz_, from, dir, maxT, margin_, ix, iz)) {
+        visit(ix, iz, 0, maxT);
+    } else {
+        btScalar t0, t1;
+        if (!GridWalk::Clip(x0_, z0_, x0_ + nx_ * cell_, z0_ + nz_ * cell_, from, dir, maxT, t0,
+                            t1)) {
+            return false;
+        }
+        GridWalk::Walk(x0_, z0_, cell_, cell_, nx_, nz_, from, dir, t0, t1, visit);
+    }
     if (hit < 0) return false;
     t = best;
     const btVector3 v0 = Corner(static_cast<uint32_t>(hit), 0);

@@ -34,16 +34,22 @@ class TriangleGrid {
     }
     bool TestCell(int cell, const btVector3& from, const btVector3& dir, btScalar& best,
                   int& hit) const;
+    /// TestCell() for corners three floats apart and a unit scale (`kPlain`), or any.
+    template <bool kPlain>
+    bool TestCellAs(int cell, const btVector3& from, const btVector3& dir, btScalar& best,
+                    int& hit) const;
 
     const float* vertices_ = nullptr;
     const int* indices_ = nullptr;
     size_t stride_ = 3;
     btVector3 scale_{1, 1, 1};
+    bool plain_ = true;  // stride 3 and a unit scale: corners are read as they are
     uint32_t triangles_ = 0;
     std::vector<uint32_t> cellStart_;  // nx * nz + 1 offsets into cellTris_
     std::vector<uint32_t> cellTris_;
     std::vector<float> cellLo_, cellHi_;  // height range of each cell's triangles
     float x0_ = 0, z0_ = 0, cell_ = 1;
+    float margin_ = 0;  // how far inside a cell a ray keeps for the one-cell path
     int nx_ = 0, nz_ = 0;
 };
 
