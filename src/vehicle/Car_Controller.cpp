@@ -397,6 +397,8 @@ float Car_Controller::CalculateDrag() {
 }
 
 void Car_Controller::Slipstream() {
+    // The rays only matter to a car that is pulling away above a crawl: the push needs both.
+    if (!(currentSpeed > kCrawlSpeed && motorInput > 0)) return;
     Vector3 origin = transform()->position() + Vector3::up() * slipstreamRayHeight;
     Vector3 axis = transform()->up().normalized();
     Vector3 forward = transform()->forward();
@@ -413,9 +415,7 @@ void Car_Controller::Slipstream() {
         if (!collider) continue;
         bool behindACar =
             collider->transform()->root()->gameObject()->GetComponent<Car_Controller>();
-        if (behindACar && currentSpeed > kCrawlSpeed && motorInput > 0) {
-            rigid->AddForce(forward * slipstreamBoost);
-        }
+        if (behindACar) rigid->AddForce(forward * slipstreamBoost);
     }
 }
 
