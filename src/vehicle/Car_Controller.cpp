@@ -343,12 +343,10 @@ void Car_Controller::StabilizerBars() {
         float travelRight = travel(right, groundedRight);
         float antiRollForce = (travelLeft - travelRight) * antiRollAmount;
         if (groundedLeft) {
-            rigid->AddForceAtPosition(left->transform()->up() * -antiRollForce,
-                                      left->transform()->position());
+            rigid->AddForceAtPosition(left->up() * -antiRollForce, left->transform()->position());
         }
         if (groundedRight) {
-            rigid->AddForceAtPosition(right->transform()->up() * antiRollForce,
-                                      right->transform()->position());
+            rigid->AddForceAtPosition(right->up() * antiRollForce, right->transform()->position());
         }
     };
     bar(FL_WheelCollider, FR_WheelCollider);

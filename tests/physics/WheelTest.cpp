@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "PhysicsFixture.h"
 
@@ -156,6 +157,38 @@ TEST_F(WheelTest, WheelInTheAirCarriesNoLoadAndReportsNoHit) {
     car_.wheels[0]->GetWorldPose(p, q);
     Vector3 top = car_.wheels[0]->transform()->position();
     EXPECT_NEAR(top.y - p.y, car_.wheels[0]->suspensionDistance, 1e-4f) << "hangs at full travel";
+}
+
+// The wheel keeps its up axis and its steering turn between the pose, the anti-roll bars and
+// the ground probe: after every kind of change each must answer as worked out afresh.
+TEST_F(WheelTest, KeptUpAxisAndSteeringTurnFollowEveryChange) {
+    WheelCollider* w = car_.wheels[0];
+    Transform* t = w->transform();
+    Transform* car = car_.root->transform();
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    } changes[] = {
+        {"steered", [&] { w->steerAngle = 15; }},
+        {"car turned", [&] { car->SetRotation(Quaternion::Euler(0, 40, 0)); }},
+        {"wheel turned on the car", [&] { t->SetLocalRotation(Quaternion::Euler(0, -10, 0)); }},
+        {"steered back", [&] { w->steerAngle = 0; }},
+        {"car tilted", [&] { car->SetRotation(Quaternion::Euler(0, 40, 6)); }},
+        {"steered the other way", [&] { w->steerAngle = -20; }},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        EXPECT_EQ(w->up(), t->up()) << c.what;
+        // The probe's rolling direction from the pose it was taken in, worked out in full.
+        Quaternion rot = t->rotation();
+        Vector3 up = rot * Vector3::up();
+        Vector3 heading = Quaternion::AngleAxis(w->steerAngle, up) * (rot * Vector3::forward());
+        Step();
+        EXPECT_EQ(w->up(), t->up()) << c.what << ", after the body moved";
+        WheelHit h;
+        ASSERT_TRUE(w->GetGroundHit(h)) << c.what;
+        EXPECT_EQ(h.forwardDir, Vector3::ProjectOnPlane(heading, h.normal).normalized()) << c.what;
+    }
 }
 
 }  // namespace

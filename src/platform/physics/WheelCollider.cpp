@@ -48,17 +48,20 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const {
 
 void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
     Quaternion rot = transform()->rotation();
-    Vector3 up = rot * Vector3::up();
     float travel = std::max(suspensionDistance, 0.0f);
     float drop = grounded_ ? std::clamp(hitDistance_ - radius, 0.0f, travel) : travel;
-    position = SuspensionTop() - up * drop;
+    position = SuspensionTop() - up() * drop;
+    rotation = rot * SteerTurn() * Quaternion::AngleAxis(spinAngle_, Vector3::right());
+}
+
+const Quaternion& WheelCollider::SteerTurn() const {
     // Rear wheels never steer and front ones often hold their angle: the turn is kept by angle.
     if (!steerKnown_ || std::memcmp(&steerFrom_, &steerAngle, sizeof steerAngle) != 0) {
         steerTurn_ = Quaternion::AngleAxis(steerAngle, Vector3::up());
         steerFrom_ = steerAngle;
         steerKnown_ = true;
     }
-    rotation = rot * steerTurn_ * Quaternion::AngleAxis(spinAngle_, Vector3::right());
+    return steerTurn_;
 }
 
 Vector3 WheelCollider::SuspensionTop() const {
@@ -87,7 +90,7 @@ void WheelCollider::Simulate(Rigidbody& body, float dt) {
     if (!(dt > 0)) return;
     Transform* t = transform();
     Quaternion rot = t->rotation();
-    Vector3 up = rot * Vector3::up();
+    Vector3 up = this->up();
     Vector3 top = SuspensionTop();
     float travel = std::max(suspensionDistance, 0.0f);
     float r = std::max(radius, 0.01f);
@@ -143,7 +146,12 @@ void WheelCollider::Simulate(Rigidbody& body, float dt) {
     load = std::max(load, 0.0f);
 
     // Tyre axes on the ground plane.
-    Vector3 heading = Quaternion::AngleAxis(steerAngle, up) * (rot * Vector3::forward());
+    // The kept turn about the wheel's own up axis holds the sine and cosine of the same half
+    // angle: its y is 1 × the sine, its w the cosine.
+    const Quaternion& turn = SteerTurn();
+    Vector3 heading =
+        Quaternion::AngleAxis(Quaternion::HalfAngle::Of(turn.y, turn.w), up.normalized()) *
+        (rot * Vector3::forward());
     Vector3 fwd = Vector3::ProjectOnPlane(heading, n).normalized();
     if (fwd == Vector3::zero()) fwd = heading;
     Vector3 side = Vector3::Cross(n, fwd).normalized();

@@ -69,6 +69,18 @@ class WheelCollider : public Component {
     /// Wheel centre and rotation (steer and spin included), world.
     void GetWorldPose(Vector3& position, Quaternion& rotation) const;
     Rigidbody* attachedRigidbody() const;
+    /// The wheel's up axis, world (its transform's up). The pose, the car's anti-roll bars and
+    /// the ground probe each ask for it once a step while the car stands still between them:
+    /// kept until the transform's world pose changes.
+    Vector3 up() const {
+        const Transform& t = *transform();
+        if (!upKnown_ || upVersion_ != t.worldVersion()) {
+            up_ = t.rotation() * Vector3::up();
+            upVersion_ = t.worldVersion();
+            upKnown_ = true;
+        }
+        return up_;
+    }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -85,6 +97,9 @@ class WheelCollider : public Component {
     /// times (pose, mass shares, ground probe) while the car stands still between them; it is
     /// worked out again once the transform's world pose or `center` changed.
     Vector3 SuspensionTop() const;
+    /// The turn by steerAngle about the wheel's own up axis, worked out again when the angle
+    /// changes.
+    const Quaternion& SteerTurn() const;
 
     bool grounded_ = false;
     WheelHit hit_;
@@ -96,6 +111,9 @@ class WheelCollider : public Component {
     mutable Quaternion steerTurn_;  // about the wheel's own up axis, for steerFrom_
     mutable float steerFrom_ = 0;
     mutable bool steerKnown_ = false;
+    mutable Vector3 up_;
+    mutable uint32_t upVersion_ = 0;
+    mutable bool upKnown_ = false;
 };
 
 }  // namespace paddock
