@@ -54,16 +54,6 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
     rotation = rot * SteerTurn() * Quaternion::AngleAxis(spinAngle_, Vector3::right());
 }
 
-const Quaternion& WheelCollider::SteerTurn() const {
-    // Rear wheels never steer and front ones often hold their angle: the turn is kept by angle.
-    if (!steerKnown_ || std::memcmp(&steerFrom_, &steerAngle, sizeof steerAngle) != 0) {
-        steerTurn_ = Quaternion::AngleAxis(steerAngle, Vector3::up());
-        steerFrom_ = steerAngle;
-        steerKnown_ = true;
-    }
-    return steerTurn_;
-}
-
 Vector3 WheelCollider::SuspensionTop() const {
     return top_.Of(*transform(), center);
 }

@@ -10,6 +10,7 @@
 // friction ellipse, so a spinning or locked tyre loses side grip. Load comes from the
 // suspension, so braking moves grip to the front and downforce adds grip at speed.
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/Component.h"
@@ -97,9 +98,16 @@ class WheelCollider : public Component {
     /// times (pose, mass shares, ground probe) while the car stands still between them; it is
     /// worked out again once the transform's world pose or `center` changed.
     Vector3 SuspensionTop() const;
-    /// The turn by steerAngle about the wheel's own up axis, worked out again when the angle
-    /// changes.
-    const Quaternion& SteerTurn() const;
+    /// The turn by steerAngle about the wheel's own up axis. Rear wheels never steer and front
+    /// ones often hold their angle: the turn is kept by angle (its bits).
+    const Quaternion& SteerTurn() const {
+        if (!steerKnown_ || std::memcmp(&steerFrom_, &steerAngle, sizeof steerAngle) != 0) {
+            steerTurn_ = Quaternion::AngleAxis(steerAngle, Vector3::up());
+            steerFrom_ = steerAngle;
+            steerKnown_ = true;
+        }
+        return steerTurn_;
+    }
 
     bool grounded_ = false;
     WheelHit hit_;
