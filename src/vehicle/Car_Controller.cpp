@@ -330,10 +330,10 @@ void Car_Controller::ApplyDownforce() {
 
 void Car_Controller::StabilizerBars() {
     auto travel = [](WheelCollider* wheel, bool& grounded) {
-        WheelHit hit;
-        grounded = wheel->GetGroundHit(hit);
+        grounded = wheel->isGrounded();
         if (!grounded) return 1.0f;
-        return (-wheel->transform()->InverseTransformPoint(hit.point).y - wheel->radius) /
+        Vector3 contact = wheel->groundHit().point;
+        return (-wheel->transform()->InverseTransformPoint(contact).y - wheel->radius) /
                wheel->suspensionDistance;
     };
     auto bar = [&](WheelCollider* left, WheelCollider* right) {
@@ -352,18 +352,15 @@ void Car_Controller::StabilizerBars() {
     bar(FL_WheelCollider, FR_WheelCollider);
     bar(RL_WheelCollider, RR_WheelCollider);
 
-    WheelHit rearLeft;
-    if (RL_WheelCollider->GetGroundHit(rearLeft) && currentSpeed > 5) {
+    if (RL_WheelCollider->isGrounded() && currentSpeed > 5) {
         rigid->AddRelativeTorque(Vector3::up() * (steerInput * kYawAssistTorque));
     }
 }
 
 void Car_Controller::SteerHelper() {
     for (const Ref<WheelCollider>& wheel : wheelcolliderList) {
-        WheelHit hit;
-        wheel->GetGroundHit(hit);
         // A wheel in the air: keep the last heading so a jump does not swing the velocity.
-        if (hit.normal == Vector3::zero()) return;
+        if (!wheel->isGrounded() || wheel->groundHit().normal == Vector3::zero()) return;
     }
     float yaw = transform()->eulerAngles().y;
     if (std::fabs(currentRotation - yaw) < 10) {

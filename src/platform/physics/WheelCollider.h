@@ -67,6 +67,8 @@ class WheelCollider : public Component {
     float sprungMass() const { return sprungMass_; }
     /// The last ground contact; false, with every field zero, when the wheel is in the air.
     bool GetGroundHit(WheelHit& hit) const;
+    /// The last ground contact read in place, without a copy; it holds only while isGrounded().
+    const WheelHit& groundHit() const { return hit_; }
     /// Wheel centre and rotation (steer and spin included), world.
     void GetWorldPose(Vector3& position, Quaternion& rotation) const;
     Rigidbody* attachedRigidbody() const;
