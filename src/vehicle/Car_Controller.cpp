@@ -219,13 +219,22 @@ void Car_Controller::FixedUpdate() {
     WheelAllignment();
     ApplyDownforce();
     StabilizerBars();
-    // The tag first: only the player's car asks the profile, every step.
+    // The tag first: only the player's car asks the profile, and only when it has changed.
     static const std::string kPlayerTag = "Player";
-    static const std::string kOffRoadKey = "OFFROAD";
-    if (CompareTag(kPlayerTag) && PlayerPrefs::GetInt(kOffRoadKey) == 1 &&
-        currentSpeed > kCrawlSpeed) {
+    if (CompareTag(kPlayerTag) && OffRoad() && currentSpeed > kCrawlSpeed) {
         rigid->AddForce(-transform()->forward() * kOffRoadDrag);
     }
+}
+
+bool Car_Controller::OffRoad() {
+    const uint64_t changes = PlayerPrefs::Changes();
+    if (!offRoadKnown_ || offRoadChanges_ != changes) {
+        static const std::string kOffRoadKey = "OFFROAD";
+        offRoad_ = PlayerPrefs::GetInt(kOffRoadKey) == 1;
+        offRoadChanges_ = changes;
+        offRoadKnown_ = true;
+    }
+    return offRoad_;
 }
 
 WheelCollider* Car_Controller::DrivenLeft() const {
