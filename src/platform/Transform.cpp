@@ -89,6 +89,20 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     auto safe = [](float s) { return s != 0 ? 1.0f / s : 0.0f; };
     return {q.x * safe(localScale_.x), q.y * safe(localScale_.y), q.z * safe(localScale_.z)};
 }
+void Transform::InverseTransformPoints(Vector3* points, size_t n) const {
+    if (parent_) parent_->InverseTransformPoints(points, n);
+    const Quaternion inverse = Quaternion::Inverse(localRotation_);
+    if (localScale_ == Vector3::one()) {
+        for (size_t i = 0; i < n; ++i) points[i] = inverse * (points[i] - localPosition_);
+        return;
+    }
+    auto safe = [](float s) { return s != 0 ? 1.0f / s : 0.0f; };
+    const Vector3 k{safe(localScale_.x), safe(localScale_.y), safe(localScale_.z)};
+    for (size_t i = 0; i < n; ++i) {
+        Vector3 q = inverse * (points[i] - localPosition_);
+        points[i] = {q.x * k.x, q.y * k.y, q.z * k.z};
+    }
+}
 Vector3 Transform::TransformVector(Vector3 local) const {
     Vector3 v = localRotation_ * Vector3::Scale(localScale_, local);
     return parent_ ? parent_->TransformVector(v) : v;

@@ -43,6 +43,9 @@ class Transform : public Object {
 
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
+    /// InverseTransformPoint of `n` points in place, the same bits as one at a time, with each
+    /// transform of the chain read once for all of them.
+    void InverseTransformPoints(Vector3* points, size_t n) const;
     Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
     Vector3 InverseTransformDirection(Vector3 world) const {
         return Quaternion::Inverse(rotation()) * world;

@@ -302,6 +302,34 @@ TEST_F(ObjectModel, InverseTransformPointUndoesTransformPointWhateverTheScale) {
     EXPECT_EQ(c->InverseTransformPoint(world).y, 0.0f);
 }
 
+TEST_F(ObjectModel, InverseTransformOfManyPointsGivesTheBitsOfOneAtATime) {
+    Engine engine(Options());
+    ASSERT_TRUE(engine.LoadSceneNow("Basic"));
+    Scene& s = *engine.scene();
+    GameObject* parent = s.CreateGameObject("Parent");
+    GameObject* child = s.CreateGameObject("Child", parent->transform());
+    Transform* p = parent->transform();
+    Transform* c = child->transform();
+    p->SetLocalPosition({1, 2, 3});
+    p->SetLocalRotation(Quaternion::Euler({10, 20, 30}));
+    c->SetLocalPosition({0.5f, -1, 2});
+    c->SetLocalRotation(Quaternion::Euler({0, -45, 5}));
+    struct Scales {
+        Vector3 parent, child;
+    } cases[] = {{{1, 1, 1}, {1, 1, 1}}, {{2, 2, 2}, {1, 1, 1}}, {{1, 1, 1}, {0.5f, 0, 3}}};
+    for (const Scales& k : cases) {
+        p->SetLocalScale(k.parent);
+        c->SetLocalScale(k.child);
+        Vector3 points[] = {{3, -2, 7}, {0, 0, 0}, {-0.0f, 1e-3f, -40}};
+        const Vector3 original[] = {points[0], points[1], points[2]};
+        c->InverseTransformPoints(points, 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(points[i], c->InverseTransformPoint(original[i]))
+                << "point " << i << ", child scale " << k.child.y;
+        }
+    }
+}
+
 TEST_F(ObjectModel, WorldPosesFollowEveryMoveOfTheObjectOrItsAncestors) {
     Engine engine(Options());
     ASSERT_TRUE(engine.LoadSceneNow("Basic"));

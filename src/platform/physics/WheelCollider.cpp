@@ -215,23 +215,30 @@ void WheelCollider::DistributeSprungMass(const Rigidbody& body,
     // A car has four wheels: their numbers fit on the stack, more than a few take the heap.
     constexpr size_t kInPlace = 8;
     double xsIn[kInPlace], zsIn[kInPlace], wIn[kInPlace];
+    Vector3 topsIn[kInPlace];
     std::vector<double> xsHeap, zsHeap, wHeap;
+    std::vector<Vector3> topsHeap;
     double* xs = xsIn;
     double* zs = zsIn;
     double* w = wIn;
+    Vector3* tops = topsIn;
     if (n > kInPlace) {
         xsHeap.resize(n);
         zsHeap.resize(n);
         wHeap.resize(n);
+        topsHeap.resize(n);
         xs = xsHeap.data();
         zs = zsHeap.data();
         w = wHeap.data();
+        tops = topsHeap.data();
     }
     std::fill(w, w + n, body.mass / double(n));
-    Transform* bt = body.transform();
+    // The suspension tops in the body's axes, its inverse transform read once for all of them.
+    for (size_t i = 0; i < n; ++i) tops[i] = wheels[i]->SuspensionTop();
+    body.transform()->InverseTransformPoints(tops, n);
     Vector3 com = body.centerOfMass();
     for (size_t i = 0; i < n; ++i) {
-        Vector3 local = bt->InverseTransformPoint(wheels[i]->SuspensionTop()) - com;
+        Vector3 local = tops[i] - com;
         xs[i] = local.x;
         zs[i] = local.z;
     }
