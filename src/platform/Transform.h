@@ -110,10 +110,12 @@ class Transform : public Object {
     mutable Quaternion worldRotation_;
     mutable Vector3 worldScale_;
     mutable Vector3 worldEuler_;  // of worldRotation_, read several times a frame per car
-    mutable bool positionKnown_ = false;
-    mutable bool rotationKnown_ = false;
-    mutable bool scaleKnown_ = false;
-    mutable bool eulerKnown_ = false;
+    // The flags share one byte, so that the unscaled mark costs no room.
+    mutable bool positionKnown_ : 1 = false;
+    mutable bool rotationKnown_ : 1 = false;
+    mutable bool scaleKnown_ : 1 = false;
+    mutable bool eulerKnown_ : 1 = false;
+    bool unscaled_ : 1 = true;  // localScale_ is exactly one, as most are
 };
 
 }  // namespace paddock
