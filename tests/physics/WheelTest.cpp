@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "PhysicsFixture.h"
@@ -188,6 +189,32 @@ TEST_F(WheelTest, KeptUpAxisAndSteeringTurnFollowEveryChange) {
         WheelHit h;
         ASSERT_TRUE(w->GetGroundHit(h)) << c.what;
         EXPECT_EQ(h.forwardDir, Vector3::ProjectOnPlane(heading, h.normal).normalized()) << c.what;
+    }
+}
+
+// A wheel that does not steer leaves the turn out of its pose; pose and probe must keep the
+// bits of the full product whatever the car's heading (zero parts included) and the steering.
+class WheelPoseTest : public PhysicsTest {};
+
+TEST_F(WheelPoseTest, PoseHasTheBitsOfTheFullTurnWithOrWithoutSteering) {
+    Track();
+    TestCar car = Car("Car", {0, 0.25f, 0});
+    WheelCollider* w = car.wheels[0];
+    const Vector3 headings[] = {{0, 0, 0}, {7, 40, 3}, {0, 90, 0}, {0, -33, 0}};
+    const float steers[] = {0.0f, -0.0f, 12.0f};
+    for (Vector3 heading : headings) {
+        car.root->transform()->SetRotation(Quaternion::Euler(heading));
+        for (float steer : steers) {
+            w->steerAngle = steer;
+            Vector3 p;
+            Quaternion q;
+            w->GetWorldPose(p, q);  // before any step: the wheel has not spun
+            Quaternion full = w->transform()->rotation() *
+                              Quaternion::AngleAxis(steer, Vector3::up()) *
+                              Quaternion::AngleAxis(0.0f, Vector3::right());
+            EXPECT_EQ(std::memcmp(&q, &full, sizeof q), 0)
+                << "heading " << heading.y << ", steer " << steer;
+        }
     }
 }
 

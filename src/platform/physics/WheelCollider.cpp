@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "platform/GameObject.h"
 #include "platform/LayerMask.h"
@@ -30,6 +31,24 @@ float SignOf(float v) {
     return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f);
 }
 
+// A steering turn whose half angle has a sine of ±0 and a cosine of 1 (no steering) is made of
+// signed zeros and a 1. Turning by it gives back the other operand's bits as long as none of
+// that operand's parts is zero, infinite or not a number: every sum in the product then adds
+// only signed zeros to one nonzero finite term. Such a turn is left out.
+bool NoTurn(const Quaternion& steer) {
+    return steer.y == 0 && steer.w == 1;  // its x and z are 0 × the sine
+}
+bool Plain(float v) {
+    float a = std::fabs(v);
+    return a > 0 && a <= std::numeric_limits<float>::max();
+}
+bool Plain(Vector3 v) {
+    return Plain(v.x) && Plain(v.y) && Plain(v.z);
+}
+bool Plain(const Quaternion& q) {
+    return Plain(q.x) && Plain(q.y) && Plain(q.z) && Plain(q.w);
+}
+
 void ApplyBrake(float& omega, float brakeTorque, float inertia, float h) {
     if (brakeTorque <= 0) return;
     float d = brakeTorque / inertia * h;
@@ -51,7 +70,9 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
     float travel = std::max(suspensionDistance, 0.0f);
     float drop = grounded_ ? std::clamp(hitDistance_ - radius, 0.0f, travel) : travel;
     position = SuspensionTop() - up() * drop;
-    rotation = rot * SteerTurn() * Quaternion::AngleAxis(spinAngle_, Vector3::right());
+    const Quaternion& steer = SteerTurn();
+    Quaternion steered = NoTurn(steer) && Plain(rot) ? rot : rot * steer;
+    rotation = steered * Quaternion::AngleAxis(spinAngle_, Vector3::right());
 }
 
 Vector3 WheelCollider::SuspensionTop() const {
@@ -139,9 +160,12 @@ void WheelCollider::Simulate(Rigidbody& body, float dt) {
     // The kept turn about the wheel's own up axis holds the sine and cosine of the same half
     // angle: its y is 1 × the sine, its w the cosine.
     const Quaternion& turn = SteerTurn();
+    Vector3 ahead = rot * Vector3::forward();
     Vector3 heading =
-        Quaternion::AngleAxis(Quaternion::HalfAngle::Of(turn.y, turn.w), up.normalized()) *
-        (rot * Vector3::forward());
+        NoTurn(turn) && Plain(ahead)
+            ? ahead
+            : Quaternion::AngleAxis(Quaternion::HalfAngle::Of(turn.y, turn.w), up.normalized()) *
+                  ahead;
     Vector3 fwd = Vector3::ProjectOnPlane(heading, n).normalized();
     if (fwd == Vector3::zero()) fwd = heading;
     Vector3 side = Vector3::Cross(n, fwd).normalized();
