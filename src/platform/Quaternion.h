@@ -29,6 +29,14 @@ struct Quaternion {
             }
         }
 
+        /// From a sine and cosine worked out before by the constructor.
+        static HalfAngle Of(float s, float c) {
+            HalfAngle h(0.0f);
+            h.s = s;
+            h.c = c;
+            return h;
+        }
+
       private:
         void Trigonometry(float deg);
     };

@@ -23,6 +23,7 @@ void Transform::SetLocalRotation(Quaternion q) {
 }
 void Transform::SetLocalScale(Vector3 s) {
     localScale_ = s;
+    unscaled_ = s == Vector3::one();
     ++version_;
     WorldChanged();
 }
@@ -78,24 +79,41 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 p = localPosition_ + localRotation_ * Vector3::Scale(localScale_, local);
+    // Unscaled, the scaling would multiply by exactly 1.
+    Vector3 p =
+        localPosition_ + localRotation_ * (unscaled_ ? local : Vector3::Scale(localScale_, local));
     return parent_ ? parent_->TransformPoint(p) : p;
 }
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
     Vector3 q = Quaternion::Inverse(localRotation_) * (p - localPosition_);
     // Unscaled, as most are: 1 / 1 is exactly 1 and q * 1 is q.
-    if (localScale_ == Vector3::one()) return q;
+    if (unscaled_) return q;
     auto safe = [](float s) { return s != 0 ? 1.0f / s : 0.0f; };
     return {q.x * safe(localScale_.x), q.y * safe(localScale_.y), q.z * safe(localScale_.z)};
 }
+void Transform::InverseTransformPoints(Vector3* points, size_t n) const {
+    if (parent_) parent_->InverseTransformPoints(points, n);
+    const Quaternion inverse = Quaternion::Inverse(localRotation_);
+    if (unscaled_) {
+        for (size_t i = 0; i < n; ++i) points[i] = inverse * (points[i] - localPosition_);
+        return;
+    }
+    auto safe = [](float s) { return s != 0 ? 1.0f / s : 0.0f; };
+    const Vector3 k{safe(localScale_.x), safe(localScale_.y), safe(localScale_.z)};
+    for (size_t i = 0; i < n; ++i) {
+        Vector3 q = inverse * (points[i] - localPosition_);
+        points[i] = {q.x * k.x, q.y * k.y, q.z * k.z};
+    }
+}
 Vector3 Transform::TransformVector(Vector3 local) const {
-    Vector3 v = localRotation_ * Vector3::Scale(localScale_, local);
+    Vector3 v = localRotation_ * (unscaled_ ? local : Vector3::Scale(localScale_, local));
     return parent_ ? parent_->TransformVector(v) : v;
 }
 Vector3 Transform::InverseTransformVector(Vector3 world) const {
     Vector3 v = parent_ ? parent_->InverseTransformVector(world) : world;
     Vector3 q = Quaternion::Inverse(localRotation_) * v;
+    if (unscaled_) return q;
     auto safe = [](float s) { return s != 0 ? 1.0f / s : 0.0f; };
     return {q.x * safe(localScale_.x), q.y * safe(localScale_.y), q.z * safe(localScale_.z)};
 }

@@ -43,6 +43,9 @@ class Transform : public Object {
 
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
+    /// InverseTransformPoint of `n` points in place, the same bits as one at a time, with each
+    /// transform of the chain read once for all of them.
+    void InverseTransformPoints(Vector3* points, size_t n) const;
     Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
     Vector3 InverseTransformDirection(Vector3 world) const {
         return Quaternion::Inverse(rotation()) * world;
@@ -107,10 +110,12 @@ class Transform : public Object {
     mutable Quaternion worldRotation_;
     mutable Vector3 worldScale_;
     mutable Vector3 worldEuler_;  // of worldRotation_, read several times a frame per car
-    mutable bool positionKnown_ = false;
-    mutable bool rotationKnown_ = false;
-    mutable bool scaleKnown_ = false;
-    mutable bool eulerKnown_ = false;
+    // The flags share one byte, so that the unscaled mark costs no room.
+    mutable bool positionKnown_ : 1 = false;
+    mutable bool rotationKnown_ : 1 = false;
+    mutable bool scaleKnown_ : 1 = false;
+    mutable bool eulerKnown_ : 1 = false;
+    bool unscaled_ : 1 = true;  // localScale_ is exactly one, as most are
 };
 
 }  // namespace paddock

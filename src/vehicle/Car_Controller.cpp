@@ -219,13 +219,22 @@ void Car_Controller::FixedUpdate() {
     WheelAllignment();
     ApplyDownforce();
     StabilizerBars();
-    // The tag first: only the player's car asks the profile, every step.
+    // The tag first: only the player's car asks the profile, and only when it has changed.
     static const std::string kPlayerTag = "Player";
-    static const std::string kOffRoadKey = "OFFROAD";
-    if (CompareTag(kPlayerTag) && PlayerPrefs::GetInt(kOffRoadKey) == 1 &&
-        currentSpeed > kCrawlSpeed) {
+    if (CompareTag(kPlayerTag) && OffRoad() && currentSpeed > kCrawlSpeed) {
         rigid->AddForce(-transform()->forward() * kOffRoadDrag);
     }
+}
+
+bool Car_Controller::OffRoad() {
+    const uint64_t changes = PlayerPrefs::Changes();
+    if (!offRoadKnown_ || offRoadChanges_ != changes) {
+        static const std::string kOffRoadKey = "OFFROAD";
+        offRoad_ = PlayerPrefs::GetInt(kOffRoadKey) == 1;
+        offRoadChanges_ = changes;
+        offRoadKnown_ = true;
+    }
+    return offRoad_;
 }
 
 WheelCollider* Car_Controller::DrivenLeft() const {
@@ -330,10 +339,10 @@ void Car_Controller::ApplyDownforce() {
 
 void Car_Controller::StabilizerBars() {
     auto travel = [](WheelCollider* wheel, bool& grounded) {
-        WheelHit hit;
-        grounded = wheel->GetGroundHit(hit);
+        grounded = wheel->isGrounded();
         if (!grounded) return 1.0f;
-        return (-wheel->transform()->InverseTransformPoint(hit.point).y - wheel->radius) /
+        Vector3 contact = wheel->groundHit().point;
+        return (-wheel->transform()->InverseTransformPoint(contact).y - wheel->radius) /
                wheel->suspensionDistance;
     };
     auto bar = [&](WheelCollider* left, WheelCollider* right) {
@@ -343,29 +352,24 @@ void Car_Controller::StabilizerBars() {
         float travelRight = travel(right, groundedRight);
         float antiRollForce = (travelLeft - travelRight) * antiRollAmount;
         if (groundedLeft) {
-            rigid->AddForceAtPosition(left->transform()->up() * -antiRollForce,
-                                      left->transform()->position());
+            rigid->AddForceAtPosition(left->up() * -antiRollForce, left->transform()->position());
         }
         if (groundedRight) {
-            rigid->AddForceAtPosition(right->transform()->up() * antiRollForce,
-                                      right->transform()->position());
+            rigid->AddForceAtPosition(right->up() * antiRollForce, right->transform()->position());
         }
     };
     bar(FL_WheelCollider, FR_WheelCollider);
     bar(RL_WheelCollider, RR_WheelCollider);
 
-    WheelHit rearLeft;
-    if (RL_WheelCollider->GetGroundHit(rearLeft) && currentSpeed > 5) {
+    if (RL_WheelCollider->isGrounded() && currentSpeed > 5) {
         rigid->AddRelativeTorque(Vector3::up() * (steerInput * kYawAssistTorque));
     }
 }
 
 void Car_Controller::SteerHelper() {
     for (const Ref<WheelCollider>& wheel : wheelcolliderList) {
-        WheelHit hit;
-        wheel->GetGroundHit(hit);
         // A wheel in the air: keep the last heading so a jump does not swing the velocity.
-        if (hit.normal == Vector3::zero()) return;
+        if (!wheel->isGrounded() || wheel->groundHit().normal == Vector3::zero()) return;
     }
     float yaw = transform()->eulerAngles().y;
     if (std::fabs(currentRotation - yaw) < 10) {
@@ -397,6 +401,8 @@ float Car_Controller::CalculateDrag() {
 }
 
 void Car_Controller::Slipstream() {
+    // The rays only matter to a car that is pulling away above a crawl: the push needs both.
+    if (!(currentSpeed > kCrawlSpeed && motorInput > 0)) return;
     Vector3 origin = transform()->position() + Vector3::up() * slipstreamRayHeight;
     Vector3 axis = transform()->up().normalized();
     Vector3 forward = transform()->forward();
@@ -413,9 +419,7 @@ void Car_Controller::Slipstream() {
         if (!collider) continue;
         bool behindACar =
             collider->transform()->root()->gameObject()->GetComponent<Car_Controller>();
-        if (behindACar && currentSpeed > kCrawlSpeed && motorInput > 0) {
-            rigid->AddForce(forward * slipstreamBoost);
-        }
+        if (behindACar) rigid->AddForce(forward * slipstreamBoost);
     }
 }
 

@@ -3,6 +3,7 @@
 // driver inputs into wheel torques, steering and extra body forces on top of the wheel
 // colliders, and keeps the gear box, the speed limit and the car's presentation in step.
 // Speeds in this class are miles per hour unless a comment says otherwise.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -112,6 +113,8 @@ class Car_Controller : public Component {
     float CalculateDrag();
     void Slipstream();
     void Nitro();
+    /// The profile's off-road flag, read again only when the preferences change.
+    bool OffRoad();
     /// Both wheels of the driven axle, left first.
     WheelCollider* DrivenLeft() const;
     WheelCollider* DrivenRight() const;
@@ -127,7 +130,10 @@ class Car_Controller : public Component {
     float impactForce = 5;         ///< relative speed that makes a crash sound (m/s)
     Ref<Rigidbody> rigid;
     bool initialized_ = false;
-    bool valid_ = false;  ///< the wheel set and the body are all there
+    bool valid_ = false;           ///< the wheel set and the body are all there
+    uint64_t offRoadChanges_ = 0;  ///< PlayerPrefs::Changes() when offRoad_ was read
+    bool offRoad_ = false;
+    bool offRoadKnown_ = false;
 };
 
 }  // namespace paddock

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 
 #include "PhysicsFixture.h"
 
@@ -156,6 +158,64 @@ TEST_F(WheelTest, WheelInTheAirCarriesNoLoadAndReportsNoHit) {
     car_.wheels[0]->GetWorldPose(p, q);
     Vector3 top = car_.wheels[0]->transform()->position();
     EXPECT_NEAR(top.y - p.y, car_.wheels[0]->suspensionDistance, 1e-4f) << "hangs at full travel";
+}
+
+// The wheel keeps its up axis and its steering turn between the pose, the anti-roll bars and
+// the ground probe: after every kind of change each must answer as worked out afresh.
+TEST_F(WheelTest, KeptUpAxisAndSteeringTurnFollowEveryChange) {
+    WheelCollider* w = car_.wheels[0];
+    Transform* t = w->transform();
+    Transform* car = car_.root->transform();
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    } changes[] = {
+        {"steered", [&] { w->steerAngle = 15; }},
+        {"car turned", [&] { car->SetRotation(Quaternion::Euler(0, 40, 0)); }},
+        {"wheel turned on the car", [&] { t->SetLocalRotation(Quaternion::Euler(0, -10, 0)); }},
+        {"steered back", [&] { w->steerAngle = 0; }},
+        {"car tilted", [&] { car->SetRotation(Quaternion::Euler(0, 40, 6)); }},
+        {"steered the other way", [&] { w->steerAngle = -20; }},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        EXPECT_EQ(w->up(), t->up()) << c.what;
+        // The probe's rolling direction from the pose it was taken in, worked out in full.
+        Quaternion rot = t->rotation();
+        Vector3 up = rot * Vector3::up();
+        Vector3 heading = Quaternion::AngleAxis(w->steerAngle, up) * (rot * Vector3::forward());
+        Step();
+        EXPECT_EQ(w->up(), t->up()) << c.what << ", after the body moved";
+        WheelHit h;
+        ASSERT_TRUE(w->GetGroundHit(h)) << c.what;
+        EXPECT_EQ(h.forwardDir, Vector3::ProjectOnPlane(heading, h.normal).normalized()) << c.what;
+    }
+}
+
+// A wheel that does not steer leaves the turn out of its pose; pose and probe must keep the
+// bits of the full product whatever the car's heading (zero parts included) and the steering.
+class WheelPoseTest : public PhysicsTest {};
+
+TEST_F(WheelPoseTest, PoseHasTheBitsOfTheFullTurnWithOrWithoutSteering) {
+    Track();
+    TestCar car = Car("Car", {0, 0.25f, 0});
+    WheelCollider* w = car.wheels[0];
+    const Vector3 headings[] = {{0, 0, 0}, {7, 40, 3}, {0, 90, 0}, {0, -33, 0}};
+    const float steers[] = {0.0f, -0.0f, 12.0f};
+    for (Vector3 heading : headings) {
+        car.root->transform()->SetRotation(Quaternion::Euler(heading));
+        for (float steer : steers) {
+            w->steerAngle = steer;
+            Vector3 p;
+            Quaternion q;
+            w->GetWorldPose(p, q);  // before any step: the wheel has not spun
+            Quaternion full = w->transform()->rotation() *
+                              Quaternion::AngleAxis(steer, Vector3::up()) *
+                              Quaternion::AngleAxis(0.0f, Vector3::right());
+            EXPECT_EQ(std::memcmp(&q, &full, sizeof q), 0)
+                << "heading " << heading.y << ", steer " << steer;
+        }
+    }
 }
 
 }  // namespace

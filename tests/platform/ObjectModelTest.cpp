@@ -302,6 +302,75 @@ TEST_F(ObjectModel, InverseTransformPointUndoesTransformPointWhateverTheScale) {
     EXPECT_EQ(c->InverseTransformPoint(world).y, 0.0f);
 }
 
+TEST_F(ObjectModel, InverseTransformOfManyPointsGivesTheBitsOfOneAtATime) {
+    Engine engine(Options());
+    ASSERT_TRUE(engine.LoadSceneNow("Basic"));
+    Scene& s = *engine.scene();
+    GameObject* parent = s.CreateGameObject("Parent");
+    GameObject* child = s.CreateGameObject("Child", parent->transform());
+    Transform* p = parent->transform();
+    Transform* c = child->transform();
+    p->SetLocalPosition({1, 2, 3});
+    p->SetLocalRotation(Quaternion::Euler({10, 20, 30}));
+    c->SetLocalPosition({0.5f, -1, 2});
+    c->SetLocalRotation(Quaternion::Euler({0, -45, 5}));
+    struct Scales {
+        Vector3 parent, child;
+    } cases[] = {{{1, 1, 1}, {1, 1, 1}}, {{2, 2, 2}, {1, 1, 1}}, {{1, 1, 1}, {0.5f, 0, 3}}};
+    for (const Scales& k : cases) {
+        p->SetLocalScale(k.parent);
+        c->SetLocalScale(k.child);
+        Vector3 points[] = {{3, -2, 7}, {0, 0, 0}, {-0.0f, 1e-3f, -40}};
+        const Vector3 original[] = {points[0], points[1], points[2]};
+        c->InverseTransformPoints(points, 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(points[i], c->InverseTransformPoint(original[i]))
+                << "point " << i << ", child scale " << k.child.y;
+        }
+    }
+}
+
+// Unscaled transforms skip the scaling; a scale set and set back must show in every path.
+TEST_F(ObjectModel, PointsAndVectorsFollowTheScaleAsItChanges) {
+    Engine engine(Options());
+    ASSERT_TRUE(engine.LoadSceneNow("Basic"));
+    Scene& s = *engine.scene();
+    GameObject* parent = s.CreateGameObject("Parent");
+    GameObject* child = s.CreateGameObject("Child", parent->transform());
+    Transform* p = parent->transform();
+    Transform* c = child->transform();
+    p->SetLocalPosition({1, 2, 3});
+    p->SetLocalRotation(Quaternion::Euler({10, 20, 30}));
+    c->SetLocalPosition({0.5f, -1, 2});
+    c->SetLocalRotation(Quaternion::Euler({0, -45, 5}));
+    const Vector3 v{0.25f, 4, -3};
+    auto inverse = [](const Transform* t, Vector3 q) {
+        auto safe = [](float k) { return k != 0 ? 1.0f / k : 0.0f; };
+        Vector3 k = t->localScale();
+        return Vector3{q.x * safe(k.x), q.y * safe(k.y), q.z * safe(k.z)};
+    };
+    const Vector3 scales[] = {{1, 1, 1}, {2, 0.5f, 3}, {1, 1, 1}, {1, 0, 1}, {1, 1, 1}};
+    for (Vector3 scale : scales) {
+        p->SetLocalScale(scale);
+        c->SetLocalScale(Vector3(1, 1, 1) * (2.0f / (scale.x + 1)));
+        // Each path worked out in full, scaling included, through both transforms.
+        Vector3 point =
+            p->localPosition() +
+            p->localRotation() *
+                Vector3::Scale(
+                    p->localScale(),
+                    c->localPosition() + c->localRotation() * Vector3::Scale(c->localScale(), v));
+        Vector3 vector = p->localRotation() *
+                         Vector3::Scale(p->localScale(),
+                                        c->localRotation() * Vector3::Scale(c->localScale(), v));
+        Vector3 back = inverse(c, Quaternion::Inverse(c->localRotation()) *
+                                      inverse(p, Quaternion::Inverse(p->localRotation()) * v));
+        EXPECT_EQ(c->TransformPoint(v), point) << "scale " << scale.y;
+        EXPECT_EQ(c->TransformVector(v), vector) << "scale " << scale.y;
+        EXPECT_EQ(c->InverseTransformVector(v), back) << "scale " << scale.y;
+    }
+}
+
 TEST_F(ObjectModel, WorldPosesFollowEveryMoveOfTheObjectOrItsAncestors) {
     Engine engine(Options());
     ASSERT_TRUE(engine.LoadSceneNow("Basic"));

@@ -305,6 +305,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, OffRoad,
                              return std::string(info.param.name);
                          });
 
+// The player's car keeps the flag between steps: each change of the profile must show at once.
+TEST(CarController, OffRoadDragFollowsTheProfileFlagAsItChanges) {
+    DriveWorld world;
+    Car_Controller* car =
+        SettledCar(world, kCar, {0, 0.4f, 0},
+                   [](GameObject&, Car_Controller& cc) { cc.controllable = false; });
+    ASSERT_NE(car, nullptr);
+    struct Change {
+        int flag;
+        float expected;  // (N)
+    } changes[] = {{0, 0}, {1, -5000}, {1, -5000}, {0, 0}, {1, -5000}};
+    for (const Change& c : changes) {
+        PlayerPrefs::SetInt("OFFROAD", c.flag);
+        Launch(*car, 40 / kMphPerMps);
+        EXPECT_NEAR(ForwardPushOfOneStep(*car), c.expected, 1.0f) << "flag " << c.flag;
+    }
+}
+
 struct GearCase {
     float mph;
     int gear;

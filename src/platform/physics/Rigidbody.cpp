@@ -36,9 +36,6 @@ void Rigidbody::SetComputedMassProperties(Vector3 centerOfMass, Vector3 inertia)
     inertia_ = inertia;
 }
 
-Vector3 Rigidbody::worldCenterOfMass() const {
-    return worldCenter_.Of(*transform(), centerOfMass_);
-}
 Vector3 Rigidbody::position() const {
     return transform()->position();
 }
@@ -74,16 +71,6 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
 }
 void Rigidbody::AddRelativeTorque(Vector3 localTorque, ForceMode mode) {
     AddTorque(rotation() * localTorque, mode);
-}
-void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 worldPoint, ForceMode mode) {
-    int m = static_cast<int>(mode);
-    sim_.force[m] += force;
-    sim_.torque[m] += Vector3::Cross(worldPoint - worldCenterOfMass(), force);
-    sim_.pendingForces = true;
-}
-
-Vector3 Rigidbody::GetPointVelocity(Vector3 worldPoint) const {
-    return velocity_ + Vector3::Cross(angularVelocity_, worldPoint - worldCenterOfMass());
 }
 Vector3 Rigidbody::GetRelativePointVelocity(Vector3 localPoint) const {
     return GetPointVelocity(transform()->TransformPoint(localPoint));

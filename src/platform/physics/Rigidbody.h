@@ -45,7 +45,7 @@ class Rigidbody : public Component {
     void SetCenterOfMass(Vector3 local);
     /// Back to the centre computed from the colliders.
     void ResetCenterOfMass();
-    Vector3 worldCenterOfMass() const;
+    Vector3 worldCenterOfMass() const { return worldCenter_.Of(*transform(), centerOfMass_); }
     /// Principal moments about the centre of mass (kg·m²), from the colliders.
     Vector3 inertiaTensor() const { return inertia_; }
 
@@ -63,9 +63,17 @@ class Rigidbody : public Component {
     void AddRelativeForce(Vector3 localForce, ForceMode mode = ForceMode::Force);
     void AddTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
     void AddRelativeTorque(Vector3 localTorque, ForceMode mode = ForceMode::Force);
-    void AddForceAtPosition(Vector3 force, Vector3 worldPoint, ForceMode mode = ForceMode::Force);
+    // Inline: every wheel asks both of these several times a step.
+    void AddForceAtPosition(Vector3 force, Vector3 worldPoint, ForceMode mode = ForceMode::Force) {
+        int m = static_cast<int>(mode);
+        sim_.force[m] += force;
+        sim_.torque[m] += Vector3::Cross(worldPoint - worldCenterOfMass(), force);
+        sim_.pendingForces = true;
+    }
     /// Velocity of a world point moving with the body (m/s).
-    Vector3 GetPointVelocity(Vector3 worldPoint) const;
+    Vector3 GetPointVelocity(Vector3 worldPoint) const {
+        return velocity_ + Vector3::Cross(angularVelocity_, worldPoint - worldCenterOfMass());
+    }
     Vector3 GetRelativePointVelocity(Vector3 localPoint) const;
 
     void OnEnable() override;

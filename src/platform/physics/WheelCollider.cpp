@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "platform/GameObject.h"
 #include "platform/LayerMask.h"
@@ -30,6 +31,24 @@ float SignOf(float v) {
     return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f);
 }
 
+// A steering turn whose half angle has a sine of ±0 and a cosine of 1 (no steering) is made of
+// signed zeros and a 1. Turning by it gives back the other operand's bits as long as none of
+// that operand's parts is zero, infinite or not a number: every sum in the product then adds
+// only signed zeros to one nonzero finite term. Such a turn is left out.
+bool NoTurn(const Quaternion& steer) {
+    return steer.y == 0 && steer.w == 1;  // its x and z are 0 × the sine
+}
+bool Plain(float v) {
+    float a = std::fabs(v);
+    return a > 0 && a <= std::numeric_limits<float>::max();
+}
+bool Plain(Vector3 v) {
+    return Plain(v.x) && Plain(v.y) && Plain(v.z);
+}
+bool Plain(const Quaternion& q) {
+    return Plain(q.x) && Plain(q.y) && Plain(q.z) && Plain(q.w);
+}
+
 void ApplyBrake(float& omega, float brakeTorque, float inertia, float h) {
     if (brakeTorque <= 0) return;
     float d = brakeTorque / inertia * h;
@@ -48,17 +67,12 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const {
 
 void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
     Quaternion rot = transform()->rotation();
-    Vector3 up = rot * Vector3::up();
     float travel = std::max(suspensionDistance, 0.0f);
     float drop = grounded_ ? std::clamp(hitDistance_ - radius, 0.0f, travel) : travel;
-    position = SuspensionTop() - up * drop;
-    // Rear wheels never steer and front ones often hold their angle: the turn is kept by angle.
-    if (!steerKnown_ || std::memcmp(&steerFrom_, &steerAngle, sizeof steerAngle) != 0) {
-        steerTurn_ = Quaternion::AngleAxis(steerAngle, Vector3::up());
-        steerFrom_ = steerAngle;
-        steerKnown_ = true;
-    }
-    rotation = rot * steerTurn_ * Quaternion::AngleAxis(spinAngle_, Vector3::right());
+    position = SuspensionTop() - up() * drop;
+    const Quaternion& steer = SteerTurn();
+    Quaternion steered = NoTurn(steer) && Plain(rot) ? rot : rot * steer;
+    rotation = steered * Quaternion::AngleAxis(spinAngle_, Vector3::right());
 }
 
 Vector3 WheelCollider::SuspensionTop() const {
@@ -87,7 +101,7 @@ void WheelCollider::Simulate(Rigidbody& body, float dt) {
     if (!(dt > 0)) return;
     Transform* t = transform();
     Quaternion rot = t->rotation();
-    Vector3 up = rot * Vector3::up();
+    Vector3 up = this->up();
     Vector3 top = SuspensionTop();
     float travel = std::max(suspensionDistance, 0.0f);
     float r = std::max(radius, 0.01f);
@@ -143,7 +157,15 @@ void WheelCollider::Simulate(Rigidbody& body, float dt) {
     load = std::max(load, 0.0f);
 
     // Tyre axes on the ground plane.
-    Vector3 heading = Quaternion::AngleAxis(steerAngle, up) * (rot * Vector3::forward());
+    // The kept turn about the wheel's own up axis holds the sine and cosine of the same half
+    // angle: its y is 1 × the sine, its w the cosine.
+    const Quaternion& turn = SteerTurn();
+    Vector3 ahead = rot * Vector3::forward();
+    Vector3 heading =
+        NoTurn(turn) && Plain(ahead)
+            ? ahead
+            : Quaternion::AngleAxis(Quaternion::HalfAngle::Of(turn.y, turn.w), up.normalized()) *
+                  ahead;
     Vector3 fwd = Vector3::ProjectOnPlane(heading, n).normalized();
     if (fwd == Vector3::zero()) fwd = heading;
     Vector3 side = Vector3::Cross(n, fwd).normalized();
@@ -217,23 +239,30 @@ void WheelCollider::DistributeSprungMass(const Rigidbody& body,
     // A car has four wheels: their numbers fit on the stack, more than a few take the heap.
     constexpr size_t kInPlace = 8;
     double xsIn[kInPlace], zsIn[kInPlace], wIn[kInPlace];
+    Vector3 topsIn[kInPlace];
     std::vector<double> xsHeap, zsHeap, wHeap;
+    std::vector<Vector3> topsHeap;
     double* xs = xsIn;
     double* zs = zsIn;
     double* w = wIn;
+    Vector3* tops = topsIn;
     if (n > kInPlace) {
         xsHeap.resize(n);
         zsHeap.resize(n);
         wHeap.resize(n);
+        topsHeap.resize(n);
         xs = xsHeap.data();
         zs = zsHeap.data();
         w = wHeap.data();
+        tops = topsHeap.data();
     }
     std::fill(w, w + n, body.mass / double(n));
-    Transform* bt = body.transform();
+    // The suspension tops in the body's axes, its inverse transform read once for all of them.
+    for (size_t i = 0; i < n; ++i) tops[i] = wheels[i]->SuspensionTop();
+    body.transform()->InverseTransformPoints(tops, n);
     Vector3 com = body.centerOfMass();
     for (size_t i = 0; i < n; ++i) {
-        Vector3 local = bt->InverseTransformPoint(wheels[i]->SuspensionTop()) - com;
+        Vector3 local = tops[i] - com;
         xs[i] = local.x;
         zs[i] = local.z;
     }

@@ -10,6 +10,7 @@
 // friction ellipse, so a spinning or locked tyre loses side grip. Load comes from the
 // suspension, so braking moves grip to the front and downforce adds grip at speed.
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/Component.h"
@@ -66,9 +67,23 @@ class WheelCollider : public Component {
     float sprungMass() const { return sprungMass_; }
     /// The last ground contact; false, with every field zero, when the wheel is in the air.
     bool GetGroundHit(WheelHit& hit) const;
+    /// The last ground contact read in place, without a copy; it holds only while isGrounded().
+    const WheelHit& groundHit() const { return hit_; }
     /// Wheel centre and rotation (steer and spin included), world.
     void GetWorldPose(Vector3& position, Quaternion& rotation) const;
     Rigidbody* attachedRigidbody() const;
+    /// The wheel's up axis, world (its transform's up). The pose, the car's anti-roll bars and
+    /// the ground probe each ask for it once a step while the car stands still between them:
+    /// kept until the transform's world pose changes.
+    Vector3 up() const {
+        const Transform& t = *transform();
+        if (!upKnown_ || upVersion_ != t.worldVersion()) {
+            up_ = t.rotation() * Vector3::up();
+            upVersion_ = t.worldVersion();
+            upKnown_ = true;
+        }
+        return up_;
+    }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -85,6 +100,16 @@ class WheelCollider : public Component {
     /// times (pose, mass shares, ground probe) while the car stands still between them; it is
     /// worked out again once the transform's world pose or `center` changed.
     Vector3 SuspensionTop() const;
+    /// The turn by steerAngle about the wheel's own up axis. Rear wheels never steer and front
+    /// ones often hold their angle: the turn is kept by angle (its bits).
+    const Quaternion& SteerTurn() const {
+        if (!steerKnown_ || std::memcmp(&steerFrom_, &steerAngle, sizeof steerAngle) != 0) {
+            steerTurn_ = Quaternion::AngleAxis(steerAngle, Vector3::up());
+            steerFrom_ = steerAngle;
+            steerKnown_ = true;
+        }
+        return steerTurn_;
+    }
 
     bool grounded_ = false;
     WheelHit hit_;
@@ -96,6 +121,9 @@ class WheelCollider : public Component {
     mutable Quaternion steerTurn_;  // about the wheel's own up axis, for steerFrom_
     mutable float steerFrom_ = 0;
     mutable bool steerKnown_ = false;
+    mutable Vector3 up_;
+    mutable uint32_t upVersion_ = 0;
+    mutable bool upKnown_ = false;
 };
 
 }  // namespace paddock
