@@ -15,6 +15,21 @@ namespace {
 
 using RaycastTest = PhysicsTest;
 
+// How many of four rays straight down from a car's wheel spots around `spot` hit within
+// `reach`, each expected at `distance`.
+int WheelHits(Vector3 spot, float reach, float distance, float tolerance) {
+    int n = 0;
+    for (Vector3 w : {Vector3{-0.8f, 0, 1.4f}, Vector3{0.8f, 0, 1.4f}, Vector3{-0.8f, 0, -1.4f},
+                      Vector3{0.8f, 0, -1.4f}}) {
+        RaycastHit hit;
+        if (Physics::Raycast(spot + w, Vector3::down(), hit, reach)) {
+            EXPECT_NEAR(hit.distance, distance, tolerance);
+            ++n;
+        }
+    }
+    return n;
+}
+
 // Thirty separate triangles in a row along +x, triangle k over x in [k, k + 1]: sub-mesh 0
 // holds the first ten, sub-mesh 1 the next twenty.
 std::shared_ptr<Mesh> StripMesh() {
@@ -177,19 +192,7 @@ TEST_F(RaycastTest, ShortRaysCloseTogetherFollowTheBodiesAroundThem) {
     car->isKinematic = true;
     DynamicBox("Far", {60, 0.5f, 0}, {2, 1, 4}, 1)->isKinematic = true;
     Step();
-    const Vector3 wheels[] = {
-        {-0.8f, 2, 1.4f}, {0.8f, 2, 1.4f}, {-0.8f, 2, -1.4f}, {0.8f, 2, -1.4f}};
-    auto hits = [&](Vector3 offset) {
-        int n = 0;
-        for (const Vector3& w : wheels) {
-            RaycastHit hit;
-            if (Physics::Raycast(w + offset, Vector3::down(), hit, 1.5f)) {
-                EXPECT_NEAR(hit.distance, 1, 1e-4f);
-                ++n;
-            }
-        }
-        return n;
-    };
+    auto hits = [](Vector3 offset) { return WheelHits(offset + Vector3{0, 2, 0}, 1.5f, 1, 1e-4f); };
     EXPECT_EQ(hits({20, 0, 0}), 4) << "over the car";
     EXPECT_EQ(hits({60, 0, 0}), 4) << "over the far one";
     EXPECT_EQ(hits({0, 0, 0}), 0) << "nothing here yet";
@@ -316,18 +319,7 @@ TEST_F(RaycastTest, WheelRaysOverTerrainFollowItsMovesAndTheirPlace) {
     auto* terrain = go->AddComponent<TerrainCollider>();
     terrain->terrainData = field(0);
     Step();
-    auto hits = [&](Vector3 spot) {
-        int n = 0;
-        for (Vector3 w : {Vector3{-0.8f, 0, 1.4f}, Vector3{0.8f, 0, 1.4f}, Vector3{-0.8f, 0, -1.4f},
-                          Vector3{0.8f, 0, -1.4f}}) {
-            RaycastHit hit;
-            if (Physics::Raycast(spot + w, Vector3::down(), hit, 0.5f)) {
-                EXPECT_NEAR(hit.distance, 0.3f, 1e-3f);
-                ++n;
-            }
-        }
-        return n;
-    };
+    auto hits = [](Vector3 spot) { return WheelHits(spot, 0.5f, 0.3f, 1e-3f); };
     EXPECT_EQ(hits({50, 1.3f, 100}), 0) << "high over the low ground";
     EXPECT_EQ(hits({170, 1.3f, 100}), 4) << "just over the plateau";
     EXPECT_EQ(hits({50, 1.3f, 100}), 0) << "back over the low ground";

@@ -302,18 +302,23 @@ TEST_F(ObjectModel, InverseTransformPointUndoesTransformPointWhateverTheScale) {
     EXPECT_EQ(c->InverseTransformPoint(world).y, 0.0f);
 }
 
-TEST_F(ObjectModel, InverseTransformOfManyPointsGivesTheBitsOfOneAtATime) {
-    Engine engine(Options());
-    ASSERT_TRUE(engine.LoadSceneNow("Basic"));
-    Scene& s = *engine.scene();
+// A child turned and moved under a turned and moved parent, both unscaled.
+void TurnedPair(Scene& s, Transform*& p, Transform*& c) {
     GameObject* parent = s.CreateGameObject("Parent");
     GameObject* child = s.CreateGameObject("Child", parent->transform());
-    Transform* p = parent->transform();
-    Transform* c = child->transform();
+    p = parent->transform();
+    c = child->transform();
     p->SetLocalPosition({1, 2, 3});
     p->SetLocalRotation(Quaternion::Euler({10, 20, 30}));
     c->SetLocalPosition({0.5f, -1, 2});
     c->SetLocalRotation(Quaternion::Euler({0, -45, 5}));
+}
+
+TEST_F(ObjectModel, InverseTransformOfManyPointsGivesTheBitsOfOneAtATime) {
+    Engine engine(Options());
+    ASSERT_TRUE(engine.LoadSceneNow("Basic"));
+    Transform *p = nullptr, *c = nullptr;
+    TurnedPair(*engine.scene(), p, c);
     struct Scales {
         Vector3 parent, child;
     } cases[] = {{{1, 1, 1}, {1, 1, 1}}, {{2, 2, 2}, {1, 1, 1}}, {{1, 1, 1}, {0.5f, 0, 3}}};
@@ -334,15 +339,8 @@ TEST_F(ObjectModel, InverseTransformOfManyPointsGivesTheBitsOfOneAtATime) {
 TEST_F(ObjectModel, PointsAndVectorsFollowTheScaleAsItChanges) {
     Engine engine(Options());
     ASSERT_TRUE(engine.LoadSceneNow("Basic"));
-    Scene& s = *engine.scene();
-    GameObject* parent = s.CreateGameObject("Parent");
-    GameObject* child = s.CreateGameObject("Child", parent->transform());
-    Transform* p = parent->transform();
-    Transform* c = child->transform();
-    p->SetLocalPosition({1, 2, 3});
-    p->SetLocalRotation(Quaternion::Euler({10, 20, 30}));
-    c->SetLocalPosition({0.5f, -1, 2});
-    c->SetLocalRotation(Quaternion::Euler({0, -45, 5}));
+    Transform *p = nullptr, *c = nullptr;
+    TurnedPair(*engine.scene(), p, c);
     const Vector3 v{0.25f, 4, -3};
     auto inverse = [](const Transform* t, Vector3 q) {
         auto safe = [](float k) { return k != 0 ? 1.0f / k : 0.0f; };
