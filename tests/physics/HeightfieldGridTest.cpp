@@ -33,20 +33,36 @@ struct Field {
     }
 };
 
+// Bullet's own height field over the same heights, placed where the grid has them.
+struct BulletField {
+    btHeightfieldTerrainShape shape;
+    btCollisionObject object;
+    btTransform at;
+    explicit BulletField(const Field& f)
+        : shape(Field::kRes, Field::kRes, f.heights.data(), f.lo, f.hi, 1, false),
+          // Bullet centres the field on its box; the grid's frame has the minimum corner at
+          // height 0.
+          at(btQuaternion::getIdentity(), btVector3(Field::kCellX * (Field::kRes - 1) * 0.5f,
+                                                    (f.lo + f.hi) * 0.5f * Field::kScale,
+                                                    Field::kCellZ * (Field::kRes - 1) * 0.5f)) {
+        shape.setLocalScaling(btVector3(Field::kCellX, Field::kScale, Field::kCellZ));
+        object.setCollisionShape(&shape);
+        object.setWorldTransform(at);
+    }
+    btCollisionWorld::ClosestRayResultCallback Cast(const btVector3& from, const btVector3& dir,
+                                                    btScalar maxT) {
+        btCollisionWorld::ClosestRayResultCallback ref(from, from + dir * maxT);
+        btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                        btTransform(btQuaternion::getIdentity(), from + dir * maxT),
+                                        &object, &shape, at, ref);
+        return ref;
+    }
+};
+
 TEST(HeightfieldGridTest, AgreesWithBulletsHeightFieldOnRandomRays) {
     Field f;
     HeightfieldGrid grid(f.heights, Field::kRes, Field::kCellX, Field::kCellZ, Field::kScale);
-    btHeightfieldTerrainShape shape(Field::kRes, Field::kRes, f.heights.data(), f.lo, f.hi, 1,
-                                    false);
-    shape.setLocalScaling(btVector3(Field::kCellX, Field::kScale, Field::kCellZ));
-    // Bullet centres the field on its box; the grid's frame has the minimum corner at height 0.
-    const btVector3 offset(Field::kCellX * (Field::kRes - 1) * 0.5f,
-                           (f.lo + f.hi) * 0.5f * Field::kScale,
-                           Field::kCellZ * (Field::kRes - 1) * 0.5f);
-    btCollisionObject object;
-    object.setCollisionShape(&shape);
-    const btTransform at(btQuaternion::getIdentity(), offset);
-    object.setWorldTransform(at);
+    BulletField bullet(f);
 
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> x(-20, 210), z(-20, 150), y(-12, 16), u(-1, 1),
@@ -60,10 +76,7 @@ TEST(HeightfieldGridTest, AgreesWithBulletsHeightFieldOnRandomRays) {
         if (dir.length2() < 1e-4f) continue;
         dir.normalize();
         const float maxT = len(rng);
-        btCollisionWorld::ClosestRayResultCallback ref(from, from + dir * maxT);
-        btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
-                                        btTransform(btQuaternion::getIdentity(), from + dir * maxT),
-                                        &object, &shape, at, ref);
+        const btCollisionWorld::ClosestRayResultCallback ref = bullet.Cast(from, dir, maxT);
         btScalar t = 0;
         btVector3 n;
         int tri = -1;
@@ -96,21 +109,9 @@ TEST(HeightfieldGridTest, LevelRaysSkimmingTheValleyMeetTheHillsBesideItAsBullet
     // before the walk ends.
     Field f;
     HeightfieldGrid grid(f.heights, Field::kRes, Field::kCellX, Field::kCellZ, Field::kScale);
-    btHeightfieldTerrainShape shape(Field::kRes, Field::kRes, f.heights.data(), f.lo, f.hi, 1,
-                                    false);
-    shape.setLocalScaling(btVector3(Field::kCellX, Field::kScale, Field::kCellZ));
-    const btVector3 offset(Field::kCellX * (Field::kRes - 1) * 0.5f,
-                           (f.lo + f.hi) * 0.5f * Field::kScale,
-                           Field::kCellZ * (Field::kRes - 1) * 0.5f);
-    btCollisionObject object;
-    object.setCollisionShape(&shape);
-    const btTransform at(btQuaternion::getIdentity(), offset);
-    object.setWorldTransform(at);
+    BulletField reference(f);
     auto bullet = [&](const btVector3& from, const btVector3& dir, btScalar maxT, btScalar& t) {
-        btCollisionWorld::ClosestRayResultCallback ref(from, from + dir * maxT);
-        btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
-                                        btTransform(btQuaternion::getIdentity(), from + dir * maxT),
-                                        &object, &shape, at, ref);
+        const btCollisionWorld::ClosestRayResultCallback ref = reference.Cast(from, dir, maxT);
         t = ref.m_closestHitFraction * maxT;
         return ref.hasHit();
     };

@@ -15,6 +15,20 @@ namespace {
 
 using RaycastTest = PhysicsTest;
 
+// A 200 x 200 m terrain, 10 m high at full height, 65 x 65 samples: `low` before sample 40
+// along x (x 125 m), `high` from there on.
+std::shared_ptr<TerrainData> StepField(float low, float high) {
+    auto data = std::make_shared<TerrainData>();
+    data->size = {200, 10, 200};
+    data->SetHeightmapResolution(65);
+    std::vector<float> h;
+    for (int z = 0; z < 65; ++z) {
+        for (int x = 0; x < 65; ++x) h.push_back(x < 40 ? low : high);
+    }
+    data->SetHeights(0, 0, 65, 65, h);
+    return data;
+}
+
 // How many of four rays straight down from a car's wheel spots around `spot` hit within
 // `reach`, each expected at `distance`.
 int WheelHits(Vector3 spot, float reach, float distance, float tolerance) {
@@ -264,17 +278,8 @@ TEST_F(RaycastTest, SensorRaysOverTerrainFollowItsMoves) {
     // Several level rays from one point over a terrain (a car's sensors), then from the same
     // point once the ground has risen around it (new data, then a move), then from a point
     // near a cliff.
-    auto field = [](float flat) {
-        auto data = std::make_shared<TerrainData>();
-        data->size = {200, 10, 200};
-        data->SetHeightmapResolution(65);
-        std::vector<float> h;
-        for (int z = 0; z < 65; ++z) {
-            for (int x = 0; x < 65; ++x) h.push_back(x < 40 ? flat : 1.0f);  // a cliff at x 125
-        }
-        data->SetHeights(0, 0, 65, 65, h);
-        return data;
-    };
+    // A cliff at x 125.
+    auto field = [](float flat) { return StepField(flat, 1.0f); };
     GameObject* go = Make("Terrain", {0, 0, 0});
     auto* terrain = go->AddComponent<TerrainCollider>();
     terrain->terrainData = field(0);
@@ -304,17 +309,8 @@ TEST_F(RaycastTest, SensorRaysOverTerrainFollowItsMoves) {
 TEST_F(RaycastTest, WheelRaysOverTerrainFollowItsMovesAndTheirPlace) {
     // Four short rays straight down from around one spot (a car's wheels), over a terrain with
     // a step up to a plateau: each spot, and each change of the ground, gets its own answer.
-    auto field = [](float low) {
-        auto data = std::make_shared<TerrainData>();
-        data->size = {200, 10, 200};
-        data->SetHeightmapResolution(65);
-        std::vector<float> h;
-        for (int z = 0; z < 65; ++z) {
-            for (int x = 0; x < 65; ++x) h.push_back(x < 40 ? low : 0.1f);  // 1 m from x 125
-        }
-        data->SetHeights(0, 0, 65, 65, h);
-        return data;
-    };
+    // 1 m high from x 125.
+    auto field = [](float low) { return StepField(low, 0.1f); };
     GameObject* go = Make("Terrain", {0, 0, 0});
     auto* terrain = go->AddComponent<TerrainCollider>();
     terrain->terrainData = field(0);
