@@ -33,12 +33,18 @@ void PlayerData::SaveCurrency() {
     PlayerPrefs::SetInt("Currency", currency);
 }
 
+void PlayerData::ReadStored() {
+    if (PlayerPrefs::HasKey("Currency")) currency = PlayerPrefs::GetInt("Currency");
+}
+
 void PlayerData::AddCurrency(int amount) {
+    ReadStored();
     currency = Clamped(int64_t{currency} + amount);
     SaveCurrency();
 }
 
 void PlayerData::DeductCurrency(int amount) {
+    ReadStored();
     if (currency > 0) currency = Clamped(int64_t{currency} - amount);
     SaveCurrency();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The player's money. It lives in memory across scene changes and is stored under "Currency"
-// after every change.
+// after every change. The profile is the truth: every change starts from the stored amount, so
+// a scene that never loaded the money (a race started without the menu) adds to what the
+// player holds instead of replacing it.
 #include <string>
 
 namespace paddock {
@@ -21,6 +23,10 @@ class PlayerData {
     static void Unlock(const std::string& name);
 
   private:
+    /// `currency` = the stored amount, when the profile holds one; otherwise the amount in memory
+    /// stands.
+    static void ReadStored();
+
     static int startingCurrency;
 };
 

@@ -40,8 +40,16 @@ const MoneyCase kMoneyCases[] = {
     {"deduct below 0 changes nothing but stores", -200, -200,
      [] { PlayerData::DeductCurrency(50); }, -200, false},
     {"clear resets to 0", 900, 900, [] { PlayerData::ClearData(); }, 0, true},
-    {"add past the top stops at the limit", 0, std::numeric_limits<int>::max() - 5,
+    {"add past the top stops at the limit", std::numeric_limits<int>::max() - 5, 0,
      [] { PlayerData::AddCurrency(10); }, std::numeric_limits<int>::max(), false},
+    // A scene that never loaded the money (a race started without the menu) still adds to
+    // what the profile holds.
+    {"add starts from the stored money", 250000, 0, [] { PlayerData::AddCurrency(10300); },
+     260300, false},
+    {"deduct starts from the stored money", 40000, 0, [] { PlayerData::DeductCurrency(30000); },
+     10000, false},
+    {"without stored money the amount in memory stands", std::nullopt, 700,
+     [] { PlayerData::AddCurrency(50); }, 750, false},
 };
 
 class PlayerDataTest : public ::testing::Test {
