@@ -423,17 +423,32 @@ void RaceUI::PauseResume() {
     if (RaceManager::instance) RaceManager::instance->PauseRace();
 }
 
+void RaceUI::AwardRacePoints() {
+    Standings* standings = Standings::instance.get();
+    if (pointsAwarded_ || !standings) return;
+    // Both in this frame, with nothing saved between them: the profile takes them in one
+    // transaction at the end of the frame.
+    standings->UpdatePlayerStandings();
+    standings->UpdateTeamStandings();
+    pointsAwarded_ = true;
+}
+
+void RaceUI::AwardPointsPassedBy() {
+    if (RaceManager::instance && RaceManager::instance->raceCompleted) AwardRacePoints();
+}
+
 void RaceUI::NextToFinance() {
     menuState = MenuState::Finance;
     UpdateUIPanels();
     PlayButtonSFX();
-    if (Standings::instance) Standings::instance->UpdatePlayerStandings();
+    AwardRacePoints();
 }
 
 void RaceUI::NextToPlayerStandings() {
     PlayButtonSFX();
     menuState = MenuState::PlayerStands;
     UpdateUIPanels();
+    AwardPointsPassedBy();
     if (Standings::instance) Standings::instance->UpdateTeamStandings();
 }
 
@@ -441,9 +456,11 @@ void RaceUI::NextToTeamStandings() {
     PlayButtonSFX();
     menuState = MenuState::TeamStands;
     UpdateUIPanels();
+    AwardPointsPassedBy();
 }
 
 void RaceUI::NextToMenu() {
+    AwardPointsPassedBy();
     const int seasonOver = PlayerPrefs::GetInt("TRACK10PLAYED");
     PlayButtonSFX();
     AudioListener::SetVolume(0);

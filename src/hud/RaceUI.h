@@ -153,6 +153,14 @@ class RaceUI : public Component {
   private:
     /// The in-race standings lines; speed records only in a speed-trap race.
     void WriteRaceStandings(bool withSpeeds);
+    /// The race's championship points and the team totals that follow from them, written in
+    /// one frame so that the profile never holds one without the other; once per race.
+    void AwardRacePoints();
+    /// A step past the finance panel reached without it (a screen that leads around it) awards
+    /// the finished race's points first: a played track never goes without them.
+    void AwardPointsPassedBy();
+
+    bool pointsAwarded_ = false;
 
     Ref<GameObject> player;
     // What each standings line was last made from: the line is built again only when one of

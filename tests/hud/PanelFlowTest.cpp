@@ -1,6 +1,8 @@
 // The race screen's panels on the built speedway: pause and resume, the finish, the forward
 // chain through finance and the standings, the season end and reset, restart and exit.
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "RaceScreenFixture.h"
 #include "career/PlayerData.h"
@@ -87,7 +89,8 @@ TEST_F(PanelFlow, TheForwardButtonsAwardPointsOnceAndReturnToTheTrackList) {
     EXPECT_EQ(Ui().menuState, RaceUI::MenuState::Finance);
     EXPECT_TRUE(Shown(Ui().financePanel));
     EXPECT_EQ(Points(18), reward[rank - 1]);
-    EXPECT_FALSE(PlayerPrefs::HasKey("team9points"));
+    EXPECT_EQ(PlayerPrefs::GetInt("team9points"), Points(17) + Points(18))
+        << "the team totals come with the drivers' points";
 
     Press("Next");
     EXPECT_EQ(Ui().menuState, RaceUI::MenuState::PlayerStands);
@@ -147,19 +150,58 @@ TEST_F(PanelFlow, AfterTheTenthTrackTheSeasonEndsAndResets) {
     EXPECT_EQ(PlayerData::currency, money) << "money carries over";
 }
 
-TEST_F(PanelFlow, LookingAtTheStandingsFromTheResultsAwardsNothing) {
-    Load(1, 2);
-    Finish();
-    Frames(1);
-    Press("DriverStandings");
-    EXPECT_EQ(Ui().menuState, RaceUI::MenuState::Results) << "the state does not change";
-    EXPECT_FALSE(Shown(Ui().resultsPanel));
-    EXPECT_TRUE(Shown(Ui().playerStandingsPanel));
-    EXPECT_FALSE(PlayerPrefs::HasKey("opponent18points"));
-    const int rank = Player()->rank;
-    Ui().NextToFinance();
-    EXPECT_EQ(Points(18), Standings::instance->RewardPoints[rank - 1])
-        << "the award still comes once";
+// Every way on from the results that leads forward awards the race's points exactly once, with
+// the team totals in the same frame; the ways out (Exit, below) award none.
+TEST_F(PanelFlow, EveryWayForwardFromTheResultsAwardsThePointsOnce) {
+    struct Way {
+        const char* name;
+        std::function<void()> go;
+        RaceUI::MenuState ends;
+    };
+    const Way ways[] = {
+        {"NEXT", [this] { Press("Next"); }, RaceUI::MenuState::Finance},
+        {"STANDINGS", [this] { Press("DriverStandings"); }, RaceUI::MenuState::PlayerStands},
+        // A screen that only shows the driver standings from the results, then leads on from
+        // them, still pays the race's points on the way.
+        {"a look at the standings, then on",
+         [this] {
+             Ui().ToPlayerStandings();
+             EXPECT_FALSE(PlayerPrefs::HasKey("opponent18points")) << "looking awards nothing";
+             EXPECT_TRUE(Shown(Ui().playerStandingsPanel));
+             Press("Next");
+         },
+         RaceUI::MenuState::TeamStands},
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.name);
+        PlayerPrefs::DeleteAll();
+        Load(1, 3);
+        Finish();
+        Frames(1);
+        const int rank = Player()->rank;
+        ASSERT_GE(rank, 1);
+        const std::vector<int>& reward = Standings::instance->RewardPoints;
+        w.go();
+        EXPECT_EQ(Ui().menuState, w.ends);
+        EXPECT_EQ(Points(18), reward[rank - 1]);
+        int total = 0;
+        for (int n = 1; n <= 18; ++n) total += Points(n);
+        EXPECT_EQ(total, reward[0] + reward[1] + reward[2] + reward[3]) << "the four racers scored";
+        for (int k = 1; k <= 9; ++k) {
+            EXPECT_EQ(PlayerPrefs::GetInt("team" + std::to_string(k) + "points"),
+                      Points(2 * k - 1) + Points(2 * k))
+                << "team " << k;
+        }
+
+        // Back on the results (the pause toggle after the finish ends there) and forward
+        // again, then on to the end: nothing is awarded twice.
+        Ui().PauseResume();
+        Ui().PauseResume();
+        ASSERT_EQ(Ui().menuState, RaceUI::MenuState::Results);
+        for (int i = 0; i < 4 && Ui().menuState != RaceUI::MenuState::Race; ++i) Press("Next");
+        EXPECT_EQ(Points(18), reward[rank - 1]) << "awarded once";
+        EXPECT_EQ(PlayerPrefs::GetInt("team9points"), Points(17) + Points(18));
+    }
 }
 
 TEST_F(PanelFlow, ExitFromTheResultsKeepsTheMoneyAndAwardsNoPoints) {

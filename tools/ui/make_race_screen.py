@@ -224,9 +224,11 @@ def call(method):
 
 
 def button(name, label, r, method=None, color=None, size=22):
+    """`method` is a handler name, or a list of them called in that order."""
     b = {"type": "Button"}
     if method:
-        b["onClick"] = [call(method)]
+        methods = method if isinstance(method, list) else [method]
+        b["onClick"] = [call(m) for m in methods]
     img = {"type": "Image", "color": color or BUTTON}
     return obj(name, [r, img, b], [text("Label", label, rect(stretch=True), size, "center", bold=True)])
 
@@ -363,7 +365,10 @@ def results_panel(ui):
         header,
         obj("Table", [rect((0, -120), (900, row_h * RACERS), (0.5, 1))], rows),
         button("Next", "NEXT", rect((-40, 30), (220, 56), (1, 0)), "NextToFinance"),
-        button("DriverStandings", "STANDINGS", rect((-280, 30), (220, 56), (1, 0)), "ToPlayerStandings"),
+        # Straight to the driver standings, but through the finance step, where the race's
+        # points are awarded: a way past it would leave the played track without them.
+        button("DriverStandings", "STANDINGS", rect((-280, 30), (220, 56), (1, 0)),
+               ["NextToFinance", "NextToPlayerStandings"]),
         button("Restart", "RESTART", rect((40, 30), (220, 56), (0, 0)), "Restart"),
         button("Exit", "EXIT", rect((280, 30), (220, 56), (0, 0)), "Exit", [0.55, 0.15, 0.15, 1]),
     ]
