@@ -92,7 +92,10 @@ int RaceRunner::Run(std::ostream& out) {
                         "' holds no race (no race manager, race screen or player car)");
         return 1;
     }
-    if (outcome != Outcome::TimedOut) WalkPostRace();
+    // A player who finished has been paid and the track marked played; the points come with the
+    // post-race panels, so they are walked even when the others did not finish in time.
+    const bool playerFinished = RaceManager::instance && RaceManager::instance->raceCompleted;
+    if (outcome != Outcome::TimedOut || playerFinished) WalkPostRace();
     Report(out, outcome);
 
     if (!options_.report.empty()) {
@@ -206,8 +209,8 @@ void RaceRunner::WalkPostRace() {
     }
     flow.push_back(state());
     ReadResults();
-    // Forward through the panels as the player would: results, finance (the race's points are
-    // awarded), driver standings (team totals recomputed), team standings.
+    // Forward through the panels as the player would: results, finance (the race's points and
+    // the team totals are awarded), driver standings, team standings.
     for (int i = 0; i < 3; ++i) {
         if (!Press("Next")) break;
         flow.push_back(state());
