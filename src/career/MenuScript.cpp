@@ -290,6 +290,18 @@ const T* At(const std::vector<T>& list, int index) {
     return index >= 0 && index < static_cast<int>(list.size()) ? &list[index] : nullptr;
 }
 
+// A car can be raced once it is bought, and from the start when it costs nothing.
+bool Owned(const MenuScript::MenuCar& car) {
+    return car.price <= 0 || Flag(car.name);
+}
+
+int FirstOwned(const std::vector<MenuScript::MenuCar>& cars) {
+    for (int i = 0; i < static_cast<int>(cars.size()); ++i) {
+        if (Owned(cars[i])) return i;
+    }
+    return -1;
+}
+
 void PaintMain(const Ref<MeshRenderer>& renderer, const MenuScript::Picture& texture) {
     MeshRenderer* r = renderer.get();
     if (!r || !texture) return;
@@ -825,6 +837,7 @@ void MenuScript::PresentSponsor() {
 
 void MenuScript::InitializeVehicles() {
     playerVehicleIndex_ = GetVehicleIndex();
+    TakeOwnedVehicle();
     for (int i = 0; i < static_cast<int>(menuCars.size()); ++i) {
         GameObject* car = menuCars[i].car.get();
         if (!car) continue;
@@ -845,7 +858,30 @@ void MenuScript::Next() {
     if (menuState == MenuState::TrackSelection) ++trackIndex_;
 }
 
+bool MenuScript::TakeOwnedVehicle() {
+    const int cars = static_cast<int>(menuCars.size());
+    if (cars == 0) return true;
+    playerVehicleIndex_ = std::clamp(playerVehicleIndex_, 0, cars - 1);
+    const MenuCar& chosen = menuCars[playerVehicleIndex_];
+    if (Owned(chosen)) return true;
+    const int first = FirstOwned(menuCars);
+    if (first < 0) {
+        Debug::LogWarning("No car of the garage is yours yet: buy one to race.");
+        return false;
+    }
+    Debug::LogWarning("The chosen car " + chosen.name + " was never bought; racing the " +
+                      menuCars[first].name + " instead.");
+    playerVehicleIndex_ = first;
+    SaveVehicleIndex(first);
+    return true;
+}
+
 void MenuScript::SelectVehicle() {
+    if (const MenuCar* car = At(menuCars, playerVehicleIndex_); car && !Owned(*car)) {
+        PlayButtonSFX();
+        Debug::Log("Buy this vehicle before you race with it!");
+        return;
+    }
     SaveVehicleIndex(playerVehicleIndex_);
     PlayButtonSFX();
     SetState(MenuState::TrackSelection);
@@ -862,6 +898,10 @@ int MenuScript::GetVehicleIndex() const {
 void MenuScript::BuyVehicle() {
     const MenuCar* car = At(menuCars, playerVehicleIndex_);
     if (!car) return;
+    if (Owned(*car)) {
+        Debug::Log("You already own this vehicle!");
+        return;
+    }
     if (PlayerData::currency < car->price) {
         Debug::Log("You don't have enough currency to buy this vehicle!");
         return;
@@ -1023,6 +1063,8 @@ void MenuScript::CheckUnlockState() {
 }
 
 void MenuScript::LoadTrack() {
+    // Only a car the player owns goes to the race.
+    if (!TakeOwnedVehicle()) return;
     if (const MenuCar* car = At(menuCars, playerVehicleIndex_)) {
         PlayerPrefs::SetString("PlayerCar", car->resourceName);
     }

@@ -271,6 +271,9 @@ class MenuScript : public Component {
     /// when the money is short.
     bool Afford(int price);
     void RefreshGarage();
+    /// Keeps the chosen car when the player owns it (bought, or free); otherwise takes the
+    /// first owned car in its place, stored, with a message. False when no car is owned.
+    bool TakeOwnedVehicle();
     void PresentSponsor();
     void RefreshMoneyLabels();
     void UpdateDisplayCars();

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "MenuFixture.h"
 #include "career/PlayerData.h"
@@ -127,13 +128,28 @@ TEST_F(GarageTest, PriceAndMoneyLabelsUseThousandsSeparators) {
     EXPECT_EQ(TextOf("currencyEnginesPanel"), "$ -1,000");
 }
 
-TEST_F(GarageTest, BuyingACarTakesItsPriceAndStoresItsName) {
+TEST_F(GarageTest, BuyingACarTakesItsPriceOnceAndStoresItsName) {
     OpenWith(30000);
+    {
+        LogCapture log;
+        menu().BuyVehicle();  // the free Sprint is the player's already
+        EXPECT_TRUE(log.Contains("You already own this vehicle!"));
+        EXPECT_FALSE(PlayerPrefs::HasKey("Sprint"));
+    }
     menu().Next();  // Falcon, 30,000
     Frames(1);
     menu().BuyVehicle();
     EXPECT_EQ(PlayerData::currency, 0);
     EXPECT_EQ(PlayerPrefs::GetInt("Falcon"), 1);
+    PlayerData::AddCurrency(30000);  // enough for a second one
+    {
+        LogCapture log;
+        menu().BuyVehicle();
+        EXPECT_TRUE(log.Contains("You already own this vehicle!"));
+        EXPECT_EQ(PlayerData::currency, 30000) << "a car is paid for once";
+        EXPECT_EQ(PlayerPrefs::GetInt("Currency"), 30000);
+    }
+    PlayerData::AddCurrency(-30000);
 
     menu().Next();  // Apex, 60,000
     Frames(1);
@@ -161,9 +177,68 @@ TEST_F(GarageTest, BrowsingStopsAtBothEndsAndSelectingStoresTheCar) {
     EXPECT_NEAR(Object("Car0").transform()->eulerAngles().y, 200, 0.01);
     EXPECT_GT(std::abs(Object("Car2").transform()->eulerAngles().y - 200), 0.01);
     EXPECT_FALSE(PlayerPrefs::HasKey("PlayerVehicleIndex")) << "browsing stores nothing";
+    {
+        LogCapture log;
+        menu().SelectVehicle();
+        EXPECT_TRUE(log.Contains("Buy this vehicle before you race with it!"));
+        EXPECT_FALSE(PlayerPrefs::HasKey("PlayerVehicleIndex")) << "the Apex was never bought";
+        EXPECT_EQ(menu().menuState, MenuScript::MenuState::CarSelection);
+    }
+    PlayerPrefs::SetInt("Apex", 1);
     menu().SelectVehicle();
     EXPECT_EQ(PlayerPrefs::GetInt("PlayerVehicleIndex"), 2);
     EXPECT_EQ(menu().menuState, MenuScript::MenuState::TrackSelection);
+}
+
+TEST_F(GarageTest, AStoredChoiceOfACarNeverBoughtFallsBackToTheFirstOwnedCar) {
+    struct Case {
+        const char* name;
+        int storedIndex;
+        std::vector<const char*> bought;
+        int sprintPrice;  // 0 in the scene: the free car
+        int expectIndex;  // -1: no car goes to the race
+        const char* expectCar;
+        const char* expectMessage;
+    };
+    const Case cases[] = {
+        {"bought: kept", 2, {"Apex"}, 0, 2, "Apex", nullptr},
+        {"not bought: the free car", 2, {}, 0, 0, "Sprint",
+         "The chosen car Apex was never bought; racing the Sprint instead."},
+        {"not bought: the first car bought", 2, {"Falcon"}, 5000, 1, "Falcon",
+         "The chosen car Apex was never bought; racing the Falcon instead."},
+        {"past the end of the list: its last car", 9, {}, 0, 0, "Sprint",
+         "The chosen car Apex was never bought; racing the Sprint instead."},
+        {"no car owned at all", 1, {}, 5000, -1, nullptr,
+         "No car of the garage is yours yet: buy one to race."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetInt("PROFILECREATED", 1);
+        PlayerPrefs::SetInt("CONTINUECHAMPIONSHIP", 1);  // opens on the track list
+        PlayerPrefs::SetInt("Currency", 0);
+        PlayerPrefs::SetInt("PlayerVehicleIndex", c.storedIndex);
+        for (const char* car : c.bought) PlayerPrefs::SetInt(car, 1);
+        LogCapture log;
+        Load();
+        menu().menuCars[0].price = c.sprintPrice;
+        Frames(1);
+        menu().LoadTrack();
+        if (c.expectMessage) {
+            EXPECT_TRUE(log.Contains(c.expectMessage));
+        } else {
+            EXPECT_FALSE(log.ContainsSubstring("never bought"));
+        }
+        if (c.expectIndex < 0) {
+            EXPECT_FALSE(PlayerPrefs::HasKey("PlayerCar"));
+            EXPECT_FALSE(Shown("ProgressPanel")) << "no race is launched";
+            continue;
+        }
+        EXPECT_EQ(menu().playerVehicleIndex(), c.expectIndex);
+        EXPECT_EQ(PlayerPrefs::GetInt("PlayerVehicleIndex"), c.expectIndex) << "stored";
+        EXPECT_EQ(PlayerPrefs::GetString("PlayerCar"), c.expectCar);
+        EXPECT_TRUE(Shown("ProgressPanel")) << "the race is launched";
+    }
 }
 
 }  // namespace

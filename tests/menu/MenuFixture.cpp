@@ -38,11 +38,15 @@ void MenuTest::TearDown() {
 }
 
 void MenuTest::Open() {
+    Load();
+    Frames(1);
+}
+
+void MenuTest::Load() {
     EngineOptions o;
     o.contentRoot = TEST_CONTENT;
     engine_ = std::make_unique<Engine>(o);
     ASSERT_TRUE(engine_->LoadSceneNow("Menu"));
-    Frames(1);
 }
 
 MenuScript& MenuTest::menu() const {

@@ -20,6 +20,8 @@ class MenuTest : public ::testing::Test {
 
     /// Loads the fixture menu and runs its first frame (Start, then one refresh).
     void Open();
+    /// Loads the fixture menu only: its first frame (and Start) is still to come.
+    void Load();
     void Frames(int n = 1) { engine_->RunFrames(n); }
     MenuScript& menu() const;
     Menu_RaceTypeSelection& selector() const;

@@ -122,6 +122,7 @@ TEST_F(MenuTest, BackOnTheCarSelectionDropsAnUnconfirmedBrowse) {
     PlayerPrefs::SetInt("PROFILECREATED", 1);
     PlayerPrefs::SetInt("ISSPONSORCHOOSEN", 1);
     PlayerPrefs::SetInt("PlayerVehicleIndex", 1);
+    PlayerPrefs::SetInt("Falcon", 1);  // bought
     Open();
     EXPECT_EQ(menu().playerVehicleIndex(), 1);
     EXPECT_TRUE(Shown("Car1"));

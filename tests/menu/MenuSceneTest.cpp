@@ -114,7 +114,10 @@ TEST_F(MenuScene, ButtonsLaunchTheFirstGrandPrixAndThePostRaceFlowReturnsToTheNe
     Press("Back");  // the part screens lead back to the garage with their own button
     ASSERT_EQ(Menu()->menuState, MenuScript::MenuState::CarSelection);
     Press("Next");
-    Press("Select");
+    Press("Select");  // the Falcon was not bought: it can not be raced
+    ASSERT_EQ(Menu()->menuState, MenuScript::MenuState::CarSelection);
+    Press("Prev");
+    Press("Select");  // the free car
     ASSERT_EQ(Menu()->menuState, MenuScript::MenuState::TrackSelection);
     Press("Minus");  // race type stays Circuit at its lower limit
     Menu_RaceTypeSelection* selector = Menu()->GetComponent<Menu_RaceTypeSelection>();
@@ -126,7 +129,7 @@ TEST_F(MenuScene, ButtonsLaunchTheFirstGrandPrixAndThePostRaceFlowReturnsToTheNe
     EXPECT_TRUE(GameObject::Find("ProgressPanel") != nullptr) << "the loading screen shows";
 
     ASSERT_TRUE(RunUntilScene("solenne_bowl"));
-    EXPECT_EQ(PlayerPrefs::GetString("PlayerCar"), "Falcon");
+    EXPECT_EQ(PlayerPrefs::GetString("PlayerCar"), "Sprint");
     EXPECT_EQ(PlayerPrefs::GetInt("Laps"), 2);
     EXPECT_EQ(PlayerPrefs::GetInt("Opponents"), 3);
     EXPECT_EQ(PlayerPrefs::GetInt("RaceType"), 1);

@@ -146,6 +146,7 @@ TEST_F(TrackTest, SelectorsStopAtTheirLimits) {
 
 TEST_F(TrackTest, LoadTrackWritesTheFourRacePreferences) {
     PlayerPrefs::SetInt("PlayerVehicleIndex", 2);
+    PlayerPrefs::SetInt("Apex", 1);  // bought
     OpenOnTracks();
     selector().raceType = 4;
     selector().laps = 2;

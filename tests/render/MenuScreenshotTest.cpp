@@ -56,8 +56,7 @@ TEST_F(MenuScreens, ProfileMainSponsorsGarageAndTrackListDraw) {
     ASSERT_EQ(State(), MenuScript::MenuState::CarSelection);
     Shoot("garage");
 
-    Press("Next");
-    Press("Select");
+    Press("Select");  // the free car: one not bought can not be raced
     ASSERT_EQ(State(), MenuScript::MenuState::TrackSelection);
     Shoot("track_list");
     PlayerPrefs::DeleteAll();
