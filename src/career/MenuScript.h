@@ -232,9 +232,11 @@ class MenuScript : public Component {
     void InitializeVehicles();
     void Prev();
     void Next();
+    /// Refused, with a message, for a car the player does not own.
     void SelectVehicle();
     void SaveVehicleIndex(int index);
     int GetVehicleIndex() const;
+    /// Once per car: an owned car is not paid for again.
     void BuyVehicle();
     void BuyTireSet1();
     void BuyTireSet2();
@@ -255,6 +257,7 @@ class MenuScript : public Component {
 
     // Track selection.
     void CheckUnlockState();
+    /// Races the chosen car when it is owned, else the first owned car; none owned, no race.
     void LoadTrack();
     void Quickrace();
     void SetMobileControlType(std::string type);
