@@ -60,7 +60,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "paddock: %s.\n", lock.message().c_str());
         return kExitProfileInUse;
     }
-    if (!lock.held()) Debug::LogWarning("Profile used without a lock: " + lock.message());
+    if (!lock.held() && !lock.message().empty()) {
+        Debug::LogWarning("Profile used without a lock: " + lock.message());
+    }
     // The store outlives the engine, which flushes it once more when it shuts down.
     SqliteStore store(profile);
     int status = Play(&*cl, store);

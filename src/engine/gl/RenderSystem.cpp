@@ -129,9 +129,11 @@ void RenderSystem::Render(Scene& scene) {
     // for as long as it lasts.
     const std::string savingProblem = PlayerPrefs::SavingProblem();
     if (!savingProblem.empty()) {
+        constexpr float kSize = 18;
         const float top = static_cast<float>(h) - (showFrameRate_ ? 30 : 6);
-        ui_.DrawLabel(savingProblem, 9, top - 1, 18, {0, 0, 0, 1}, w, h);  // shadow
-        ui_.DrawLabel(savingProblem, 8, top, 18, {1, 0.6f, 0.1f, 1}, w, h);
+        const float textWidth = ui_.LabelWidth(savingProblem, kSize);
+        ui_.DrawBox({2, top - kSize - 4, textWidth + 12, kSize + 8}, {0, 0, 0, 0.65f}, w, h);
+        ui_.DrawLabel(savingProblem, 8, top, kSize, {1, 0.6f, 0.1f, 1}, w, h);
     }
     last_ = scene_.stats();
     last_.drawCalls = static_cast<int>(gl().drawCalls() - drawsBefore);

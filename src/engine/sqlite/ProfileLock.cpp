@@ -38,10 +38,13 @@ ProfileLock::ProfileLock(const std::string& profilePath) {
     bool lockFile = fd_ >= 0;
     if (!lockFile) {
         // A folder that takes no new file: the profile itself, if there is one, is locked.
+        // Without one there is nothing to guard, and no copy can make one there either.
         const std::string why = std::strerror(errno);
         fd_ = open(profilePath.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd_ < 0) {
-            message_ = "no lock file can be made at " + lockPath + " (" + why + ")";
+            if (errno != ENOENT && errno != ENOTDIR) {
+                message_ = "no lock file can be made at " + lockPath + " (" + why + ")";
+            }
             return;
         }
     }

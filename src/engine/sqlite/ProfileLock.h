@@ -23,8 +23,9 @@ class ProfileLock {
     bool heldElsewhere() const { return heldElsewhere_; }
     /// This process holds the lock.
     bool held() const { return fd_ >= 0; }
-    /// Why the lock is not held (empty when it is): for heldElsewhere() the message for the
-    /// player, otherwise why the profile is used without a lock.
+    /// For heldElsewhere() the message for the player; otherwise why the profile is used
+    /// without a lock, or empty when there was nothing to lock (no profile, and no place to
+    /// make one).
     const std::string& message() const { return message_; }
 
   private:

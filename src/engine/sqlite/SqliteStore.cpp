@@ -114,9 +114,11 @@ SqliteStore::SqliteStore(std::string path, std::vector<Migration> migrations)
 SqliteStore::~SqliteStore() {
     // Nobody may reach a store that is gone through the game's preferences.
     if (&PlayerPrefs::store() == this) PlayerPrefs::SetStore(nullptr);
-    // A final flush that already waited its time is not waited for twice.
-    FinalFlush(gaveUp_ ? std::chrono::milliseconds(0) : kQuitWait);
-    if (db_ && HasPendingChanges()) {
+    // A final flush that already waited its time, and told its caller, is not waited for or
+    // reported twice.
+    const bool told = gaveUp_;
+    FinalFlush(told ? std::chrono::milliseconds(0) : kQuitWait);
+    if (db_ && HasPendingChanges() && !told) {
         Debug::LogError("Profile " + path_ + ": the last changes could not be written before quitting (" +
                         lastError_ + ").");
     }
@@ -187,7 +189,10 @@ SqliteStore::OpenResult SqliteStore::TryOpen(std::string& reason) {
 
     const fs::path file(path_);
     std::error_code ec;
-    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+    if (file.has_parent_path() && !fs::create_directories(file.parent_path(), ec) && ec) {
+        reason = "the profile's folder cannot be made (" + ec.message() + ")";
+        return OpenResult::Failed;
+    }
 
     const fs::file_status status = fs::status(file, ec);
     const bool existed = fs::exists(status);
@@ -286,7 +291,10 @@ SqliteStore::OpenResult SqliteStore::TryOpen(std::string& reason) {
         loaded_ = true;
     }
 
-    if (sqlite3_db_readonly(db_, "main") == 1) return fail(judge(SQLITE_READONLY));
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        reason = Explain(SQLITE_READONLY, nullptr);
+        return fail(OpenResult::Failed);
+    }
     char* error = nullptr;
     auto exec = [&](const char* sql) {
         rc = sqlite3_exec(db_, sql, nullptr, nullptr, &error);
