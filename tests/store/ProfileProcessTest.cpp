@@ -104,7 +104,7 @@ class ProfileProcessTest : public ::testing::Test {
 
     std::vector<std::string> Scene(const std::string& profile, int frames) const {
         return {"--headless", "--content", kContent, "--scene", "Pitlane",
-                "--frames",   std::to_string(frames), "--profile", profile};
+                "--frames", std::to_string(frames), "--profile", profile};
     }
 
     TempDir dir_;
@@ -123,7 +123,8 @@ TEST_F(ProfileProcessTest, ASecondCopyOnTheSameProfileRefusesToStartWindowedOrHe
     for (int i = 0; i < 3000 && TempDir::ReadBytes(profile_ + ".lock") != mark; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    ASSERT_EQ(TempDir::ReadBytes(profile_ + ".lock"), mark) << TempDir::ReadBytes(dir_.File("first.txt"));
+    ASSERT_EQ(TempDir::ReadBytes(profile_ + ".lock"), mark)
+        << TempDir::ReadBytes(dir_.File("first.txt"));
 
     const std::string refusal =
         "another copy of the game (process " + std::to_string(first) + ") is using the profile";

@@ -150,7 +150,7 @@ TEST(SqliteStoreFault, AProfileThatCannotBeWrittenIsKeptByteForByteAndTheSession
             chmod(dir.path().c_str(), 0555);
         }
 
-        const Facts facts = InChild(c.readOnly ? AsUserWithoutWriteAccess : WithAFullDisk, [&] {
+        auto play = [&] {
             LogCapture log;
             SqliteStore store(path);
             Facts f;
@@ -164,7 +164,8 @@ TEST(SqliteStoreFault, AProfileThatCannotBeWrittenIsKeptByteForByteAndTheSession
             store.Save();
             f["unsaved"] = std::to_string(store.HasUnsavedChanges());
             return f;
-        });
+        };
+        const Facts facts = InChild(c.readOnly ? AsUserWithoutWriteAccess : WithAFullDisk, play);
         chmod(dir.path().c_str(), 0755);
         chmod(path.c_str(), 0644);
 
@@ -193,7 +194,7 @@ TEST(SqliteStoreFault, ADiskFullForAMomentDelaysTheSettlementAndThenWritesAllOfI
     const std::string path = dir.File("profile.sqlite");
     CurrentProfile(path);
 
-    const Facts facts = InChild([] {}, [&] {
+    auto settle = [&] {
         Facts f;
         SqliteStore store(path);
         WithAFullDisk();
@@ -208,7 +209,8 @@ TEST(SqliteStoreFault, ADiskFullForAMomentDelaysTheSettlementAndThenWritesAllOfI
         f["pending after"] = std::to_string(store.HasPendingChanges());
         f["problem after"] = store.SavingProblem();
         return f;
-    });
+    };
+    const Facts facts = InChild([] {}, settle);
     ASSERT_EQ(facts.count("error"), 0u) << facts.at("error");
     EXPECT_EQ(facts.at("pending while full"), "1");
     EXPECT_EQ(facts.at("problem while full").rfind("Saving is failing: the disk", 0), 0u)

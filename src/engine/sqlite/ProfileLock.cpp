@@ -58,8 +58,8 @@ ProfileLock::ProfileLock(const std::string& profilePath) {
                        " is using the profile " + profilePath +
                        "; close it first, or give this one another profile with --profile";
         } else {
-            message_ = "the profile " + profilePath + " cannot be locked (" + std::strerror(err) +
-                       ")";
+            message_ =
+                "the profile " + profilePath + " cannot be locked (" + std::strerror(err) + ")";
         }
         close(fd_);
         fd_ = -1;

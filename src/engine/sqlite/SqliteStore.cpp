@@ -119,8 +119,9 @@ SqliteStore::~SqliteStore() {
     const bool told = gaveUp_;
     FinalFlush(told ? std::chrono::milliseconds(0) : kQuitWait);
     if (db_ && HasPendingChanges() && !told) {
-        Debug::LogError("Profile " + path_ + ": the last changes could not be written before quitting (" +
-                        lastError_ + ").");
+        Debug::LogError("Profile " + path_ +
+                        ": the last changes could not be written before quitting (" + lastError_ +
+                        ").");
     }
     Close();
 }
@@ -197,7 +198,7 @@ SqliteStore::OpenResult SqliteStore::TryOpen(std::string& reason) {
     const fs::file_status status = fs::status(file, ec);
     const bool existed = fs::exists(status);
     if (existed && !fs::is_regular_file(status)) {
-        reason = "not a regular file";
+        reason = "the profile is not a regular file";
         return OpenResult::Failed;
     }
     if (existed) {
