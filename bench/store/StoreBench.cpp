@@ -1,12 +1,15 @@
 // The profile costs the game a hash lookup per read and one small transaction per frame.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/sqlite/SqliteStore.h"
+#include "platform/Debug.h"
 #include "platform/PlayerPrefs.h"
 
 namespace paddock {
@@ -89,6 +92,40 @@ void BM_FlushNothingChanged(benchmark::State& state) {
     for (auto _ : state) profile.store().Flush();
 }
 BENCHMARK(BM_FlushNothingChanged);
+
+// A frame while another program holds the profile's write lock: the flush must not wait for
+// it (it once waited 100 ms a frame). The frames' tries are spaced out, so this is the mean of
+// tries and skipped frames, as the game sees it.
+void BM_FlushWhileAnotherProgramHoldsTheLock(benchmark::State& state) {
+    Debug::SetPrintEnabled(false);  // the failed writes' messages
+    Profile profile;
+    sqlite3* other = nullptr;
+    sqlite3_open(profile.store().path().c_str(), &other);
+    sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    int32_t frame = 0;
+    for (auto _ : state) {
+        profile.store().SetInt("Currency", ++frame);
+        profile.store().Flush();
+    }
+    state.counters["pending"] = profile.store().HasPendingChanges();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}
+BENCHMARK(BM_FlushWhileAnotherProgramHoldsTheLock);
+
+// One try against the held lock, as every try of the frames above costs.
+void BM_OneTryWhileAnotherProgramHoldsTheLock(benchmark::State& state) {
+    Debug::SetPrintEnabled(false);  // the failed writes' messages
+    Profile profile;
+    sqlite3* other = nullptr;
+    sqlite3_open(profile.store().path().c_str(), &other);
+    sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    profile.store().SetInt("Currency", 1);
+    for (auto _ : state) profile.store().FinalFlush(std::chrono::milliseconds(0));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}
+BENCHMARK(BM_OneTryWhileAnotherProgramHoldsTheLock);
 
 }  // namespace
 }  // namespace paddock

@@ -1,6 +1,10 @@
 // paddock: the game. In a window it runs in real time until the window is closed (or for
 // --frames N); headless, it loads a scene, runs frames at a fixed frame time and can print
 // the scene's state. --screenshot saves the last frame; headless runs draw it in a hidden window.
+//
+// Exit status: 0 done; 1 a failure with its message; 2 a bad command line; 3 a race that did
+// not end in time; 4 another copy of the game is using the profile; 5 the run's changes to the
+// profile could not be saved.
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -20,12 +24,22 @@
 #include "engine/sdl/SdlInputSource.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/sdl/SdlWindowSystem.h"
+#include "engine/sqlite/ProfileLock.h"
 #include "engine/sqlite/SqliteStore.h"
 #include "platform/Application.h"
 #include "platform/Debug.h"
 #include "platform/Scene.h"
 
 using namespace paddock;
+
+namespace {
+
+constexpr int kExitProfileInUse = 4;
+constexpr int kExitNotSaved = 5;
+
+int Play(CommandLine* cl, SqliteStore& store);
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::string error;
@@ -38,6 +52,35 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::Usage().c_str(), stdout);
         return 0;
     }
+    // One copy of the game per profile, held until the process ends; before any window opens.
+    const std::string profile =
+        cl->profile.empty() ? SqliteStore::DefaultProfilePath() : cl->profile;
+    ProfileLock lock(profile);
+    if (lock.heldElsewhere()) {
+        std::fprintf(stderr, "paddock: %s.\n", lock.message().c_str());
+        return kExitProfileInUse;
+    }
+    if (!lock.held() && !lock.message().empty()) {
+        Debug::LogWarning("Profile used without a lock: " + lock.message());
+    }
+    // The store outlives the engine, which flushes it once more when it shuts down.
+    SqliteStore store(profile);
+    int status = Play(&*cl, store);
+    // The flush at quit may wait a little for a lock; what it cannot write is reported.
+    if (!store.FinalFlush()) {
+        std::string why = store.SavingProblem();
+        if (why.empty()) why = "Saving is off.";
+        std::fprintf(stderr, "paddock: the changes of this run were not saved to %s. %s\n",
+                     profile.c_str(), why.c_str());
+        if (status == 0) status = kExitNotSaved;
+    }
+    return status;
+}
+
+namespace {
+
+int Play(CommandLine* cl, SqliteStore& store) {
+    std::string error;
     // Declared before the engine: the renderer frees its GL objects while the context lives.
     std::unique_ptr<SdlWindow> window;
     if (!cl->headless || !cl->screenshot.empty()) {
@@ -58,8 +101,6 @@ int main(int argc, char** argv) {
     EngineOptions options;
     options.contentRoot = cl->content;
     options.seed = cl->seed;
-    // The store outlives the engine, which flushes it once more when it shuts down.
-    SqliteStore store(cl->profile.empty() ? SqliteStore::DefaultProfilePath() : cl->profile);
     Engine engine(options);
     engine.SetStore(&store);
     // Headless runs record what would be heard; the window plays through the sound card.
@@ -134,3 +175,5 @@ int main(int argc, char** argv) {
     if (cl->dump && engine.scene()) SceneDump::Write(*engine.scene(), std::cout);
     return 0;
 }
+
+}  // namespace

@@ -41,6 +41,10 @@ class IPreferencesStore {
     /// End-of-frame hook: write the keys changed since the last flush in one transaction.
     virtual void Flush() = 0;
 
+    /// Empty while changes reach persistent storage; otherwise one line for the player saying
+    /// that saving is off or failing, and why. A store that is memory by design has none.
+    virtual std::string SavingProblem() const { return {}; }
+
     /// Moves whenever a value read from any store may read differently: a write or delete, a
     /// store loading its values, another store taking over. Values read while it holds still
     /// read the same, so a reader may keep them instead of asking every frame.

@@ -48,5 +48,8 @@ void PlayerPrefs::DeleteAll() {
 void PlayerPrefs::Save() {
     store().Save();
 }
+std::string PlayerPrefs::SavingProblem() {
+    return store().SavingProblem();
+}
 
 }  // namespace paddock

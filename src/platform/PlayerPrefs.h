@@ -20,6 +20,8 @@ class PlayerPrefs {
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
     static void Save();
+    /// Empty while saving works; otherwise why the profile is not being written.
+    static std::string SavingProblem();
 
     /// Moves whenever any value read here may read differently (see IPreferencesStore).
     static uint64_t Changes() { return IPreferencesStore::Changes(); }

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "TempDir.h"
@@ -318,10 +321,14 @@ TEST_F(SqliteStoreTest, WithoutAWritablePlaceItRunsInMemoryAndSaysItDoesNotSave)
         EXPECT_FALSE(store.IsPersistent());
         EXPECT_TRUE(log.ContainsSubstring("Cannot open or create profile " + path));
         EXPECT_TRUE(log.ContainsSubstring("nothing changed in this session will be saved"));
+        EXPECT_EQ(store.SavingProblem().rfind("Saving is off: ", 0), 0u) << store.SavingProblem();
+        EXPECT_FALSE(store.HasUnsavedChanges()) << "nothing changed yet";
 
         store.SetInt("Currency", 5);
         store.Flush();
         EXPECT_EQ(store.GetInt("Currency"), 5);
+        EXPECT_TRUE(store.HasUnsavedChanges());
+        EXPECT_FALSE(store.FinalFlush());
         log.Clear();
         store.Save();
         EXPECT_TRUE(log.ContainsSubstring("Profile not saved"));
@@ -351,29 +358,106 @@ class WriteLock {
     sqlite3* db_ = nullptr;
 };
 
-TEST_F(SqliteStoreTest, FailedFlushKeepsTheChangesAndWritesThemLater) {
+// Commits in the profile's log since it was last started over: each is one transaction.
+int CommitsInLog(const std::string& path) {
+    const std::string log = TempDir::ReadBytes(path + "-wal");
+    auto u32 = [&](size_t at) {
+        return (uint32_t{static_cast<uint8_t>(log[at])} << 24) |
+               (uint32_t{static_cast<uint8_t>(log[at + 1])} << 16) |
+               (uint32_t{static_cast<uint8_t>(log[at + 2])} << 8) |
+               uint32_t{static_cast<uint8_t>(log[at + 3])};
+    };
+    if (log.size() < 32) return 0;
+    const size_t pageSize = u32(8);
+    int commits = 0;
+    for (size_t frame = 32; frame + 24 + pageSize <= log.size(); frame += 24 + pageSize) {
+        // Frames of an earlier round of the log carry other salts.
+        if (u32(frame + 8) != u32(16) || u32(frame + 12) != u32(20)) break;
+        commits += u32(frame + 4) != 0;  // the database size, set on a commit's last frame
+    }
+    return commits;
+}
+
+TEST_F(SqliteStoreTest, FlushesWhileLockedKeepEveryFrameAndTheRetryWritesThemInOneTransaction) {
     SqliteStore store(path_);
     store.SetInt("Currency", 1);
+    store.SetString("PlayerName", "Max");
     store.Flush();
+    const int commitsBefore = CommitsInLog(path_);
+    ASSERT_GT(commitsBefore, 0);
 
     WriteLock lock(path_, false);
     LogCapture log;
+    // A settlement over two frames: the money with the played flag, then the points.
     store.SetInt("Currency", 2);
+    store.SetInt("TRACK3PLAYED", 1);
+    store.Flush();
+    store.SetInt("opponent18points", 25);
+    store.SetInt("team9points", 25);
     store.DeleteKey("PlayerName");
     store.Flush();
-    store.SetInt("Laps", 3);
-    store.Flush();
+    for (int frame = 0; frame < 200; ++frame) store.Flush();  // the race screen goes on
     EXPECT_TRUE(store.HasPendingChanges());
     EXPECT_EQ(ErrorCount(log), 1) << "reported once, not every frame";
     EXPECT_TRUE(log.ContainsSubstring("Could not write profile " + path_));
+    EXPECT_NE(store.SavingProblem().find("another program is using the profile"),
+              std::string::npos)
+        << store.SavingProblem();
     EXPECT_EQ(store.GetInt("Currency"), 2);
+    EXPECT_EQ(CommitsInLog(path_), commitsBefore);
 
     lock.Release();
-    store.Flush();
-    EXPECT_FALSE(store.HasPendingChanges());
+    for (int frame = 0; frame < 64 && store.HasPendingChanges(); ++frame) store.Flush();
+    EXPECT_FALSE(store.HasPendingChanges()) << "written within a few frames of the release";
+    EXPECT_EQ(store.SavingProblem(), "");
+    EXPECT_EQ(CommitsInLog(path_), commitsBefore + 1) << "both frames in one transaction";
     SqliteStore disk(path_);
     EXPECT_EQ(disk.GetInt("Currency"), 2);
-    EXPECT_EQ(disk.GetInt("Laps"), 3);
+    EXPECT_EQ(disk.GetInt("TRACK3PLAYED"), 1);
+    EXPECT_EQ(disk.GetInt("opponent18points"), 25);
+    EXPECT_EQ(disk.GetInt("team9points"), 25);
+    EXPECT_FALSE(disk.HasKey("PlayerName"));
+}
+
+TEST_F(SqliteStoreTest, FinalFlushWaitsForALockWithinItsBoundAndOtherwiseSaysWhatWasLost) {
+    auto store = std::make_unique<SqliteStore>(path_);
+    store->SetInt("Currency", 1);
+    store->Flush();
+
+    WriteLock lock(path_, false);
+    store->SetInt("Currency", 2);
+    store->SetInt("TRACK1PLAYED", 1);
+    store->Flush();
+    ASSERT_TRUE(store->HasPendingChanges());
+
+    // Still held when the bound runs out: nothing written, and the player is told.
+    EXPECT_FALSE(store->FinalFlush(std::chrono::milliseconds(20)));
+    EXPECT_TRUE(store->HasUnsavedChanges());
+    EXPECT_EQ(store->SavingProblem().rfind("Saving failed: another program is using the profile",
+                                           0),
+              0u)
+        << store->SavingProblem();
+
+    // Let go while the quitting store waits: it writes then.
+    std::thread other([&lock] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        lock.Release();
+    });
+    EXPECT_TRUE(store->FinalFlush());
+    other.join();
+    EXPECT_EQ(store->SavingProblem(), "");
+
+    store->SetInt("Currency", 3);
+    WriteLock again(path_, false);
+    std::thread later([&again] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        again.Release();
+    });
+    store.reset();  // the destructor's final flush waits too
+    later.join();
+    SqliteStore disk(path_);
+    EXPECT_EQ(disk.GetInt("Currency"), 3);
+    EXPECT_EQ(disk.GetInt("TRACK1PLAYED"), 1);
 }
 
 TEST_F(SqliteStoreTest, LockedProfileIsNotTakenForADamagedOne) {

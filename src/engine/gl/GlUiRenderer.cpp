@@ -8,6 +8,10 @@
 
 namespace paddock {
 
+namespace {
+constexpr const char* kLabelFace = "DejaVuSansMono-Bold";
+}
+
 void GlUiRenderer::Begin(int width, int height) {
     gl().Viewport(0, 0, width, height);
     gl().Disable(GL_DEPTH_TEST);
@@ -105,7 +109,28 @@ void GlUiRenderer::DrawTextIn(const std::string& str, const std::string& face, f
 void GlUiRenderer::DrawLabel(const std::string& text, float x, float top, float pixelSize,
                              Color color, int width, int height) {
     Begin(width, height);
-    DrawTextIn(text, "DejaVuSansMono-Bold", pixelSize, 1, 0, {x, 0, 10000, top}, color, false);
+    DrawTextIn(text, kLabelFace, pixelSize, 1, 0, {x, 0, 10000, top}, color, false);
+    sprites_.Flush();
+    gl().DepthMask(GL_TRUE);
+}
+
+float GlUiRenderer::LabelWidth(const std::string& text, float pixelSize) {
+    GlFont* font = pixelSize >= 1 ? fonts_.Get(kLabelFace, pixelSize) : nullptr;
+    if (!font) return 0;
+    const float k = pixelSize / font->pixelHeight();
+    float widest = 0;
+    for (const auto& line : font->Layout(text, 0)) widest = std::max(widest, line.width * k);
+    return widest;
+}
+
+void GlUiRenderer::DrawBox(Rect r, Color color, int width, int height) {
+    Begin(width, height);
+    std::vector<SpriteVertex>& tris = triangles_;
+    tris.clear();
+    GlSpriteBatch::AddQuad(tris, {r.x, r.y, 0}, {r.x + r.width, r.y, 0},
+                           {r.x + r.width, r.y + r.height, 0}, {r.x, r.y + r.height, 0}, 0, 0, 1,
+                           1, color);
+    sprites_.Queue(tris, textures_.Get(nullptr), false, mvp_);
     sprites_.Flush();
     gl().DepthMask(GL_TRUE);
 }

@@ -27,6 +27,10 @@ class GlUiRenderer {
     /// corner), for overlays such as the frame-rate counter.
     void DrawLabel(const std::string& text, float x, float top, float pixelSize, Color color,
                    int width, int height);
+    /// (px) how wide DrawLabel draws `text` at `pixelSize`.
+    float LabelWidth(const std::string& text, float pixelSize);
+    /// A plain rectangle in screen pixels (from the bottom-left), e.g. behind such a label.
+    void DrawBox(Rect screenRect, Color color, int width, int height);
     int graphicsDrawn() const { return graphicsDrawn_; }
 
   private:

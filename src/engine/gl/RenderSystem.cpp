@@ -6,6 +6,7 @@
 #include "engine/gl/GlContextState.h"
 #include "engine/gl/GlRenderTarget.h"
 #include "platform/GameObject.h"
+#include "platform/PlayerPrefs.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/render/Camera.h"
@@ -123,6 +124,16 @@ void RenderSystem::Render(Scene& scene) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%.1f FPS", static_cast<double>(frameRate_));
         ui_.DrawLabel(buf, 8, static_cast<float>(h) - 6, 18, {1, 1, 0.3f, 1}, w, h);
+    }
+    // Whatever keeps the player's progress from reaching the profile is said on every screen,
+    // for as long as it lasts.
+    const std::string savingProblem = PlayerPrefs::SavingProblem();
+    if (!savingProblem.empty()) {
+        constexpr float kSize = 18;
+        const float top = static_cast<float>(h) - (showFrameRate_ ? 30 : 6);
+        const float textWidth = ui_.LabelWidth(savingProblem, kSize);
+        ui_.DrawBox({2, top - kSize - 4, textWidth + 12, kSize + 8}, {0, 0, 0, 0.65f}, w, h);
+        ui_.DrawLabel(savingProblem, 8, top, kSize, {1, 0.6f, 0.1f, 1}, w, h);
     }
     last_ = scene_.stats();
     last_.drawCalls = static_cast<int>(gl().drawCalls() - drawsBefore);

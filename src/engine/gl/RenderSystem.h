@@ -1,8 +1,8 @@
 #pragma once
 // Draws each frame after LateUpdate: every enabled camera lowest depth first — cameras with a
 // target texture before the ones drawing to the screen — then the user interface on top, and
-// the frame-rate counter when it is shown. Needs a current OpenGL 3.3 core context (the
-// window's) for its whole life.
+// the frame-rate counter when it is shown, and a line saying so while the profile is not being
+// saved. Needs a current OpenGL 3.3 core context (the window's) for its whole life.
 //
 // A scene that has no camera at all when it is first drawn (a track scene before its race
 // cameras are placed) gets a "Main Camera" that hangs behind the car tagged "Player", so the
