@@ -1,5 +1,6 @@
 #include "app/RaceRunner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <ostream>
@@ -14,6 +15,7 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/ui/UIInput.h"
+#include "race/DataLoader.h"
 #include "race/RaceManager.h"
 #include "race/RankManager.h"
 #include "race/Statistics.h"
@@ -72,7 +74,7 @@ int RaceRunner::Run(std::ostream& out) {
         PlayerPrefs::SetInt("RaceType", type);
     }
     if (options_.laps) PlayerPrefs::SetInt("Laps", *options_.laps);
-    if (options_.opponents) PlayerPrefs::SetInt("Opponents", *options_.opponents);
+    // "Opponents" is stored once the track shows how many it can race (UseOpponents).
     RaceManager::playerAutopilot = options_.autopilot;
 
     // Without --scene the runner races the quick-race track.
@@ -82,6 +84,7 @@ int RaceRunner::Run(std::ostream& out) {
                         (scene.empty() ? std::string() : ": '" + scene + "'"));
         return 1;
     }
+    if (options_.opponents) UseOpponents(*options_.opponents);
     report_["scene"] = scene;
     report_["seed"] = options_.seed;
     report_["autopilot"] = options_.autopilot;
@@ -114,6 +117,36 @@ int RaceRunner::Run(std::ostream& out) {
         return 3;
     }
     return 0;
+}
+
+void RaceRunner::UseOpponents(int wanted) {
+    RaceManager* race = RaceManager::instance.get();
+    if (!race) return;  // no race, nothing used and nothing stored
+    int templates = 0;
+    for (const Ref<GameObject>& car : race->opponentCars) templates += car ? 1 : 0;
+    const int slots =
+        race->spawnpointContainer
+            ? static_cast<int>(
+                  Scene::ActiveDescendants(race->spawnpointContainer->transform()).size())
+            : 0;
+    // Every opponent a car of its own and a slot beside the player's: more would repeat cars
+    // and names, and the grid would leave some out.
+    const int room = std::max(0, std::min(templates, slots - 1));
+    int used = wanted;
+    if (used > room) {
+        Debug::LogWarning("--opponents " + std::to_string(wanted) +
+                          " is more than this track can race (" + std::to_string(templates) +
+                          " opponent cars, " + std::to_string(slots) +
+                          " grid slots): racing with " + std::to_string(room));
+        used = room;
+    }
+    PlayerPrefs::SetInt("Opponents", used);
+    // The race manager read the stored race preferences when it woke; the race is set up in
+    // the first frame, with the number used.
+    Scene* scene = Scene::active();
+    if (race->loadRacePreferences && scene && scene->FindObjectOfType<DataLoader>()) {
+        race->totalRacers = used + 1;
+    }
 }
 
 RaceRunner::Outcome RaceRunner::RunRace() {

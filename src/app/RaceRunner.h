@@ -33,6 +33,9 @@ class RaceRunner {
   private:
     enum class Outcome { Ended, Frames, TimedOut, NoRace };
 
+    /// Races `wanted` opponents, or as many as the loaded track has cars and grid slots for
+    /// (with a message), and stores the number used.
+    void UseOpponents(int wanted);
     Outcome RunRace();
     bool Done() const;
     void WalkPostRace();

@@ -226,7 +226,10 @@ namespace {
 struct PlayerLines {
     const Statistics& s;
     std::string PosLine() const {
-        const int racers = RankManager::instance ? RankManager::instance->currentRacers : 0;
+        const RankManager* ranking = RankManager::instance.get();
+        int racers = ranking ? ranking->currentRacers : 0;
+        // Out of the race, the player's place is one of the whole field's.
+        if (ranking && (s.knockedOut || s.rank > racers)) racers = ranking->totalRacers;
         return "Pos " + std::to_string(s.rank) + "/" + std::to_string(racers);
     }
     std::string LastLine() const {

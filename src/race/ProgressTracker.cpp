@@ -20,6 +20,10 @@ void ProgressTracker::Awake() {
 }
 
 void ProgressTracker::Start() {
+    // The speed estimate starts from where the car stands: measured from the world's origin,
+    // the first frame would see the car come hundreds of metres in one step and throw the
+    // look-ahead target past the first route node, which then is never reached.
+    lastPosition = transform()->position();
     Statistics* stats = GetComponent<Statistics>();
     if (stats && !stats->path.empty() && stats->path.front()) {
         progressDistance = -Vector3::Distance(transform()->position(),

@@ -36,8 +36,8 @@ class ProgressTracker : public Component {
     float lookAheadForTargetFactor = 0.1f;  ///< (m per m/s)
     float lookAheadForSpeedOffset = 20;     ///< (m)
     float lookAheadForSpeedFactor = 0.5f;   ///< (m per m/s)
-    Vector3 lastPosition;
-    float speed = 0;  ///< (m/s) smoothed
+    Vector3 lastPosition;  ///< the car's place in the last frame; where it stood at its start
+    float speed = 0;       ///< (m/s) smoothed
     WaypointCircuit::RoutePoint progressPoint_{Vector3(), Vector3()};
     // The route segments of the three places asked about every frame, tried first next time.
     int targetSegment_ = -1, aheadSegment_ = -1, progressSegment_ = -1;

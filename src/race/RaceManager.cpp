@@ -130,6 +130,7 @@ void RaceManager::InitializeRace() {
         default:
             break;
     }
+    if (Scene* scene = gameObject()->scene()) worldBounds = WorldBounds::Of(*scene);
     ConfigureNodes();
     SpawnRacers();
 }
@@ -209,6 +210,21 @@ void RaceManager::SpawnRacers() {
     SetRacerPreferences();
 }
 
+int RaceManager::OpponentNumber(const std::string& tag) {
+    static const std::string kOpponent = "opponent";
+    // "opponent" and a number in decimal without leading zeros, as the templates are tagged.
+    if (tag.size() <= kOpponent.size() || tag.size() > kOpponent.size() + 9 ||
+        tag.compare(0, kOpponent.size(), kOpponent) != 0 || tag[kOpponent.size()] == '0') {
+        return 0;
+    }
+    int n = 0;
+    for (size_t i = kOpponent.size(); i < tag.size(); ++i) {
+        if (tag[i] < '0' || tag[i] > '9') return 0;
+        n = n * 10 + (tag[i] - '0');
+    }
+    return n;
+}
+
 void RaceManager::SetRacerPreferences() {
     if (opponentNamesList.empty()) LoadRacerNames();
     if (PlayerPrefs::HasKey("PlayerName")) playerName = PlayerPrefs::GetString("PlayerName");
@@ -216,7 +232,6 @@ void RaceManager::SetRacerPreferences() {
     Scene* scene = Scene::active();
     if (!scene) return;
     std::vector<Statistics*> racers = scene->FindObjectsOfType<Statistics>();
-    const int n = static_cast<int>(racers.size());
     auto makeMarker = [](const Ref<GameObject>& tpl, const std::string& type, GameObject* racer) {
         GameObject* marker = Object::Instantiate(tpl.get());
         if (marker) SetReferenceField(FindComponent(marker, type), "target", racer);
@@ -228,8 +243,9 @@ void RaceManager::SetRacerPreferences() {
             if (showRacerPointers && playerPointer)
                 makeMarker(playerPointer, "RacerPointer", racer);
         }
-        for (int j = 1; j <= n - 1; ++j) {
-            if (racer->tag != "opponent" + std::to_string(j)) continue;
+        // Named by the number in its tag, as the standings credit it, whatever the size of
+        // the field: a small field draws its cars from all seventeen.
+        if (const int j = OpponentNumber(racer->tag); j > 0) {
             Standings* standings = Standings::instance.get();
             if (standings && j - 1 < static_cast<int>(standings->RacerNames.size())) {
                 racer->name = standings->RacerNames[j - 1];
@@ -379,11 +395,11 @@ void RaceManager::FormatTime(float time, std::string& out) {
         if (v >= static_cast<double>(std::numeric_limits<int>::max())) {
             return std::numeric_limits<int>::max();
         }
-        if (v <= static_cast<double>(std::numeric_limits<int>::min())) {
-            return std::numeric_limits<int>::min();
-        }
         return static_cast<int>(v);
     };
+    // A clock that ran past zero (a checkpoint racer's, at its knock-out) reads zero, so every
+    // part below is zero or more.
+    if (time < 0) time = 0;
     int minutes, seconds, hundredths;
     if (time >= 0 && time < 1e6f) {
         // The clocks of a race: for a number this size the conversion truncates as floor
@@ -420,13 +436,7 @@ void RaceManager::FormatTime(float time, std::string& out) {
             text[n++] = static_cast<char>('0' + v % 10);
             return;
         }
-        int written;
-        if (v < 0) {
-            written = std::snprintf(text + n, 24, "-%02lld", -static_cast<long long>(v));
-        } else {
-            written = std::snprintf(text + n, 24, "%02d", v);
-        }
-        n += static_cast<size_t>(written);
+        n += static_cast<size_t>(std::snprintf(text + n, 24, "%02d", v));
     };
     two(minutes);
     text[n++] = ':';

@@ -11,6 +11,7 @@
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "platform/TypeRegistry.h"
+#include "race/WorldBounds.h"
 
 namespace paddock {
 
@@ -75,6 +76,8 @@ class RaceManager : public Component {
     bool raceCompleted = false;
     bool racePaused = false;
     bool raceKO = false;
+    /// The track's fixed colliders, measured at set-up: a car outside is brought back.
+    WorldBounds worldBounds;
 
     void Awake() override;
     void Start() override;
@@ -96,6 +99,8 @@ class RaceManager : public Component {
     /// Clamps a count to an upper bound and turns 0 into 1.
     static int SetValue(int val, int otherVal);
     static std::string RaceTypeName(RaceType type);
+    /// N of a tag "opponent" + N (N from 1, in decimal without leading zeros); 0 otherwise.
+    static int OpponentNumber(const std::string& tag);
 
     // Race events.
     void KnockoutRacer(GameObject* racer);

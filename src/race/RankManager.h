@@ -1,6 +1,8 @@
 #pragma once
 // Orders the racers by completion (or speed-trap score) every frame and writes their race
-// positions twice a second.
+// positions twice a second. Racers that have finished keep the places they finished in and
+// knocked-out racers go below everyone still racing, so every racer has one slot and one
+// position.
 #include <vector>
 
 #include "platform/Component.h"
@@ -28,7 +30,7 @@ class RankManager : public Component {
 
     RankManager();
 
-    std::vector<Ranker> racerRanks;                ///< leader first
+    std::vector<Ranker> racerRanks;                ///< leader first, one entry per racer
     std::vector<Ref<ProgressTracker>> racerStats;  ///< racers still in the race
     int totalRacers = 0;                           ///< knocked-out racers included
     int currentRacers = 0;
@@ -39,11 +41,24 @@ class RankManager : public Component {
 
     void RefreshRacerCount();
     void SetCarRank();
+    /// Records that `racer` has crossed the line for the last time and answers the place it
+    /// keeps from now on.
+    int RacerFinished(GameObject* racer);
 
   private:
     Routine RankSchedule();
+    /// Fills the standings: finishers in the order they finished (in a speed-trap race the
+    /// score decides for them too), then the racers still racing by completion or score, then
+    /// the knocked-out racers, the last one out first.
+    void Order();
+    bool HasFinished(const GameObject* racer) const;
+
     // The statistics beside each tracker, asked every frame; kept by the tracker's object.
     std::vector<ComponentLookup<Statistics>> statsOf_;
+    std::vector<Ranker> finishers_;   ///< in the order they finished
+    std::vector<Ranker> knockedOut_;  ///< in the order they went out, as they stood then
+    std::vector<Ranker> racing_;      ///< this frame's racers still racing, reused
+    bool ranksWritten_ = false;       ///< the schedule has written positions once
 };
 
 }  // namespace paddock

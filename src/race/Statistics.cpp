@@ -191,8 +191,15 @@ void Statistics::CalculateAngleDifference() {
 }
 
 void Statistics::Revive() {
-    if (finishedRace && knockedOut) return;
     RaceManager* race = RaceManager::instance.get();
+    // A car that has left the world (through a gap in a barrier, flung off the map) falls for
+    // ever: it goes back to its node at once, whatever its state in the race.
+    if (race && race->worldBounds.Left(transform()->position())) {
+        race->RespawnRacer(gameObject(), lastPassedNode.get(), 3);
+        reviveTimer = 0;
+        return;
+    }
+    if (finishedRace && knockedOut) return;
     const float roll = Angle360(transform()->eulerAngles().z);
     const bool overturned = roll > 80 && roll < 280;
     const bool wrongWay = race && race->forceWrongwayRespawn && goingWrongway;
@@ -284,6 +291,11 @@ void Statistics::CheckForBestTime() {
 
 void Statistics::FinishRace() {
     RaceManager* race = RaceManager::instance.get();
+    // The place is fixed at the line, not taken from the last twice-a-second write: the
+    // settlement and the points must see the place the racer finished in.
+    if (RankManager::instance) {
+        if (const int place = RankManager::instance->RacerFinished(gameObject())) rank = place;
+    }
     if (IsPlayer() && race) race->EndRace(rank);
     if (race && race->continueAfterFinish) {
         AIMode();

@@ -178,6 +178,28 @@ TEST_F(RaceScreen, ResultsTableShowsTimesKnockOutsAndCarsStillRunning) {
     EXPECT_EQ(TextOf(Ui().raceStandings[2].time), "02:04:00");
 }
 
+TEST_F(RaceScreen, AKnockedOutPlayerReadsAZeroClockAndAPlaceInTheWholeField) {
+    Load(5, 3);
+    Seconds(8);  // the countdown has started the clocks, the positions are written
+    ASSERT_TRUE(Race().raceStarted);
+    Statistics& p = *Player();
+    p.SetLapTimeCounter(0.01f);
+    Frames(2);
+    ASSERT_TRUE(p.knockedOut) << "its clock ran out";
+    Ui().UpdateUI();
+    EXPECT_EQ(TextOf(Ui().currentLapTime), "Time : 00:00:00");
+    EXPECT_EQ(RankManager::instance->currentRacers, 3);
+    EXPECT_EQ(TextOf(Ui().rank), "Pos 4/4") << "last of the four, not of the three left";
+    // The table lists the player once, at the bottom.
+    Ui().UpdateRaceStandings();
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = TextOf(Ui().raceStandings[i].name);
+        EXPECT_EQ(TextOf(Ui().raceStandings[i].pos), std::to_string(i + 1));
+        EXPECT_EQ(name == "You(K.O)", i == 3) << "row " << i << ": " << name;
+        EXPECT_EQ(name.find("(Clone)"), std::string::npos) << "named from the standings";
+    }
+}
+
 TEST_F(RaceScreen, ALoneRacerGetsNoStandingsLinesButAResultsRow) {
     Load(1, 0);
     ASSERT_EQ(RankManager::instance->totalRacers, 1);

@@ -1,6 +1,7 @@
 #pragma once
 // The fixture track (a 100 m loop with a 12-slot grid, checkpoints, speed traps, a finish line
-// and an off-road zone) in a real Bullet world, one physics step per frame.
+// and an off-road zone) in a real Bullet world, one physics step per frame. "FarFixture" is the
+// same track far from the world's origin, its grid laid out as the track builder does.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -54,7 +55,7 @@ class RaceFixture : public ::testing::Test {
         o.seed = seed_;
         engine_ = std::make_unique<Engine>(o);
         engine_->AddSystem(std::make_unique<BulletPhysicsSystem>());
-        EXPECT_TRUE(engine_->LoadSceneNow("RaceFixture"));
+        EXPECT_TRUE(engine_->LoadSceneNow(scene_));
         RaceManager* race = RaceManager::instance.get();
         EXPECT_NE(race, nullptr);
         if (tweak) tweak(*race);
@@ -100,6 +101,7 @@ class RaceFixture : public ::testing::Test {
     }
 
     uint64_t seed_ = 7;
+    std::string scene_ = "RaceFixture";
     std::unique_ptr<Engine> engine_;
 };
 

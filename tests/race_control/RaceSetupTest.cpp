@@ -27,11 +27,12 @@ TEST(RaceManagerValues, SetValueClampsAndTurnsZeroIntoOne) {
 }
 
 TEST(RaceManagerValues, FormatTimeGivesMinutesSecondsHundredths) {
-    const std::map<float, std::string> cases = {{83.456f, "01:23:45"},       {0.0f, "00:00:00"},
-                                                {6000.0f, "100:00:00"},      {-0.5f, "-01:00:-50"},
-                                                {59.999f, "00:59:99"},       {60.0f, "01:00:00"},
-                                                {-0.016f, "-01:00:-01"},     {3599.99f, "59:59:99"},
-                                                {999999.94f, "16666:39:92"}, {1e6f, "16666:40:00"}};
+    // A clock below zero (a checkpoint racer's at its knock-out) reads zero.
+    const std::map<float, std::string> cases = {
+        {83.456f, "01:23:45"}, {0.0f, "00:00:00"},     {6000.0f, "100:00:00"},
+        {-0.5f, "00:00:00"},   {59.999f, "00:59:99"},  {60.0f, "01:00:00"},
+        {-0.016f, "00:00:00"}, {3599.99f, "59:59:99"}, {999999.94f, "16666:39:92"},
+        {1e6f, "16666:40:00"}, {-1e10f, "00:00:00"}};
     for (const auto& [time, text] : cases) EXPECT_EQ(RaceManager::FormatTime(time), text) << time;
     EXPECT_EQ(RaceManager::FormatTime(std::nanf("")), "00:00:00") << "a broken clock reads zero";
     EXPECT_EQ(RaceManager::FormatTime(1e10f), "166666672:07:47") << "seconds saturate";
@@ -42,8 +43,6 @@ TEST(RaceManagerValues, FormatTimeGivesMinutesSecondsHundredths) {
         RaceManager::FormatTime(time, clock);
         EXPECT_EQ(clock, text) << time;
     }
-    RaceManager::FormatTime(-1e10f, clock);
-    EXPECT_EQ(clock, RaceManager::FormatTime(-1e10f));
     // And over one too short for it.
     clock = "1:2";
     RaceManager::FormatTime(83.456f, clock);
@@ -314,6 +313,27 @@ TEST_F(Grid, RacersAreNamedFromTheStandingsAndThePlayerFromTheProfile) {
     EXPECT_TRUE(Obj("Kim_ProgressTracker")) << "the look-ahead target is named after the racer";
 }
 
+TEST_F(Grid, ASmallFieldNamesEveryCarByTheNumberInItsTag) {
+    // One opponent, and the only template left is the fifth: its name is the fifth of the
+    // standings, as the standings credit it, not the template's.
+    PlayerPrefs::SetInt("Opponents", 1);
+    Load([](RaceManager& r) {
+        r._aiSpawnType = RaceManager::AISpawnType::Order;
+        r.opponentCars.erase(r.opponentCars.begin(), r.opponentCars.begin() + 4);
+    });
+    ASSERT_EQ(Racers().size(), 2u);
+    Statistics* fifth = Tagged("opponent5");
+    ASSERT_NE(fifth, nullptr);
+    EXPECT_EQ(fifth->gameObject()->name, "Driver 5");
+    Frames(1);
+    EXPECT_TRUE(Obj("Driver 5_ProgressTracker"));
+
+    const std::map<std::string, int> tags = {
+        {"opponent1", 1},  {"opponent17", 17}, {"opponent05", 0}, {"opponent", 0},
+        {"opponent3x", 0}, {"Player", 0},      {"Opponent3", 0},  {"opponent1234567890", 0}};
+    for (const auto& [tag, n] : tags) EXPECT_EQ(RaceManager::OpponentNumber(tag), n) << tag;
+}
+
 TEST_F(Grid, CarsAreHeldUntilTheStartSignal) {
     PlayerPrefs::SetInt("Opponents", 3);
     RaceManager& race = Load([](RaceManager& r) { r._raceType = RaceType::Circuit; });
@@ -402,9 +422,15 @@ TEST_F(CountdownTest, ThePlayersFinishSettlesTheRaceShowsResultsAndMarksTheTrack
     PlayerData::currency = 1000;
     RaceManager& race = Load();
     Statistics* player = Player();
-    player->rank = 3;
+    // Both opponents cross the line first: the player finishes third, whatever its place
+    // was at the last write.
+    player->rank = 1;
+    for (Statistics* s : Racers()) {
+        if (s != player) CrossLine(*s);
+    }
     LogCapture log;
     CrossLine(*player);
+    EXPECT_EQ(player->rank, 3);
     EXPECT_TRUE(race.raceCompleted);
     EXPECT_TRUE(player->finishedRace);
     EXPECT_TRUE(log.Contains("You finished 3 in Circuit race"));

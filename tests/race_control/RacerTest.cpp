@@ -29,6 +29,48 @@ class Racer : public RaceFixture {
     static int LayerOfParts(const Statistics& s) {
         return s.transform()->GetChild(0)->gameObject()->layer;
     }
+    static WaypointCircuit& Circuit() {
+        return *Scene::active()->FindObjectOfType<WaypointCircuit>();
+    }
+    /// Puts a floating car on the route `d` metres from the first node, its tracker with it.
+    static void Place(Statistics& s, float d) {
+        WaypointCircuit::RoutePoint rp = Circuit().GetRoutePoint(d);
+        s.transform()->SetPositionAndRotation(
+            rp.position + Vector3(0, 0.5f, 0),
+            Quaternion::LookRotation(rp.direction, Vector3::up()));
+        s.GetComponent<ProgressTracker>()->progressDistance = d;
+    }
+    /// Carries a car along the route at 20 m/s for one frame, as a driver would.
+    void Carry(Statistics& s, float& d) {
+        d += 20 * kStep;
+        WaypointCircuit::RoutePoint rp = Circuit().GetRoutePoint(d);
+        s.transform()->SetPositionAndRotation(
+            rp.position + Vector3(0, 0.5f, 0),
+            Quaternion::LookRotation(rp.direction, Vector3::up()));
+        s.GetComponent<Rigidbody>()->SetVelocity(rp.direction * 20);
+        Frames(1);
+    }
+    /// No computer driver steers or respawns the floating cars: the test moves them.
+    static void NoDrivers() {
+        for (Statistics* s : Racers()) {
+            if (auto* ai = s->GetComponent<OpponentControl>()) ai->SetEnabled(false);
+        }
+    }
+    /// Every racer once in the standings, in positions 1, 2, 3, ... as listed.
+    static void ExpectEveryRacerOnce() {
+        RankManager& ranking = *RankManager::instance;
+        std::vector<GameObject*> listed;
+        for (int k = 0; k < ranking.totalRacers; ++k) {
+            GameObject* racer = ranking.racerRanks[k].racer.get();
+            ASSERT_NE(racer, nullptr) << "slot " << k;
+            EXPECT_EQ(racer->GetComponent<Statistics>()->rank, k + 1) << racer->name;
+            listed.push_back(racer);
+        }
+        for (Statistics* s : Racers()) {
+            EXPECT_EQ(std::count(listed.begin(), listed.end(), s->gameObject()), 1)
+                << s->gameObject()->name;
+        }
+    }
 };
 
 TEST_F(Racer, LapsCountOnlyAfterTheLastNodeAndTheLastLapIsAnnounced) {
@@ -451,6 +493,159 @@ TEST_F(Racer, AStandingCarKeepsItsProgressPointJustAhead) {
                                      tracker.progressPoint().direction);
     EXPECT_GE(ahead, -0.01f);
     EXPECT_LE(ahead, 1.01f);
+}
+
+TEST_F(Racer, EveryCarsFirstLapCountsWhateverItsSlot) {
+    // Far from the world's origin, the pole 18 m behind the first node, as on the built tracks:
+    // the car is carried off its slot at once, as the rolling start drives the player's car.
+    scene_ = "FarFixture";
+    for (int slot : {1, 2, 12}) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetInt("Opponents", 11);
+        PlayerPrefs::SetInt("Laps", 3);
+        Load([slot](RaceManager& r) {
+            r._playerSpawnPosition = RaceManager::PlayerSpawnPosition::Selected;
+            r.playerStartRank = slot;
+        });
+        Statistics& p = *Player();
+        float d = -(18.0f + 3 * (slot - 1));
+        while (d < 0) Carry(p, d);
+        EXPECT_TRUE(p.passednodes[0]) << "the first node is checked off on the way to it";
+        while (p.lap < 2 && d < 450) Carry(p, d);
+        EXPECT_EQ(p.lap, 2) << "after " << d << " m";
+        EXPECT_GT(d, 395.0f) << "the line ends the first lap, not the start";
+        EXPECT_LT(d, 410.0f);
+    }
+}
+
+TEST_F(Racer, ACarStuckDeepInItsFirstLapIsRespawnedWhereItGotTo) {
+    scene_ = "FarFixture";
+    RaceManager& race = Race(RaceType::Circuit, 0, 3);
+    Statistics& p = *Player();
+    NoDrivers();
+    float d = -18;
+    while (d < 260) Carry(p, d);
+    // Overturned there, 260 m into the 400 m lap, and stuck.
+    p.GetComponent<Rigidbody>()->isKinematic = true;
+    const Vector3 stuck = p.transform()->position();
+    p.transform()->SetRotation(Quaternion::Euler(0, 0, 180));
+    Seconds(5.1f);
+    GameObject* node = p.lastPassedNode.get();
+    ASSERT_NE(node, nullptr);
+    EXPECT_NE(node->name, "015") << "not the node at the start line";
+    EXPECT_LT((p.transform()->position() - stuck).magnitude(), 40.0f);
+    EXPECT_LT((p.transform()->position() - (node->transform()->position() + Vector3(0, 2, 0)))
+                  .magnitude(),
+              0.05f);
+    (void)race;
+}
+
+TEST_F(Racer, KnockedOutRacersDropBelowTheFieldAndEveryRacerIsListedOnce) {
+    RaceManager& race = Race(RaceType::Checkpoints, 5, 1);
+    NoDrivers();
+    std::vector<Statistics*> racers = Racers();
+    ASSERT_EQ(racers.size(), 6u);
+    // Spread along the first straight, in the order they are found, the first one leading.
+    for (size_t i = 0; i < racers.size(); ++i) {
+        racers[i]->GetComponent<Rigidbody>()->isKinematic = true;
+        Place(*racers[i], 40.0f - 6.0f * static_cast<float>(i));
+        racers[i]->SetLapTimeCounter(100);
+    }
+    race.StartRace();
+    Seconds(1.1f);
+    ExpectEveryRacerOnce();
+    EXPECT_EQ(racers[2]->rank, 3);
+
+    // Third place runs out of time, then the leader: each goes below everyone still racing,
+    // the one out last above the one out first.
+    racers[2]->SetLapTimeCounter(0.01f);
+    Frames(2);
+    ASSERT_TRUE(racers[2]->knockedOut);
+    EXPECT_EQ(racers[2]->currentLapTime, "00:00:00") << "a clock run out reads zero";
+    ExpectEveryRacerOnce();
+    EXPECT_EQ(racers[2]->rank, 6);
+    EXPECT_EQ(racers[3]->rank, 3);
+    racers[0]->SetLapTimeCounter(0.01f);
+    Frames(2);
+    ASSERT_TRUE(racers[0]->knockedOut);
+    ExpectEveryRacerOnce();
+    EXPECT_EQ(racers[0]->rank, 5);
+    EXPECT_EQ(racers[2]->rank, 6);
+    EXPECT_EQ(racers[1]->rank, 1);
+    EXPECT_EQ(RankManager::instance->currentRacers, 4);
+    Seconds(1);
+    ExpectEveryRacerOnce();
+}
+
+TEST_F(Racer, AFinishedRacerKeepsThePlaceItFinishedIn) {
+    RaceManager& race = Race(RaceType::Circuit, 2, 1);
+    NoDrivers();
+    Statistics& p = *Player();
+    Statistics& a = *Tagged("opponent1");
+    Statistics& b = *Tagged("opponent2");
+    for (Statistics* s : Racers()) s->GetComponent<Rigidbody>()->isKinematic = true;
+    // One lap of the route measures 375 m: both are at the capped completion of 100 when
+    // they reach the line, b with the better place so far.
+    Place(b, 390);
+    Place(a, 360);
+    Place(p, 0);
+    race.StartRace();
+    Seconds(1.1f);
+    ASSERT_EQ(b.rank, 1);
+    ASSERT_EQ(a.rank, 2);
+    Place(a, 385);
+    CrossLine(a);
+    EXPECT_EQ(a.rank, 1) << "the first across the line";
+    EXPECT_EQ(b.rank, 2);
+    Seconds(1);
+    EXPECT_EQ(a.rank, 1) << "and it stays there while it drives on";
+    Place(p, 395);  // the player catches up, ahead of b on the road
+    Seconds(1);
+    CrossLine(b);
+    CrossLine(p);
+    EXPECT_EQ(a.rank, 1);
+    EXPECT_EQ(b.rank, 2);
+    EXPECT_EQ(p.rank, 3);
+    EXPECT_EQ(RaceUI::instance->RaceRevenue->text, "+900$") << "the prize of third place";
+    Place(b, 30);  // drives on, far behind the others on the road
+    Seconds(1);
+    EXPECT_EQ(b.rank, 2);
+    ExpectEveryRacerOnce();
+}
+
+TEST_F(Racer, ACarThatLeftTheWorldIsBroughtBackToItsNode) {
+    struct Case {
+        const char* what;
+        Vector3 at;
+        bool respawned;
+    };
+    const Case cases[] = {
+        {"still falling far below the track", Vector3(50, -615, 20), true},
+        {"beside the world", Vector3(600, 0.5f, 20), true},
+        {"a little below the ground", Vector3(50, -15, 20), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerPrefs::DeleteAll();
+        RaceManager& race = Race(RaceType::Circuit, 0, 3);
+        // The fixture's ground is a box 1 m deep with its top at 0.
+        EXPECT_FLOAT_EQ(race.worldBounds.lowestGround(), -1.0f);
+        Statistics& p = *Player();
+        NoDrivers();
+        GameObject* node = p.lastPassedNode.get();
+        ASSERT_NE(node, nullptr);
+        p.transform()->SetPosition(c.at);
+        p.GetComponent<Rigidbody>()->SetVelocity(Vector3(0, -30, 0));
+        p.GetComponent<Rigidbody>()->isKinematic = true;
+        Seconds(2);
+        const Vector3 above = node->transform()->position() + Vector3(0, 2, 0);
+        if (c.respawned) {
+            EXPECT_LT((p.transform()->position() - above).magnitude(), 0.05f);
+        } else {
+            EXPECT_EQ(p.transform()->position(), c.at);
+        }
+    }
 }
 
 }  // namespace

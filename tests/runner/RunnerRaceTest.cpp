@@ -102,13 +102,12 @@ INSTANTIATE_TEST_SUITE_P(RaceTypes, RunnerRace,
                          [](const auto& info) { return std::string(info.param.type); });
 
 TEST_F(Runner, APlayerKnockedOutByTheClockGetsATableButNoMoneyOrPoints) {
-    // With this seed the player's run-up costs too much of the first checkpoint's time.
+    // Nobody drives the player's car once the run-up hands it over, so its clock runs out.
     RunResult r =
-        Run("--scene speedway --race-type checkpoints --opponents 3 --autopilot --seed 4 "
-            "--until-finish");
+        Run("--scene speedway --race-type checkpoints --opponents 3 --seed 4 --until-finish");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     const nlohmann::json& rep = r.report;
-    ASSERT_EQ(rep["completed"], false) << "the seed no longer knocks the player out: pick another";
+    ASSERT_EQ(rep["completed"], false) << r.out;
     bool playerOut = false;
     for (const auto& row : rep["results"]) {
         EXPECT_NE(row["time"], "Running...");

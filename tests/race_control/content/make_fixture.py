@@ -39,8 +39,10 @@ pts = [(0, 0, 0), (0, 0, 25), (0, 0, 50), (25, 0, 50), (50, 0, 50), (75, 0, 50),
        (100, 0, 25), (100, 0, 0), (100, 0, -25), (100, 0, -50), (75, 0, -50), (50, 0, -50),
        (25, 0, -50), (0, 0, -50), (0, 0, -25)]
 nodes = [{"name": "%03d" % i, "position": list(p)} for i, p in enumerate(pts)]
-slots = [{"name": "%02d" % (k + 1), "position": [(-2 if k % 2 == 0 else 2), 0, -12 - 3 * k]}
-         for k in range(12)]
+def grid(pole):
+  return [{"name": "%02d" % (k + 1), "position": [(-2 if k % 2 == 0 else 2), 0, -pole - 3 * k]}
+          for k in range(12)]
+slots = grid(12)
 
 names = ["Driver %d" % n for n in range(1, 18)] + ["Player"]
 text = lambda n: {"name": n, "components": [{"type": "Text"}]}
@@ -90,4 +92,16 @@ scene = {"objects": [
      {"name": "PlayerStandingsPanel"}, {"name": "TeamStandingsPanel"}, {"name": "SeasonFinishedPanel"}]}
 ]}
 json.dump(scene, open(root + '/scenes/RaceFixture.json', 'w'), indent=1)
-json.dump({"scenes": ["RaceFixture"]}, open(root + '/scenes/build.json', 'w'))
+
+# The same track far from the world's origin, its pole 18 m behind the first node as the track
+# builder lays out a grid (8 m behind the line, the first node 10 m past it).
+far = json.loads(json.dumps(scene))
+shift = [800, 0, 600]
+for o in far["objects"]:
+  if o["name"] in ("Ground", "Route", "Grid", "Checkpoints", "FinishLine", "StartPoint", "OffRoad"):
+    p = o.get("position", [0, 0, 0])
+    o["position"] = [p[0] + shift[0], p[1] + shift[1], p[2] + shift[2]]
+  if o["name"] == "Grid":
+    o["children"] = grid(18)
+json.dump(far, open(root + '/scenes/FarFixture.json', 'w'), indent=1)
+json.dump({"scenes": ["RaceFixture", "FarFixture"]}, open(root + '/scenes/build.json', 'w'))
