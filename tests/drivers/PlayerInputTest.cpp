@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
-#include "engine/input/InputSystem.h"
 #include "platform/GameObject.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Transform.h"
@@ -43,11 +43,13 @@ class ControlsScene {
     explicit ControlsScene(const std::string& storedType = "") : engine_(Options()) {
         PlayerPrefs::DeleteAll();
         if (!storedType.empty()) PlayerPrefs::SetString("MobileControlType", storedType);
-        auto system = std::make_unique<InputSystem>();
         auto source = std::make_unique<QueuedInput>();
         input = source.get();
-        system->AddSource(std::move(source));
-        engine_.AddSystem(std::move(system));
+        EngineAssembly::Options parts;  // input alone
+        parts.sound = EngineAssembly::Sound::None;
+        parts.physics = false;
+        parts.inputSources.push_back(std::move(source));
+        EngineAssembly::Assemble(engine_, std::move(parts));
         loaded = engine_.LoadSceneNow("PlayerControls");
     }
     ~ControlsScene() { PlayerPrefs::DeleteAll(); }

@@ -10,10 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioSystem.h"
-#include "engine/bullet/BulletPhysicsSystem.h"
+#include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
-#include "engine/headless/RecordingAudioDevice.h"
 #include "platform/GameObject.h"
 #include "platform/MemoryPreferencesStore.h"
 #include "platform/PlayerPrefs.h"
@@ -59,8 +57,7 @@ Race RunSpeedway(uint64_t seed) {
     PlayerPrefs::SetInt("Laps", 3);
     PlayerPrefs::SetInt("RaceType", 1);  // Circuit
     RaceManager::playerAutopilot = true;
-    engine.AddSystem(std::make_unique<AudioSystem>(std::make_unique<RecordingAudioDevice>()));
-    engine.AddSystem(std::make_unique<BulletPhysicsSystem>());
+    EngineAssembly::Assemble(engine, {.input = false});
     Race race;
     if (!engine.LoadSceneNow("speedway")) return race;
     engine.RunFrames(1);  // the grid is filled

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "InputProbes.h"
+#include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
@@ -20,10 +21,11 @@ TEST(ScriptedInput, DrivesKeysAxesTiltAndTheInterfaceByFrameAndTime) {
     std::string error;
     auto script = ScriptedInputSource::Load(INPUT_SCRIPTS "/Drive.json", error);
     ASSERT_TRUE(script) << error;
-    auto system = std::make_unique<InputSystem>();
-    system->AddSource(std::move(script));
-    InputSystem* input = system.get();
-    engine.AddSystem(std::move(system));
+    EngineAssembly::Options parts;  // input alone
+    parts.sound = EngineAssembly::Sound::None;
+    parts.physics = false;
+    parts.inputSources.push_back(std::move(script));
+    InputSystem* input = EngineAssembly::Assemble(engine, std::move(parts)).input;
     engine.RunFrames(40);
 
     const auto* rec = GameObject::Find("Recorder")->GetComponent<InputRecorder>();

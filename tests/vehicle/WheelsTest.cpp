@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "VehicleFixture.h"
+#include "engine/assembly/EngineAssembly.h"
 #include "platform/Resources.h"
 #include "platform/Transform.h"
 #include "platform/physics/BoxCollider.h"
@@ -231,7 +232,7 @@ TEST(WheelSurface, OnTheSpeedwayGridTheWheelsStandOnAsphalt) {
     o.contentRoot = PADDOCK_CONTENT_DIR;
     o.fixedFrameTime = 0.02f;
     Engine engine(o);
-    engine.AddSystem(std::make_unique<BulletPhysicsSystem>());
+    EngineAssembly::Assemble(engine, {.sound = EngineAssembly::Sound::None, .input = false});
     ASSERT_TRUE(engine.LoadSceneNow("speedway"));
     engine.RunFrames(30);
     GameObject* player = GameObject::FindWithTag("Player");
