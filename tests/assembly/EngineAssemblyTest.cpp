@@ -100,6 +100,10 @@ TEST_P(AssembledParts, AreWhatTheOptionsAskFor) {
 
 // The defaults are the headless game's; headless, the window's parts are left out whatever
 // they say.
+void PrintTo(const PartsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, AssembledParts,
     ::testing::Values(

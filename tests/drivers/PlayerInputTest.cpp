@@ -134,6 +134,10 @@ TEST_P(ButtonRamp, RisesWhileHeldAndFallsBackAtTheSameRate) {
     EXPECT_NEAR(button->inputValue, c.value, 1e-4f);
 }
 
+void PrintTo(const RampCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, ButtonRamp,
     ::testing::Values(RampCase{"TapOfATenthLiftsToPointOneFive", 1.5f, 5, 0, 0.15f},
@@ -182,6 +186,10 @@ TEST_P(ControlSet, FollowsTheStoredType) {
     EXPECT_EQ(control->accelerate.get(), s.Button("Accelerate_UI"));
     EXPECT_EQ(static_cast<bool>(control->rightTurn),
               c.steer == PlayerControl::SteerType::TouchSteer);
+}
+
+void PrintTo(const ControlTypeCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -331,6 +339,10 @@ TEST_P(DesktopAxes, OneAxisForThrottleAndBrake) {
     EXPECT_NEAR(s.controller->brakeInput, c.brake, 1e-5f);
 }
 
+void PrintTo(const AxisCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, DesktopAxes,
                          ::testing::Values(AxisCase{"FullBackwardsBrakes", 0, -1, 0, 0, 1},
                                            AxisCase{"FullForward", 0, 1, 0, 1, 0},
@@ -413,6 +425,10 @@ TEST_P(DriverModel, ArmsFollowTheKeyboardAxis) {
     s.input->pending.push_back(InputEvent::AxisValue("Horizontal", GetParam().horizontal));
     s.Frames(1);
     EXPECT_NEAR(animator->GetFloat("Steer"), GetParam().steer, 1e-5f);
+}
+
+void PrintTo(const SteerPoseCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DriverModel,

@@ -154,7 +154,10 @@ TEST_P(SpeedwayRace, EighteenCarsFinishThreeLapsCloseTogetherWithFewRespawns) {
     EXPECT_LE(respawns, 8);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, SpeedwayRace, ::testing::Values(1u, 2u, 3u));
+INSTANTIATE_TEST_SUITE_P(Seeds, SpeedwayRace, ::testing::Values(1u, 2u, 3u),
+                         [](const ::testing::TestParamInfo<uint64_t>& info) {
+                             return "Seed" + std::to_string(info.param);
+                         });
 
 }  // namespace
 }  // namespace paddock::test
