@@ -49,8 +49,8 @@ Race RunSpeedway(uint64_t seed) {
     EngineOptions o;
     o.contentRoot = PADDOCK_CONTENT_DIR;
     o.seed = seed;  // the headless frame time of the game
+    MemoryPreferencesStore store;  // outlives the engine, which flushes it as it goes
     Engine engine(o);
-    MemoryPreferencesStore store;
     engine.SetStore(&store);
     PlayerPrefs::SetString("PlayerCar", "Apex");
     PlayerPrefs::SetInt("Opponents", 17);

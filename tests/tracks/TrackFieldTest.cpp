@@ -23,8 +23,8 @@ TEST_P(TrackField, TenComputerDriversCompleteALap) {
     o.contentRoot = PADDOCK_CONTENT_DIR;
     o.fixedFrameTime = 0.02f;
     o.seed = 11;
+    MemoryPreferencesStore store;  // outlives the engine, which flushes it as it goes
     Engine engine(o);
-    MemoryPreferencesStore store;
     engine.SetStore(&store);
     PlayerPrefs::SetString("PlayerCar", "Apex");
     PlayerPrefs::SetInt("Opponents", 9);
