@@ -11,11 +11,8 @@
 
 #include "app/CommandLine.h"
 #include "app/RaceRunner.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/bullet/BulletPhysicsSystem.h"
+#include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
-#include "engine/headless/RecordingAudioDevice.h"
-#include "engine/input/InputSystem.h"
 #include "engine/sqlite/SqliteStore.h"
 #include "platform/Application.h"
 #include "platform/Debug.h"
@@ -39,12 +36,10 @@ void BM_SpeedwayRace18Cars5Laps(benchmark::State& state) {
         std::filesystem::remove(profile);
         SqliteStore store(profile);
         Engine engine;
-        engine.SetStore(&store);
-        auto audio = std::make_unique<RecordingAudioDevice>();
-        audio->SetHistoryLimit(256);  // as the headless game sets it
-        engine.AddSystem(std::make_unique<AudioSystem>(std::move(audio)));
-        engine.AddSystem(std::make_unique<BulletPhysicsSystem>());
-        engine.AddSystem(std::make_unique<InputSystem>());
+        EngineAssembly::Options parts;
+        parts.store = &store;
+        parts.recordingHistoryLimit = 256;  // as the headless game sets it
+        EngineAssembly::Assemble(engine, std::move(parts));
         RaceRunner runner(engine, *cl);
         std::ostringstream out;
         auto start = std::chrono::steady_clock::now();

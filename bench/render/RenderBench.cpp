@@ -12,12 +12,10 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/audio/AudioSystem.h"
-#include "engine/bullet/BulletPhysicsSystem.h"
+#include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
 #include "engine/gl/GlApi.h"
 #include "engine/gl/RenderSystem.h"
-#include "engine/headless/RecordingAudioDevice.h"
 #include "engine/sdl/SdlWindow.h"
 #include "platform/MemoryPreferencesStore.h"
 #include "platform/PlayerPrefs.h"
@@ -88,13 +86,13 @@ struct Race {
         EngineOptions eo;
         eo.contentRoot = PADDOCK_CONTENT_DIR;
         engine = std::make_unique<Engine>(eo);
-        engine->SetStore(&store);
-        engine->AddSystem(std::make_unique<AudioSystem>(std::make_unique<RecordingAudioDevice>()));
-        engine->AddSystem(std::make_unique<BulletPhysicsSystem>());
-        auto r = RenderSystem::Create(&SdlWindow::GetProcAddress, error);
-        if (!r) return false;
-        render = r.get();
-        engine->AddSystem(std::move(r));
+        EngineAssembly::Options parts;
+        parts.store = &store;
+        parts.input = false;
+        parts.window = window.get();
+        parts.showFrames = false;  // frames are timed without a buffer swap
+        render = EngineAssembly::Assemble(*engine, std::move(parts)).render;
+        if (!render) return false;
         windowMs = MsSince(start);
         PlayerPrefs::SetInt("RaceType", 1);
         PlayerPrefs::SetInt("Opponents", opponents);

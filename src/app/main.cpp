@@ -12,16 +12,10 @@
 
 #include "app/CommandLine.h"
 #include "app/RaceRunner.h"
+#include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/bullet/BulletPhysicsSystem.h"
 #include "engine/core/SceneDump.h"
-#include "engine/gl/RenderSystem.h"
-#include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
-#include "engine/headless/RecordingAudioDevice.h"
-#include "engine/openal/OpenALAudioDevice.h"
-#include "engine/sdl/SdlInputSource.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/sdl/SdlWindowSystem.h"
 #include "engine/sqlite/ProfileLock.h"
@@ -102,43 +96,29 @@ int Play(CommandLine* cl, SqliteStore& store) {
     options.contentRoot = cl->content;
     options.seed = cl->seed;
     Engine engine(options);
-    engine.SetStore(&store);
+    EngineAssembly::Options parts;
+    parts.store = &store;
     // Headless runs record what would be heard; the window plays through the sound card.
-    std::unique_ptr<IAudioDevice> audio;
-    if (!cl->headless) audio = OpenALAudioDevice::OpenDefault();
-    if (!audio) {
-        auto recording = std::make_unique<RecordingAudioDevice>();
-        recording->SetHistoryLimit(256);  // nobody reads the history of a played race
-        audio = std::move(recording);
-    }
-    engine.AddSystem(std::make_unique<AudioSystem>(std::move(audio)));
-    engine.AddSystem(std::make_unique<BulletPhysicsSystem>());
-    auto input = std::make_unique<InputSystem>();
+    parts.sound =
+        cl->headless ? EngineAssembly::Sound::Recording : EngineAssembly::Sound::SoundCard;
+    parts.recordingHistoryLimit = 256;  // nobody reads the history of a played race
     if (!cl->input.empty()) {
         auto script = ScriptedInputSource::Load(cl->input, error);
         if (!script) {
             Debug::LogError("Input script refused: " + error);
             return 1;
         }
-        input->AddSource(std::move(script));
+        parts.inputSources.push_back(std::move(script));
     }
-    if (window && !cl->headless) input->AddSource(std::make_unique<SdlInputSource>(window.get()));
-    engine.AddSystem(std::move(input));
-    SdlWindowSystem* windowSystem = nullptr;
-    if (window) {
-        auto render = RenderSystem::Create(&SdlWindow::GetProcAddress, error);
-        if (!render) {
-            Debug::LogError("Cannot draw: " + error);
-            return 1;
-        }
-        render->SetShowFrameRate(cl->fps);
-        RenderSystem* renderer = render.get();
-        engine.AddSystem(std::move(render));
-        auto ws = std::make_unique<SdlWindowSystem>(*window);
-        ws->SetFrameReader([renderer](int& w, int& h) { return renderer->ReadScreen(w, h); });
-        windowSystem = ws.get();
-        engine.AddSystem(std::move(ws));
+    parts.window = window.get();
+    parts.windowInput = !cl->headless;
+    parts.showFrameRate = cl->fps;
+    EngineAssembly::Systems systems = EngineAssembly::Assemble(engine, std::move(parts));
+    if (!systems.error.empty()) {
+        Debug::LogError("Cannot draw: " + systems.error);
+        return 1;
     }
+    SdlWindowSystem* windowSystem = systems.window;
 
     if (RaceRunner::Wanted(*cl)) return RaceRunner(engine, *cl).Run(std::cout);
 

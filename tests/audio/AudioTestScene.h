@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioSystem.h"
+#include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
 #include "engine/headless/RecordingAudioDevice.h"
 #include "platform/PlayerPrefs.h"
@@ -22,9 +22,7 @@ protected:
     AudioTestScene() : engine(Options()) {
         PlayerPrefs::DeleteAll();
         AudioListener::SetVolume(1);
-        auto recorder = std::make_unique<RecordingAudioDevice>();
-        device = recorder.get();
-        engine.AddSystem(std::make_unique<AudioSystem>(std::move(recorder)));
+        device = EngineAssembly::Assemble(engine, {.physics = false, .input = false}).recording;
     }
     ~AudioTestScene() override { PlayerPrefs::DeleteAll(); }
 

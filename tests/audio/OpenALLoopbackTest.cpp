@@ -46,13 +46,16 @@ protected:
 
     // The engine's audio system on a loopback device.
     OpenALAudioDevice* Open(int channels) {
-        std::string error;
-        auto dev = OpenALAudioDevice::OpenLoopback(kRate, channels, &error);
+        EngineAssembly::Systems built =
+            EngineAssembly::Assemble(engine, {.sound = EngineAssembly::Sound::Loopback,
+                                              .loopbackRate = kRate,
+                                              .loopbackChannels = channels,
+                                              .physics = false,
+                                              .input = false});
         // No skipping: without loopback rendering the OpenAL backend is untested.
-        if (!dev) ADD_FAILURE() << "OpenAL loopback rendering is unavailable: " << error;
-        OpenALAudioDevice* raw = dev.get();
-        if (dev) engine.AddSystem(std::make_unique<AudioSystem>(std::move(dev)));
-        return raw;
+        if (!built.openal)
+            ADD_FAILURE() << "OpenAL loopback rendering is unavailable: " << built.error;
+        return built.openal;
     }
     AudioSource* Source(Vector3 at) {
         GameObject* go = GameObject::Create("Speaker");

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
-#include "engine/input/InputSystem.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Transform.h"
@@ -33,11 +33,13 @@ class KeyFeed : public IInputSource {
 class CameraFixture : public ::testing::Test {
   protected:
     CameraFixture() {
-        auto input = std::make_unique<InputSystem>();
         auto feed = std::make_unique<KeyFeed>();
         keys_ = feed.get();
-        input->AddSource(std::move(feed));
-        engine_.AddSystem(std::move(input));
+        EngineAssembly::Options parts;  // the keyboard alone
+        parts.sound = EngineAssembly::Sound::None;
+        parts.physics = false;
+        parts.inputSources.push_back(std::move(feed));
+        EngineAssembly::Assemble(engine_, std::move(parts));
         engine_.NewScene("Cameras");
     }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/assembly/EngineAssembly.h"
 #include "platform/LayerMask.h"
 #include "platform/Mathf.h"
 #include "platform/PlayerPrefs.h"
@@ -22,7 +23,7 @@ EngineOptions OneStepPerFrame() {
 
 DriverWorld::DriverWorld() : engine_(OneStepPerFrame()) {
     PlayerPrefs::DeleteAll();
-    engine_.AddSystem(std::make_unique<BulletPhysicsSystem>());
+    EngineAssembly::Assemble(engine_, {.sound = EngineAssembly::Sound::None, .input = false});
     engine_.NewScene("DriverWorld");
 }
 

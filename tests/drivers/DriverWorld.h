@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/bullet/BulletPhysicsSystem.h"
 #include "engine/core/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Quaternion.h"

@@ -62,6 +62,10 @@ TEST_P(OpponentSensors, SteerAwayByHowFarTheHitIs) {
     EXPECT_FALSE(d.ai->braking());
 }
 
+void PrintTo(const SensorCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, OpponentSensors,
     ::testing::Values(SensorCase{"NothingAround", {}, 0.0f},
@@ -224,6 +228,10 @@ TEST_P(OpponentSpeedChoice, SlowsForBendsAndSpins) {
     EXPECT_NEAR(n.d.ai->wantedSpeed(), c.requiredSpeed, 1e-3f);
 }
 
+void PrintTo(const SpeedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, OpponentSpeedChoice,
     ::testing::Values(SpeedCase{"Straight", 0, 0, 0.3f, 0, 100},
@@ -261,6 +269,10 @@ TEST_P(OpponentSteering, SteersAtTheAimPoint) {
     n.d.ai->Navigate();
     EXPECT_NEAR(n.d.ai->aimAngle(), c.targetAngle, 1e-3f);
     EXPECT_NEAR(n.d.controller->steerInput, c.steerInput, 1e-4f);
+}
+
+void PrintTo(const SteerCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -408,6 +420,10 @@ TEST_P(OpponentCrawl, CountsOnlyAtFiveMphOrLessOnceTheRaceRuns) {
     StuckRace r = MakeStuckRace(world, GetParam().mph, GetParam().started);
     world.Steps(250);
     EXPECT_NEAR(r.d.ai->stuckTime(), GetParam().timerAfterFiveSeconds, 0.03f);
+}
+
+void PrintTo(const CrawlCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(

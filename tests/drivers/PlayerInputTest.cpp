@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
-#include "engine/input/InputSystem.h"
 #include "platform/GameObject.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Transform.h"
@@ -43,11 +43,13 @@ class ControlsScene {
     explicit ControlsScene(const std::string& storedType = "") : engine_(Options()) {
         PlayerPrefs::DeleteAll();
         if (!storedType.empty()) PlayerPrefs::SetString("MobileControlType", storedType);
-        auto system = std::make_unique<InputSystem>();
         auto source = std::make_unique<QueuedInput>();
         input = source.get();
-        system->AddSource(std::move(source));
-        engine_.AddSystem(std::move(system));
+        EngineAssembly::Options parts;  // input alone
+        parts.sound = EngineAssembly::Sound::None;
+        parts.physics = false;
+        parts.inputSources.push_back(std::move(source));
+        EngineAssembly::Assemble(engine_, std::move(parts));
         loaded = engine_.LoadSceneNow("PlayerControls");
     }
     ~ControlsScene() { PlayerPrefs::DeleteAll(); }
@@ -132,6 +134,10 @@ TEST_P(ButtonRamp, RisesWhileHeldAndFallsBackAtTheSameRate) {
     EXPECT_NEAR(button->inputValue, c.value, 1e-4f);
 }
 
+void PrintTo(const RampCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, ButtonRamp,
     ::testing::Values(RampCase{"TapOfATenthLiftsToPointOneFive", 1.5f, 5, 0, 0.15f},
@@ -180,6 +186,10 @@ TEST_P(ControlSet, FollowsTheStoredType) {
     EXPECT_EQ(control->accelerate.get(), s.Button("Accelerate_UI"));
     EXPECT_EQ(static_cast<bool>(control->rightTurn),
               c.steer == PlayerControl::SteerType::TouchSteer);
+}
+
+void PrintTo(const ControlTypeCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -329,6 +339,10 @@ TEST_P(DesktopAxes, OneAxisForThrottleAndBrake) {
     EXPECT_NEAR(s.controller->brakeInput, c.brake, 1e-5f);
 }
 
+void PrintTo(const AxisCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, DesktopAxes,
                          ::testing::Values(AxisCase{"FullBackwardsBrakes", 0, -1, 0, 0, 1},
                                            AxisCase{"FullForward", 0, 1, 0, 1, 0},
@@ -411,6 +425,10 @@ TEST_P(DriverModel, ArmsFollowTheKeyboardAxis) {
     s.input->pending.push_back(InputEvent::AxisValue("Horizontal", GetParam().horizontal));
     s.Frames(1);
     EXPECT_NEAR(animator->GetFloat("Steer"), GetParam().steer, 1e-5f);
+}
+
+void PrintTo(const SteerPoseCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DriverModel,

@@ -10,10 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioSystem.h"
-#include "engine/bullet/BulletPhysicsSystem.h"
+#include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
-#include "engine/headless/RecordingAudioDevice.h"
 #include "platform/GameObject.h"
 #include "platform/MemoryPreferencesStore.h"
 #include "platform/PlayerPrefs.h"
@@ -51,16 +49,15 @@ Race RunSpeedway(uint64_t seed) {
     EngineOptions o;
     o.contentRoot = PADDOCK_CONTENT_DIR;
     o.seed = seed;  // the headless frame time of the game
+    MemoryPreferencesStore store;  // outlives the engine, which flushes it as it goes
     Engine engine(o);
-    MemoryPreferencesStore store;
     engine.SetStore(&store);
     PlayerPrefs::SetString("PlayerCar", "Apex");
     PlayerPrefs::SetInt("Opponents", 17);
     PlayerPrefs::SetInt("Laps", 3);
     PlayerPrefs::SetInt("RaceType", 1);  // Circuit
     RaceManager::playerAutopilot = true;
-    engine.AddSystem(std::make_unique<AudioSystem>(std::make_unique<RecordingAudioDevice>()));
-    engine.AddSystem(std::make_unique<BulletPhysicsSystem>());
+    EngineAssembly::Assemble(engine, {.input = false});
     Race race;
     if (!engine.LoadSceneNow("speedway")) return race;
     engine.RunFrames(1);  // the grid is filled
@@ -157,7 +154,10 @@ TEST_P(SpeedwayRace, EighteenCarsFinishThreeLapsCloseTogetherWithFewRespawns) {
     EXPECT_LE(respawns, 8);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, SpeedwayRace, ::testing::Values(1u, 2u, 3u));
+INSTANTIATE_TEST_SUITE_P(Seeds, SpeedwayRace, ::testing::Values(1u, 2u, 3u),
+                         [](const ::testing::TestParamInfo<uint64_t>& info) {
+                             return "Seed" + std::to_string(info.param);
+                         });
 
 }  // namespace
 }  // namespace paddock::test

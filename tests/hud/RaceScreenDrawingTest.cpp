@@ -8,11 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio/AudioSystem.h"
-#include "engine/bullet/BulletPhysicsSystem.h"
+#include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
 #include "engine/gl/RenderSystem.h"
-#include "engine/headless/RecordingAudioDevice.h"
 #include "engine/sdl/PngWriter.h"
 #include "engine/sdl/SdlWindow.h"
 #include "hud/RaceUI.h"
@@ -47,20 +45,19 @@ TEST(RaceScreenDrawing, EveryPanelDrawsItsContent) {
     o.resizable = false;
     auto window = SdlWindow::Open(o, error);
     if (!window) GTEST_SKIP() << "no window: " << error;
-    auto render = RenderSystem::Create(&SdlWindow::GetProcAddress, error);
-    if (!render) GTEST_SKIP() << "no OpenGL 3.3 core context: " << error;
-    RenderSystem* renderer = render.get();
+    EngineOptions options;
+    options.contentRoot = PADDOCK_CONTENT_DIR;
+    auto engine = std::make_unique<Engine>(options);
+    // Each picture is read before the swap.
+    EngineAssembly::Systems built = EngineAssembly::Assemble(
+        *engine, {.input = false, .window = window.get(), .showFrames = false});
+    RenderSystem* renderer = built.render;
+    if (!renderer) GTEST_SKIP() << "no OpenGL 3.3 core context: " << built.error;
 
     PlayerPrefs::DeleteAll();
     PlayerPrefs::SetInt("RaceType", 1);
     PlayerPrefs::SetInt("Opponents", 17);
     RaceManager::playerAutopilot = true;
-    EngineOptions options;
-    options.contentRoot = PADDOCK_CONTENT_DIR;
-    auto engine = std::make_unique<Engine>(options);
-    engine->AddSystem(std::make_unique<AudioSystem>(std::make_unique<RecordingAudioDevice>()));
-    engine->AddSystem(std::make_unique<BulletPhysicsSystem>());
-    engine->AddSystem(std::move(render));
     ASSERT_TRUE(engine->LoadSceneNow("speedway"));
     for (int i = 0; i < 200; ++i) engine->RunFrame(1.0f / 60.0f);  // past the opening fade
 

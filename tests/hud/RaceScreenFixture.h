@@ -7,8 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio/AudioSystem.h"
-#include "engine/bullet/BulletPhysicsSystem.h"
+#include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
 #include "engine/headless/RecordingAudioDevice.h"
 #include "hud/RaceUI.h"
@@ -50,10 +49,7 @@ class RaceScreen : public ::testing::Test {
         o.contentRoot = PADDOCK_CONTENT_DIR;
         o.seed = 5;
         engine_ = std::make_unique<Engine>(o);
-        auto device = std::make_unique<RecordingAudioDevice>();
-        audio_ = device.get();
-        engine_->AddSystem(std::make_unique<AudioSystem>(std::move(device)));
-        engine_->AddSystem(std::make_unique<BulletPhysicsSystem>());
+        audio_ = EngineAssembly::Assemble(*engine_, {.input = false}).recording;
         ASSERT_TRUE(engine_->LoadSceneNow("speedway"));
         ASSERT_TRUE(RaceUI::instance);
         if (SoundManager::instance) {

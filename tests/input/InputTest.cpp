@@ -51,6 +51,10 @@ TEST_P(AxisSmoothing, RampsFallsAndSnaps) {
     EXPECT_FLOAT_EQ(Input::GetAxisRaw(GetParam().axis), GetParam().raw) << GetParam().what;
 }
 
+void PrintTo(const AxisCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, AxisSmoothing,
     ::testing::Values(
@@ -78,6 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 struct PadCase {
+    const char* name;
     std::vector<KeyCode> keys;
     int frames;
     float pad;
@@ -94,13 +99,18 @@ TEST_P(GamepadAxis, WinsWhenPushedFurther) {
     EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), GetParam().raw);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GamepadAxis,
-                         ::testing::Values(PadCase{{}, 1, 0.4f, 0.4f, 0.4f},
-                                           PadCase{
-                                               {K::RightArrow}, 2, 0.4f, 0.4f, 1},  // keys at 0.12
-                                           PadCase{{K::RightArrow}, 10, 0.4f, 0.6f, 1},
-                                           PadCase{{K::RightArrow}, 10, -0.8f, -0.8f, 1},
-                                           PadCase{{}, 1, 1.7f, 1.0f, 1.0f}));  // clamped
+void PrintTo(const PadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GamepadAxis,
+    ::testing::Values(PadCase{"PadAlone", {}, 1, 0.4f, 0.4f, 0.4f},
+                      PadCase{"PadAheadOfKeysAtPointTwelve", {K::RightArrow}, 2, 0.4f, 0.4f, 1},
+                      PadCase{"KeysPastThePad", {K::RightArrow}, 10, 0.4f, 0.6f, 1},
+                      PadCase{"PadFurtherTheOtherWay", {K::RightArrow}, 10, -0.8f, -0.8f, 1},
+                      PadCase{"PadClampedAtOne", {}, 1, 1.7f, 1.0f, 1.0f}),
+    [](const ::testing::TestParamInfo<PadCase>& info) { return std::string(info.param.name); });
 
 TEST(InputKeys, EdgesOnlyInTheirFrame) {
     Input::Reset();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "InputProbes.h"
+#include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
@@ -20,10 +21,11 @@ TEST(ScriptedInput, DrivesKeysAxesTiltAndTheInterfaceByFrameAndTime) {
     std::string error;
     auto script = ScriptedInputSource::Load(INPUT_SCRIPTS "/Drive.json", error);
     ASSERT_TRUE(script) << error;
-    auto system = std::make_unique<InputSystem>();
-    system->AddSource(std::move(script));
-    InputSystem* input = system.get();
-    engine.AddSystem(std::move(system));
+    EngineAssembly::Options parts;  // input alone
+    parts.sound = EngineAssembly::Sound::None;
+    parts.physics = false;
+    parts.inputSources.push_back(std::move(script));
+    InputSystem* input = EngineAssembly::Assemble(engine, std::move(parts)).input;
     engine.RunFrames(40);
 
     const auto* rec = GameObject::Find("Recorder")->GetComponent<InputRecorder>();
@@ -56,6 +58,7 @@ TEST(ScriptedInput, DrivesKeysAxesTiltAndTheInterfaceByFrameAndTime) {
 }
 
 struct BadScript {
+    const char* name;
     const char* text;
     const char* expected;
 };
@@ -68,49 +71,58 @@ TEST_P(ScriptRefused, WithFileAndPlace) {
     EXPECT_NE(error.find(GetParam().expected), std::string::npos) << error;
 }
 
+void PrintTo(const BadScript& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptRefused,
     ::testing::Values(
-        BadScript{"[{\"frame\": 1,\n \"key\": \"Escape\"", "run.json:2:17: parse error"},
-        BadScript{"{\"frame\": 1}", "run.json: /: expected a list of events"},
-        BadScript{"[3]", "run.json: /0: an event is an object"},
-        BadScript{"[{\"key\": \"Escape\"}]",
+        BadScript{"UnclosedJson", "[{\"frame\": 1,\n \"key\": \"Escape\"",
+                  "run.json:2:17: parse error"},
+        BadScript{"NotAList", "{\"frame\": 1}", "run.json: /: expected a list of events"},
+        BadScript{"EventNotAnObject", "[3]", "run.json: /0: an event is an object"},
+        BadScript{"NoFrameOrTime", "[{\"key\": \"Escape\"}]",
                   "/0: an event needs exactly one of \"frame\" and \"time\""},
-        BadScript{"[{\"frame\": 1, \"time\": 2, \"key\": \"Escape\"}]",
+        BadScript{"BothFrameAndTime", "[{\"frame\": 1, \"time\": 2, \"key\": \"Escape\"}]",
                   "/0: an event needs exactly one of \"frame\""},
-        BadScript{"[{\"frame\": -1, \"key\": \"Escape\"}]",
+        BadScript{"NegativeFrame", "[{\"frame\": -1, \"key\": \"Escape\"}]",
                   "/0/frame: expected a whole number of frames"},
-        BadScript{"[{\"frame\": 1.5, \"key\": \"Escape\"}]",
+        BadScript{"FractionalFrame", "[{\"frame\": 1.5, \"key\": \"Escape\"}]",
                   "/0/frame: expected a whole number of frames"},
-        BadScript{"[{\"time\": -2, \"key\": \"Escape\"}]",
+        BadScript{"NegativeTime", "[{\"time\": -2, \"key\": \"Escape\"}]",
                   "/0/time: expected seconds of game time"},
-        BadScript{"[{\"frame\": 1}]", "/0: an event needs exactly one of \"axis\""},
-        BadScript{"[{\"frame\": 1, \"press\": \"A\", \"key\": \"B\"}]",
+        BadScript{"NoAction", "[{\"frame\": 1}]", "/0: an event needs exactly one of \"axis\""},
+        BadScript{"TwoActions", "[{\"frame\": 1, \"press\": \"A\", \"key\": \"B\"}]",
                   "/0: an event needs exactly one of \"axis\""},
-        BadScript{"[{\"frame\": 1, \"key\": \"Esc\"}]", "/0/key: expected a key name"},
-        BadScript{"[{\"frame\": 1, \"key\": \"Escape\", \"down\": 1}]",
+        BadScript{"UnknownKey", "[{\"frame\": 1, \"key\": \"Esc\"}]",
+                  "/0/key: expected a key name"},
+        BadScript{"DownNotTrueOrFalse", "[{\"frame\": 1, \"key\": \"Escape\", \"down\": 1}]",
                   "/0/down: expected true or false"},
-        BadScript{"[{\"frame\": 1, \"axis\": \"Throttle\", \"value\": 1}]",
+        BadScript{"UnknownAxis", "[{\"frame\": 1, \"axis\": \"Throttle\", \"value\": 1}]",
                   "/0/axis: expected the name of an input axis"},
-        BadScript{"[{\"frame\": 1, \"axis\": \"Vertical\"}]",
+        BadScript{"AxisWithoutValue", "[{\"frame\": 1, \"axis\": \"Vertical\"}]",
                   "/0/value: an axis event needs a \"value\" from -1 to 1"},
-        BadScript{"[{\"frame\": 1, \"axis\": \"Vertical\", \"value\": 2}]",
+        BadScript{"AxisValueOutOfRange", "[{\"frame\": 1, \"axis\": \"Vertical\", \"value\": 2}]",
                   "/0/value: an axis event needs"},
-        BadScript{"[{\"frame\": 1, \"acceleration\": [1, 2]}]",
+        BadScript{"AccelerationOfTwo", "[{\"frame\": 1, \"acceleration\": [1, 2]}]",
                   "/0/acceleration: expected [x, y, z]"},
-        BadScript{"[{\"frame\": 1, \"press\": \"\"}]",
+        BadScript{"EmptyPressName", "[{\"frame\": 1, \"press\": \"\"}]",
                   "/0/press: expected the name of a user-interface object"},
-        BadScript{"[{\"frame\": 1, \"click\": [1, \"a\"]}]",
+        BadScript{"ClickNotNumbers", "[{\"frame\": 1, \"click\": [1, \"a\"]}]",
                   "/0/click: expected [x, y] in screen pixels"},
-        BadScript{"[{\"frame\": 1, \"press\": \"A\", \"value\": 1}]",
+        BadScript{"FieldOfAnotherAction", "[{\"frame\": 1, \"press\": \"A\", \"value\": 1}]",
                   "/0/value: unknown field 'value'"},
-        BadScript{"{\"events\": [{\"frame\": 1, \"presss\": \"A\"}]}",
+        BadScript{"MisspeltFieldInEvents", "{\"events\": [{\"frame\": 1, \"presss\": \"A\"}]}",
                   "/events/0/presss: unknown field 'presss'"},
-        BadScript{"{\"events\": [], \"speed\": 2}", "/speed: unknown field 'speed'"},
+        BadScript{"UnknownTopLevelField", "{\"events\": [], \"speed\": 2}",
+                  "/speed: unknown field 'speed'"},
         // Every fault is listed, not only the first.
-        BadScript{"[{\"frame\": -1, \"press\": \"A\"}, {\"frame\": 2, \"key\": \"Nope\"}]",
+        BadScript{"EveryFaultListed",
+                  "[{\"frame\": -1, \"press\": \"A\"}, {\"frame\": 2, \"key\": \"Nope\"}]",
                   "run.json: /0/frame: expected a whole number of frames, 0 or more\nrun.json: "
-                  "/1/key:"}));
+                  "/1/key:"}),
+    [](const ::testing::TestParamInfo<BadScript>& info) { return std::string(info.param.name); });
 
 TEST(ScriptRefused, MissingFile) {
     std::string error;

@@ -10,7 +10,7 @@
 #include "career/MenuScript.h"
 #include "career/Menu_RaceTypeSelection.h"
 #include "career/PlayerData.h"
-#include "engine/bullet/BulletPhysicsSystem.h"
+#include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
 #include "hud/RaceUI.h"
 #include "platform/GameObject.h"
@@ -37,7 +37,7 @@ class MenuScene : public ::testing::Test {
         o.contentRoot = PADDOCK_CONTENT_DIR;
         o.fixedFrameTime = 0.02f;
         engine_ = std::make_unique<Engine>(o);
-        engine_->AddSystem(std::make_unique<BulletPhysicsSystem>());
+        EngineAssembly::Assemble(*engine_, {.sound = EngineAssembly::Sound::None, .input = false});
     }
     void TearDown() override {
         RaceManager::playerAutopilot = false;

@@ -50,6 +50,10 @@ TEST_P(SceneLoaderRefuses, WithFilePlaceAndReasonAndKeepsTheCurrentScene) {
     EXPECT_NE(GameObject::Find("Lonely"), nullptr);
 }
 
+void PrintTo(const BadScene& c, std::ostream* os) {
+    *os << c.scene;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, SceneLoaderRefuses,
     ::testing::Values(BadScene{"BadJson", "BadJson.json:3:19: parse error"},

@@ -6,11 +6,9 @@
 #include <filesystem>
 
 #include "camera/PlayerCamera.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/bullet/BulletPhysicsSystem.h"
+#include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
 #include "engine/gl/RenderSystem.h"
-#include "engine/headless/RecordingAudioDevice.h"
 #include "engine/sdl/PngWriter.h"
 #include "engine/sdl/SdlWindow.h"
 #include "platform/GameObject.h"
@@ -63,16 +61,14 @@ TEST(SpeedwayDrawing, AsphaltAheadGrassBesideSkyAbove) {
     o.resizable = false;
     std::unique_ptr<SdlWindow> window = SdlWindow::Open(o, error);
     if (!window) GTEST_SKIP() << "no window on this machine: " << error;
-    std::unique_ptr<RenderSystem> render = RenderSystem::Create(&SdlWindow::GetProcAddress, error);
-    if (!render) GTEST_SKIP() << "no OpenGL 3.3 core context on this machine: " << error;
-    RenderSystem* renderer = render.get();
-
     EngineOptions eo;
     eo.contentRoot = PADDOCK_CONTENT_DIR;
     Engine engine(eo);
-    engine.AddSystem(std::move(render));
-    engine.AddSystem(std::make_unique<AudioSystem>(std::make_unique<RecordingAudioDevice>()));
-    engine.AddSystem(std::make_unique<BulletPhysicsSystem>());
+    // The picture is read before the swap.
+    EngineAssembly::Systems built = EngineAssembly::Assemble(
+        engine, {.input = false, .window = window.get(), .showFrames = false});
+    RenderSystem* renderer = built.render;
+    if (!renderer) GTEST_SKIP() << "no OpenGL 3.3 core context on this machine: " << built.error;
     ASSERT_TRUE(engine.LoadSceneNow("speedway"));
     // The race screen is drawn over the view; this looks at the track alone.
     if (GameObject* ui = GameObject::Find("RaceUI")) ui->SetActive(false);

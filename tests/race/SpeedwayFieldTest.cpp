@@ -5,10 +5,8 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/audio/AudioSystem.h"
-#include "engine/bullet/BulletPhysicsSystem.h"
+#include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
-#include "engine/headless/RecordingAudioDevice.h"
 #include "platform/GameObject.h"
 #include "platform/MemoryPreferencesStore.h"
 #include "platform/PlayerPrefs.h"
@@ -33,8 +31,7 @@ TEST(SpeedwayField, EighteenComputerDriversLapAtRacingSpeed) {
     PlayerPrefs::SetInt("Laps", 3);
     PlayerPrefs::SetInt("RaceType", 1);
     RaceManager::playerAutopilot = true;
-    engine.AddSystem(std::make_unique<AudioSystem>(std::make_unique<RecordingAudioDevice>()));
-    engine.AddSystem(std::make_unique<BulletPhysicsSystem>());
+    EngineAssembly::Assemble(engine, {.input = false});
     ASSERT_TRUE(engine.LoadSceneNow("speedway"));
     engine.RunFrames(1);
     std::vector<Statistics*> racers = Scene::active()->FindObjectsOfType<Statistics>();

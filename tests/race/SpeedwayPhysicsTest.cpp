@@ -3,7 +3,7 @@
 // barriers stand at the edge of the run-off on both sides.
 #include <gtest/gtest.h>
 
-#include "engine/bullet/BulletPhysicsSystem.h"
+#include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/LayerMask.h"
@@ -21,7 +21,7 @@ class SpeedwayPhysics : public ::testing::Test {
         EngineOptions o;
         o.contentRoot = PADDOCK_CONTENT_DIR;
         engine_ = new Engine(o);
-        engine_->AddSystem(std::make_unique<BulletPhysicsSystem>());
+        EngineAssembly::Assemble(*engine_, {.sound = EngineAssembly::Sound::None, .input = false});
         loaded_ = engine_->LoadSceneNow("speedway");
         if (loaded_) engine_->RunFrames(2);
     }

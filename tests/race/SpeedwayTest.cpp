@@ -418,6 +418,10 @@ TEST_P(TrackBuilderRefuses, WithAReasonAndNoScene) {
     fs::remove_all(dir);
 }
 
+void PrintTo(const BrokenSource& c, std::ostream* os) {
+    *os << c.what;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, TrackBuilderRefuses,
     ::testing::Values(
@@ -448,7 +452,12 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenSource{"few grid slots", R"({"grid": {"slots": 12}})",
                      "/grid/slots: must lie between 20"},
         BrokenSource{"no finish line", R"({"finishLine": null})", "/finishLine"},
-        BrokenSource{"name and file differ", R"({"name": "ovale"})", "must match the file name"}));
+        BrokenSource{"name and file differ", R"({"name": "ovale"})", "must match the file name"}),
+    [](const ::testing::TestParamInfo<BrokenSource>& info) {
+        std::string n = info.param.what;
+        for (char& ch : n) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        return n;
+    });
 
 }  // namespace
 }  // namespace paddock::test

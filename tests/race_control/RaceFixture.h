@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/bullet/BulletPhysicsSystem.h"
+#include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
 #include "hud/RaceUI.h"
 #include "platform/GameObject.h"
@@ -54,7 +54,7 @@ class RaceFixture : public ::testing::Test {
         o.fixedFrameTime = kStep;
         o.seed = seed_;
         engine_ = std::make_unique<Engine>(o);
-        engine_->AddSystem(std::make_unique<BulletPhysicsSystem>());
+        EngineAssembly::Assemble(*engine_, {.sound = EngineAssembly::Sound::None, .input = false});
         EXPECT_TRUE(engine_->LoadSceneNow(scene_));
         RaceManager* race = RaceManager::instance.get();
         EXPECT_NE(race, nullptr);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/bullet/BulletPhysicsSystem.h"
+#include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/PlayerPrefs.h"
@@ -39,7 +39,7 @@ class SpeedwayRace : public ::testing::Test {
         o.fixedFrameTime = 0.02f;
         o.seed = 3;
         engine_ = std::make_unique<Engine>(o);
-        engine_->AddSystem(std::make_unique<BulletPhysicsSystem>());
+        EngineAssembly::Assemble(*engine_, {.sound = EngineAssembly::Sound::None, .input = false});
         return engine_->LoadSceneNow("speedway");
     }
     std::unique_ptr<Engine> engine_;

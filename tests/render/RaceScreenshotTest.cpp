@@ -8,11 +8,7 @@
 #include <cstdlib>
 
 #include "RenderFixture.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/bullet/BulletPhysicsSystem.h"
-#include "engine/headless/RecordingAudioDevice.h"
-#include "engine/input/InputSystem.h"
-#include "engine/sdl/SdlInputSource.h"
+#include "engine/assembly/EngineAssembly.h"
 #include "platform/MemoryPreferencesStore.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Transform.h"
@@ -55,16 +51,11 @@ class RaceScreens : public ::testing::Test {
         EngineOptions eo;
         eo.contentRoot = PADDOCK_CONTENT_DIR;
         engine_ = std::make_unique<Engine>(eo);
-        engine_->SetStore(&store_);
-        engine_->AddSystem(std::make_unique<AudioSystem>(std::make_unique<RecordingAudioDevice>()));
-        engine_->AddSystem(std::make_unique<BulletPhysicsSystem>());
-        auto input = std::make_unique<InputSystem>();
-        input->AddSource(std::make_unique<SdlInputSource>(window_.get()));
-        engine_->AddSystem(std::move(input));
-        auto render = RenderSystem::Create(&SdlWindow::GetProcAddress, error);
-        ASSERT_TRUE(render) << error;
-        render_ = render.get();
-        engine_->AddSystem(std::move(render));
+        // Each picture is read before the swap.
+        EngineAssembly::Systems built = EngineAssembly::Assemble(
+            *engine_, {.store = &store_, .window = window_.get(), .showFrames = false});
+        ASSERT_TRUE(built.render) << built.error;
+        render_ = built.render;
 
         PlayerPrefs::SetInt("RaceType", 1);  // circuit
         PlayerPrefs::SetInt("Laps", 2);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/assembly/EngineAssembly.h"
 #include "engine/sdl/PngWriter.h"
 #include "platform/Transform.h"
 #include "platform/render/MeshRenderer.h"
@@ -65,7 +66,7 @@ void RenderFixture::SetUp() {
     if (!OpenWindow(640, 360)) GTEST_SKIP() << "no OpenGL 3.3 core context on this machine";
 }
 
-bool RenderFixture::OpenWindow(int width, int height) {
+bool RenderFixture::OpenWindow(int width, int height, bool windowInput) {
     engine_.reset();
     window_.reset();
     render_ = nullptr;
@@ -81,14 +82,19 @@ bool RenderFixture::OpenWindow(int width, int height) {
         ADD_FAILURE() << error;
         return false;
     }
-    auto render = RenderSystem::Create(&SdlWindow::GetProcAddress, error);
-    if (!render) {
-        ADD_FAILURE() << error;
+    engine_ = std::make_unique<Engine>();
+    // The drawing alone; Draw reads each frame before the swap.
+    EngineAssembly::Systems built =
+        EngineAssembly::Assemble(*engine_, {.sound = EngineAssembly::Sound::None,
+                                            .physics = false,
+                                            .input = windowInput,
+                                            .window = window_.get(),
+                                            .showFrames = false});
+    render_ = built.render;
+    if (!render_) {
+        ADD_FAILURE() << built.error;
         return false;
     }
-    render_ = render.get();
-    engine_ = std::make_unique<Engine>();
-    engine_->AddSystem(std::move(render));
     scene_ = &engine_->NewScene("RenderFixture");
     return true;
 }

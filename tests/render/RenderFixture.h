@@ -36,8 +36,9 @@ class RenderFixture : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;
-    /// Opens (or reopens) the window at a size; false when this machine has no GL 3.3.
-    bool OpenWindow(int width, int height);
+    /// Opens (or reopens) the window at a size, with the window's input when asked; false
+    /// when this machine has no GL 3.3.
+    bool OpenWindow(int width, int height, bool windowInput = false);
 
     /// Runs frames and reads the last one.
     Picture Draw(int frames = 1);

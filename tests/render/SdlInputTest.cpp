@@ -6,8 +6,8 @@
 
 #include <cmath>
 
+#include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
-#include "engine/input/InputSystem.h"
 #include "engine/sdl/SdlInputSource.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Screen.h"
@@ -31,11 +31,13 @@ class SdlInput : public ::testing::Test {
     }
     void StartEngine() {
         engine_ = std::make_unique<Engine>();
-        auto input = std::make_unique<InputSystem>();
         auto source = std::make_unique<SdlInputSource>(nullptr);
         source_ = source.get();
-        input->AddSource(std::move(source));
-        engine_->AddSystem(std::move(input));
+        EngineAssembly::Options parts;  // SDL's events alone, without a window
+        parts.sound = EngineAssembly::Sound::None;
+        parts.physics = false;
+        parts.inputSources.push_back(std::move(source));
+        EngineAssembly::Assemble(*engine_, std::move(parts));
         engine_->NewScene("Input");
     }
     void AttachPad() {

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
-#include "engine/input/InputSystem.h"
-#include "engine/sdl/SdlInputSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -128,12 +126,10 @@ TEST_F(UiDrawing, AHeldButtonShowsItsPressedColour) {
 }
 
 TEST_F(UiDrawing, MouseClicksAndTapsFromSdlReachButtons) {
+    ASSERT_TRUE(OpenWindow(640, 360, /*windowInput=*/true));
     Layout l = Build();
     int clicks = 0;
     l.button->onClick.AddListener([&] { ++clicks; });
-    auto input = std::make_unique<InputSystem>();
-    input->AddSource(std::make_unique<SdlInputSource>(window_.get()));
-    engine_->AddSystem(std::move(input));
     ::paddock::Rect r = l.button->GetComponent<RectTransform>()->GetScreenRect();
     // SDL's window coordinates run from the top.
     int x = static_cast<int>(r.center().x), y = Screen::height() - static_cast<int>(r.center().y);

@@ -93,6 +93,10 @@ TEST_P(RunnerRace, RunsToTheEndAndWalksThePostRacePanels) {
     EXPECT_EQ(rep["teamStandings"].size(), 9u);
 }
 
+void PrintTo(const RaceCase& c, std::ostream* os) {
+    *os << c.type;
+}
+
 INSTANTIATE_TEST_SUITE_P(RaceTypes, RunnerRace,
                          ::testing::Values(RaceCase{"circuit", "Circuit", 3},
                                            RaceCase{"lapknockout", "LapKnockout", 17},

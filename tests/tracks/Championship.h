@@ -1,6 +1,7 @@
 #pragma once
 // The championship's track scenes in season order: track number N is entry N - 1.
 #include <array>
+#include <ostream>
 
 namespace paddock::test {
 
@@ -8,6 +9,11 @@ struct ChampionshipTrack {
     int number;
     const char* scene;
 };
+
+// Parametrised tests print a track by its scene.
+inline void PrintTo(const ChampionshipTrack& t, std::ostream* os) {
+    *os << t.scene;
+}
 
 inline constexpr std::array<ChampionshipTrack, 10> kChampionship{{
     {1, "solenne_bowl"},

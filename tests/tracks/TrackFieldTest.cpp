@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "Championship.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/bullet/BulletPhysicsSystem.h"
+#include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
-#include "engine/headless/RecordingAudioDevice.h"
 #include "platform/MemoryPreferencesStore.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Scene.h"
@@ -25,16 +23,15 @@ TEST_P(TrackField, TenComputerDriversCompleteALap) {
     o.contentRoot = PADDOCK_CONTENT_DIR;
     o.fixedFrameTime = 0.02f;
     o.seed = 11;
+    MemoryPreferencesStore store;  // outlives the engine, which flushes it as it goes
     Engine engine(o);
-    MemoryPreferencesStore store;
     engine.SetStore(&store);
     PlayerPrefs::SetString("PlayerCar", "Apex");
     PlayerPrefs::SetInt("Opponents", 9);
     PlayerPrefs::SetInt("Laps", 3);
     PlayerPrefs::SetInt("RaceType", 1);
     RaceManager::playerAutopilot = true;
-    engine.AddSystem(std::make_unique<AudioSystem>(std::make_unique<RecordingAudioDevice>()));
-    engine.AddSystem(std::make_unique<BulletPhysicsSystem>());
+    EngineAssembly::Assemble(engine, {.input = false});
     ASSERT_TRUE(engine.LoadSceneNow(track.scene));
     engine.RunFrames(1);
     std::vector<Statistics*> racers = Scene::active()->FindObjectsOfType<Statistics>();

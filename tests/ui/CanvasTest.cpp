@@ -9,6 +9,7 @@ namespace paddock::test {
 namespace {
 
 struct ScaleCase {
+    const char* name;
     int width, height;
     float match;
     float scale;
@@ -36,16 +37,24 @@ TEST_P(CanvasScale, FollowsTheScreenAndKeepsCornersInTheCorners) {
     EXPECT_NEAR(screen.width, 100 * c.scale, 1e-2f);
 }
 
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Screens, CanvasScale,
-    ::testing::Values(ScaleCase{1280, 720, 0.5f, 1.0f}, ScaleCase{1920, 1080, 0.0f, 1.5f},
-                      ScaleCase{1920, 1080, 1.0f, 1.5f},
+    ::testing::Values(ScaleCase{"Reference", 1280, 720, 0.5f, 1.0f},
+                      ScaleCase{"FullHdByWidth", 1920, 1080, 0.0f, 1.5f},
+                      ScaleCase{"FullHdByHeight", 1920, 1080, 1.0f, 1.5f},
                       // Phone 20:9: the width ratio is 1.875, the height ratio 1.5.
-                      ScaleCase{2400, 1080, 0.0f, 1.875f}, ScaleCase{2400, 1080, 1.0f, 1.5f},
-                      ScaleCase{2400, 1080, 0.5f, 1.6770510f},
+                      ScaleCase{"PhoneByWidth", 2400, 1080, 0.0f, 1.875f},
+                      ScaleCase{"PhoneByHeight", 2400, 1080, 1.0f, 1.5f},
+                      ScaleCase{"PhoneHalfway", 2400, 1080, 0.5f, 1.6770510f},
                       // Tablet 4:3: 0.8 across, 1.0667 down.
-                      ScaleCase{1024, 768, 0.0f, 0.8f}, ScaleCase{1024, 768, 1.0f, 1.0666667f},
-                      ScaleCase{1024, 768, 0.5f, 0.9237604f}));
+                      ScaleCase{"TabletByWidth", 1024, 768, 0.0f, 0.8f},
+                      ScaleCase{"TabletByHeight", 1024, 768, 1.0f, 1.0666667f},
+                      ScaleCase{"TabletHalfway", 1024, 768, 0.5f, 0.9237604f}),
+    [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 
 TEST(Canvas, ConstantPixelSizeAndSortingOrder) {
     UiWorld w;
@@ -82,6 +91,10 @@ TEST_P(AnchoredRect, IsPlacedInsideTheCanvas) {
     EXPECT_NEAR(r.y, e.y, 1e-3f) << GetParam().what;
     EXPECT_NEAR(r.width, e.width, 1e-3f) << GetParam().what;
     EXPECT_NEAR(r.height, e.height, 1e-3f) << GetParam().what;
+}
+
+void PrintTo(const RectCase& c, std::ostream* os) {
+    *os << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -167,6 +180,10 @@ TEST_P(ImageFill, ShowsTheFilledPart) {
 }
 
 using M = Image::FillMethod;
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, ImageFill,
     ::testing::Values(

@@ -12,6 +12,7 @@ namespace paddock::test {
 namespace {
 
 struct SliderCase {
+    const char* name;
     float min, max;
     bool whole;
     float set;
@@ -30,12 +31,21 @@ TEST_P(SliderValue, IsClampedAndRounded) {
     EXPECT_FLOAT_EQ(s->value(), GetParam().expected);
 }
 
+void PrintTo(const SliderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, SliderValue,
-    ::testing::Values(SliderCase{0, 1, false, 0.25f, 0.25f}, SliderCase{0, 1, false, 1.5f, 1.0f},
-                      SliderCase{0, 1, false, -3, 0}, SliderCase{0, 100, true, 42.6f, 43},
-                      SliderCase{0, 100, true, 250, 100}, SliderCase{0, 100, true, 42.4f, 42},
-                      SliderCase{-5, 5, false, 0, 0}, SliderCase{0, 1, false, NAN, 0}));
+    ::testing::Values(SliderCase{"InRange", 0, 1, false, 0.25f, 0.25f},
+                      SliderCase{"AboveTheMaximum", 0, 1, false, 1.5f, 1.0f},
+                      SliderCase{"BelowTheMinimum", 0, 1, false, -3, 0},
+                      SliderCase{"WholeRoundsUp", 0, 100, true, 42.6f, 43},
+                      SliderCase{"WholeAboveTheMaximum", 0, 100, true, 250, 100},
+                      SliderCase{"WholeRoundsDown", 0, 100, true, 42.4f, 42},
+                      SliderCase{"RangeAroundZero", -5, 5, false, 0, 0},
+                      SliderCase{"NotANumberGivesTheMinimum", 0, 1, false, NAN, 0}),
+    [](const ::testing::TestParamInfo<SliderCase>& info) { return std::string(info.param.name); });
 
 TEST(Slider, NotifiesOnlyRealChangesAndFollowsThePointer) {
     UiWorld w;
@@ -101,6 +111,10 @@ TEST_P(FieldTyping, KeepsWhatTheRulesAllow) {
 }
 
 using CT = InputField::ContentType;
+void PrintTo(const FieldCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, FieldTyping,
     ::testing::Values(

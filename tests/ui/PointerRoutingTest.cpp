@@ -36,6 +36,10 @@ TEST_P(PointerRouting, ClickInTheOverlap) {
     EXPECT_EQ(t.bottomClicks, GetParam().bottom) << GetParam().what;
 }
 
+void PrintTo(const RoutingCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, PointerRouting,
     ::testing::Values(

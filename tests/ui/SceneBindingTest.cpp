@@ -79,6 +79,10 @@ TEST_P(SceneBindingRefuses, WithPlaceAndReason) {
     EXPECT_TRUE(log.ContainsSubstring(std::string(GetParam().scene) + ".json"));
 }
 
+void PrintTo(const BadBinding& c, std::ostream* os) {
+    *os << c.scene;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, SceneBindingRefuses,
     ::testing::Values(

@@ -124,6 +124,10 @@ TEST_P(CarPush, ActsAlongTheCarAsTheInputsSay) {
     EXPECT_NEAR(push - boost, c.expected, 1.0f);
 }
 
+void PrintTo(const PushCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, CarPush,
                          ::testing::Values(PushCase{"CoastingForwards", 0, 0, 20, -250},
                                            PushCase{"CoastingBackwards", 0, 0, -5, 250},
@@ -259,6 +263,10 @@ TEST_P(Slipstream, PushesAbove25MphWithThrottleForEachRayThatSeesACar) {
     EXPECT_NEAR(with - without, c.rays * car->slipstreamBoost, 1.0f);
 }
 
+void PrintTo(const SlipstreamCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, Slipstream,
                          ::testing::Values(SlipstreamCase{"StraightBehind", 40, 1, {0}, false, 1},
                                            SlipstreamCase{"OffToTheRight", 40, 1, {1.6f}, false, 1},
@@ -295,6 +303,10 @@ TEST_P(OffRoad, DragsOnlyThePlayerAbove25Mph) {
     EXPECT_NEAR(ForwardPushOfOneStep(*car), c.expected, 1.0f);
 }
 
+void PrintTo(const OffRoadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, OffRoad,
                          ::testing::Values(OffRoadCase{"PlayerOffRoad", kCar, 1, 40, -5000},
                                            OffRoadCase{"PlayerAt25", kCar, 1, 25, 0},
@@ -324,6 +336,7 @@ TEST(CarController, OffRoadDragFollowsTheProfileFlagAsItChanges) {
 }
 
 struct GearCase {
+    const char* name;
     float mph;
     int gear;
     float tacometer;
@@ -347,13 +360,21 @@ TEST_P(GearBox, SixGearsOfATopSpeedOf120) {
     EXPECT_NEAR(car->engineAudioSource->pitch, c.tacometer + 1, 1e-5f);
 }
 
+void PrintTo(const GearCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, GearBox,
-    ::testing::Values(GearCase{0, 1, 0.0f}, GearCase{10, 1, 0.5f}, GearCase{20, 2, 40.0f / 60.0f},
-                      GearCase{30, 2, 50.0f / 60.0f}, GearCase{79, 4, 139.0f / 140.0f},
-                      GearCase{80, 5, 160.0f / 250.0f}, GearCase{169, 5, 249.0f / 250.0f},
+    ::testing::Values(GearCase{"At0Mph", 0, 1, 0.0f}, GearCase{"At10Mph", 10, 1, 0.5f},
+                      GearCase{"At20Mph", 20, 2, 40.0f / 60.0f},
+                      GearCase{"At30Mph", 30, 2, 50.0f / 60.0f},
+                      GearCase{"At79Mph", 79, 4, 139.0f / 140.0f},
+                      GearCase{"At80Mph", 80, 5, 160.0f / 250.0f},
+                      GearCase{"At169Mph", 169, 5, 249.0f / 250.0f},
                       // Past the last threshold: top of the last band.
-                      GearCase{170, 6, 1.0f}, GearCase{240, 6, 1.0f}));
+                      GearCase{"At170Mph", 170, 6, 1.0f}, GearCase{"At240Mph", 240, 6, 1.0f}),
+    [](const ::testing::TestParamInfo<GearCase>& info) { return std::string(info.param.name); });
 
 TEST(CarController, EngineVolumeFollowsTheThrottleWithinHalfToEightTenths) {
     DriveWorld world;

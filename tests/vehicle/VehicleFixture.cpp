@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assembly/EngineAssembly.h"
 #include "platform/LayerMask.h"
 #include "platform/Object.h"
 #include "platform/PlayerPrefs.h"
@@ -26,7 +27,7 @@ EngineOptions StepPerFrame() {
 
 DriveWorld::DriveWorld(float width, float length) : engine_(StepPerFrame()) {
     PlayerPrefs::DeleteAll();
-    engine_.AddSystem(std::make_unique<BulletPhysicsSystem>());
+    EngineAssembly::Assemble(engine_, {.sound = EngineAssembly::Sound::None, .input = false});
     engine_.NewScene("VehicleFixture");
     // A triangle mesh, as the tracks are: ray casts against one huge box are not precise enough
     // for the wheels' suspension.

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/bullet/BulletPhysicsSystem.h"
 #include "engine/core/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"

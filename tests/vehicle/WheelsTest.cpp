@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "VehicleFixture.h"
+#include "engine/assembly/EngineAssembly.h"
 #include "platform/Resources.h"
 #include "platform/Transform.h"
 #include "platform/physics/BoxCollider.h"
@@ -40,6 +41,7 @@ std::shared_ptr<TerrainData> PaintedTerrain(std::vector<float> weights) {
 }
 
 struct CellCase {
+    const char* name;
     std::vector<float> weights;
     int layer;
 };
@@ -55,11 +57,18 @@ TEST_P(TerrainCell, PicksTheHeaviestLayerTheLowerOnATie) {
     EXPECT_EQ(Wheels::TerrainTextureIndex(*terrain, {3, 0, 3}), GetParam().layer);
 }
 
+void PrintTo(const CellCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, TerrainCell,
-                         ::testing::Values(CellCase{{0.4f, 0.4f, 0.2f}, 0},
-                                           CellCase{{0.2f, 0.4f, 0.4f}, 1},
-                                           CellCase{{0.1f, 0.2f, 0.7f}, 2},
-                                           CellCase{{0, 0, 0}, 0}));
+                         ::testing::Values(CellCase{"TieOfTheFirstTwo", {0.4f, 0.4f, 0.2f}, 0},
+                                           CellCase{"TieOfTheLastTwo", {0.2f, 0.4f, 0.4f}, 1},
+                                           CellCase{"LastIsHeaviest", {0.1f, 0.2f, 0.7f}, 2},
+                                           CellCase{"Unpainted", {0, 0, 0}, 0}),
+                         [](const ::testing::TestParamInfo<CellCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(TerrainCellLookup, CellIsTheWholePartOfThePositionOnTheMap) {
     DriveWorld world;
@@ -88,6 +97,10 @@ TEST_P(SkidSound, FollowsTheSidewaysSlip) {
     EXPECT_NEAR(
         Wheels::SkidVolume(c.volume, c.sideways, c.forward, c.sideLimit, c.forwardLimit, 0.25f),
         c.expected, 1e-6f);
+}
+
+void PrintTo(const SkidCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -231,7 +244,7 @@ TEST(WheelSurface, OnTheSpeedwayGridTheWheelsStandOnAsphalt) {
     o.contentRoot = PADDOCK_CONTENT_DIR;
     o.fixedFrameTime = 0.02f;
     Engine engine(o);
-    engine.AddSystem(std::make_unique<BulletPhysicsSystem>());
+    EngineAssembly::Assemble(engine, {.sound = EngineAssembly::Sound::None, .input = false});
     ASSERT_TRUE(engine.LoadSceneNow("speedway"));
     engine.RunFrames(30);
     GameObject* player = GameObject::FindWithTag("Player");
