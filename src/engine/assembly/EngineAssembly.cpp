@@ -3,15 +3,16 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/bullet/BulletPhysicsSystem.h"
 #include "engine/core/Engine.h"
-#include "engine/gl/RenderSystem.h"
 #include "engine/headless/RecordingAudioDevice.h"
 #include "engine/input/InputSystem.h"
-#include "engine/openal/OpenALAudioDevice.h"
-#include "engine/sdl/SdlInputSource.h"
-#include "engine/sdl/SdlWindow.h"
-#include "engine/sdl/SdlWindowSystem.h"
 
 namespace paddock {
+
+const EngineAssembly::DesktopParts* EngineAssembly::desktop_ = nullptr;
+
+void EngineAssembly::ProvideDesktopParts(const DesktopParts* parts) {
+    desktop_ = parts;
+}
 
 EngineAssembly::Systems EngineAssembly::Assemble(Engine& engine, Options options) {
     Systems built;
@@ -33,21 +34,22 @@ void EngineAssembly::AddAudio(Engine& engine, const Options& options, Systems& b
             return;
         case Sound::Recording:
             break;
-        case Sound::SoundCard: {
-            auto card = OpenALAudioDevice::OpenDefault();
-            built.openal = card.get();
-            device = std::move(card);
+        case Sound::SoundCard:
+            // Without the desktop parts there is no sound card to open: recorded, as when
+            // the card cannot be had.
+            if (desktop_) device = desktop_->openSoundCard(built.openal);
             break;
-        }
         case Sound::Loopback: {
-            auto loopback = OpenALAudioDevice::OpenLoopback(options.loopbackRate,
-                                                            options.loopbackChannels, &built.error);
-            if (!loopback) {
+            if (!desktop_) {
+                built.error = "this program is built without OpenAL";
+                return;
+            }
+            device = desktop_->openLoopback(options.loopbackRate, options.loopbackChannels,
+                                            built.error, built.openal);
+            if (!device) {
                 if (built.error.empty()) built.error = "no OpenAL loopback device";
                 return;
             }
-            built.openal = loopback.get();
-            device = std::move(loopback);
             break;
         }
     }
@@ -74,31 +76,29 @@ void EngineAssembly::AddInput(Engine& engine, Options& options, Systems& built) 
     if (!options.input) return;
     auto input = std::make_unique<InputSystem>();
     for (auto& source : options.inputSources) input->AddSource(std::move(source));
-    if (options.window && options.windowInput)
-        input->AddSource(std::make_unique<SdlInputSource>(options.window));
+    if (options.window && options.windowInput && desktop_)
+        input->AddSource(desktop_->windowInput(options.window));
     built.input = input.get();
     engine.AddSystem(std::move(input));
 }
 
 void EngineAssembly::AddRenderer(Engine& engine, const Options& options, Systems& built) {
     if (!options.window || !options.render) return;
-    auto render = RenderSystem::Create(&SdlWindow::GetProcAddress, built.error);
+    if (!desktop_) {
+        built.error = "this program is built without a renderer";
+        return;
+    }
+    auto render = desktop_->renderer(options.showFrameRate, built.error, built.render);
     if (!render) {
         if (built.error.empty()) built.error = "the renderer could not start";
         return;
     }
-    render->SetShowFrameRate(options.showFrameRate);
-    built.render = render.get();
     engine.AddSystem(std::move(render));
 }
 
 void EngineAssembly::AddWindow(Engine& engine, const Options& options, Systems& built) {
-    if (!options.window || !options.showFrames) return;
-    auto window = std::make_unique<SdlWindowSystem>(*options.window);
-    if (RenderSystem* renderer = built.render)
-        window->SetFrameReader([renderer](int& w, int& h) { return renderer->ReadScreen(w, h); });
-    built.window = window.get();
-    engine.AddSystem(std::move(window));
+    if (!options.window || !options.showFrames || !desktop_) return;
+    engine.AddSystem(desktop_->windowSystem(*options.window, built.render, built.window));
 }
 
 }  // namespace paddock

@@ -24,6 +24,8 @@ namespace paddock {
 class AudioSystem;
 class BulletPhysicsSystem;
 class Engine;
+class EngineSystem;
+class IAudioDevice;
 class IPreferencesStore;
 class InputSystem;
 class OpenALAudioDevice;
@@ -89,7 +91,25 @@ class EngineAssembly {
     /// may already hold a scene: each system is told of it as it is added.
     static Systems Assemble(Engine& engine, Options options);
 
+    /// The parts that need the sound card, a window or OpenGL. They live in the library
+    /// paddock_assembly (DesktopParts.cpp), which hands them over here when a program links
+    /// it; a program that links only paddock_assembly_headless (the race benchmark) does not
+    /// load SDL, OpenGL or OpenAL at all, and asking it for them is refused with a message.
+    struct DesktopParts {
+        std::unique_ptr<IAudioDevice> (*openSoundCard)(OpenALAudioDevice*& built);
+        std::unique_ptr<IAudioDevice> (*openLoopback)(int rate, int channels, std::string& error,
+                                                      OpenALAudioDevice*& built);
+        std::unique_ptr<IInputSource> (*windowInput)(SdlWindow* window);
+        std::unique_ptr<EngineSystem> (*renderer)(bool showFrameRate, std::string& error,
+                                                  RenderSystem*& built);
+        std::unique_ptr<EngineSystem> (*windowSystem)(SdlWindow& window, RenderSystem* renderer,
+                                                      SdlWindowSystem*& built);
+    };
+    static void ProvideDesktopParts(const DesktopParts* parts);
+
   private:
+    static const DesktopParts* desktop_;
+
     static void AddAudio(Engine& engine, const Options& options, Systems& built);
     static void AddPhysics(Engine& engine, const Options& options, Systems& built);
     static void AddInput(Engine& engine, Options& options, Systems& built);
