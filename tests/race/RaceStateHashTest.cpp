@@ -22,12 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioSystem.h"
-#include "engine/bullet/BulletPhysicsSystem.h"
+#include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineSystem.h"
-#include "engine/headless/RecordingAudioDevice.h"
-#include "engine/input/InputSystem.h"
 #include "platform/GameObject.h"
 #include "platform/MemoryPreferencesStore.h"
 #include "platform/PlayerPrefs.h"
@@ -165,12 +162,8 @@ TEST(RaceStateHash, ASeededRaceOnTheSpeedwayStepsToTheRecordedState) {
     PlayerPrefs::SetInt("Laps", 3);
     PlayerPrefs::SetInt("Opponents", 17);
     RaceManager::playerAutopilot = true;
-    // The headless game's systems, in its order.
-    auto audio = std::make_unique<RecordingAudioDevice>();
-    audio->SetHistoryLimit(256);
-    engine.AddSystem(std::make_unique<AudioSystem>(std::move(audio)));
-    engine.AddSystem(std::make_unique<BulletPhysicsSystem>());
-    engine.AddSystem(std::make_unique<InputSystem>());
+    // The headless game's systems, then the hasher after the physics.
+    EngineAssembly::Assemble(engine, {.recordingHistoryLimit = 256});
     auto owned = std::make_unique<RaceStateHasher>(std::getenv("PADDOCK_RACE_HASH_TRACE"));
     RaceStateHasher* hasher = owned.get();
     engine.AddSystem(std::move(owned));
