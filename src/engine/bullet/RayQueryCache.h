@@ -8,14 +8,15 @@
 // Invalidation: every part is worked out from the world as it stands at one pose count
 // (BulletWorld::poseCount, moved on by every step, placement or rebuild that may move a body in
 // Bullet) and, where it reads static colliders, one version of the static ray grid (moved on by
-// every static collider added, removed or moved, and by every rebuild of the grid). A part
-// keeps the pose count and grid version it was made at, and is used only while both still
-// hold. The one thing game code may change between two poses without moving either is a
-// collider's layer: the kept answers record every layer their ray read and are dropped when one
-// differs; the other parts list colliders by place only, and the ray reads their layers as it
-// goes. How cars cast their rays only decides what is worth gathering, never what a ray
-// answers: ReferenceRayQuery answers every ray with none of this, and the tests hold the two
-// to the same bits.
+// every static collider added, removed or moved, and by every rebuild of the grid). A part keeps
+// the pose count and grid version it was made at, and is used only while both still hold; a ground
+// keeps the pose, its height field and the reach or neighbours' box it lies under, and a body's
+// child keeps its placement for the pose in its own record (ColliderRecord::RayPlacement). The one
+// thing game code may change between two poses without moving either is a collider's layer: the
+// kept answers record every layer their ray read and are dropped when one differs; the other parts
+// list colliders by place only, and the ray reads their layers as it goes. How cars cast their rays
+// only decides what is worth gathering, never what a ray answers: ReferenceRayQuery answers every
+// ray with none of this, and the tests hold the two to the same bits.
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
