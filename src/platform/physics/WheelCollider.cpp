@@ -97,46 +97,52 @@ void WheelCollider::OnDisable() {
     hit_ = {};
 }
 
+// Filled phase by phase: nothing is read before the phase that works it out has run (left
+// without starting values, as the step's own locals would be).
 struct WheelCollider::StepState {
-    float dt = 0;
-    float h = 0;  // one spin sub-step (s)
+    float dt;
+    float h;  // one spin sub-step (s)
     Quaternion rot;
     Vector3 up, top;
-    float travel = 0, r = 0, rayLength = 0;  // (m)
-    float inertia = 0;                       // of the wheel about its axle (kg·m²)
-    float share = 0;                         // of the body's mass this wheel stops (kg)
-    RaycastHit ground;
-    Vector3 p, n;    // the contact point and the ground's normal
-    Vector3 v;       // the body's velocity at the contact, relative to the ground
-    float load = 0;  // (N)
+    float travel, r, rayLength;  // (m)
+    float inertia;               // of the wheel about its axle (kg·m²)
+    float share;                 // of the body's mass this wheel stops (kg)
+    Vector3 p, n;                // the contact point and the ground's normal
+    Vector3 v;                   // the body's velocity at the contact, relative to the ground
+    float load;                  // (N)
     Vector3 fwd, side;
-    float vLong = 0, vLat = 0;
-    float sy = 0, fy = 0, fyMax = 0;  // sideways slip angle and force (N)
-    float sx = 0, fx = 0;             // forward slip and force (N)
+    float vLong, vLat;
+    float sy, fy, fyMax;  // sideways slip angle and force (N)
+    float sx, fx;         // forward slip and force (N)
 };
 
 void WheelCollider::Simulate(Rigidbody& body, float dt) {
     if (!(dt > 0)) return;
+    // The ground hit stays apart from the step's values: it goes out to the physics world,
+    // and the values, kept to the step itself, stay in registers.
     StepState s;
+    RaycastHit ground;
     Measure(body, dt, s);
-    const bool touching = ProbeGround(body, s);
+    const bool touching = ProbeGround(body, s, ground);
     grounded_ = touching;
     if (!touching) {
         SpinInTheAir(s);
         return;
     }
-    hitDistance_ = s.ground.distance;
-    SuspensionLoad(body, s);
+    hitDistance_ = ground.distance;
+    SuspensionLoad(body, ground, s);
     TyreAxes(s);
     SidewaysForce(s);
     ForwardForce(s);
-    ApplyForces(body, s);
-    KeepContact(s);
+    ApplyForces(body, ground, s);
+    KeepContact(ground, s);
 }
 
-// The phases, in the order Simulate() runs them; each is called from there alone, and inline.
+// The phases, in the order Simulate() runs them. Each is called from there alone, and made part
+// of it: the step's values then stay in registers instead of going through memory.
 
-inline void WheelCollider::Measure(const Rigidbody& body, float dt, StepState& s) const {
+[[gnu::always_inline]] inline void WheelCollider::Measure(const Rigidbody& body, float dt,
+                                                          StepState& s) const {
     s.dt = dt;
     s.rot = transform()->rotation();
     s.up = this->up();
@@ -149,7 +155,8 @@ inline void WheelCollider::Measure(const Rigidbody& body, float dt, StepState& s
     s.share = sprungMass_ > 0 ? sprungMass_ : body.mass * 0.25f;
 }
 
-inline bool WheelCollider::ProbeGround(Rigidbody& body, StepState& s) const {
+[[gnu::always_inline]] inline bool WheelCollider::ProbeGround(Rigidbody& body, const StepState& s,
+                                                              RaycastHit& ground) const {
     IPhysicsWorld* w = Physics::world();
     if (!w) return false;
     RaycastQuery q;
@@ -158,10 +165,10 @@ inline bool WheelCollider::ProbeGround(Rigidbody& body, StepState& s) const {
     q.maxDistance = s.rayLength;
     q.layerMask = LayerMask::CollisionMask(gameObject()->layer);
     q.ignoreBody = &body;
-    return w->Raycast(q, s.ground);
+    return w->Raycast(q, ground);
 }
 
-inline void WheelCollider::SpinInTheAir(const StepState& s) {
+[[gnu::always_inline]] inline void WheelCollider::SpinInTheAir(const StepState& s) {
     hit_ = {};
     hitDistance_ = s.rayLength;
     for (int k = 0; k < kSpinSubsteps; ++k) {
@@ -173,9 +180,10 @@ inline void WheelCollider::SpinInTheAir(const StepState& s) {
     spinAngle_ = Mathf::Repeat(spinAngle_ + omega_ * s.dt * Mathf::Rad2Deg, 360.0f);
 }
 
-inline void WheelCollider::SuspensionLoad(const Rigidbody& body, StepState& s) const {
+[[gnu::always_inline]] inline void WheelCollider::SuspensionLoad(const Rigidbody& body,
+                                                                 const RaycastHit& ground,
+                                                                 StepState& s) const {
     // The spring holds the wheel's share of the weight at the target position.
-    const RaycastHit& ground = s.ground;
     s.p = ground.point;
     s.n = ground.normal;
     Vector3 groundVelocity =
@@ -196,7 +204,7 @@ inline void WheelCollider::SuspensionLoad(const Rigidbody& body, StepState& s) c
     s.load = std::max(load, 0.0f);
 }
 
-inline void WheelCollider::TyreAxes(StepState& s) const {
+[[gnu::always_inline]] inline void WheelCollider::TyreAxes(StepState& s) const {
     // The kept turn about the wheel's own up axis holds the sine and cosine of the same half
     // angle: its y is 1 × the sine, its w the cosine.
     const Quaternion& turn = SteerTurn();
@@ -213,7 +221,7 @@ inline void WheelCollider::TyreAxes(StepState& s) const {
     s.vLat = Vector3::Dot(s.v, s.side);
 }
 
-inline void WheelCollider::SidewaysForce(StepState& s) const {
+[[gnu::always_inline]] inline void WheelCollider::SidewaysForce(StepState& s) const {
     const WheelFrictionCurve& sc = sidewaysFriction;
     s.sy = std::atan2(s.vLat, std::max(std::fabs(s.vLong), kMinSlipSpeed));
     s.fyMax = sc.stiffness * sc.extremumValue * s.load;
@@ -223,7 +231,7 @@ inline void WheelCollider::SidewaysForce(StepState& s) const {
     if (std::fabs(s.fy) > fyStop) s.fy = SignOf(s.fy) * fyStop;
 }
 
-inline void WheelCollider::ForwardForce(StepState& s) {
+[[gnu::always_inline]] inline void WheelCollider::ForwardForce(StepState& s) {
     const WheelFrictionCurve& fc = forwardFriction;
     const float load = s.load, r = s.r, vLong = s.vLong, fy = s.fy, fyMax = s.fyMax;
     float fxMax = fc.stiffness * fc.extremumValue * load;
@@ -261,16 +269,19 @@ inline void WheelCollider::ForwardForce(StepState& s) {
     spinAngle_ = Mathf::Repeat(spinAngle_ + omega_ * s.dt * Mathf::Rad2Deg, 360.0f);
 }
 
-inline void WheelCollider::ApplyForces(Rigidbody& body, const StepState& s) const {
+[[gnu::always_inline]] inline void WheelCollider::ApplyForces(Rigidbody& body,
+                                                              const RaycastHit& ground,
+                                                              const StepState& s) const {
     Vector3 force = s.up * s.load + s.fwd * s.fx + s.side * s.fy;
     body.AddForceAtPosition(force, s.p + s.up * forceAppPointDistance);
-    if (Rigidbody* other = s.ground.rigidbody.get(); other && !other->isKinematic) {
+    if (Rigidbody* other = ground.rigidbody.get(); other && !other->isKinematic) {
         other->AddForceAtPosition(-force, s.p);
     }
 }
 
-inline void WheelCollider::KeepContact(const StepState& s) {
-    hit_.collider = s.ground.collider;
+[[gnu::always_inline]] inline void WheelCollider::KeepContact(const RaycastHit& ground,
+                                                              const StepState& s) {
+    hit_.collider = ground.collider;
     hit_.point = s.p;
     hit_.normal = s.n;
     hit_.forwardDir = s.fwd;
@@ -278,7 +289,7 @@ inline void WheelCollider::KeepContact(const StepState& s) {
     hit_.force = s.load;
     hit_.forwardSlip = s.sx;
     hit_.sidewaysSlip = s.sy;
-    hit_.triangleIndex = s.ground.triangleIndex;
+    hit_.triangleIndex = ground.triangleIndex;
 }
 
 void WheelCollider::DistributeSprungMass(const Rigidbody& body,

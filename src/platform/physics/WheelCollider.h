@@ -25,6 +25,7 @@
 namespace paddock {
 
 class Rigidbody;
+struct RaycastHit;
 
 class WheelCollider : public Component {
   public:
@@ -104,11 +105,11 @@ class WheelCollider : public Component {
     /// The step's measures: travel, radius, ray length, inertia, the wheel's share of the body.
     void Measure(const Rigidbody& body, float dt, StepState& s) const;
     /// The ray from the suspension top along -up, the wheel's length below it.
-    bool ProbeGround(Rigidbody& body, StepState& s) const;
+    bool ProbeGround(Rigidbody& body, const StepState& s, RaycastHit& ground) const;
     /// In the air: the wheel spins under its motor, bearing and brake alone.
     void SpinInTheAir(const StepState& s);
     /// The spring and damper's load at the contact, with the bump stop when bottomed out.
-    void SuspensionLoad(const Rigidbody& body, StepState& s) const;
+    void SuspensionLoad(const Rigidbody& body, const RaycastHit& ground, StepState& s) const;
     /// The tyre's forward and sideways axes on the ground plane, and the contact's speed
     /// along each.
     void TyreAxes(StepState& s) const;
@@ -118,9 +119,9 @@ class WheelCollider : public Component {
     /// shared with it on the friction ellipse.
     void ForwardForce(StepState& s);
     /// The forces on the body (and, opposite, on a body the wheel stands on).
-    void ApplyForces(Rigidbody& body, const StepState& s) const;
+    void ApplyForces(Rigidbody& body, const RaycastHit& ground, const StepState& s) const;
     /// The contact kept for the read-outs.
-    void KeepContact(const StepState& s);
+    void KeepContact(const RaycastHit& ground, const StepState& s);
 
     /// The suspension top, world: `center` through the transform. A step asks for it three
     /// times (pose, mass shares, ground probe) while the car stands still between them; it is
