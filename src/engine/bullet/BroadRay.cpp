@@ -13,9 +13,7 @@
 
 namespace paddock {
 
-namespace {
-// Closest hit of one concave or unusual shape, through Bullet's own shape ray test.
-struct SingleHit : btCollisionWorld::RayResultCallback {
+struct BroadRay::SingleHit : btCollisionWorld::RayResultCallback {
     btVector3 normal{0, 0, 0};
     int part = -1, index = -1;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
@@ -31,7 +29,6 @@ struct SingleHit : btCollisionWorld::RayResultCallback {
         return r.m_hitFraction;
     }
 };
-}  // namespace
 
 void BroadRay::Consider(ColliderRecord* c, const btCollisionObject* obj, const btTransform& world) {
     const btCollisionShape& shape = *c->shape.shape;

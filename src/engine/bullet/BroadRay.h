@@ -135,6 +135,9 @@ class BroadRay {
     /// second above it.
     static int TerrainTriangle(const BulletShape& s, const btTransform& world, const btVector3& p);
 
+    /// The closest hit of one shape through Bullet's own test, for shapes of no other kind.
+    struct SingleHit;
+
     /// The hit as the platform reports it.
     static void Answer(const RaycastQuery& q, ColliderRecord& c, btScalar distance,
                        const btVector3& normal, int triangle, RaycastHit& hit);
