@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -235,13 +236,11 @@ void BM_RaceStep(benchmark::State& state) {
     state.counters["mean speed m/s"] = speed;
     state.counters["respawns/min"] = race.respawns() / (state.iterations() * kDt / 60.0);
 }
-BENCHMARK(BM_RaceStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 void BM_StepWithoutRays(benchmark::State& state) {
     Race race(state.range(0) != 0);
     for (auto _ : state) race.Step(false);
 }
-BENCHMARK(BM_StepWithoutRays)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 void BM_RaysOnly(benchmark::State& state) {
     Race race(state.range(0) != 0);
@@ -251,7 +250,35 @@ void BM_RaysOnly(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(hits);
 }
-BENCHMARK(BM_RaysOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// Each case with the track as one collider and as two, for a least time each; or, with
+// PADDOCK_BENCH_ITERATIONS=N, exactly N steps each: then every run does the same work, and an
+// instruction count under callgrind can be compared between builds.
+void Register() {
+    const char* fixed = std::getenv("PADDOCK_BENCH_ITERATIONS");
+    const int iterations = fixed ? std::atoi(fixed) : 0;
+    auto add = [iterations](const char* name, void (*run)(benchmark::State&), double minTime) {
+        auto* b = benchmark::RegisterBenchmark(name, run)->Arg(0)->Arg(1)->Unit(
+            benchmark::kMicrosecond);
+        if (iterations > 0) {
+            b->Iterations(iterations);
+        } else {
+            b->MinTime(minTime);
+        }
+    };
+    add("BM_RaceStep", BM_RaceStep, 2.0);
+    add("BM_StepWithoutRays", BM_StepWithoutRays, 2.0);
+    add("BM_RaysOnly", BM_RaysOnly, 1.0);
+}
 
 }  // namespace
 }  // namespace paddock
+
+int main(int argc, char** argv) {
+    paddock::Register();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

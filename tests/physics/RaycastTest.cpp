@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "PhysicsFixture.h"
+#include "ReferenceRayCheck.h"
 #include "platform/Time.h"
 #include "platform/physics/TerrainCollider.h"
 #include "platform/render/TerrainData.h"
@@ -13,7 +15,21 @@
 namespace paddock::test {
 namespace {
 
-using RaycastTest = PhysicsTest;
+// Every ray these tests cast is answered by the reference path as well, which must agree bit
+// for bit: the edits, moves and layer changes between rays reach both alike.
+class RaycastTest : public PhysicsTest {
+  protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        check_ = std::make_unique<ReferenceRayCheck>(*physics_);
+    }
+    void TearDown() override {
+        EXPECT_EQ(check_->mismatchCount(), 0u) << check_->Mismatches();
+        check_.reset();
+        PhysicsTest::TearDown();
+    }
+    std::unique_ptr<ReferenceRayCheck> check_;
+};
 
 // A 200 x 200 m terrain, 10 m high at full height, 65 x 65 samples: `low` before sample 40
 // along x (x 125 m), `high` from there on.

@@ -5,9 +5,14 @@
 // teleports, edits), run the wheels, apply the collected forces, step once by exactly dt (no
 // sub-steps, no interpolation: the same inputs give the same poses bit for bit), write the
 // poses back, then deliver trigger and collision callbacks.
+//
+// The work is split by phase, each a class over the one BulletWorld (the records and Bullet's
+// objects): SceneFollower, WorldStepper, ContactReporter, and RayQuery (with its RayQueryCache)
+// beside ReferenceRayQuery for rays.
 #include <cstdint>
 #include <memory>
 
+#include "engine/bullet/RayQueryCounts.h"
 #include "engine/core/EngineSystem.h"
 #include "platform/physics/IPhysicsWorld.h"
 
@@ -36,6 +41,12 @@ class BulletPhysicsSystem : public EngineSystem, public IPhysicsWorld {
     void Add(WheelCollider* wheel) override;
     void Remove(WheelCollider* wheel) override;
     bool Raycast(const RaycastQuery& query, RaycastHit& hit) override;
+
+    /// Raycast() through the plain reference path: every collider tested, nothing kept
+    /// between rays. The same answer, bit for bit, far slower (tests).
+    bool RaycastReference(const RaycastQuery& query, RaycastHit& hit);
+    /// How often the fast path's cache served (tests, diagnostics).
+    const RayQueryCounts& rayQueryCounts() const;
 
     /// Live bodies and colliders known to the world (tests, diagnostics).
     int bodyCount() const;

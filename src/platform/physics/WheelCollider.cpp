@@ -76,7 +76,7 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
 }
 
 Vector3 WheelCollider::SuspensionTop() const {
-    return top_.Of(*transform(), center);
+    return kept_.top.Of(*transform(), center);
 }
 
 Rigidbody* WheelCollider::attachedRigidbody() const {
@@ -97,92 +97,143 @@ void WheelCollider::OnDisable() {
     hit_ = {};
 }
 
+// Filled phase by phase: nothing is read before the phase that works it out has run (left
+// without starting values, as the step's own locals would be).
+struct WheelCollider::StepState {
+    float dt;
+    float h;  // one spin sub-step (s)
+    Quaternion rot;
+    Vector3 up, top;
+    float travel, r, rayLength;  // (m)
+    float inertia;               // of the wheel about its axle (kg·m²)
+    float share;                 // of the body's mass this wheel stops (kg)
+    Vector3 p, n;                // the contact point and the ground's normal
+    Vector3 v;                   // the body's velocity at the contact, relative to the ground
+    float load;                  // (N)
+    Vector3 fwd, side;
+    float vLong, vLat;
+    float sy, fy, fyMax;  // sideways slip angle and force (N)
+    float sx, fx;         // forward slip and force (N)
+};
+
 void WheelCollider::Simulate(Rigidbody& body, float dt) {
     if (!(dt > 0)) return;
-    Transform* t = transform();
-    Quaternion rot = t->rotation();
-    Vector3 up = this->up();
-    Vector3 top = SuspensionTop();
-    float travel = std::max(suspensionDistance, 0.0f);
-    float r = std::max(radius, 0.01f);
-    float rayLength = travel + r;
-    float inertia = std::max(0.5f * mass * r * r, 1e-3f);
-    float h = dt / kSpinSubsteps;
-    float share = sprungMass_ > 0 ? sprungMass_ : body.mass * 0.25f;
-
+    // The ground hit stays apart from the step's values: it goes out to the physics world,
+    // and the values, kept to the step itself, stay in registers.
+    StepState s;
     RaycastHit ground;
-    bool touching = false;
-    if (IPhysicsWorld* w = Physics::world()) {
-        RaycastQuery q;
-        q.origin = top;
-        q.direction = -up;
-        q.maxDistance = rayLength;
-        q.layerMask = LayerMask::CollisionMask(gameObject()->layer);
-        q.ignoreBody = &body;
-        touching = w->Raycast(q, ground);
-    }
+    Measure(body, dt, s);
+    const bool touching = ProbeGround(body, s, ground);
     grounded_ = touching;
     if (!touching) {
-        hit_ = {};
-        hitDistance_ = rayLength;
-        for (int k = 0; k < kSpinSubsteps; ++k) {
-            omega_ +=
-                (motorTorque - wheelDampingRate * omega_) * h / (inertia + wheelDampingRate * h);
-            ApplyBrake(omega_, brakeTorque, inertia, h);
-        }
-        omega_ = std::clamp(omega_, -kMaxSpin, kMaxSpin);
-        spinAngle_ = Mathf::Repeat(spinAngle_ + omega_ * dt * Mathf::Rad2Deg, 360.0f);
+        SpinInTheAir(s);
         return;
     }
     hitDistance_ = ground.distance;
+    SuspensionLoad(body, ground, s);
+    TyreAxes(s);
+    SidewaysForce(s);
+    ForwardForce(s);
+    ApplyForces(body, ground, s);
+    KeepContact(ground, s);
+}
 
-    // Suspension: the spring holds the wheel's share of the weight at the target position.
-    Vector3 p = ground.point;
-    Vector3 n = ground.normal;
-    Vector3 groundVelocity =
-        ground.rigidbody ? ground.rigidbody->GetPointVelocity(p) : Vector3::zero();
-    Vector3 v = body.GetPointVelocity(p) - groundVelocity;
-    float compression = rayLength - ground.distance;
-    float compressionSpeed = -Vector3::Dot(v, up);
-    float g = Physics::gravity().magnitude();
-    float x = std::min(compression, travel);
-    float load = sprungMass_ * g +
-                 suspensionSpring.spring * (x - suspensionSpring.targetPosition * travel) +
-                 suspensionSpring.damper * compressionSpeed;
-    if (compression > travel) {
-        // Bottomed out: a stiff bump stop that also takes the closing speed out.
-        load += suspensionSpring.spring * 10.0f * (compression - travel);
-        if (compressionSpeed > 0) load += share * compressionSpeed / dt;
+// The phases, in the order Simulate() runs them. Each is called from there alone, and made part
+// of it: the step's values then stay in registers instead of going through memory.
+
+[[gnu::always_inline]] inline void WheelCollider::Measure(const Rigidbody& body, float dt,
+                                                          StepState& s) const {
+    s.dt = dt;
+    s.rot = transform()->rotation();
+    s.up = this->up();
+    s.top = SuspensionTop();
+    s.travel = std::max(suspensionDistance, 0.0f);
+    s.r = std::max(radius, 0.01f);
+    s.rayLength = s.travel + s.r;
+    s.inertia = std::max(0.5f * mass * s.r * s.r, 1e-3f);
+    s.h = dt / kSpinSubsteps;
+    s.share = sprungMass_ > 0 ? sprungMass_ : body.mass * 0.25f;
+}
+
+[[gnu::always_inline]] inline bool WheelCollider::ProbeGround(Rigidbody& body, const StepState& s,
+                                                              RaycastHit& ground) const {
+    IPhysicsWorld* w = Physics::world();
+    if (!w) return false;
+    RaycastQuery q;
+    q.origin = s.top;
+    q.direction = -s.up;
+    q.maxDistance = s.rayLength;
+    q.layerMask = LayerMask::CollisionMask(gameObject()->layer);
+    q.ignoreBody = &body;
+    return w->Raycast(q, ground);
+}
+
+[[gnu::always_inline]] inline void WheelCollider::SpinInTheAir(const StepState& s) {
+    hit_ = {};
+    hitDistance_ = s.rayLength;
+    for (int k = 0; k < kSpinSubsteps; ++k) {
+        omega_ +=
+            (motorTorque - wheelDampingRate * omega_) * s.h / (s.inertia + wheelDampingRate * s.h);
+        ApplyBrake(omega_, brakeTorque, s.inertia, s.h);
     }
-    load = std::max(load, 0.0f);
+    omega_ = std::clamp(omega_, -kMaxSpin, kMaxSpin);
+    spinAngle_ = Mathf::Repeat(spinAngle_ + omega_ * s.dt * Mathf::Rad2Deg, 360.0f);
+}
 
-    // Tyre axes on the ground plane.
+[[gnu::always_inline]] inline void WheelCollider::SuspensionLoad(const Rigidbody& body,
+                                                                 const RaycastHit& ground,
+                                                                 StepState& s) const {
+    // The spring holds the wheel's share of the weight at the target position.
+    s.p = ground.point;
+    s.n = ground.normal;
+    Vector3 groundVelocity =
+        ground.rigidbody ? ground.rigidbody->GetPointVelocity(s.p) : Vector3::zero();
+    s.v = body.GetPointVelocity(s.p) - groundVelocity;
+    float compression = s.rayLength - ground.distance;
+    float compressionSpeed = -Vector3::Dot(s.v, s.up);
+    float g = Physics::gravity().magnitude();
+    float x = std::min(compression, s.travel);
+    float load = sprungMass_ * g +
+                 suspensionSpring.spring * (x - suspensionSpring.targetPosition * s.travel) +
+                 suspensionSpring.damper * compressionSpeed;
+    if (compression > s.travel) {
+        // Bottomed out: a stiff bump stop that also takes the closing speed out.
+        load += suspensionSpring.spring * 10.0f * (compression - s.travel);
+        if (compressionSpeed > 0) load += s.share * compressionSpeed / s.dt;
+    }
+    s.load = std::max(load, 0.0f);
+}
+
+[[gnu::always_inline]] inline void WheelCollider::TyreAxes(StepState& s) const {
     // The kept turn about the wheel's own up axis holds the sine and cosine of the same half
     // angle: its y is 1 × the sine, its w the cosine.
     const Quaternion& turn = SteerTurn();
-    Vector3 ahead = rot * Vector3::forward();
+    Vector3 ahead = s.rot * Vector3::forward();
     Vector3 heading =
         NoTurn(turn) && Plain(ahead)
             ? ahead
-            : Quaternion::AngleAxis(Quaternion::HalfAngle::Of(turn.y, turn.w), up.normalized()) *
+            : Quaternion::AngleAxis(Quaternion::HalfAngle::Of(turn.y, turn.w), s.up.normalized()) *
                   ahead;
-    Vector3 fwd = Vector3::ProjectOnPlane(heading, n).normalized();
-    if (fwd == Vector3::zero()) fwd = heading;
-    Vector3 side = Vector3::Cross(n, fwd).normalized();
-    float vLong = Vector3::Dot(v, fwd);
-    float vLat = Vector3::Dot(v, side);
+    s.fwd = Vector3::ProjectOnPlane(heading, s.n).normalized();
+    if (s.fwd == Vector3::zero()) s.fwd = heading;
+    s.side = Vector3::Cross(s.n, s.fwd).normalized();
+    s.vLong = Vector3::Dot(s.v, s.fwd);
+    s.vLat = Vector3::Dot(s.v, s.side);
+}
 
-    // Sideways: slip angle against the curve.
+[[gnu::always_inline]] inline void WheelCollider::SidewaysForce(StepState& s) const {
     const WheelFrictionCurve& sc = sidewaysFriction;
-    float sy = std::atan2(vLat, std::max(std::fabs(vLong), kMinSlipSpeed));
-    float fyMax = sc.stiffness * sc.extremumValue * load;
-    float fy = -SignOf(sy) * sc.Evaluate(sy) * sc.stiffness * load;
+    s.sy = std::atan2(s.vLat, std::max(std::fabs(s.vLong), kMinSlipSpeed));
+    s.fyMax = sc.stiffness * sc.extremumValue * s.load;
+    s.fy = -SignOf(s.sy) * sc.Evaluate(s.sy) * sc.stiffness * s.load;
     // At a crawl the curve would overshoot: never more than stops this wheel's share in a step.
-    float fyStop = share * std::fabs(vLat) / dt;
-    if (std::fabs(fy) > fyStop) fy = SignOf(fy) * fyStop;
+    float fyStop = s.share * std::fabs(s.vLat) / s.dt;
+    if (std::fabs(s.fy) > fyStop) s.fy = SignOf(s.fy) * fyStop;
+}
 
-    // Forward: spin the wheel against the road in sub-steps.
+[[gnu::always_inline]] inline void WheelCollider::ForwardForce(StepState& s) {
     const WheelFrictionCurve& fc = forwardFriction;
+    const float load = s.load, r = s.r, vLong = s.vLong, fy = s.fy, fyMax = s.fyMax;
     float fxMax = fc.stiffness * fc.extremumValue * load;
     // The road's stiffness over the slip's denominator, its numerator the same in every sub-step.
     const float roadNumerator = fc.InitialSlope() * fc.stiffness * load * r * r;
@@ -200,35 +251,44 @@ void WheelCollider::Simulate(Rigidbody& body, float dt) {
         fx /= ellipse;
         float roadStiffness = roadNumerator / denom;
         float torque = motorTorque - fx * r - wheelDampingRate * omega_;
-        omega_ += torque * h / (inertia + (roadStiffness + wheelDampingRate) * h);
-        ApplyBrake(omega_, brakeTorque, inertia, h);
+        omega_ += torque * s.h / (s.inertia + (roadStiffness + wheelDampingRate) * s.h);
+        ApplyBrake(omega_, brakeTorque, s.inertia, s.h);
         sumFx += fx;
         sumEllipse += ellipse;
     }
     float fx = sumFx / kSpinSubsteps;
-    fy /= sumEllipse / kSpinSubsteps;
+    s.fy /= sumEllipse / kSpinSubsteps;
     if (omega_ == 0 && brakeTorque > 0 && std::fabs(vLong) < kMinSlipSpeed) {
         // A held wheel at a crawl: static grip stops the roll instead of creeping.
-        fx = std::clamp(-share * vLong / dt, -fxMax, fxMax);
+        fx = std::clamp(-s.share * vLong / s.dt, -fxMax, fxMax);
     }
+    s.fx = fx;
+    s.sx = sx;
     float maxSpin = std::max(kMaxSpin, 2.0f * std::fabs(vLong) / r);
     omega_ = std::clamp(omega_, -maxSpin, maxSpin);
-    spinAngle_ = Mathf::Repeat(spinAngle_ + omega_ * dt * Mathf::Rad2Deg, 360.0f);
+    spinAngle_ = Mathf::Repeat(spinAngle_ + omega_ * s.dt * Mathf::Rad2Deg, 360.0f);
+}
 
-    Vector3 force = up * load + fwd * fx + side * fy;
-    body.AddForceAtPosition(force, p + up * forceAppPointDistance);
+[[gnu::always_inline]] inline void WheelCollider::ApplyForces(Rigidbody& body,
+                                                              const RaycastHit& ground,
+                                                              const StepState& s) const {
+    Vector3 force = s.up * s.load + s.fwd * s.fx + s.side * s.fy;
+    body.AddForceAtPosition(force, s.p + s.up * forceAppPointDistance);
     if (Rigidbody* other = ground.rigidbody.get(); other && !other->isKinematic) {
-        other->AddForceAtPosition(-force, p);
+        other->AddForceAtPosition(-force, s.p);
     }
+}
 
+[[gnu::always_inline]] inline void WheelCollider::KeepContact(const RaycastHit& ground,
+                                                              const StepState& s) {
     hit_.collider = ground.collider;
-    hit_.point = p;
-    hit_.normal = n;
-    hit_.forwardDir = fwd;
-    hit_.sidewaysDir = side;
-    hit_.force = load;
-    hit_.forwardSlip = sx;
-    hit_.sidewaysSlip = sy;
+    hit_.point = s.p;
+    hit_.normal = s.n;
+    hit_.forwardDir = s.fwd;
+    hit_.sidewaysDir = s.side;
+    hit_.force = s.load;
+    hit_.forwardSlip = s.sx;
+    hit_.sidewaysSlip = s.sy;
     hit_.triangleIndex = ground.triangleIndex;
 }
 

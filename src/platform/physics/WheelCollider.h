@@ -25,6 +25,7 @@
 namespace paddock {
 
 class Rigidbody;
+struct RaycastHit;
 
 class WheelCollider : public Component {
   public:
@@ -77,12 +78,13 @@ class WheelCollider : public Component {
     /// kept until the transform's world pose changes.
     Vector3 up() const {
         const Transform& t = *transform();
-        if (!upKnown_ || upVersion_ != t.worldVersion()) {
-            up_ = t.rotation() * Vector3::up();
-            upVersion_ = t.worldVersion();
-            upKnown_ = true;
+        Kept& k = kept_;
+        if (!k.upKnown || k.upVersion != t.worldVersion()) {
+            k.up = t.rotation() * Vector3::up();
+            k.upVersion = t.worldVersion();
+            k.upKnown = true;
         }
-        return up_;
+        return k.up;
     }
 
     void OnEnable() override;
@@ -96,6 +98,31 @@ class WheelCollider : public Component {
                                      const std::vector<WheelCollider*>& wheels);
 
   private:
+    /// What a step works out, phase by phase (in the .cpp).
+    struct StepState;
+
+    // The phases of Simulate(), in order.
+    /// The step's measures: travel, radius, ray length, inertia, the wheel's share of the body.
+    void Measure(const Rigidbody& body, float dt, StepState& s) const;
+    /// The ray from the suspension top along -up, the wheel's length below it.
+    bool ProbeGround(Rigidbody& body, const StepState& s, RaycastHit& ground) const;
+    /// In the air: the wheel spins under its motor, bearing and brake alone.
+    void SpinInTheAir(const StepState& s);
+    /// The spring and damper's load at the contact, with the bump stop when bottomed out.
+    void SuspensionLoad(const Rigidbody& body, const RaycastHit& ground, StepState& s) const;
+    /// The tyre's forward and sideways axes on the ground plane, and the contact's speed
+    /// along each.
+    void TyreAxes(StepState& s) const;
+    /// The sideways force from the slip angle against its curve.
+    void SidewaysForce(StepState& s) const;
+    /// The wheel spun against the road in sub-steps; the forward force, and the sideways one
+    /// shared with it on the friction ellipse.
+    void ForwardForce(StepState& s);
+    /// The forces on the body (and, opposite, on a body the wheel stands on).
+    void ApplyForces(Rigidbody& body, const RaycastHit& ground, const StepState& s) const;
+    /// The contact kept for the read-outs.
+    void KeepContact(const RaycastHit& ground, const StepState& s);
+
     /// The suspension top, world: `center` through the transform. A step asks for it three
     /// times (pose, mass shares, ground probe) while the car stands still between them; it is
     /// worked out again once the transform's world pose or `center` changed.
@@ -103,12 +130,13 @@ class WheelCollider : public Component {
     /// The turn by steerAngle about the wheel's own up axis. Rear wheels never steer and front
     /// ones often hold their angle: the turn is kept by angle (its bits).
     const Quaternion& SteerTurn() const {
-        if (!steerKnown_ || std::memcmp(&steerFrom_, &steerAngle, sizeof steerAngle) != 0) {
-            steerTurn_ = Quaternion::AngleAxis(steerAngle, Vector3::up());
-            steerFrom_ = steerAngle;
-            steerKnown_ = true;
+        Kept& k = kept_;
+        if (!k.steerKnown || std::memcmp(&k.steerFrom, &steerAngle, sizeof steerAngle) != 0) {
+            k.steerTurn = Quaternion::AngleAxis(steerAngle, Vector3::up());
+            k.steerFrom = steerAngle;
+            k.steerKnown = true;
         }
-        return steerTurn_;
+        return k.steerTurn;
     }
 
     bool grounded_ = false;
@@ -117,13 +145,18 @@ class WheelCollider : public Component {
     float spinAngle_ = 0;    // accumulated spin (degrees, 0..360)
     float hitDistance_ = 0;  // from the suspension top to the contact (m)
     float sprungMass_ = 0;
-    mutable KeptWorldPoint top_;    // the suspension top in the world
-    mutable Quaternion steerTurn_;  // about the wheel's own up axis, for steerFrom_
-    mutable float steerFrom_ = 0;
-    mutable bool steerKnown_ = false;
-    mutable Vector3 up_;
-    mutable uint32_t upVersion_ = 0;
-    mutable bool upKnown_ = false;
+    /// What the read-outs and the step ask for several times while the car stands still
+    /// between them, each worked out again when what it comes from changed.
+    struct Kept {
+        KeptWorldPoint top;    // the suspension top in the world
+        Quaternion steerTurn;  // about the wheel's own up axis, for steerFrom
+        float steerFrom = 0;
+        bool steerKnown = false;
+        Vector3 up;  // for the transform's world version upVersion
+        uint32_t upVersion = 0;
+        bool upKnown = false;
+    };
+    mutable Kept kept_;
 };
 
 }  // namespace paddock
