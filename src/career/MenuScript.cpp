@@ -247,6 +247,7 @@ void MenuScript::Reflect(TypeBuilder<MenuScript>& t) {
         .Field("lapRecordText", &MenuScript::lapRecordText)
         .Field("raceButton", &MenuScript::raceButton);
 }
+
 // The screens hold references to the authored fields; a component is never copied or moved, so
 // they stay valid for the menu's life.
 MenuScript::MenuScript()
