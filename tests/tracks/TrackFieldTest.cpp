@@ -25,8 +25,8 @@ TEST_P(TrackField, TenComputerDriversCompleteALap) {
     o.contentRoot = PADDOCK_CONTENT_DIR;
     o.fixedFrameTime = 0.02f;
     o.seed = 11;
+    MemoryPreferencesStore store;  // before the engine, which flushes it when it goes
     Engine engine(o);
-    MemoryPreferencesStore store;
     engine.SetStore(&store);
     PlayerPrefs::SetString("PlayerCar", "Apex");
     PlayerPrefs::SetInt("Opponents", 9);
