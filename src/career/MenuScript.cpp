@@ -1,23 +1,15 @@
 #include "career/MenuScript.h"
 
 #include <algorithm>
-#include <fstream>
-#include <nlohmann/json.hpp>
 
+#include "career/MenuWidgets.h"
 #include "career/Menu_RaceTypeSelection.h"
 #include "career/PlayerData.h"
-#include "career/StandingsMenu.h"
-#include "hud/SoundManager.h"
 #include "platform/Application.h"
-#include "platform/Debug.h"
 #include "platform/PlayerPrefs.h"
-#include "platform/Resources.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
-#include "platform/Transform.h"
-#include "platform/audio/AudioListener.h"
 #include "platform/input/Input.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/UIEvents.h"
 
 namespace paddock {
@@ -255,103 +247,145 @@ void MenuScript::Reflect(TypeBuilder<MenuScript>& t) {
         .Field("lapRecordText", &MenuScript::lapRecordText)
         .Field("raceButton", &MenuScript::raceButton);
 }
-namespace {
 
-// Whole dollars with thousands separators: 250000 reads "250,000", -1250 reads "-1,250".
-std::string Grouped(int amount) {
-    const long long value = amount;
-    std::string digits = std::to_string(value < 0 ? -value : value);
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return value < 0 ? "-" + out : out;
-}
-
-void Show(const Ref<GameObject>& object, bool shown) {
-    if (GameObject* go = object.get()) go->SetActive(shown);
-}
-
-void SetText(const Ref<Text>& label, const std::string& value) {
-    if (Text* t = label.get()) t->text = value;
-}
-
-bool Flag(const std::string& key) {
-    return PlayerPrefs::GetInt(key) == 1;
-}
-
-void AddInt(const std::string& key, int amount) {
-    PlayerPrefs::SetInt(key, PlayerPrefs::GetInt(key) + amount);
-}
-
-template <class T>
-const T* At(const std::vector<T>& list, int index) {
-    return index >= 0 && index < static_cast<int>(list.size()) ? &list[index] : nullptr;
-}
-
-// A car can be raced once it is bought, and from the start when it costs nothing.
-bool Owned(const MenuScript::MenuCar& car) {
-    return car.price <= 0 || Flag(car.name);
-}
-
-int FirstOwned(const std::vector<MenuScript::MenuCar>& cars) {
-    for (int i = 0; i < static_cast<int>(cars.size()); ++i) {
-        if (Owned(cars[i])) return i;
-    }
-    return -1;
-}
-
-void PaintMain(const Ref<MeshRenderer>& renderer, const MenuScript::Picture& texture) {
-    MeshRenderer* r = renderer.get();
-    if (!r || !texture) return;
-    if (std::shared_ptr<Material> m = r->material()) m->mainTexture = texture;
-}
-
-// The three families of part sets share one availability rule; a family is its flags and
-// widgets in set order.
-struct PartFamily {
-    const char* flags[3];
-    const Ref<GameObject>* buy[3];
-    const Ref<GameObject>* bought[3];
-    const Ref<GameObject>* locked[3];  // none for the first set
-};
-
-void CheckFamily(const PartFamily& f) {
-    for (int i = 0; i < 3; ++i) {
-        if (!Flag(f.flags[i])) continue;
-        Show(*f.buy[i], false);
-        Show(*f.bought[i], true);
-        if (i < 2) {
-            Show(*f.locked[i + 1], false);
-            Show(*f.buy[i + 1], true);
-        }
-    }
-}
-
-}  // namespace
+// The screens hold references to the authored fields; a component is never copied or moved, so
+// they stay valid for the menu's life.
+MenuScript::MenuScript()
+    : profile_({.playerNameField = playerNameField,
+                .teamNameField = teamNameField,
+                .Gender = Gender,
+                .Age = Age,
+                .Nation = Nation,
+                .Gender_Dropdown = Gender_Dropdown,
+                .cardDriverName = cardDriverName,
+                .cardTeamName = cardTeamName,
+                .cardGender = cardGender,
+                .cardAge = cardAge,
+                .cardNation = cardNation,
+                .Gender_Image = Gender_Image,
+                .cardNationImages = cardNationImages,
+                .GenderImages = GenderImages,
+                .ProfileNextButton = ProfileNextButton}),
+      settings_(soundVolumeSlider),
+      links_(linksResource),
+      loading_({.ProgressPanel = ProgressPanel,
+                .ProgressBar = ProgressBar,
+                .loadProgress = loadProgress}),
+      reset_(DialogPanel),
+      contracts_({.MainSponsorFirstPayment = MainSponsorFirstPayment,
+                  .MainSponsorPaymentPerRace = MainSponsorPaymentPerRace,
+                  .TechnicalDirectorCost = TechnicalDirectorCost,
+                  .CommercialManagerCost = CommercialManagerCost,
+                  .ChiefDesignerCost = ChiefDesignerCost,
+                  .DoctorCost = DoctorCost,
+                  .EngineCoverCost = EngineCoverCost,
+                  .SidePodsCost = SidePodsCost,
+                  .FrontWingCost = FrontWingCost,
+                  .RearWingCost = RearWingCost,
+                  .Sponsor1FirstPaymentText = Sponsor1FirstPaymentText,
+                  .Sponsor2FirstPaymentText = Sponsor2FirstPaymentText,
+                  .Sponsor3FirstPaymentText = Sponsor3FirstPaymentText,
+                  .Sponsor4FirstPaymentText = Sponsor4FirstPaymentText,
+                  .Sponsor1PaymentPerRaceText = Sponsor1PaymentPerRaceText,
+                  .Sponsor2PaymentPerRaceText = Sponsor2PaymentPerRaceText,
+                  .Sponsor3PaymentPerRaceText = Sponsor3PaymentPerRaceText,
+                  .Sponsor4PaymentPerRaceText = Sponsor4PaymentPerRaceText,
+                  .TechnicalDirector_Text = TechnicalDirector_Text,
+                  .CommercialManager_Text = CommercialManager_Text,
+                  .ChiefDesigner_Text = ChiefDesigner_Text,
+                  .Doctor_Text = Doctor_Text,
+                  .EngineCover_Text = EngineCover_Text,
+                  .SidePods_Text = SidePods_Text,
+                  .FrontWing_Text = FrontWing_Text,
+                  .RearWing_Text = RearWing_Text}),
+      livery_(
+          {.pilots = {&MenuPilot1, &MenuPilot2, &MenuPilot3, &MenuPilotCar},
+           .helmet = &MenuPilot3Helmet,
+           .crew = {&Crew, &Crew1, &Crew2, &Crew3, &Crew4},
+           .garage = &Garage,
+           .stockCars = {&stockCar1,       &stockCar2,       &stockCar3,       &stockCar4,
+                         &stockCar5,       &stockCar6,       &stockCar7,       &stockCar8,
+                         &stockCar9,       &stockCar10,      &StockCar1player, &StockCar2player,
+                         &StockCar3player, &StockCar4player, &StockCar5player, &StockCar6player,
+                         &StockCar7player, &StockCar8player, &StockCar9player, &StockCar10player},
+           .Pilot_Textures = Pilot_Textures,
+           .Crew_Textures = Crew_Textures,
+           .Garage_Textures = Garage_Textures,
+           .Helmet_Textures = Helmet_Textures,
+           .Stockcar1Textures = Stockcar1Textures}),
+      sponsor_(
+          {.logos = {&Sponsor1, &Sponsor2, &Sponsor3, &Sponsor4},
+           .cards = {&S1, &S2, &S3, &S4},
+           .acceptButtons = {&Sponsor1AcceptButton, &Sponsor2AcceptButton, &Sponsor3AcceptButton,
+                             &Sponsor4AcceptButton},
+           .signedMarks = {&Sponsor1Choosed, &Sponsor2Choosed, &Sponsor3Choosed, &Sponsor4Choosed},
+           .CarSelect_Sponsor_Image = CarSelect_Sponsor_Image,
+           .explain = explain,
+           .Sponsorteamtalk1 = Sponsorteamtalk1,
+           .SponsorNextButton = SponsorNextButton},
+          livery_),
+      cars_({.menuCars = menuCars,
+             .shouldRotateCar = shouldRotateCar,
+             .carName = carName,
+             .topSpeed_StatBar = topSpeed_StatBar,
+             .acceleration_StatBar = acceleration_StatBar,
+             .handling_StatBar = handling_StatBar,
+             .braking_StatBar = braking_StatBar,
+             .topSpeedStart = topSpeedStart,
+             .accelerationStart = accelerationStart,
+             .handlingStart = handlingStart,
+             .breakingStart = breakingStart}),
+      parts_({.tires = {.costs = {&TireSet1Cost, &TireSet2Cost, &TireSet3Cost},
+                        .costLabels = {&TireSet1Cost_Text, &TireSet2Cost_Text, &TireSet3Cost_Text},
+                        .buyButtons = {&TireSet1BuyButton, &TireSet2BuyButton, &TireSet3BuyButton},
+                        .boughtMarks = {&TireSet1Buyed, &TireSet2Buyed, &TireSet3Buyed},
+                        .lockMarks = {nullptr, &TireSet2Locked, &TireSet3Locked}},
+              .engines = {.costs = {&EngineSet1Cost, &EngineSet2Cost, &EngineSet3Cost},
+                          .costLabels = {&EngineSet1Cost_Text, &EngineSet2Cost_Text,
+                                         &EngineSet3Cost_Text},
+                          .buyButtons = {&EngineSet1BuyButton, &EngineSet2BuyButton,
+                                         &EngineSet3BuyButton},
+                          .boughtMarks = {&EngineSet1Buyed, &EngineSet2Buyed, &EngineSet3Buyed},
+                          .lockMarks = {nullptr, &EngineSet2Locked, &EngineSet3Locked}},
+              .wings = {.costs = {&WingSet1Cost, &WingSet2Cost, &WingSet3Cost},
+                        .costLabels = {&WingSet1Cost_Text, &WingSet2Cost_Text, &WingSet3Cost_Text},
+                        .buyButtons = {&WingSet1BuyButton, &WingSet2BuyButton, &WingSet3BuyButton},
+                        .boughtMarks = {&WingSet1Buyed, &WingSet2Buyed, &WingSet3Buyed},
+                        .lockMarks = {nullptr, &WingSet2Locked, &WingSet3Locked}},
+              .notEnoughMoneyDialogPanel = notEnoughMoneyDialogPanel,
+              .moneyLabels = {&currencyCarSelectionPanel, &currencyEnginesPanel,
+                              &currencyTiresPanel, &currencyWingsPanel}}),
+      tracks_({.raceTracks = raceTracks,
+               .mainPanel = mainPanel,
+               .carSelection = carSelection,
+               .trackSelection = trackSelection,
+               .trackImage = trackImage,
+               .trackMap = trackMap,
+               .weatherImage = weatherImage,
+               .trackLockedImage = trackLockedImage,
+               .trackPlayedImage = trackPlayedImage,
+               .trackNameText = trackNameText,
+               .trackWeatherText = trackWeatherText,
+               .trackBestTime = trackBestTime,
+               .firstGranprixText = firstGranprixText,
+               .numberofLapsText = numberofLapsText,
+               .circuitLenghtText = circuitLenghtText,
+               .lapRecordText = lapRecordText,
+               .raceButton = raceButton}) {}
 
 // ---------------------------------------------------------------------------------------------
 // Start-up and the frame
 
 void MenuScript::Start() {
-    ReadLinks();
-    // A scene can not author an image's own "type" (the key names the component), so the stat
-    // bars are made filled bars here.
-    for (const Ref<Image>* bar :
-         {&topSpeed_StatBar, &acceleration_StatBar, &handling_StatBar, &braking_StatBar}) {
-        if (Image* i = bar->get(); i && i->type == Image::Type::Simple) {
-            i->type = Image::Type::Filled;
-            i->fillMethod = Image::FillMethod::Horizontal;
-        }
-    }
-    if (Flag("PROFILECREATED")) {
+    links_.ReadLinks();
+    cars_.MakeStatBarsFilled();
+    if (ProfileForm::Created()) {
         menuState = MenuState::Main;
         UpdateUIPanels();
-        Show(ProfileNextButton, true);
+        profile_.ShowNextButton();
     }
     // Back from a championship race: the track list wins over the main menu.
-    if (Flag("CONTINUECHAMPIONSHIP")) {
+    if (MenuWidgets::Flag("CONTINUECHAMPIONSHIP")) {
         menuState = MenuState::TrackSelection;
         PlayerPrefs::SetInt("CONTINUECHAMPIONSHIP", 0);
     }
@@ -366,82 +400,37 @@ void MenuScript::Start() {
 }
 
 void MenuScript::Update() {
-    RefreshGarage();
+    cars_.RefreshStats();
     CheckTires();
     CheckEngines();
     CheckWings();
-    SetText(TireSet1Cost_Text, "$" + Grouped(TireSet1Cost));
-    SetText(TireSet2Cost_Text, "$" + Grouped(TireSet2Cost));
-    SetText(TireSet3Cost_Text, "$" + Grouped(TireSet3Cost));
-    SetText(EngineSet1Cost_Text, "$" + Grouped(EngineSet1Cost));
-    SetText(EngineSet2Cost_Text, "$" + Grouped(EngineSet2Cost));
-    SetText(EngineSet3Cost_Text, "$" + Grouped(EngineSet3Cost));
-    SetText(WingSet1Cost_Text, "$" + Grouped(WingSet1Cost));
-    SetText(WingSet2Cost_Text, "$" + Grouped(WingSet2Cost));
-    SetText(WingSet3Cost_Text, "$" + Grouped(WingSet3Cost));
-    if (Flag("PROFILECREATED")) Show(ProfileNextButton, true);
-    PresentSponsor();
+    parts_.RefreshPriceLabels();
+    if (ProfileForm::Created()) profile_.ShowNextButton();
+    sponsor_.Present();
 
-    const int cars = static_cast<int>(menuCars.size());
-    playerVehicleIndex_ = std::clamp(playerVehicleIndex_, 0, std::max(0, cars - 1));
-    const int tracks = static_cast<int>(raceTracks.size());
-    trackIndex_ = std::clamp(trackIndex_, 0, std::max(0, tracks - 1));
+    cars_.ClampIndex();
+    tracks_.ClampIndex();
 
     UpdateUIElements();
-    RefreshMoneyLabels();
+    parts_.RefreshMoneyLabels();
 
     if (Input::GetKeyDown(KeyCode::LeftArrow)) Prev();
     if (Input::GetKeyDown(KeyCode::RightArrow)) Next();
     if (Input::backKeyDown()) Back();
 
-    UpdateDisplayCars();
+    cars_.UpdateDisplayCars();
 }
 
 void MenuScript::UpdateUIElements() {
     switch (menuState) {
         case MenuState::Settings:
-            if (Slider* s = soundVolumeSlider.get()) AudioListener::SetVolume(s->value());
+            settings_.ApplyVolume();
             break;
-        case MenuState::TrackSelection: {
-            Show(mainPanel, false);
-            Show(carSelection, false);
-            Show(trackSelection, true);
-            const RaceTracks* track = At(raceTracks, trackIndex_);
-            if (!track) break;
-            if (Image* i = trackImage.get()) i->sprite = track->trackImage;
-            if (Image* i = trackMap.get()) i->sprite = track->trackMap;
-            if (Image* i = weatherImage.get()) i->sprite = track->weatherImage;
-            SetText(trackNameText, track->trackName);
-            SetText(trackWeatherText, track->weatherText);
-            SetText(trackBestTime,
-                    "Best time : " + PlayerPrefs::GetString("BestTime" + track->sceneName));
-            SetText(firstGranprixText, "FIRST GRANPRIX " + track->firstGranprix);
-            SetText(numberofLapsText, "NUMBER OF LAPS\n" + track->numberofLaps);
-            SetText(circuitLenghtText, "CIRCUIT LENGHT " + track->circuitLenght);
-            SetText(lapRecordText, "LAP RECORD " + track->lapRecord);
-            auto mark = [](const Ref<Image>& image, bool on) {
-                if (Image* i = image.get()) i->gameObject()->SetActive(on);
-            };
-            // In this order, so that a locked track shows its lock even when it was played.
-            if (!track->played) {
-                mark(trackLockedImage, false);
-                mark(trackPlayedImage, false);
-                Show(raceButton, true);
-            }
-            if (track->played) {
-                mark(trackLockedImage, false);
-                mark(trackPlayedImage, true);
-                Show(raceButton, false);
-            }
-            if (track->locked) {
-                mark(trackLockedImage, true);
-                mark(trackPlayedImage, false);
-                Show(raceButton, false);
-            }
+        case MenuState::TrackSelection:
+            tracks_.ShowDetails();
             break;
-        }
         case MenuState::CarSelection:
-            if (const MenuCar* car = At(menuCars, playerVehicleIndex_)) SetText(carName, car->name);
+            cars_.ShowName();
             break;
         default:
             break;
@@ -449,12 +438,8 @@ void MenuScript::UpdateUIElements() {
 }
 
 void MenuScript::LoadPreferenceValues() {
-    if (Slider* s = soundVolumeSlider.get()) {
-        s->SetValue(PlayerPrefs::HasKey("Sound") ? PlayerPrefs::GetFloat("Sound") : 1.0f);
-    }
-    if (InputField* f = playerNameField.get(); f && PlayerPrefs::HasKey("PlayerName")) {
-        f->SetText(PlayerPrefs::GetString("PlayerName"));
-    }
+    settings_.LoadStoredVolume();
+    profile_.LoadStoredName();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -513,17 +498,13 @@ void MenuScript::UpdateUIPanels() {
     const bool keepsProfile = state == 5 || state >= 7;
     for (const Ref<GameObject>* panel : panels) {
         if (panel == &profilePanel && keepsProfile) continue;
-        Show(*panel, std::find(shown.begin(), shown.end(), panel) != shown.end());
+        MenuWidgets::Show(*panel, std::find(shown.begin(), shown.end(), panel) != shown.end());
     }
 }
 
 void MenuScript::SetState(MenuState state) {
     menuState = state;
     UpdateUIPanels();
-}
-
-void MenuScript::PlayButtonSFX() {
-    if (SoundManager::instance) SoundManager::instance->PlaySound("Button", true);
 }
 
 void MenuScript::ToCarSelection() {
@@ -590,7 +571,7 @@ void MenuScript::Back() {
             Application::Quit();
             break;
         case MenuState::CarSelection:
-            playerVehicleIndex_ = GetVehicleIndex();  // drop a browse that was not confirmed
+            cars_.DropBrowse();
             menuState = MenuState::Main;
             break;
         case MenuState::TrackSelection:
@@ -599,7 +580,7 @@ void MenuScript::Back() {
             menuState = MenuState::CarSelection;
             break;
         case MenuState::Settings:
-            if (Slider* s = soundVolumeSlider.get()) PlayerPrefs::SetFloat("Sound", s->value());
+            settings_.StoreVolume();
             menuState = MenuState::Main;
             break;
         case MenuState::ProfilePanel:
@@ -612,134 +593,24 @@ void MenuScript::Back() {
     UpdateUIPanels();
 }
 
-// ---------------------------------------------------------------------------------------------
-// Profile
-
-void MenuScript::Savebutton() {
+void MenuScript::Prev() {
     PlayButtonSFX();
-    PlayerPrefs::SetString("PlayerName", playerNameField ? playerNameField->text() : "");
-    PlayerPrefs::SetString("TeamName", teamNameField ? teamNameField->text() : "");
-    PlayerPrefs::SetString("Gender", Gender ? Gender->text : "");
-    PlayerPrefs::SetString("Age", Age ? Age->text : "");
-    PlayerPrefs::SetInt("Nation", Nation ? Nation->value() : 0);
-    PlayerPrefs::SetInt("GenderValue", Gender_Dropdown ? Gender_Dropdown->value() : 0);
-
-    SetText(cardDriverName, PlayerPrefs::GetString("PlayerName"));
-    SetText(cardTeamName, PlayerPrefs::GetString("TeamName"));
-    SetText(cardGender, PlayerPrefs::GetString("Gender"));
-    SetText(cardAge, PlayerPrefs::GetString("Age"));
-    if (Image* flag = cardNation.get()) {
-        if (const Picture* p = At(cardNationImages, PlayerPrefs::GetInt("Nation")))
-            flag->sprite = *p;
-    }
-    if (Image* picture = Gender_Image.get()) {
-        if (const Picture* p = At(GenderImages, PlayerPrefs::GetInt("GenderValue"))) {
-            picture->sprite = *p;
-        }
-    }
-    PlayerPrefs::SetInt("PROFILECREATED", 1);
+    if (menuState == MenuState::CarSelection) cars_.Prev();
+    if (menuState == MenuState::TrackSelection) tracks_.Prev();
 }
+
+void MenuScript::Next() {
+    PlayButtonSFX();
+    if (menuState == MenuState::CarSelection) cars_.Next();
+    if (menuState == MenuState::TrackSelection) tracks_.Next();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Screens that lead on to the next one, and what spans two screens
 
 void MenuScript::Profilenextbutton() {
     Savebutton();
     SetState(MenuState::Main);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Dialogs, reset and links
-
-void MenuScript::ResetGame() {
-    PlayButtonSFX();
-    Show(DialogPanel, true);
-}
-
-void MenuScript::DialogYesButton() {
-    PlayButtonSFX();
-    Show(DialogPanel, false);
-    PlayerPrefs::DeleteAll();
-    PlayerData::ClearData();
-    CheckUnlockState();
-    SceneManager::LoadScene("Menu");
-    if (StandingsMenu::instance) StandingsMenu::instance->DeleteAllOpponentPoints();
-}
-
-void MenuScript::DialogNoButton() {
-    PlayButtonSFX();
-    Show(DialogPanel, false);
-}
-
-void MenuScript::NotEnoughMoneyDialogOkButton() {
-    PlayButtonSFX();
-    Show(notEnoughMoneyDialogPanel, false);
-}
-
-void MenuScript::ToFacebook() {
-    OpenLink("facebook");
-}
-void MenuScript::ToTwitter() {
-    OpenLink("twitter");
-}
-void MenuScript::ToMoregames() {
-    OpenLink("moregames");
-}
-
-void MenuScript::ReadLinks() {
-    links_.clear();
-    const std::string file = Resources::FileFor(linksResource, ".json");
-    std::ifstream in(file);
-    if (!in) {
-        Debug::LogWarning("Menu links: no settings at " + file + "; the link buttons do nothing.");
-        return;
-    }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (!doc.is_object()) {
-        Debug::LogWarning("Menu links: " + file +
-                          " is not a JSON object; the link buttons do nothing.");
-        return;
-    }
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-        if (it.value().is_string()) links_.emplace_back(it.key(), it.value().get<std::string>());
-    }
-}
-
-std::string MenuScript::LinkAddress(const std::string& key) const {
-    for (const auto& [k, address] : links_) {
-        if (k == key) return address;
-    }
-    return {};
-}
-
-void MenuScript::OpenLink(const std::string& key) {
-    const std::string address = LinkAddress(key);
-    if (address.empty()) {
-        Debug::LogWarning("Menu links: no address for '" + key + "'.");
-        return;
-    }
-    // OpenURL refuses anything but http(s), so a bad setting can not start a program.
-    if (!Application::OpenURL(address)) Debug::LogWarning("Menu links: could not open " + address);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Loading screen
-
-Routine MenuScript::DisplayLoadingScreen(std::string level) {
-    Show(ProgressPanel, true);
-    AsyncOperation load = SceneManager::LoadSceneAsync(level);
-    while (!load.isDone()) {
-        loadProgress = static_cast<int>(load.progress() * 100);
-        if (Slider* bar = ProgressBar.get()) bar->SetValue(static_cast<float>(loadProgress));
-        co_await NextFrame{};
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Sponsors, staff and partners
-
-void MenuScript::ChooseSponsor(int sponsor_number) {
-    PlayButtonSFX();
-    PlayerPrefs::SetInt("ISSPONSORCHOOSEN", 1);
-    PlayerPrefs::SetInt("SPONSOR" + std::to_string(sponsor_number) + "CHOOSEN", 1);
-    PlayerData::AddCurrency(MainSponsorFirstPayment);
 }
 
 void MenuScript::Sponsor_Next_Button() {
@@ -747,348 +618,21 @@ void MenuScript::Sponsor_Next_Button() {
     SetState(MenuState::CarSelection);
 }
 
-void MenuScript::CheckSponsorPayments() {
-    const std::string fee = "$ " + Grouped(MainSponsorFirstPayment) + " SINGIN FEE";
-    const std::string perRace = "$ " + Grouped(MainSponsorPaymentPerRace) + " PER RACE";
-    for (const Ref<Text>* t : {&Sponsor1FirstPaymentText, &Sponsor2FirstPaymentText,
-                               &Sponsor3FirstPaymentText, &Sponsor4FirstPaymentText}) {
-        SetText(*t, fee);
-    }
-    for (const Ref<Text>* t : {&Sponsor1PaymentPerRaceText, &Sponsor2PaymentPerRaceText,
-                               &Sponsor3PaymentPerRaceText, &Sponsor4PaymentPerRaceText}) {
-        SetText(*t, perRace);
-    }
-}
-
-void MenuScript::PublishPaymentsPerRace() {
-    PlayerPrefs::SetInt("MAINSPONSOR", MainSponsorPaymentPerRace);
-    PlayerPrefs::SetInt("TECHNICALDIRECTIR", TechnicalDirectorCost);
-    PlayerPrefs::SetInt("COMMERCIALMANAGER", CommercialManagerCost);
-    PlayerPrefs::SetInt("CHIEFDESIGNER", ChiefDesignerCost);
-    PlayerPrefs::SetInt("DOCTOR", DoctorCost);
-    SetText(TechnicalDirector_Text, "$" + Grouped(TechnicalDirectorCost) + " PER RACE");
-    SetText(CommercialManager_Text, "$" + Grouped(CommercialManagerCost) + " PER RACE");
-    SetText(ChiefDesigner_Text, "$" + Grouped(ChiefDesignerCost) + " PER RACE");
-    SetText(Doctor_Text, "$" + Grouped(DoctorCost) + " PER RACE");
-    PlayerPrefs::SetInt("ENGIENECOVER", EngineCoverCost);
-    PlayerPrefs::SetInt("SIDEPODS", SidePodsCost);
-    PlayerPrefs::SetInt("FRONRWING", FrontWingCost);
-    PlayerPrefs::SetInt("REARWING", RearWingCost);
-    SetText(EngineCover_Text, "$" + Grouped(EngineCoverCost) + " PER RACE");
-    SetText(SidePods_Text, "$" + Grouped(SidePodsCost) + " PER RACE");
-    SetText(FrontWing_Text, "$" + Grouped(FrontWingCost) + " PER RACE");
-    SetText(RearWing_Text, "$" + Grouped(RearWingCost) + " PER RACE");
-}
-
-void MenuScript::PresentSponsor() {
-    static const char* kMessages[] = {
-        "FORCE ZUROR \n IS YOUR NEW SPONSOR!", "VIZA VODU \n IS YOUR NEW SPONSOR!",
-        "ROVUR TEAM \n IS YOUR NEW SPONSOR!", "VORUVU SUPERSONIC \n IS YOUR NEW SPONSOR!"};
-    const Picture* logos[] = {&Sponsor1, &Sponsor2, &Sponsor3, &Sponsor4};
-    const Ref<Transform>* cards[] = {&S1, &S2, &S3, &S4};
-    const Ref<GameObject>* accept[] = {&Sponsor1AcceptButton, &Sponsor2AcceptButton,
-                                       &Sponsor3AcceptButton, &Sponsor4AcceptButton};
-    const Ref<GameObject>* choosed[] = {&Sponsor1Choosed, &Sponsor2Choosed, &Sponsor3Choosed,
-                                        &Sponsor4Choosed};
-    const Ref<MeshRenderer>* pilots[] = {&MenuPilot1, &MenuPilot2, &MenuPilot3, &MenuPilotCar};
-    const Ref<MeshRenderer>* crew[] = {&Crew, &Crew1, &Crew2, &Crew3, &Crew4};
-    const Ref<MeshRenderer>* stockCars[] = {
-        &stockCar1,       &stockCar2,       &stockCar3,       &stockCar4,       &stockCar5,
-        &stockCar6,       &stockCar7,       &stockCar8,       &stockCar9,       &stockCar10,
-        &StockCar1player, &StockCar2player, &StockCar3player, &StockCar4player, &StockCar5player,
-        &StockCar6player, &StockCar7player, &StockCar8player, &StockCar9player, &StockCar10player};
-
-    for (int n = 1; n <= 4; ++n) {
-        if (!Flag("SPONSOR" + std::to_string(n) + "CHOOSEN")) continue;
-        const int k = n - 1;
-        if (Image* i = CarSelect_Sponsor_Image.get()) i->sprite = *logos[k];
-        const Picture* pilot = At(Pilot_Textures, k);
-        for (const Ref<MeshRenderer>* r : pilots) PaintMain(*r, pilot ? *pilot : nullptr);
-        const Picture* crewTexture = At(Crew_Textures, k);
-        for (const Ref<MeshRenderer>* r : crew) PaintMain(*r, crewTexture ? *crewTexture : nullptr);
-        if (const Picture* g = At(Garage_Textures, k)) PaintMain(Garage, *g);
-        if (const Picture* h = At(Helmet_Textures, k)) PaintMain(MenuPilot3Helmet, *h);
-
-        for (int m = 1; m <= 4; ++m) {
-            Transform* card = cards[m - 1]->get();
-            if (!card) continue;
-            // The signed card takes the featured place; the others drop below the screen.
-            const float x = -300.0f + 200.0f * static_cast<float>(m - 1);
-            const Vector3 at = m == n ? Vector3{-300, 20, 0} : Vector3{x, -700, 0};
-            card->SetLocalPosition(at);
-            // A card on a canvas is placed by its rectangle; its centre anchor makes the two agree.
-            if (RectTransform* rect = card->gameObject()->GetComponent<RectTransform>()) {
-                rect->anchoredPosition = {at.x, at.y};
-            }
-        }
-        SetText(explain, kMessages[k]);
-        Show(*accept[k], false);
-        Show(*choosed[k], true);
-        Show(Sponsorteamtalk1, true);
-
-        const Picture* livery = At(Stockcar1Textures, k);
-        for (const Ref<MeshRenderer>* r : stockCars) PaintMain(*r, livery ? *livery : nullptr);
-    }
-    Show(SponsorNextButton, Flag("ISSPONSORCHOOSEN"));
-}
-
-// ---------------------------------------------------------------------------------------------
-// Garage
-
-void MenuScript::InitializeVehicles() {
-    playerVehicleIndex_ = GetVehicleIndex();
-    TakeOwnedVehicle();
-    for (int i = 0; i < static_cast<int>(menuCars.size()); ++i) {
-        GameObject* car = menuCars[i].car.get();
-        if (!car) continue;
-        initialRotation = car->transform()->eulerAngles();
-        if (i != playerVehicleIndex_) car->SetActive(false);
-    }
-}
-
-void MenuScript::Prev() {
-    PlayButtonSFX();
-    if (menuState == MenuState::CarSelection) --playerVehicleIndex_;
-    if (menuState == MenuState::TrackSelection) --trackIndex_;
-}
-
-void MenuScript::Next() {
-    PlayButtonSFX();
-    if (menuState == MenuState::CarSelection) ++playerVehicleIndex_;
-    if (menuState == MenuState::TrackSelection) ++trackIndex_;
-}
-
-bool MenuScript::TakeOwnedVehicle() {
-    const int cars = static_cast<int>(menuCars.size());
-    if (cars == 0) return true;
-    playerVehicleIndex_ = std::clamp(playerVehicleIndex_, 0, cars - 1);
-    const MenuCar& chosen = menuCars[playerVehicleIndex_];
-    if (Owned(chosen)) return true;
-    const int first = FirstOwned(menuCars);
-    if (first < 0) {
-        Debug::LogWarning("No car of the garage is yours yet: buy one to race.");
-        return false;
-    }
-    Debug::LogWarning("The chosen car " + chosen.name + " was never bought; racing the " +
-                      menuCars[first].name + " instead.");
-    playerVehicleIndex_ = first;
-    SaveVehicleIndex(first);
-    return true;
-}
-
 void MenuScript::SelectVehicle() {
-    if (const MenuCar* car = At(menuCars, playerVehicleIndex_); car && !Owned(*car)) {
-        PlayButtonSFX();
-        Debug::Log("Buy this vehicle before you race with it!");
-        return;
-    }
-    SaveVehicleIndex(playerVehicleIndex_);
-    PlayButtonSFX();
-    SetState(MenuState::TrackSelection);
-}
-
-void MenuScript::SaveVehicleIndex(int index) {
-    PlayerPrefs::SetInt("PlayerVehicleIndex", index);
-}
-
-int MenuScript::GetVehicleIndex() const {
-    return PlayerPrefs::GetInt("PlayerVehicleIndex");
+    if (cars_.SelectVehicle()) SetState(MenuState::TrackSelection);
 }
 
 void MenuScript::BuyVehicle() {
-    const MenuCar* car = At(menuCars, playerVehicleIndex_);
-    if (!car) return;
-    if (Owned(*car)) {
-        Debug::Log("You already own this vehicle!");
-        return;
-    }
-    if (PlayerData::currency < car->price) {
-        Debug::Log("You don't have enough currency to buy this vehicle!");
-        return;
-    }
-    PlayerData::DeductCurrency(car->price);
-    PlayerPrefs::SetInt(car->name, 1);
-    CheckUnlockState();
-}
-
-bool MenuScript::Afford(int price) {
-    PlayButtonSFX();
-    if (PlayerData::currency < price) {
-        Show(notEnoughMoneyDialogPanel, true);
-        return false;
-    }
-    PlayerData::DeductCurrency(price);
-    return true;
-}
-
-void MenuScript::BuyTireSet1() {
-    if (!Afford(TireSet1Cost)) return;
-    PlayerPrefs::SetInt("TIRESET1BUYED", 1);
-    AddBreakingMenu(5);
-    AddHandlingMenu(5);
-}
-
-void MenuScript::BuyTireSet2() {
-    if (!Afford(TireSet2Cost)) return;
-    PlayerPrefs::SetInt("TIRESET2BUYED", 1);
-    AddBreakingMenu(10);
-    AddHandlingMenu(10);
-}
-
-void MenuScript::BuyTireSet3() {
-    if (!Afford(TireSet3Cost)) return;
-    PlayerPrefs::SetInt("TIRESET3BUYED", 1);
-    AddBreakingMenu(15);
-    AddHandlingMenu(15);
-}
-
-void MenuScript::BuyEngineSet1() {
-    if (!Afford(EngineSet1Cost)) return;
-    PlayerPrefs::SetInt("ENGINESET1BUYED", 1);
-    AddTopSpeed(50.0f);
-    AddTopSpeedMenu(5);
-    AddAccelerationMenu(5);
-}
-
-void MenuScript::BuyEngineSet2() {
-    if (!Afford(EngineSet2Cost)) return;
-    PlayerPrefs::SetInt("ENGINESET2BUYED", 1);
-    AddTopSpeed(50.0f);
-    AddTopSpeedMenu(10);
-    AddAccelerationMenu(10);
-}
-
-void MenuScript::BuyWingSet1() {
-    if (Afford(WingSet1Cost)) PlayerPrefs::SetInt("WINGSET1BUYED", 1);
-}
-
-void MenuScript::BuyWingSet2() {
-    if (Afford(WingSet2Cost)) PlayerPrefs::SetInt("WINGSET2BUYED", 1);
-}
-
-void MenuScript::BuyWingSet3() {
-    if (Afford(WingSet3Cost)) PlayerPrefs::SetInt("WINGSET3BUYED", 1);
-}
-
-void MenuScript::CheckTires() {
-    CheckFamily({{"TIRESET1BUYED", "TIRESET2BUYED", "TIRESET3BUYED"},
-                 {&TireSet1BuyButton, &TireSet2BuyButton, &TireSet3BuyButton},
-                 {&TireSet1Buyed, &TireSet2Buyed, &TireSet3Buyed},
-                 {nullptr, &TireSet2Locked, &TireSet3Locked}});
-}
-
-void MenuScript::CheckEngines() {
-    CheckFamily({{"ENGINESET1BUYED", "ENGINESET2BUYED", "ENGINESET3BUYED"},
-                 {&EngineSet1BuyButton, &EngineSet2BuyButton, &EngineSet3BuyButton},
-                 {&EngineSet1Buyed, &EngineSet2Buyed, &EngineSet3Buyed},
-                 {nullptr, &EngineSet2Locked, &EngineSet3Locked}});
-}
-
-void MenuScript::CheckWings() {
-    CheckFamily({{"WINGSET1BUYED", "WINGSET2BUYED", "WINGSET3BUYED"},
-                 {&WingSet1BuyButton, &WingSet2BuyButton, &WingSet3BuyButton},
-                 {&WingSet1Buyed, &WingSet2Buyed, &WingSet3Buyed},
-                 {nullptr, &WingSet2Locked, &WingSet3Locked}});
-}
-
-void MenuScript::AddTopSpeedMenu(int amount) {
-    AddInt("TOPSPEEDMENU", amount);
-}
-void MenuScript::AddAccelerationMenu(int amount) {
-    AddInt("ACCELERATIONMENU", amount);
-}
-void MenuScript::AddHandlingMenu(int amount) {
-    AddInt("HANDLINGMENU", amount);
-}
-void MenuScript::AddBreakingMenu(int amount) {
-    AddInt("BREAKINGMENU", amount);
-}
-
-void MenuScript::AddTopSpeed(float amount) {
-    PlayerPrefs::SetFloat("TOPSPEED", PlayerPrefs::GetFloat("TOPSPEED") + amount);
-}
-
-void MenuScript::RefreshGarage() {
-    if (playerVehicleIndex_ < 0 || playerVehicleIndex_ >= static_cast<int>(menuCars.size())) {
-        return;
-    }
-    MenuCar& car = menuCars[playerVehicleIndex_];
-    car.topSpeed = static_cast<float>(PlayerPrefs::GetInt("TOPSPEEDMENU") + topSpeedStart);
-    car.acceleration =
-        static_cast<float>(PlayerPrefs::GetInt("ACCELERATIONMENU") + accelerationStart);
-    car.handling = static_cast<float>(PlayerPrefs::GetInt("HANDLINGMENU") + handlingStart);
-    car.braking = static_cast<float>(PlayerPrefs::GetInt("BREAKINGMENU") + breakingStart);
-    auto fill = [](const Ref<Image>& bar, float value) {
-        if (Image* i = bar.get()) i->SetFillAmount(value / 100.0f);
-    };
-    fill(topSpeed_StatBar, car.topSpeed);
-    fill(acceleration_StatBar, car.acceleration);
-    fill(handling_StatBar, car.handling);
-    fill(braking_StatBar, car.braking);
-}
-
-void MenuScript::RefreshMoneyLabels() {
-    const std::string money = "$ " + Grouped(PlayerData::currency);
-    SetText(currencyCarSelectionPanel, money);
-    SetText(currencyEnginesPanel, money);
-    SetText(currencyTiresPanel, money);
-    SetText(currencyWingsPanel, money);
-}
-
-void MenuScript::UpdateDisplayCars() {
-    for (int i = 0; i < static_cast<int>(menuCars.size()); ++i) {
-        GameObject* car = menuCars[i].car.get();
-        if (!car) continue;
-        if (i == playerVehicleIndex_) {
-            car->SetActive(true);
-            if (shouldRotateCar) car->transform()->Rotate({0, 2.0f * Time::deltaTime(), 0}, true);
-        } else {
-            car->SetActive(false);
-            car->transform()->SetEulerAngles(initialRotation);
-        }
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Track selection
-
-void MenuScript::CheckUnlockState() {
-    const int count = static_cast<int>(raceTracks.size());
-    for (int j = 1; j <= count - 1; ++j) {
-        if (Flag("TRACK" + std::to_string(j) + "PLAYED")) raceTracks[j - 1].played = true;
-    }
-    for (int j = 1; j <= count - 1; ++j) {
-        if (Flag("TRACK" + std::to_string(j) + "PLAYED")) raceTracks[j].locked = false;
-    }
+    if (cars_.BuyVehicle()) CheckUnlockState();
 }
 
 void MenuScript::LoadTrack() {
-    // Only a car the player owns goes to the race.
-    if (!TakeOwnedVehicle()) return;
-    if (const MenuCar* car = At(menuCars, playerVehicleIndex_)) {
-        PlayerPrefs::SetString("PlayerCar", car->resourceName);
-    }
-    if (Menu_RaceTypeSelection* race = GetComponent<Menu_RaceTypeSelection>()) {
-        PlayerPrefs::SetInt("Laps", race->laps);
-        PlayerPrefs::SetInt("Opponents", race->opponents);
-        PlayerPrefs::SetInt("RaceType", race->raceType);
-    }
-    const RaceTracks* track = At(raceTracks, trackIndex_);
-    if (!track) {
-        Debug::LogWarning("The menu has no track to load.");
-        return;
-    }
-    StartCoroutine(DisplayLoadingScreen(track->sceneName));
+    const RaceTracks* track = tracks_.PrepareRace(cars_, GetComponent<Menu_RaceTypeSelection>());
+    if (track) StartCoroutine(DisplayLoadingScreen(track->sceneName));
 }
 
 void MenuScript::Quickrace() {
     SceneManager::LoadScene("speedway");
-}
-
-void MenuScript::SetMobileControlType(std::string type) {
-    PlayButtonSFX();
-    Debug::Log("Mobile control set to : " + type);
-    PlayerPrefs::SetString("MobileControlType", type);
 }
 
 }  // namespace paddock

@@ -1,17 +1,33 @@
 #pragma once
-// The menu scene: the panel state machine, the driver profile and card, the sound setting, the
-// reset and not-enough-money dialogs, the loading screen, the sponsors, staff and partners, the
-// garage (parts and cars) and the track selection that launches a race.
+// The menu scene. It keeps the panel state machine, the start-up and per-frame order and the
+// navigation, and holds every authored field of the scene; each screen's behaviour lives in a
+// class of its own that works on those fields: the profile form, the settings, the links, the
+// loading screen, the reset dialog, the team's contracts, the sponsor screen and livery, the
+// garage's cars and parts, and the track selection that launches a race.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "career/CarSelectionScreen.h"
+#include "career/LoadingScreen.h"
+#include "career/MenuCar.h"
+#include "career/MenuLinks.h"
+#include "career/MenuWidgets.h"
+#include "career/PartsShop.h"
+#include "career/ProfileForm.h"
+#include "career/RaceTracks.h"
+#include "career/ResetDialog.h"
+#include "career/SettingsPanel.h"
+#include "career/SponsorScreen.h"
+#include "career/TeamContracts.h"
+#include "career/TeamLivery.h"
+#include "career/TrackSelectionScreen.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 #include "platform/TypeRegistry.h"
-#include "platform/Vector3.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Dropdown.h"
@@ -42,63 +58,15 @@ class MenuScript : public Component {
         TeamStandingsPanel = 12,
     };
 
-    /// One display car of the garage.
-    struct MenuCar {
-        std::string name;          ///< shown; also the key stored once it is bought
-        Ref<GameObject> car;       ///< the display model
-        std::string resourceName;  ///< player car template the track scene loads
-        int price = 0;             ///< ($)
-        float topSpeed = 0;        ///< 0..100 bar scale, recomputed every frame when selected
-        float acceleration = 0;
-        float handling = 0;
-        float braking = 0;
-        bool unlocked = false;  ///< authored; nothing evaluates it
-
-        static void Reflect(TypeBuilder<MenuCar>& t) {
-            t.Field("name", &MenuCar::name)
-                .Field("car", &MenuCar::car)
-                .Field("resourceName", &MenuCar::resourceName)
-                .Field("price", &MenuCar::price)
-                .Field("topSpeed", &MenuCar::topSpeed)
-                .Field("acceleration", &MenuCar::acceleration)
-                .Field("handling", &MenuCar::handling)
-                .Field("braking", &MenuCar::braking)
-                .Field("unlocked", &MenuCar::unlocked);
-        }
-    };
-
-    /// One Grand Prix of the season; index i holds the track whose scene has number i + 1.
-    struct RaceTracks {
-        std::string trackName;
-        Picture trackImage;
-        Picture trackMap;
-        Picture weatherImage;
-        std::string sceneName;  ///< scene to load; also the suffix of its best-time keys
-        std::string weatherText;
-        std::string firstGranprix;
-        std::string numberofLaps;  ///< display only
-        std::string circuitLenght;
-        std::string lapRecord;
-        bool played = false;
-        bool locked = false;
-
-        static void Reflect(TypeBuilder<RaceTracks>& t) {
-            t.Field("trackName", &RaceTracks::trackName)
-                .Field("trackImage", &RaceTracks::trackImage)
-                .Field("trackMap", &RaceTracks::trackMap)
-                .Field("weatherImage", &RaceTracks::weatherImage)
-                .Field("sceneName", &RaceTracks::sceneName)
-                .Field("weatherText", &RaceTracks::weatherText)
-                .Field("firstGranprix", &RaceTracks::firstGranprix)
-                .Field("numberofLaps", &RaceTracks::numberofLaps)
-                .Field("circuitLenght", &RaceTracks::circuitLenght)
-                .Field("lapRecord", &RaceTracks::lapRecord)
-                .Field("played", &RaceTracks::played)
-                .Field("locked", &RaceTracks::locked);
-        }
-    };
+    using MenuCar = paddock::MenuCar;
+    using RaceTracks = paddock::RaceTracks;
 
     static void Reflect(TypeBuilder<MenuScript>& t);
+
+    MenuScript();
+
+    // The authored fields, as the scene sets them; the screen classes hold references to the
+    // ones they use.
 
     // --- State machine, profile and settings ---------------------------------------------------
     MenuState menuState = MenuState::ProfilePanel;  ///< the scene value is a first start's state
@@ -204,89 +172,86 @@ class MenuScript : public Component {
     void ToPlayerStandingsPanel();
     void ToTeamStandingsPanel();
     void Back();
-    void Savebutton();
+    void Savebutton() { profile_.Save(); }
     void Profilenextbutton();
-    void ResetGame();
-    void DialogYesButton();
-    void DialogNoButton();
-    void NotEnoughMoneyDialogOkButton();
-    void ToFacebook();
-    void ToTwitter();
-    void ToMoregames();
+    void ResetGame() { reset_.Open(); }
+    void DialogYesButton() { reset_.Confirm(tracks_); }
+    void DialogNoButton() { reset_.Cancel(); }
+    void NotEnoughMoneyDialogOkButton() { parts_.CloseNotEnoughMoneyDialog(); }
+    void ToFacebook() { links_.OpenLink("facebook"); }
+    void ToTwitter() { links_.OpenLink("twitter"); }
+    void ToMoregames() { links_.OpenLink("moregames"); }
 
     void UpdateUIPanels();
     void UpdateUIElements();
     void LoadPreferenceValues();
-    Routine DisplayLoadingScreen(std::string level);
-    void PlayButtonSFX();
+    Routine DisplayLoadingScreen(std::string level) { return loading_.Show(std::move(level)); }
+    void PlayButtonSFX() { MenuWidgets::Click(); }
 
     // Sponsors, staff and partners.
-    void ChooseSponsor(int sponsor_number);
+    void ChooseSponsor(int sponsor_number) { contracts_.ChooseSponsor(sponsor_number); }
     void Sponsor_Next_Button();
-    void CheckSponsorPayments();
+    void CheckSponsorPayments() { contracts_.CheckSponsorPayments(); }
     /// Stores the nine per-race amounts for the race finance and writes the staff and partner
     /// labels.
-    void PublishPaymentsPerRace();
+    void PublishPaymentsPerRace() { contracts_.PublishPaymentsPerRace(); }
 
     // Garage.
-    void InitializeVehicles();
+    void InitializeVehicles() { cars_.InitializeVehicles(); }
     void Prev();
     void Next();
     /// Refused, with a message, for a car the player does not own.
     void SelectVehicle();
-    void SaveVehicleIndex(int index);
-    int GetVehicleIndex() const;
+    void SaveVehicleIndex(int index) { cars_.SaveVehicleIndex(index); }
+    int GetVehicleIndex() const { return cars_.GetVehicleIndex(); }
     /// Once per car: an owned car is not paid for again.
     void BuyVehicle();
-    void BuyTireSet1();
-    void BuyTireSet2();
-    void BuyTireSet3();
-    void BuyEngineSet1();
-    void BuyEngineSet2();
-    void BuyWingSet1();
-    void BuyWingSet2();
-    void BuyWingSet3();
-    void CheckTires();
-    void CheckEngines();
-    void CheckWings();
-    void AddTopSpeedMenu(int amount);
-    void AddAccelerationMenu(int amount);
-    void AddHandlingMenu(int amount);
-    void AddBreakingMenu(int amount);
-    void AddTopSpeed(float amount);
+    void BuyTireSet1() { parts_.BuyTireSet1(); }
+    void BuyTireSet2() { parts_.BuyTireSet2(); }
+    void BuyTireSet3() { parts_.BuyTireSet3(); }
+    void BuyEngineSet1() { parts_.BuyEngineSet1(); }
+    void BuyEngineSet2() { parts_.BuyEngineSet2(); }
+    void BuyWingSet1() { parts_.BuyWingSet1(); }
+    void BuyWingSet2() { parts_.BuyWingSet2(); }
+    void BuyWingSet3() { parts_.BuyWingSet3(); }
+    void CheckTires() { parts_.CheckTires(); }
+    void CheckEngines() { parts_.CheckEngines(); }
+    void CheckWings() { parts_.CheckWings(); }
+    void AddTopSpeedMenu(int amount) { PartsShop::AddTopSpeedMenu(amount); }
+    void AddAccelerationMenu(int amount) { PartsShop::AddAccelerationMenu(amount); }
+    void AddHandlingMenu(int amount) { PartsShop::AddHandlingMenu(amount); }
+    void AddBreakingMenu(int amount) { PartsShop::AddBreakingMenu(amount); }
+    void AddTopSpeed(float amount) { PartsShop::AddTopSpeed(amount); }
 
     // Track selection.
-    void CheckUnlockState();
+    void CheckUnlockState() { tracks_.CheckUnlockState(); }
     /// Races the chosen car when it is owned, else the first owned car; none owned, no race.
     void LoadTrack();
     void Quickrace();
-    void SetMobileControlType(std::string type);
+    void SetMobileControlType(std::string type) { settings_.SetMobileControlType(type); }
 
-    int playerVehicleIndex() const { return playerVehicleIndex_; }
-    int trackIndex() const { return trackIndex_; }
+    int playerVehicleIndex() const { return cars_.playerVehicleIndex(); }
+    int trackIndex() const { return tracks_.trackIndex(); }
     /// The address a link button opens ("facebook", "twitter", "moregames"), from the links
     /// resource; empty when it is not set.
-    std::string LinkAddress(const std::string& key) const;
+    std::string LinkAddress(const std::string& key) const { return links_.LinkAddress(key); }
 
   private:
     void SetState(MenuState state);
-    /// Click, then pay `price` for a part set; false (with the not-enough-money dialog open)
-    /// when the money is short.
-    bool Afford(int price);
-    void RefreshGarage();
-    /// Keeps the chosen car when the player owns it (bought, or free); otherwise takes the
-    /// first owned car in its place, stored, with a message. False when no car is owned.
-    bool TakeOwnedVehicle();
-    void PresentSponsor();
-    void RefreshMoneyLabels();
-    void UpdateDisplayCars();
-    void OpenLink(const std::string& key);
-    void ReadLinks();
 
-    int playerVehicleIndex_ = 0;
-    Vector3 initialRotation;  ///< (deg) the display cars' orientation when not selected
-    int trackIndex_ = 0;
-    std::vector<std::pair<std::string, std::string>> links_;
+    // The screens; each holds references to the authored fields above, which live as long as
+    // the menu does.
+    ProfileForm profile_;
+    SettingsPanel settings_;
+    MenuLinks links_;
+    LoadingScreen loading_;
+    ResetDialog reset_;
+    TeamContracts contracts_;
+    TeamLivery livery_;
+    SponsorScreen sponsor_;
+    CarSelectionScreen cars_;
+    PartsShop parts_;
+    TrackSelectionScreen tracks_;
 };
 
 }  // namespace paddock

@@ -1,0 +1,48 @@
+#include "career/MenuLinks.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/Application.h"
+#include "platform/Debug.h"
+#include "platform/Resources.h"
+
+namespace paddock {
+
+void MenuLinks::ReadLinks() {
+    links_.clear();
+    const std::string file = Resources::FileFor(linksResource, ".json");
+    std::ifstream in(file);
+    if (!in) {
+        Debug::LogWarning("Menu links: no settings at " + file + "; the link buttons do nothing.");
+        return;
+    }
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (!doc.is_object()) {
+        Debug::LogWarning("Menu links: " + file +
+                          " is not a JSON object; the link buttons do nothing.");
+        return;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        if (it.value().is_string()) links_.emplace_back(it.key(), it.value().get<std::string>());
+    }
+}
+
+std::string MenuLinks::LinkAddress(const std::string& key) const {
+    for (const auto& [k, address] : links_) {
+        if (k == key) return address;
+    }
+    return {};
+}
+
+void MenuLinks::OpenLink(const std::string& key) {
+    const std::string address = LinkAddress(key);
+    if (address.empty()) {
+        Debug::LogWarning("Menu links: no address for '" + key + "'.");
+        return;
+    }
+    // OpenURL refuses anything but http(s), so a bad setting can not start a program.
+    if (!Application::OpenURL(address)) Debug::LogWarning("Menu links: could not open " + address);
+}
+
+}  // namespace paddock

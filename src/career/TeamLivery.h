@@ -1,0 +1,44 @@
+#pragma once
+// The signed sponsor's colours on the menu's models: driver figures, helmet, crew, garage and
+// stock cars. Any model may be left out of a scene.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/Ref.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Texture2D.h"
+
+namespace paddock {
+
+class TeamLivery {
+  public:
+    using Picture = std::shared_ptr<Texture2D>;
+    using Model = const Ref<MeshRenderer>*;
+
+    /// The menu's authored models, grouped by the texture list they take, and the four-entry
+    /// texture lists indexed by sponsor; the menu owns them.
+    struct Models {
+        std::array<Model, 4> pilots;  ///< the three driver figures and the pilot's car
+        Model helmet;
+        std::array<Model, 5> crew;
+        Model garage;
+        std::array<Model, 20> stockCars;  ///< the ten stock cars, then the ten player ones
+        const std::vector<Picture>& Pilot_Textures;
+        const std::vector<Picture>& Crew_Textures;
+        const std::vector<Picture>& Garage_Textures;
+        const std::vector<Picture>& Helmet_Textures;
+        const std::vector<Picture>& Stockcar1Textures;
+    };
+
+    explicit TeamLivery(const Models& models) : m_(models) {}
+
+    /// Paints sponsor `k` (0..3) on every model. A missing texture leaves the helmet and the
+    /// garage as they are.
+    void Paint(int k);
+
+  private:
+    Models m_;
+};
+
+}  // namespace paddock

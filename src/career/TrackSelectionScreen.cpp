@@ -1,0 +1,85 @@
+#include "career/TrackSelectionScreen.h"
+
+#include <algorithm>
+#include <string>
+
+#include "career/CarSelectionScreen.h"
+#include "career/MenuWidgets.h"
+#include "career/Menu_RaceTypeSelection.h"
+#include "platform/Debug.h"
+#include "platform/PlayerPrefs.h"
+
+namespace paddock {
+
+using W = MenuWidgets;
+
+void TrackSelectionScreen::CheckUnlockState() {
+    std::vector<RaceTracks>& raceTracks = w_.raceTracks;
+    const int count = static_cast<int>(raceTracks.size());
+    for (int j = 1; j <= count - 1; ++j) {
+        if (W::Flag("TRACK" + std::to_string(j) + "PLAYED")) raceTracks[j - 1].played = true;
+    }
+    for (int j = 1; j <= count - 1; ++j) {
+        if (W::Flag("TRACK" + std::to_string(j) + "PLAYED")) raceTracks[j].locked = false;
+    }
+}
+
+void TrackSelectionScreen::ClampIndex() {
+    const int tracks = static_cast<int>(w_.raceTracks.size());
+    trackIndex_ = std::clamp(trackIndex_, 0, std::max(0, tracks - 1));
+}
+
+void TrackSelectionScreen::ShowDetails() {
+    W::Show(w_.mainPanel, false);
+    W::Show(w_.carSelection, false);
+    W::Show(w_.trackSelection, true);
+    const RaceTracks* track = W::At(w_.raceTracks, trackIndex_);
+    if (!track) return;
+    if (Image* i = w_.trackImage.get()) i->sprite = track->trackImage;
+    if (Image* i = w_.trackMap.get()) i->sprite = track->trackMap;
+    if (Image* i = w_.weatherImage.get()) i->sprite = track->weatherImage;
+    W::SetText(w_.trackNameText, track->trackName);
+    W::SetText(w_.trackWeatherText, track->weatherText);
+    W::SetText(w_.trackBestTime,
+               "Best time : " + PlayerPrefs::GetString("BestTime" + track->sceneName));
+    W::SetText(w_.firstGranprixText, "FIRST GRANPRIX " + track->firstGranprix);
+    W::SetText(w_.numberofLapsText, "NUMBER OF LAPS\n" + track->numberofLaps);
+    W::SetText(w_.circuitLenghtText, "CIRCUIT LENGHT " + track->circuitLenght);
+    W::SetText(w_.lapRecordText, "LAP RECORD " + track->lapRecord);
+    auto mark = [](const Ref<Image>& image, bool on) {
+        if (Image* i = image.get()) i->gameObject()->SetActive(on);
+    };
+    // In this order, so that a locked track shows its lock even when it was played.
+    if (!track->played) {
+        mark(w_.trackLockedImage, false);
+        mark(w_.trackPlayedImage, false);
+        W::Show(w_.raceButton, true);
+    }
+    if (track->played) {
+        mark(w_.trackLockedImage, false);
+        mark(w_.trackPlayedImage, true);
+        W::Show(w_.raceButton, false);
+    }
+    if (track->locked) {
+        mark(w_.trackLockedImage, true);
+        mark(w_.trackPlayedImage, false);
+        W::Show(w_.raceButton, false);
+    }
+}
+
+const RaceTracks* TrackSelectionScreen::PrepareRace(CarSelectionScreen& cars,
+                                                    const Menu_RaceTypeSelection* race) {
+    // Only a car the player owns goes to the race.
+    if (!cars.TakeOwnedVehicle()) return nullptr;
+    if (const MenuCar* car = cars.Chosen()) PlayerPrefs::SetString("PlayerCar", car->resourceName);
+    if (race) {
+        PlayerPrefs::SetInt("Laps", race->laps);
+        PlayerPrefs::SetInt("Opponents", race->opponents);
+        PlayerPrefs::SetInt("RaceType", race->raceType);
+    }
+    const RaceTracks* track = W::At(w_.raceTracks, trackIndex_);
+    if (!track) Debug::LogWarning("The menu has no track to load.");
+    return track;
+}
+
+}  // namespace paddock
