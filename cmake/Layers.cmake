@@ -26,11 +26,14 @@ function(paddock_include_root root)
   endforeach()
 endfunction()
 
-# paddock_forbid_headers(what instead path...): a stand-in for every header of the library found
-# at `path` (a file or a directory, relative to the compiler's system include directories).
+# paddock_forbid_headers(what instead [path...] [FOLDERS folder...]): a stand-in for every header
+# of a library found at `path` (a file or a directory, relative to the compiler's system include
+# directories). A FOLDERS directory is one its backend puts on the include path itself, so its
+# headers get a stand-in under both names (<SDL2/SDL.h> and <SDL.h>).
 function(paddock_forbid_headers what instead)
+  cmake_parse_arguments(F "" "" "FOLDERS" ${ARGN})
   foreach(sysdir ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
-    foreach(path ${ARGN})
+    foreach(path ${F_UNPARSED_ARGUMENTS} ${F_FOLDERS})
       if(IS_DIRECTORY "${sysdir}/${path}")
         file(GLOB_RECURSE headers RELATIVE "${sysdir}" "${sysdir}/${path}/*")
       elseif(EXISTS "${sysdir}/${path}")
@@ -39,8 +42,16 @@ function(paddock_forbid_headers what instead)
         set(headers "")
       endif()
       foreach(header ${headers})
-        set(text "#error \"<${header}> is ${what}, which only its backend includes: ${instead}\"\n")
-        file(CONFIGURE OUTPUT "${PADDOCK_FORBIDDEN_INCLUDE_DIR}/${header}" CONTENT "${text}" @ONLY)
+        set(names "${header}")
+        if(path IN_LIST F_FOLDERS)
+          string(LENGTH "${path}/" skip)
+          string(SUBSTRING "${header}" ${skip} -1 inside)
+          list(APPEND names "${inside}")
+        endif()
+        foreach(name ${names})
+          set(text "#error \"<${name}> is ${what}, which only its backend includes: ${instead}\"\n")
+          file(CONFIGURE OUTPUT "${PADDOCK_FORBIDDEN_INCLUDE_DIR}/${name}" CONTENT "${text}" @ONLY)
+        endforeach()
       endforeach()
     endforeach()
   endforeach()
@@ -50,13 +61,13 @@ file(MAKE_DIRECTORY "${PADDOCK_FORBIDDEN_INCLUDE_DIR}")
 paddock_forbid_headers("SQLite (engine/sqlite)" "the profile is platform/PlayerPrefs.h"
   sqlite3.h sqlite3ext.h)
 paddock_forbid_headers("SDL (engine/sdl)" "input is platform/input/"
-  SDL2)
+  FOLDERS SDL2)
 paddock_forbid_headers("OpenGL (engine/gl)" "drawing is platform/render/"
   GL GLES GLES2 GLES3 EGL KHR)
 paddock_forbid_headers("OpenAL (engine/openal)" "sound is platform/audio/"
   AL)
 paddock_forbid_headers("Bullet (engine/bullet)" "physics is platform/physics/"
-  bullet)
+  FOLDERS bullet)
 
 # platform/ sees itself only.
 paddock_include_root(platform platform)
