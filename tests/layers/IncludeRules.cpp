@@ -1,7 +1,7 @@
 #include "IncludeRules.h"
 
 #include <algorithm>
-#include <regex>
+#include <cctype>
 #include <sstream>
 #include <utility>
 
@@ -27,18 +27,50 @@ bool IsRelative(const std::string& target) {
            target.find("..") != std::string::npos;
 }
 
+bool IsIdentifierChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
 // <vector>, <cstdint>: the C++ standard library names its headers without an extension.
 bool IsStandardLibrary(const std::string& target) {
-    static const std::regex name("[a-z_0-9]+");
-    return std::regex_match(target, name);
+    return !target.empty() && std::all_of(target.begin(), target.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    });
 }
 
 // The libraries the backends wrap, as their headers are written: <SDL.h>, <SDL2/...>,
-// <sqlite3.h>, <AL/al.h>, <GL/gl.h>, <btBulletDynamicsCommon.h>, <BulletCollision/...>.
+// <sqlite3.h>, <AL/al.h>, <GL/gl.h>, <GLES2/...>, <btBulletDynamicsCommon.h>,
+// <BulletCollision/...>, <LinearMath/...>.
 bool IsBackendLibrary(const std::string& target) {
-    static const std::regex backend(
-        "(SDL|sqlite3|bt[A-Z]|Bullet|LinearMath/|bullet/|AL/|GL/|GLES[0-9]*/|EGL/|KHR/).*");
-    return std::regex_match(target, backend);
+    for (const char* prefix :
+         {"SDL", "sqlite3", "Bullet", "LinearMath/", "bullet/", "AL/", "GL/", "EGL/", "KHR/"})
+        if (target.starts_with(prefix)) return true;
+    if (target.size() > 2 && target.starts_with("bt") &&
+        std::isupper(static_cast<unsigned char>(target[2])))
+        return true;
+    if (target.starts_with("GLES")) {
+        size_t i = 4;
+        while (i < target.size() && std::isdigit(static_cast<unsigned char>(target[i]))) ++i;
+        return i < target.size() && target[i] == '/';
+    }
+    return false;
+}
+
+// The rest of a line that is an include directive (`#include`, `#include_next`, `#import`, with
+// any spaces), trimmed; false for any other line.
+bool IncludeDirective(const std::string& line, std::string& rest) {
+    size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos || line[i] != '#') return false;
+    i = line.find_first_not_of(" \t", i + 1);
+    if (i == std::string::npos) return false;
+    size_t end = i;
+    while (end < line.size() && IsIdentifierChar(line[end])) ++end;
+    const std::string word = line.substr(i, end - i);
+    if (word != "include" && word != "include_next" && word != "import") return false;
+    const size_t from = line.find_first_not_of(" \t", end);
+    const size_t to = line.find_last_not_of(" \t\r");
+    rest = from == std::string::npos ? std::string() : line.substr(from, to + 1 - from);
+    return true;
 }
 
 std::string Joined(const std::vector<std::string>& folders) {
@@ -57,15 +89,12 @@ bool IncludeRules::IsGameFolder(const std::string& folder) const {
 
 std::vector<std::string> IncludeRules::Check(const std::string& path,
                                              const std::string& text) const {
-    // `#include_next` and `#import` reach headers too.
-    static const std::regex directive(R"(^\s*#\s*(include|include_next|import)\b\s*(.*?)\s*$)");
     std::vector<std::string> found;
     std::istringstream in(text);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
-        std::smatch m;
-        if (!std::regex_match(line, m, directive)) continue;
-        const std::string rest = m[2];
+        std::string rest;
+        if (!IncludeDirective(line, rest)) continue;
         std::string why;
         const char open = rest.empty() ? '\0' : rest.front();
         const size_t close = open == '"' ? rest.find('"', 1) : open == '<' ? rest.find('>', 1) : 0;
@@ -77,8 +106,8 @@ std::vector<std::string> IncludeRules::Check(const std::string& path,
                 why = "an include computed by a macro cannot be checked against the layers";
         }
         if (!why.empty())
-            found.push_back("src/" + path + ":" + std::to_string(number) + ": " + m[0].str() +
-                            ": " + why);
+            found.push_back("src/" + path + ":" + std::to_string(number) + ": " + line + ": " +
+                            why);
     }
     return found;
 }
