@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/ComponentLookup.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "platform/TypeRegistry.h"
 #include "platform/Vector3.h"
-#include "race/ComponentLookup.h"
 
 namespace paddock {
 

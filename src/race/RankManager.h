@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/ComponentLookup.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "platform/TypeRegistry.h"
-#include "race/ComponentLookup.h"
 
 namespace paddock {
 

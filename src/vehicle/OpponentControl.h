@@ -4,11 +4,11 @@
 // not drive in single file, feels its way with nine rays and asks the race manager for a
 // respawn when the car has been stuck for a while. Writes the same inputs a player would.
 #include "platform/Component.h"
+#include "platform/ComponentLookup.h"
 #include "platform/Quaternion.h"
 #include "platform/Ref.h"
 #include "platform/TypeRegistry.h"
 #include "platform/Vector3.h"
-#include "race/ComponentLookup.h"
 
 namespace paddock {
 

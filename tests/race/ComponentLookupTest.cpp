@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "platform/ComponentLookup.h"
 #include "platform/GameObject.h"
 #include "race/Checkpoint.h"
-#include "race/ComponentLookup.h"
 
 namespace paddock::test {
 namespace {
