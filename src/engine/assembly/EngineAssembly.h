@@ -92,9 +92,9 @@ class EngineAssembly {
     static Systems Assemble(Engine& engine, Options options);
 
     /// The parts that need the sound card, a window or OpenGL. They live in the library
-    /// paddock_assembly (DesktopParts.cpp), which hands them over here when a program links
-    /// it; a program that links only paddock_assembly_headless (the race benchmark) does not
-    /// load SDL, OpenGL or OpenAL at all, and asking it for them is refused with a message.
+    /// paddock_assembly (engine/desktop), which hands them over here when a program links it;
+    /// a program that links only paddock_assembly_headless (the race benchmark) does not load
+    /// SDL, OpenGL or OpenAL at all, and asking it for them is refused with a message.
     struct DesktopParts {
         std::unique_ptr<IAudioDevice> (*openSoundCard)(OpenALAudioDevice*& built);
         std::unique_ptr<IAudioDevice> (*openLoopback)(int rate, int channels, std::string& error,
