@@ -20,6 +20,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UIEvents.h"
 #include "race/RaceManager.h"
+#include "race/RaceTypeTable.h"
 #include "race/RankManager.h"
 #include "race/Statistics.h"
 #include "vehicle/Car_Controller.h"
@@ -145,9 +146,10 @@ std::string MoneyLine(const char* sign, int amount) {
     return line;
 }
 
-RaceManager::RaceType RaceTypeNow() {
+// The rules of the race being run; a scene without a race manager shows a circuit race's HUD.
+const RaceTypeTable::Entry& RulesNow() {
     RaceManager* race = RaceManager::instance.get();
-    return race ? race->_raceType : RaceManager::RaceType::Circuit;
+    return RaceTypeTable::Of(race ? race->_raceType : RaceManager::RaceType::Circuit);
 }
 
 }  // namespace
@@ -206,15 +208,15 @@ void RaceUI::MobileUI() {
 }
 
 void RaceUI::UpdateUI() {
-    switch (RaceTypeNow()) {
-        case RaceManager::RaceType::TimeTrial:
+    switch (RulesNow().hud) {
+        case RaceTypeTable::HudPanel::Laps:
+            DefaultUI();
+            break;
+        case RaceTypeTable::HudPanel::TimeTrial:
             TimeTrialUI();
             break;
-        case RaceManager::RaceType::Checkpoints:
+        case RaceTypeTable::HudPanel::Checkpoints:
             CheckpointRaceUI();
-            break;
-        default:
-            DefaultUI();
             break;
     }
     if (RaceManager::instance && RaceManager::instance->raceCompleted) UpdateRaceStandings();
@@ -267,7 +269,7 @@ void RaceUI::DefaultUI() {
     SetText(previousLapTime, l.LastLine());
     SetText(bestLapTime, BestLine());
     SetText(wrongwayText, l.WrongWay());
-    WriteRaceStandings(RaceTypeNow() == RaceManager::RaceType::SpeedTrap);
+    WriteRaceStandings(RulesNow().standingsShowSpeeds);
 }
 
 void RaceUI::TimeTrialUI() {
@@ -326,7 +328,7 @@ void RaceUI::WriteRaceStandings(bool withSpeeds) {
 void RaceUI::UpdateRaceStandings() {
     RankManager* ranking = RankManager::instance.get();
     if (raceStandings.empty() || !ranking) return;
-    const bool speedTrap = RaceTypeNow() == RaceManager::RaceType::SpeedTrap;
+    const bool speedTrap = RulesNow().standingsShowSpeeds;
     const int slots =
         std::min<int>(ranking->totalRacers, static_cast<int>(ranking->racerRanks.size()));
     for (int i = 0; i < slots && i < static_cast<int>(raceStandings.size()); ++i) {
