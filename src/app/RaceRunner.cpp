@@ -36,8 +36,7 @@ std::string TextOf(const Ref<Text>& t) {
 
 // A race whose laps never end (a time trial) runs for the laps asked for.
 bool EndlessLaps() {
-    return RaceManager::instance &&
-           RaceTypeTable::Of(RaceManager::instance->_raceType).endlessLaps;
+    return RaceManager::instance && RaceTypeTable::Of(RaceManager::instance->_raceType).endlessLaps;
 }
 
 bool GhostOfBestLap() {

@@ -82,12 +82,12 @@ TEST(RaceTypeTable, EveryTypeHasTheRulesItsOtherRulesNeed) {
     for (const Entry& e : RaceTypeTable::All()) {
         SCOPED_TRACE(Trace(e));
         const std::string collected = e.checkpointNames ? e.checkpointNames : "";
-        const bool speedTraps = !collected.empty() &&
-                                std::string("Checkpoint(SpeedTrap)").find(collected) !=
-                                    std::string::npos;
-        const bool timeCheckpoints = !collected.empty() &&
-                                     std::string("Checkpoint(TimeCheckpoint)").find(collected) !=
-                                         std::string::npos;
+        const bool speedTraps =
+            !collected.empty() &&
+            std::string("Checkpoint(SpeedTrap)").find(collected) != std::string::npos;
+        const bool timeCheckpoints =
+            !collected.empty() &&
+            std::string("Checkpoint(TimeCheckpoint)").find(collected) != std::string::npos;
         // A ranking by score needs the score, and the score needs the traps.
         if (e.rankedBySpeed) {
             EXPECT_TRUE(e.scoresSpeedTraps);
@@ -133,7 +133,7 @@ TEST_F(RaceTypes, EachLoadsFromItsStoredValueAndCollectsTheCheckpointsItScores) 
         for (Transform* t : Scene::ActiveDescendants(race.checkpointContainer->transform())) {
             if (const auto* cp = t->gameObject()->GetComponent<Checkpoint>()) {
                 ++(cp->checkpointType == Checkpoint::CheckpointType::Speedtrap ? speedTraps
-                                                                                : timeCheckpoints);
+                                                                               : timeCheckpoints);
             }
         }
         ASSERT_GT(speedTraps, 0);
@@ -146,7 +146,7 @@ TEST_F(RaceTypes, EachLoadsFromItsStoredValueAndCollectsTheCheckpointsItScores) 
         for (const Ref<GameObject>& c : player.checkpoints) {
             const auto type = c->GetComponent<Checkpoint>()->checkpointType;
             EXPECT_TRUE(type == Checkpoint::CheckpointType::Speedtrap ? e.scoresSpeedTraps
-                                                                       : e.clockCountsDown)
+                                                                      : e.clockCountsDown)
                 << c->name;
         }
     }
