@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "race/RaceTypeTable.h"
+
 namespace paddock {
 
 namespace {
@@ -21,7 +23,9 @@ std::string CommandLine::Usage() {
            "  --content DIR       content folder\n"
            "  --seed N            random seed (default 1)\n"
            "  --autopilot         the computer drives the player's car\n"
-           "  --race-type TYPE    circuit, lapknockout, timetrial, speedtrap or checkpoints\n"
+           "  --race-type TYPE    " +
+           RaceTypeTable::CliChoices() +
+           "\n"
            "  --laps N            laps of the race\n"
            "  --opponents N       computer opponents\n"
            "  --until-finish      run until every racer has finished or is out\n"
@@ -70,12 +74,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(i, c.input)) return std::nullopt;
         } else if (a == "--race-type") {
             if (!value(i, c.raceType)) return std::nullopt;
-            static const char* kTypes[] = {"circuit", "lapknockout", "timetrial", "speedtrap",
-                                           "checkpoints"};
-            bool ok = false;
-            for (const char* t : kTypes) ok = ok || c.raceType == t;
-            if (!ok) {
-                error = "--race-type must be circuit, lapknockout, timetrial, speedtrap or checkpoints";
+            if (!RaceTypeTable::FromCliName(c.raceType)) {
+                error = "--race-type must be " + RaceTypeTable::CliChoices();
                 return std::nullopt;
             }
         } else if (a == "--laps") {

@@ -14,7 +14,7 @@ struct CommandLine {
     std::string screenshot;      // --screenshot FILE
     std::string report;          // --report FILE
     std::string input;           // --input FILE (scripted input)
-    std::string raceType;        // --race-type circuit|lapknockout|timetrial|speedtrap|checkpoints
+    std::string raceType;        // --race-type TYPE (a CLI name of the race type table)
     std::optional<int> laps;     // --laps N
     std::optional<int> opponents;  // --opponents N
     uint64_t seed = 1;           // --seed N

@@ -17,15 +17,13 @@
 #include "platform/ui/UIInput.h"
 #include "race/DataLoader.h"
 #include "race/RaceManager.h"
+#include "race/RaceTypeTable.h"
 #include "race/RankManager.h"
 #include "race/Statistics.h"
 
 namespace paddock {
 
 namespace {
-
-constexpr const char* kTypeNames[] = {"circuit", "lapknockout", "timetrial", "speedtrap",
-                                      "checkpoints"};
 
 Statistics* PlayerStats() {
     GameObject* p = GameObject::FindWithTag("Player");
@@ -36,9 +34,14 @@ std::string TextOf(const Ref<Text>& t) {
     return t ? t->text : std::string();
 }
 
-bool IsTimeTrial() {
+// A race whose laps never end (a time trial) runs for the laps asked for.
+bool EndlessLaps() {
+    return RaceManager::instance && RaceTypeTable::Of(RaceManager::instance->_raceType).endlessLaps;
+}
+
+bool GhostOfBestLap() {
     return RaceManager::instance &&
-           RaceManager::instance->_raceType == RaceManager::RaceType::TimeTrial;
+           RaceTypeTable::Of(RaceManager::instance->_raceType).ghostOfBestLap;
 }
 
 }  // namespace
@@ -51,10 +54,8 @@ bool RaceRunner::Wanted(const CommandLine& o) {
 }
 
 int RaceRunner::RaceTypeValue(const std::string& name) {
-    for (int i = 0; i < 5; ++i) {
-        if (name == kTypeNames[i]) return i + 1;
-    }
-    return 0;
+    const RaceTypeTable::Entry* type = RaceTypeTable::FromCliName(name);
+    return type ? RaceTypeTable::Stored(type->type) : 0;
 }
 
 float RaceRunner::TimeBound(int laps) {
@@ -155,14 +156,14 @@ RaceRunner::Outcome RaceRunner::RunRace() {
     RaceManager* race = RaceManager::instance.get();
     if (!race || !RaceUI::instance || !PlayerStats()) return Outcome::NoRace;
     lapsWanted_ = race->totalLaps;
-    if (IsTimeTrial() && options_.laps) lapsWanted_ = *options_.laps;
+    if (EndlessLaps() && options_.laps) lapsWanted_ = *options_.laps;
     const float bound = TimeBound(lapsWanted_);
 
     int lastLap = 0;
     int frames = 1;
     while (true) {
         Statistics* player = PlayerStats();
-        if (IsTimeTrial() && player) {
+        if (EndlessLaps() && player) {
             // A lap is over when the counter moves on; its time is then the last-lap time.
             if (lastLap > 0 && player->lap > lastLap) lapTimes_.push_back(player->prevLapTime);
             lastLap = player->lap;
@@ -177,8 +178,8 @@ RaceRunner::Outcome RaceRunner::RunRace() {
         engine_.RunFrames(1);
         ++frames;
     }
-    // A time trial's ghost starts when its lap is over; give it a moment to be seen driving.
-    if (IsTimeTrial() && !ghostSeen_) {
+    // The ghost starts when its lap is over; give it a moment to be seen driving.
+    if (GhostOfBestLap() && !ghostSeen_) {
         for (int i = 0; i < 60 && !ghostSeen_; ++i) {
             engine_.RunFrames(1);
             ghostSeen_ = RaceManager::instance && RaceManager::instance->activeGhostCar;
@@ -190,7 +191,7 @@ RaceRunner::Outcome RaceRunner::RunRace() {
 bool RaceRunner::Done() const {
     RaceManager* race = RaceManager::instance.get();
     if (!race) return true;
-    if (IsTimeTrial()) {
+    if (EndlessLaps()) {
         const Statistics* p = PlayerStats();
         return p && p->lap > lapsWanted_;
     }
@@ -327,7 +328,7 @@ void RaceRunner::Report(std::ostream& out, Outcome outcome) {
                       r["name"].get<std::string>().c_str(), r["time"].get<std::string>().c_str());
         out << line;
     }
-    if (IsTimeTrial()) {
+    if (EndlessLaps()) {
         nlohmann::ordered_json tt;
         tt["lapTimes"] = lapTimes_;
         tt["ghostReplayed"] = ghostSeen_;
@@ -374,7 +375,7 @@ void RaceRunner::Report(std::ostream& out, Outcome outcome) {
             out << line;
         }
     }
-    if (race && !race->raceCompleted && outcome == Outcome::Ended && !IsTimeTrial()) {
+    if (race && !race->raceCompleted && outcome == Outcome::Ended && !EndlessLaps()) {
         out << "The player did not finish: no prize money and no points for this race\n";
     }
 }

@@ -21,7 +21,7 @@ class RaceRunner {
 
     /// Whether the options ask for a race run rather than a plain scene run.
     static bool Wanted(const CommandLine& options);
-    /// The stored "RaceType" value for a --race-type name (1 to 5), or 0 for an unknown one.
+    /// The stored "RaceType" value for a --race-type name, or 0 for an unknown one.
     static int RaceTypeValue(const std::string& name);
 
     /// Runs the whole race; the process exit code (0 when the race ran to its end).

@@ -6,6 +6,7 @@
 #include "career/MenuScript.h"
 #include "platform/GameObject.h"
 #include "platform/ui/UIEvents.h"
+#include "race/RaceTypeTable.h"
 
 namespace paddock {
 
@@ -33,12 +34,11 @@ void Menu_RaceTypeSelection::Start() {
 }
 
 void Menu_RaceTypeSelection::Update() {
-    static const char* kNames[] = {"Circuit", "Lap KO", "Time Trial", "Speed Trap", "Checkpoint"};
-    raceType = std::clamp(raceType, 1, 5);
+    raceType = std::clamp(raceType, 1, RaceTypeTable::Count());
     MenuScript* menu = ms.get();
     if (InputField* f = raceTypeField.get();
         f && menu && menu->menuState == MenuScript::MenuState::TrackSelection) {
-        f->SetText(kNames[raceType - 1]);
+        f->SetText(RaceTypeTable::FromStored(raceType)->displayName);
     }
     if (InputField* f = lapField.get()) f->SetText(std::to_string(laps));
     if (InputField* f = opponentField.get()) f->SetText(std::to_string(opponents));

@@ -15,7 +15,7 @@ class Menu_RaceTypeSelection : public Component {
     static void Reflect(TypeBuilder<Menu_RaceTypeSelection>& t);
 
     Ref<MenuScript> ms;  ///< found on the same object at start
-    int raceType = 1;    ///< 1 Circuit, 2 Lap Knockout, 3 Time Trial, 4 Speed Trap, 5 Checkpoints
+    int raceType = 1;    ///< the race type as stored: its value plus one (1 Circuit)
     int laps = 5;        ///< at least 1
     int opponents = 18;  ///< 0..maxOpponents
     int maxOpponents = 18;

@@ -1,10 +1,17 @@
 #pragma once
-// The race scene's user interface: the heads-up display, the panel state machine with pause and
-// the post-race flow, the loading screen and fades, and the money settlement of a finished race.
-#include <cstdint>
+// The race scene's user interface, the component the track scene authors and the buttons call.
+// It holds the screen's texts, panels and amounts and hands the work to its parts: the
+// player's readouts, the standings, the car's gauges, the panel flow with the pause and the
+// post-race way back to the menu, the race's money, and the loading screen and fades.
 #include <string>
 #include <vector>
 
+#include "hud/PlayerReadouts.h"
+#include "hud/RaceFinance.h"
+#include "hud/RacePanelFlow.h"
+#include "hud/ScreenTransitions.h"
+#include "hud/StandingsBoard.h"
+#include "hud/VehicleGauges.h"
 #include "platform/Color.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
@@ -16,9 +23,6 @@
 #include "platform/ui/Text.h"
 
 namespace paddock {
-
-class Scene;
-class Statistics;
 
 class RaceUI : public Component {
   public:
@@ -116,12 +120,18 @@ class RaceUI : public Component {
     void ShowRaceInfo(const std::string& info, float time);
     Routine RaceInfo(std::string info, float time);
     void InitializeUI();
+    /// The player's lines in the set the race type shows, and the results once it is over.
     void UpdateUI();
+    /// Lap of total, clocks, last and best lap, and the in-race standings.
     void DefaultUI();
+    /// Lap without a total, clocks, last and best lap.
     void TimeTrialUI();
+    /// Checkpoints passed, the time left, and the in-race standings.
     void CheckpointRaceUI();
+    /// The results table.
     void UpdateRaceStandings();
     void VehicleGUI();
+    /// Hooks the on-screen pause button "Pause_UI", when the scene has one.
     void MobileUI();
 
     // Panels and post-race flow.
@@ -151,51 +161,13 @@ class RaceUI : public Component {
     GameObject* playerCar() const { return player.get(); }
 
   private:
-    /// The in-race standings lines; speed records only in a speed-trap race.
-    void WriteRaceStandings(bool withSpeeds);
-    /// The race's championship points and the team totals that follow from them, written in
-    /// one frame so that the profile never holds one without the other; once per race.
-    void AwardRacePoints();
-    /// A step past the finance panel reached without it (a screen that leads around it) awards
-    /// the finished race's points first: a played track never goes without them.
-    void AwardPointsPassedBy();
-
-    bool pointsAwarded_ = false;
-
     Ref<GameObject> player;
-    // What each standings line was last made from: the line is built again only when one of
-    // these, or the line's text itself, is no longer the same.
-    struct StandingsLine {
-        int rank = 0;
-        std::string name;
-        bool withSpeeds = false;
-        uint32_t speedBits = 0;  // the speed record's bits: 0 and -0 print differently
-        std::string text;
-    };
-    std::vector<StandingsLine> standingsLines_;
-
-    // A car's statistics as StatisticsOf finds them, kept while the car and the scene's tree
-    // (its objects' component lists) stand: asked for every racer every frame.
-    struct StatsSource {
-        bool known = false;
-        const GameObject* car = nullptr;
-        const Scene* scene = nullptr;
-        uint64_t stamp = 0;
-        const Statistics* stats = nullptr;
-    };
-    static const Statistics* StatisticsKept(StatsSource& source, const GameObject* car);
-    StatsSource playerStats_;
-
-    /// "Best " and the stored best time of this track, or dashes without one.
-    const std::string& BestLine();
-    struct BestLineMade {
-        bool known = false;
-        uint64_t changes = 0;
-        std::string track;
-        std::string line;
-    };
-    BestLineMade best_;
-    std::vector<StatsSource> racerStats_;  ///< per standings slot
+    PlayerReadouts readouts_{*this};
+    StandingsBoard standings_{*this};
+    VehicleGauges gauges_{*this};
+    RacePanelFlow flow_{*this};
+    RaceFinance finance_{*this};
+    ScreenTransitions transitions_{*this};
 };
 
 }  // namespace paddock

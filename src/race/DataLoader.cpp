@@ -4,6 +4,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Resources.h"
 #include "race/RaceManager.h"
+#include "race/RaceTypeTable.h"
 
 namespace paddock {
 
@@ -29,9 +30,9 @@ void DataLoader::LoadRacePreferences(RaceManager& race) {
         const int stored = PlayerPrefs::GetInt("RaceType");
         if (stored == 0) {
             Debug::Log("Race type was not loaded");
-        } else if (stored >= 1 && stored <= 5) {
-            race._raceType = static_cast<RaceManager::RaceType>(stored - 1);
-            Debug::Log("Loading Race Type : " + RaceManager::RaceTypeName(race._raceType));
+        } else if (const RaceTypeTable::Entry* type = RaceTypeTable::FromStored(stored)) {
+            race._raceType = type->type;
+            Debug::Log(std::string("Loading Race Type : ") + type->name);
         }
     }
 }

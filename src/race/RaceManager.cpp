@@ -29,6 +29,7 @@
 #include "race/DataLoader.h"
 #include "race/GhostVehicle.h"
 #include "race/ProgressTracker.h"
+#include "race/RaceTypeTable.h"
 #include "race/RankManager.h"
 #include "race/Statistics.h"
 #include "race/TimeTrialConfig.h"
@@ -115,20 +116,13 @@ void RaceManager::Start() {
 }
 
 void RaceManager::InitializeRace() {
-    switch (_raceType) {
-        case RaceType::Checkpoints:
-            totalLaps = 1;
-            break;
-        case RaceType::TimeTrial:
-            totalRacers = 1;
-            break;
-        case RaceType::LapKnockout:
-            if (totalRacers <= 1) totalRacers = 2;
-            // One racer drops out per lap; fixed before the grid trims the racer count.
-            totalLaps = totalRacers - 1;
-            break;
-        default:
-            break;
+    const RaceTypeTable::Entry& rules = RaceTypeTable::Of(_raceType);
+    if (rules.playerAlone) totalRacers = 1;
+    if (rules.laps == RaceTypeTable::Laps::One) totalLaps = 1;
+    if (rules.laps == RaceTypeTable::Laps::OnePerKnockout) {
+        if (totalRacers <= 1) totalRacers = 2;
+        // One racer drops out per lap; fixed before the grid trims the racer count.
+        totalLaps = totalRacers - 1;
     }
     if (Scene* scene = gameObject()->scene()) worldBounds = WorldBounds::Of(*scene);
     ConfigureNodes();
@@ -195,7 +189,7 @@ void RaceManager::SpawnRacers() {
             }
         } else if (slot == playerSlot && playerCar) {
             GameObject* car = nullptr;
-            if (_raceType == RaceType::TimeTrial && startPoint) {
+            if (RaceTypeTable::Of(_raceType).rollingStart && startPoint) {
                 car = Object::Instantiate(playerCar.get(), startPoint->transform()->position(),
                                           startPoint->transform()->rotation());
             } else {
@@ -288,8 +282,8 @@ void RaceManager::LoadRacerNames() {
 // Start, pause, finish.
 
 Routine RaceManager::Countdown(float delay) {
-    // The rolling start of a time trial gives the start signal instead.
-    if (_raceType == RaceType::TimeTrial) co_return;
+    // The rolling start gives the start signal instead.
+    if (RaceTypeTable::Of(_raceType).rollingStart) co_return;
     co_await WaitSeconds{delay};
     currentCountdownTime = countdownFrom + 1;
     startCountdown = true;
@@ -367,19 +361,8 @@ void RaceManager::EndRace(int rank) {
 }
 
 std::string RaceManager::RaceTypeName(RaceType type) {
-    switch (type) {
-        case RaceType::Circuit:
-            return "Circuit";
-        case RaceType::LapKnockout:
-            return "LapKnockout";
-        case RaceType::TimeTrial:
-            return "TimeTrial";
-        case RaceType::SpeedTrap:
-            return "SpeedTrap";
-        case RaceType::Checkpoints:
-            return "Checkpoints";
-    }
-    return std::to_string(static_cast<int>(type));
+    const RaceTypeTable::Entry* entry = RaceTypeTable::Find(type);
+    return entry ? entry->name : std::to_string(static_cast<int>(type));
 }
 
 std::string RaceManager::FormatTime(float time) {

@@ -17,6 +17,7 @@ namespace paddock {
 
 class RaceManager : public Component {
   public:
+    /// Stored as the value plus one; the names and rules of each are in RaceTypeTable.
     enum class RaceType {
         Circuit = 0,
         LapKnockout = 1,

@@ -6,6 +6,7 @@
 #include "platform/Scene.h"
 #include "race/ProgressTracker.h"
 #include "race/RaceManager.h"
+#include "race/RaceTypeTable.h"
 #include "race/Statistics.h"
 
 namespace paddock {
@@ -33,15 +34,15 @@ Routine RankManager::RankSchedule() {
 
 namespace {
 
-bool SpeedTrapRace() {
+bool RankedBySpeed() {
     const RaceManager* race = RaceManager::instance.get();
-    return race && race->_raceType == RaceManager::RaceType::SpeedTrap;
+    return race && RaceTypeTable::Of(race->_raceType).rankedBySpeed;
 }
 
 // What Ranker::Compare answers, with the race type looked up by the caller.
-int CompareRankers(const RankManager::Ranker& x, const RankManager::Ranker& y, bool speedTrap) {
-    const float a = speedTrap ? x.speedRecord : x.raceCompletion;
-    const float b = speedTrap ? y.speedRecord : y.raceCompletion;
+int CompareRankers(const RankManager::Ranker& x, const RankManager::Ranker& y, bool bySpeed) {
+    const float a = bySpeed ? x.speedRecord : x.raceCompletion;
+    const float b = bySpeed ? y.speedRecord : y.raceCompletion;
     // A value that is not a number is smaller than every number.
     const bool aNaN = std::isnan(a), bNaN = std::isnan(b);
     if (aNaN || bNaN) return aNaN == bNaN ? 0 : (aNaN ? -1 : 1);
@@ -53,7 +54,7 @@ int CompareRankers(const RankManager::Ranker& x, const RankManager::Ranker& y, b
 }  // namespace
 
 int RankManager::Ranker::Compare(const Ranker& x, const Ranker& y) {
-    return CompareRankers(x, y, SpeedTrapRace());
+    return CompareRankers(x, y, RankedBySpeed());
 }
 
 void RankManager::RefreshRacerCount() {
@@ -114,7 +115,7 @@ void RankManager::Update() {
 }
 
 void RankManager::Order() {
-    const bool speedTrap = SpeedTrapRace();
+    const bool bySpeed = RankedBySpeed();
     if (statsOf_.size() < racerStats.size()) statsOf_.resize(racerStats.size());
     racing_.clear();
     for (size_t k = 0; k < racerStats.size(); ++k) {
@@ -124,7 +125,7 @@ void RankManager::Order() {
         Statistics* stats = statsOf_[k].Of(car);
         const Ranker now{car, t->raceCompletion - (stats ? stats->rank : 0) / 1000.0f,
                          stats ? stats->speedRecord : 0};
-        if (!speedTrap) {
+        if (!bySpeed) {
             // A finisher keeps its place whatever its completion does as it drives on.
             auto f = std::find_if(finishers_.begin(), finishers_.end(), [car](const Ranker& r) {
                 return r.racer.id() == car->objectId();
@@ -139,8 +140,8 @@ void RankManager::Order() {
     }
     // The race type cannot change during the sort: it is looked up once, not per comparison.
     // Largest first; equal racers keep the order of the list.
-    std::stable_sort(racing_.begin(), racing_.end(), [speedTrap](const Ranker& x, const Ranker& y) {
-        return CompareRankers(x, y, speedTrap) > 0;
+    std::stable_sort(racing_.begin(), racing_.end(), [bySpeed](const Ranker& x, const Ranker& y) {
+        return CompareRankers(x, y, bySpeed) > 0;
     });
 
     const size_t slots = std::min<size_t>(std::max(totalRacers, 0), racerRanks.size());
@@ -148,12 +149,12 @@ void RankManager::Order() {
     auto put = [&](const Ranker& r) {
         if (i < slots && r.racer) racerRanks[i++] = r;
     };
-    if (!speedTrap) {
+    if (!bySpeed) {
         for (const Ranker& r : finishers_) put(r);
     }
     for (const Ranker& r : racing_) put(r);
     for (auto r = knockedOut_.rbegin(); r != knockedOut_.rend(); ++r) {
-        if (speedTrap || !HasFinished(r->racer.get())) put(*r);
+        if (bySpeed || !HasFinished(r->racer.get())) put(*r);
     }
     for (; i < slots; ++i) racerRanks[i] = Ranker{};
 }

@@ -13,6 +13,7 @@
 #include "race/GhostVehicle.h"
 #include "race/ProgressTracker.h"
 #include "race/RaceManager.h"
+#include "race/RaceTypeTable.h"
 #include "race/RankManager.h"
 #include "vehicle/Car_Controller.h"
 #include "vehicle/OpponentControl.h"
@@ -93,10 +94,7 @@ void Statistics::FindPath() {
 void Statistics::FindCheckpoints() {
     RaceManager* race = RaceManager::instance.get();
     if (race && race->checkpointContainer) {
-        const char* wanted = nullptr;
-        if (race->_raceType == RaceManager::RaceType::SpeedTrap) wanted = "SpeedTrap";
-        if (race->_raceType == RaceManager::RaceType::Checkpoints) wanted = "TimeCheckpoint";
-        if (wanted) {
+        if (const char* wanted = RaceTypeTable::Of(race->_raceType).checkpointNames) {
             for (Transform* t : Scene::ActiveDescendants(race->checkpointContainer->transform())) {
                 if (t->gameObject()->name.find(wanted) != std::string::npos) {
                     checkpoints.emplace_back(t->gameObject());
@@ -110,7 +108,7 @@ void Statistics::FindCheckpoints() {
 void Statistics::Initialize() {
     lap = 1;
     RaceManager* race = RaceManager::instance.get();
-    if (race && race->_raceType == RaceManager::RaceType::Checkpoints) {
+    if (race && RaceTypeTable::Of(race->_raceType).clockCountsDown) {
         lapTimeCounter = race->initialCheckpointTime;
     }
 }
@@ -160,7 +158,7 @@ void Statistics::CalculateLapTime() {
     RaceManager* race = RaceManager::instance.get();
     if (race && race->raceStarted && !knockedOut && !finishedRace) {
         const float dt = Time::deltaTime();
-        if (race->_raceType == RaceManager::RaceType::Checkpoints) {
+        if (RaceTypeTable::Of(race->_raceType).clockCountsDown) {
             lapTimeCounter -= dt;
             if (lapTimeCounter <= 0) {
                 knockedOut = true;
@@ -231,9 +229,10 @@ void Statistics::OnTriggerEnter(Collider* other) {
 void Statistics::NewLap() {
     RaceManager* race = RaceManager::instance.get();
     if (!race) return;
+    const RaceTypeTable::Entry& rules = RaceTypeTable::Of(race->_raceType);
     if (IsPlayer()) CheckForBestTime();
 
-    if (race->_raceType == RaceManager::RaceType::LapKnockout && RankManager::instance) {
+    if (rules.knockoutOnLap && RankManager::instance) {
         RankManager& ranking = *RankManager::instance;
         const int last = ranking.currentRacers - 1;
         if (rank == last && last >= 0 && last < static_cast<int>(ranking.racerRanks.size())) {
@@ -245,7 +244,7 @@ void Statistics::NewLap() {
     passednodes.assign(passednodes.size(), false);
     passedcheckpoints.assign(passedcheckpoints.size(), false);
 
-    if (race->_raceType == RaceManager::RaceType::TimeTrial) {
+    if (rules.ghostOfBestLap) {
         GhostVehicle* recorder = GetComponent<GhostVehicle>();
         if (race->enableGhostVehicle && recorder) {
             if (lap == 1 || lapTimeCounter < currentBestTime) {
@@ -257,7 +256,10 @@ void Statistics::NewLap() {
                 race->CreateGhostVehicle(gameObject());
             }
         }
+        // The next lap is recorded from empty.
         if (recorder) recorder->ClearValues();
+    }
+    if (rules.endlessLaps) {
         lap += 1;
     } else if (lap < race->totalLaps) {
         lap += 1;
@@ -269,12 +271,13 @@ void Statistics::NewLap() {
     }
 
     prevLapTime = currentLapTime;
-    if (race->_raceType != RaceManager::RaceType::Checkpoints) lapTimeCounter = 0;
+    // A clock that counts down carries what is left into the next lap.
+    if (!rules.clockCountsDown) lapTimeCounter = 0;
 }
 
 void Statistics::CheckForBestTime() {
     RaceManager* race = RaceManager::instance.get();
-    if (race && race->_raceType == RaceManager::RaceType::Checkpoints) return;
+    if (race && !RaceTypeTable::Of(race->_raceType).keepsBestLap) return;
     Scene* scene = gameObject()->scene();
     const std::string track = scene ? scene->name() : std::string();
     const std::string floatKey = "BestTimeFloat" + track;
@@ -340,7 +343,7 @@ void Statistics::RegisterCheckpoint(Checkpoint::CheckpointType type, float timeA
             if (MessagesOn()) Hud()->ShowRaceInfo("+ " + RaceManager::FormatTime(timeAdd), 1);
         }
     } else if (type == Checkpoint::CheckpointType::Speedtrap && race &&
-               race->_raceType == RaceManager::RaceType::SpeedTrap) {
+               RaceTypeTable::Of(race->_raceType).scoresSpeedTraps) {
         const Car_Controller* car = GetComponent<Car_Controller>();
         const float speed = car ? car->currentSpeed : 0.0f;
         speedRecord += speed;

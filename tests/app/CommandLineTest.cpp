@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/CommandLine.h"
+#include "race/RaceTypeTable.h"
 
 namespace paddock {
 namespace {
@@ -19,6 +20,19 @@ TEST(CommandLine, ParsesTheRaceRunnerOptions) {
     EXPECT_EQ(c->opponents, 0);
     EXPECT_EQ(c->seed, 7u);
     EXPECT_EQ(c->report, "r.json");
+}
+
+TEST(CommandLine, TakesEveryRaceTypeByItsCliNameAndListsThemAll) {
+    for (const RaceTypeTable::Entry& e : RaceTypeTable::All()) {
+        std::string err;
+        auto c = CommandLine::Parse({"--race-type", e.cliName}, err);
+        ASSERT_TRUE(c) << e.cliName << ": " << err;
+        EXPECT_EQ(c->raceType, e.cliName);
+        EXPECT_NE(CommandLine::Usage().find(e.cliName), std::string::npos) << e.cliName;
+    }
+    std::string err;
+    EXPECT_FALSE(CommandLine::Parse({"--race-type", "Circuit"}, err)) << "names are lower case";
+    EXPECT_EQ(err, "--race-type must be circuit, lapknockout, timetrial, speedtrap or checkpoints");
 }
 
 TEST(CommandLine, RejectsOddValuesWithAReason) {
