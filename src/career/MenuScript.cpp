@@ -1,7 +1,6 @@
 #include "career/MenuScript.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "career/Menu_RaceTypeSelection.h"
@@ -9,6 +8,7 @@
 #include "career/StandingsMenu.h"
 #include "hud/SoundManager.h"
 #include "platform/Application.h"
+#include "platform/ContentFile.h"
 #include "platform/Debug.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Resources.h"
@@ -674,12 +674,14 @@ void MenuScript::ToMoregames() {
 void MenuScript::ReadLinks() {
     links_.clear();
     const std::string file = Resources::FileFor(linksResource, ".json");
-    std::ifstream in(file);
-    if (!in) {
-        Debug::LogWarning("Menu links: no settings at " + file + "; the link buttons do nothing.");
+    std::string error;
+    nlohmann::json doc;
+    if (!ContentFile::ReadJson(file, doc, error)) {
+        const bool absent = file.empty() || error == file + ": cannot be read";
+        Debug::LogWarning("Menu links: " + (absent ? "no settings at " + (file.empty() ? linksResource : file) : error) +
+                          "; the link buttons do nothing.");
         return;
     }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
     if (!doc.is_object()) {
         Debug::LogWarning("Menu links: " + file +
                           " is not a JSON object; the link buttons do nothing.");

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
+#include "RaceServices.h"
 #include "SurfaceLibrary.h"
 #include "platform/TypeRegistry.h"
 #include "platform/render/Mesh.h"
@@ -889,6 +891,50 @@ bool TrackBuilder::Write(const std::string& contentDir, const ordered_json& serv
     out << SceneJson(services).dump(1) << "\n";
     check(static_cast<bool>(out), sceneFile);
     return errors.empty();
+}
+
+bool TrackBuilder::Build(const std::string& file, const std::string& contentDir,
+                         const ordered_json& services, const std::string& resourcesDir,
+                         std::vector<std::string>& errors, std::string& summary) {
+    ordered_json doc;
+    std::string err;
+    if (!RaceServices::ReadJson(file, doc, err)) {
+        errors.push_back(err);
+        return false;
+    }
+    const size_t before = errors.size();
+    auto fail = [&] {
+        for (size_t i = before; i < errors.size(); ++i) errors[i] = file + ": " + errors[i];
+        return false;
+    };
+    std::optional<TrackSource> src = TrackSource::Parse(nlohmann::json(doc), errors);
+    if (!src) return fail();
+    // The build expects scenes/<stem>.json from <stem>.track.json.
+    std::string stem = std::filesystem::path(file).filename().string();
+    const std::string ext = ".track.json";
+    if (stem.size() > ext.size() && stem.compare(stem.size() - ext.size(), ext.size(), ext) == 0) {
+        stem.resize(stem.size() - ext.size());
+        if (stem != src->name) {
+            errors.push_back("/name: \"" + src->name + "\" must match the file name \"" + stem + "\"");
+            return fail();
+        }
+    }
+    std::optional<CentreLine> line = CentreLine::Build(*src, errors);
+    if (!line) return fail();
+    ordered_json trackServices = services;
+    if (src->trackNumber > 0 &&
+        !RaceServices::WithTrackNumber(services, src->trackNumber, resourcesDir, trackServices,
+                                       errors)) {
+        return fail();
+    }
+    TrackBuilder builder(*src, *line);
+    if (!builder.Layout(errors) || !builder.Write(contentDir, trackServices, errors)) return fail();
+    char text[256];
+    std::snprintf(text, sizeof text, "%s: lap %.0f m, %zu route nodes over %.0f m, %d grid slots",
+                  src->name.c_str(), line->length(), builder.nodes().size(),
+                  builder.racingLineLength(), src->gridSlots);
+    summary = text;
+    return true;
 }
 
 }  // namespace paddock::trackbuilder
