@@ -44,6 +44,17 @@ bool SafePath(const std::string& p) {
     }
     return true;
 }
+
+// Refuses a path that SafePath() does not take, saying so.
+bool Refused(const std::string& p) {
+    if (SafePath(p)) return false;
+    std::string shown;
+    for (char c : p) shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+    Debug::LogError("Resource '" + shown +
+                    "' refused: not a resource path (a relative name inside the resources "
+                    "folder, without '..', '\\' or control characters)");
+    return true;
+}
 }  // namespace
 
 void Resources::SetContentRoot(const std::string& dir) { State().root = dir; }
@@ -64,7 +75,7 @@ GameObject* Resources::LoadTemplate(const std::string& path) {
     ResourceState& s = State();
     auto it = s.templates.find(path);
     if (it != s.templates.end()) return it->second;
-    if (s.missingTemplates.count(path) || !s.templateLoader || !SafePath(path)) return nullptr;
+    if (s.missingTemplates.count(path) || !s.templateLoader || Refused(path)) return nullptr;
     // A template that holds an instance of (or a reference to) itself, at any remove, would
     // be read forever.
     if (!s.loadingTemplates.insert(path).second) {
@@ -88,8 +99,8 @@ std::string Resources::PathOf(const GameObject* templateRoot) {
 }
 
 std::optional<std::string> Resources::LoadText(const std::string& path) {
+    if (Refused(path)) return std::nullopt;
     std::string file = FileFor(path, ".txt");
-    if (file.empty()) return std::nullopt;
     std::string text, error;
     if (!ContentFile::ReadText(file, text, error)) {
         // An absent file is the caller's to report; anything else is said here.
@@ -105,7 +116,7 @@ std::shared_ptr<Asset> Resources::LoadAsset(std::type_index type, const std::str
     auto it = s.assets.find(key);
     if (it != s.assets.end()) return it->second;
     auto loader = s.assetLoaders.find(type);
-    if (loader == s.assetLoaders.end() || !SafePath(path)) return nullptr;
+    if (loader == s.assetLoaders.end() || Refused(path)) return nullptr;
     std::shared_ptr<Asset> a = loader->second(path);
     if (a) a->path = path;
     s.assets[key] = a;  // a miss is cached too, so a missing file is reported once

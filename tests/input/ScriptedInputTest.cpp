@@ -107,15 +107,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"{\"events\": [{\"frame\": 1, \"presss\": \"A\"}]}",
                   "/events/0/presss: unknown field 'presss'"},
         BadScript{"{\"events\": [], \"speed\": 2}", "/speed: unknown field 'speed'"},
+        // Numbers a double cannot hold, or that a float would turn into infinity.
+        BadScript{"[{\"frame\": 1, \"click\": [1e400, 0]}]", "run.json: parse error: number overflow"},
+        BadScript{"[{\"frame\": 1, \"click\": [1e39, 0]}]", "/0/click: expected [x, y] in screen pixels"},
         // Every fault is listed, not only the first.
         BadScript{"[{\"frame\": -1, \"press\": \"A\"}, {\"frame\": 2, \"key\": \"Nope\"}]",
                   "run.json: /0/frame: expected a whole number of frames, 0 or more\nrun.json: "
                   "/1/key:"}));
 
-TEST(ScriptRefused, MissingFile) {
+TEST(ScriptRefused, MissingFileFolderOrNestingPastTheLimit) {
     std::string error;
     EXPECT_EQ(ScriptedInputSource::Load("/nonexistent/run.json", error), nullptr);
     EXPECT_EQ(error, "/nonexistent/run.json: cannot be read");
+    EXPECT_EQ(ScriptedInputSource::Load(INPUT_SCRIPTS, error), nullptr);
+    EXPECT_NE(error.find("is a folder, not a file"), std::string::npos) << error;
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    EXPECT_EQ(ScriptedInputSource::Parse(deep, "run.json", error), nullptr);
+    EXPECT_EQ(error, "run.json:1:129: nested deeper than 128 levels");
 }
 
 TEST(ScriptedInput, EmptyScriptIsFinishedAtOnce) {
