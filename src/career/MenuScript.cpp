@@ -678,8 +678,10 @@ void MenuScript::ReadLinks() {
     nlohmann::json doc;
     if (!ContentFile::ReadJson(file, doc, error)) {
         const bool absent = file.empty() || error == file + ": cannot be read";
-        Debug::LogWarning("Menu links: " + (absent ? "no settings at " + (file.empty() ? linksResource : file) : error) +
-                          "; the link buttons do nothing.");
+        Debug::LogWarning(
+            "Menu links: " +
+            (absent ? "no settings at " + (file.empty() ? linksResource : file) : error) +
+            "; the link buttons do nothing.");
         return;
     }
     if (!doc.is_object()) {

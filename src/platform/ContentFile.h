@@ -6,14 +6,13 @@
 // document (and the object tree it describes) recursively, and a deep enough file would run
 // them out of stack.
 #include <cstddef>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace paddock {
 
 class ContentFile {
-public:
+  public:
     /// Deepest nesting of lists and objects a data file may have. The game's own files stay
     /// under 20; a scene object's children take two levels each.
     static constexpr int kMaxJsonDepth = 128;
@@ -55,7 +54,8 @@ public:
             // A number past a double's range ("1e400") is refused this way.
             std::string what = e.what();
             const size_t id = what.find("] ");
-            error = file + ": parse error: " + (id == std::string::npos ? what : what.substr(id + 2));
+            error =
+                file + ": parse error: " + (id == std::string::npos ? what : what.substr(id + 2));
             return false;
         }
         return true;

@@ -119,7 +119,8 @@ bool NumberAs(const nlohmann::json& j, N& out) {
                 i > static_cast<int64_t>(std::numeric_limits<N>::max()))
                 return false;
         } else {
-            if (i < 0 || static_cast<uint64_t>(i) > static_cast<uint64_t>(std::numeric_limits<N>::max()))
+            if (i < 0 ||
+                static_cast<uint64_t>(i) > static_cast<uint64_t>(std::numeric_limits<N>::max()))
                 return false;
         }
         out = static_cast<N>(i);
@@ -158,7 +159,8 @@ struct FieldTraits<N, std::enable_if_t<std::is_arithmetic_v<N> && !std::is_same_
         if constexpr (std::is_integral_v<N>) {
             if (!j.is_number_integer()) return ctx.Fail("expected a whole number");
         }
-        if (!detail::NumberAs(j, v)) return ctx.Fail("expected " + detail::NumberRange<N>() + ", found " + j.dump());
+        if (!detail::NumberAs(j, v))
+            return ctx.Fail("expected " + detail::NumberRange<N>() + ", found " + j.dump());
     }
     static void Copy(N& d, const N& s, CloneContext&) { d = s; }
 };
@@ -168,7 +170,8 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static nlohmann::json Save(E v) { return static_cast<int>(v); }
     static void Load(E& v, const nlohmann::json& j, LoadContext& ctx) {
         int n = 0;
-        if (!detail::NumberAs(j, n)) return ctx.Fail("expected the enumeration's whole-number value");
+        if (!detail::NumberAs(j, n))
+            return ctx.Fail("expected the enumeration's whole-number value");
         v = static_cast<E>(n);
     }
     static void Copy(E& d, const E& s, CloneContext&) { d = s; }

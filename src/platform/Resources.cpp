@@ -104,7 +104,8 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
     std::string text, error;
     if (!ContentFile::ReadText(file, text, error)) {
         // An absent file is the caller's to report; anything else is said here.
-        if (error != file + ": cannot be read") Debug::LogError("Text resource '" + path + "': " + error);
+        if (error != file + ": cannot be read")
+            Debug::LogError("Text resource '" + path + "': " + error);
         return std::nullopt;
     }
     return text;

@@ -1,7 +1,6 @@
 // Clips built from recipes: the signal is what the recipe says, the same every time, and a
 // broken recipe is refused with its file and the reason.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cmath>
@@ -230,9 +229,11 @@ TEST(ClipSynth, ABrokenRecipeFileIsLoggedWithItsFileAndGivesNoClip) {
 
 TEST(ClipSynth, ARecipeThatIsAFolderOrNestedTooDeepOrNamedWithANulIsRefused) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("paddock-clips-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("paddock-clips-" + std::to_string(::getpid()));
     fs::create_directories(dir / "resources/Audio/Folder.json");
-    std::ofstream(dir / "resources/Audio/Deep.json") << std::string(100000, '[') << std::string(100000, ']');
+    std::ofstream(dir / "resources/Audio/Deep.json")
+        << std::string(100000, '[') << std::string(100000, ']');
     {
         ContentRoot root(dir.string());
         struct Case {

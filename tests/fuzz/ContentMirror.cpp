@@ -10,7 +10,8 @@ namespace fs = std::filesystem;
 
 ContentMirror::ContentMirror(fs::path original, fs::path scratch)
     : original_(fs::absolute(std::move(original))), scratch_(fs::absolute(std::move(scratch))) {
-    if (!fs::is_directory(original_)) throw std::runtime_error(original_.string() + ": no such folder");
+    if (!fs::is_directory(original_))
+        throw std::runtime_error(original_.string() + ": no such folder");
     fs::remove_all(scratch_);
     MirrorTree(original_, scratch_);
 }

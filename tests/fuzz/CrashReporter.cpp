@@ -43,7 +43,9 @@ void Say(const char* s, size_t n) {
         n -= static_cast<size_t>(w);
     }
 }
-void Say(const char* s) { Say(s, std::strlen(s)); }
+void Say(const char* s) {
+    Say(s, std::strlen(s));
+}
 
 // Writes the case and prints it (its first part, escaped, when it is long). Only system calls
 // and no allocation: this may run inside a signal handler.
@@ -88,7 +90,9 @@ void Report(const char* why) {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-void OnSanitizerReport() { Report("made a sanitizer report (above)"); }
+void OnSanitizerReport() {
+    Report("made a sanitizer report (above)");
+}
 #endif
 
 void OnTerminate() {

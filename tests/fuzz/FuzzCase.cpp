@@ -9,9 +9,12 @@ namespace paddock::fuzz {
 namespace {
 const char* FormName(FileForm f) {
     switch (f) {
-        case FileForm::Folder: return "folder";
-        case FileForm::Missing: return "missing";
-        case FileForm::File: break;
+        case FileForm::Folder:
+            return "folder";
+        case FileForm::Missing:
+            return "missing";
+        case FileForm::File:
+            break;
     }
     return "file";
 }
@@ -27,8 +30,8 @@ std::optional<FuzzCase> FuzzCase::Parse(const std::string& text) {
     std::istringstream head(text.substr(0, eol));
     std::string magic, version, form;
     FuzzCase c;
-    if (!(head >> magic >> version >> c.kind >> c.root >> c.path >> form) || magic != "paddock-fuzz" ||
-        version != "1") {
+    if (!(head >> magic >> version >> c.kind >> c.root >> c.path >> form) ||
+        magic != "paddock-fuzz" || version != "1") {
         return std::nullopt;
     }
     if (form == "folder") {

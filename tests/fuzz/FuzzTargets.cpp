@@ -53,8 +53,9 @@ fs::path RootDir(const std::string& root) {
 std::string Stem(const std::string& path) {
     const size_t dot = path.rfind('.');
     const size_t slash = path.rfind('/');
-    return dot == std::string::npos || (slash != std::string::npos && dot < slash) ? path
-                                                                                   : path.substr(0, dot);
+    return dot == std::string::npos || (slash != std::string::npos && dot < slash)
+               ? path
+               : path.substr(0, dot);
 }
 
 std::string AfterResources(const std::string& path) {
@@ -120,7 +121,8 @@ Host StartEngine(const fs::path& root, std::unique_ptr<IInputSource> input = nul
     return h;
 }
 
-bool RunHost(const FuzzSlot& slot, const fs::path& root, std::unique_ptr<IInputSource> input = nullptr) {
+bool RunHost(const FuzzSlot& slot, const fs::path& root,
+             std::unique_ptr<IInputSource> input = nullptr) {
     Host h = StartEngine(root, std::move(input));
     if (!h.engine->LoadSceneNow(slot.host)) return false;
     h.engine->RunFrames(FramesFor(slot));
@@ -155,7 +157,8 @@ bool RunPhysicsProbe(const FuzzSlot& slot, const fs::path& root) {
     RaycastHit hit;
     for (int i = -2; i <= 2; ++i) {
         for (int k = -2; k <= 2; ++k) {
-            Physics::Raycast(centre + Vector3(i * 7.0f, 500, k * 7.0f), Vector3(0, -1, 0), hit, 2000);
+            Physics::Raycast(centre + Vector3(i * 7.0f, 500, k * 7.0f), Vector3(0, -1, 0), hit,
+                             2000);
         }
     }
     return true;
@@ -164,7 +167,8 @@ bool RunPhysicsProbe(const FuzzSlot& slot, const fs::path& root) {
 }  // namespace
 
 const std::vector<std::string>& FuzzTargets::Kinds() {
-    static const std::vector<std::string> kinds = {"scene", "template", "track", "input", "resource"};
+    static const std::vector<std::string> kinds = {"scene", "template", "track", "input",
+                                                   "resource"};
     return kinds;
 }
 
@@ -190,16 +194,17 @@ FuzzTargets::FuzzTargets(fs::path scratch) : scratch_(std::move(scratch)) {
     }
     // Templates, inside the race that spawns them.
     for (const char* car : {"Apex", "Falcon", "Sprint"}) {
-        add("template", "content", std::string("resources/PlayerCars/") + car + ".json", Use::Template,
-             "", "speedway", false, car);
+        add("template", "content", std::string("resources/PlayerCars/") + car + ".json",
+            Use::Template, "", "speedway", false, car);
     }
     for (const char* t : {"Opponents/Opponent1", "Markers/RacerName", "Markers/PlayerPointer",
                           "Markers/OpponentPointer", "UI/RaceScreen"}) {
-        add("template", "content", std::string("resources/") + t + ".json", Use::Template, "", "speedway");
+        add("template", "content", std::string("resources/") + t + ".json", Use::Template, "",
+            "speedway");
     }
     for (const char* t : {"Cars/Player", "Cars/Opponent1"}) {
         add("template", "race_control", std::string("resources/") + t + ".json", Use::Template, "",
-             "RaceFixture");
+            "RaceFixture");
     }
     // Track sources, built and raced; the shared race services with a championship track.
     for (const std::string& f : FilesIn(RootDir("content") / "tracks", ".track.json")) {
@@ -211,7 +216,8 @@ FuzzTargets::FuzzTargets(fs::path scratch) : scratch_(std::move(scratch)) {
     for (const std::string& f : FilesIn(RootDir("seeds"), ".json")) {
         const size_t dash = f.find('-');
         if (dash == std::string::npos) continue;
-        add("input", "seeds", f, Use::Input, f.substr(0, dash), f.substr(dash + 1, f.size() - dash - 6));
+        add("input", "seeds", f, Use::Input, f.substr(0, dash),
+            f.substr(dash + 1, f.size() - dash - 6));
     }
     // Resource files, where the game reads them.
     for (const std::string& f : FilesIn(RootDir("content") / "resources/Audio", ".json")) {
@@ -233,8 +239,8 @@ FuzzTargets::FuzzTargets(fs::path scratch) : scratch_(std::move(scratch)) {
     add("resource", "race_control", "layers.json", Use::HostRead, "", "RaceFixture");
     add("resource", "content", "layers.json", Use::HostRead, "", "Menu");
     for (const char* f : {"Markings.mesh", "Barriers.mesh", "Terrain.terrain"}) {
-        add("resource", "content", std::string("resources/Tracks/speedway/") + f, Use::Physics, "", "",
-             true);
+        add("resource", "content", std::string("resources/Tracks/speedway/") + f, Use::Physics, "",
+            "", true);
     }
 }
 
@@ -267,7 +273,8 @@ const FuzzSlot* FuzzTargets::Find(const FuzzCase& c) const {
 ContentMirror& FuzzTargets::Mirror(const std::string& root) {
     auto it = mirrors_.find(root);
     if (it == mirrors_.end()) {
-        it = mirrors_.emplace(root, std::make_unique<ContentMirror>(RootDir(root), scratch_ / root)).first;
+        it = mirrors_.emplace(root, std::make_unique<ContentMirror>(RootDir(root), scratch_ / root))
+                 .first;
     }
     return *it->second;
 }
@@ -281,9 +288,15 @@ bool FuzzTargets::Run(const FuzzCase& c, std::string& error) {
     ContentMirror& file = Mirror(slot->root);
     ContentMirror& host = Mirror(slot->hostRoot);
     switch (c.form) {
-        case FileForm::File: file.Replace(c.path, c.bytes); break;
-        case FileForm::Folder: file.ReplaceWithFolder(c.path); break;
-        case FileForm::Missing: file.Remove(c.path); break;
+        case FileForm::File:
+            file.Replace(c.path, c.bytes);
+            break;
+        case FileForm::Folder:
+            file.ReplaceWithFolder(c.path);
+            break;
+        case FileForm::Missing:
+            file.Remove(c.path);
+            break;
     }
     // Loaded resources are kept by path: a case that changes one, or another folder, starts
     // from an empty cache, and the next case does not see its version.
@@ -336,7 +349,8 @@ bool FuzzTargets::Execute(const FuzzSlot& slot, const FuzzCase& c, ContentMirror
             std::string summary;
             const std::string source = (root / "tracks" / (slot.host + ".track.json")).string();
             return trackbuilder::TrackBuilder::Build(source, root.string(), services,
-                                                     (root / "resources").string(), errors, summary) &&
+                                                     (root / "resources").string(), errors,
+                                                     summary) &&
                    RunHost(slot, root);
         }
         case Use::Clip:

@@ -2,11 +2,12 @@
 // coverage-guided, for long runs. One program per kind of file. An input is a saved case
 // (FuzzCase); bytes without a case header stand for one of the kind's seed files, picked by
 // a hash of the first line, so any mutation still reaches a reader.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "FuzzCase.h"
 #include "FuzzTargets.h"
@@ -22,8 +23,8 @@ std::vector<FuzzSlot> g_slots;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Debug::SetPrintEnabled(false);
-    const auto scratch = std::filesystem::temp_directory_path() /
-                         ("paddock-libfuzz-" + std::to_string(::getpid()));
+    const auto scratch =
+        std::filesystem::temp_directory_path() / ("paddock-libfuzz-" + std::to_string(::getpid()));
     g_targets = new FuzzTargets(scratch);
     g_slots = g_targets->Slots(PADDOCK_FUZZ_KIND);
     return 0;

@@ -11,14 +11,44 @@ using nlohmann::json;
 namespace {
 
 // Numbers at the edges of what readers convert them to.
-const double kNumbers[] = {0,          -1,          1,           0.5,         -0.0,
-                           2,          3,           17,          100,         1e6,
-                           -1e6,       1e9,         1e15,        1e18,        1e30,
-                           3.4e38,     -3.4e38,     1e39,        -1e39,       1e300,
-                           1e-45,      1e-300,      127,         128,         255,
-                           256,        32767,       32768,       65535,       65536,
-                           2147483647, 2147483648., -2147483648., -2147483649., 4294967295.,
-                           4294967296., 9.2e18,     1.8e19};
+const double kNumbers[] = {0,
+                           -1,
+                           1,
+                           0.5,
+                           -0.0,
+                           2,
+                           3,
+                           17,
+                           100,
+                           1e6,
+                           -1e6,
+                           1e9,
+                           1e15,
+                           1e18,
+                           1e30,
+                           3.4e38,
+                           -3.4e38,
+                           1e39,
+                           -1e39,
+                           1e300,
+                           1e-45,
+                           1e-300,
+                           127,
+                           128,
+                           255,
+                           256,
+                           32767,
+                           32768,
+                           65535,
+                           65536,
+                           2147483647,
+                           2147483648.,
+                           -2147483648.,
+                           -2147483649.,
+                           4294967295.,
+                           4294967296.,
+                           9.2e18,
+                           1.8e19};
 const char* const kStrings[] = {"",
                                 "../../../../../../etc/passwd",
                                 "/etc/passwd",
@@ -86,23 +116,39 @@ json Mutator::Value(const json& old) {
             if (Chance(0.5)) return kNumbers[Below(std::size(kNumbers))];
             const double d = old.get<double>();
             switch (Below(6)) {
-                case 0: return -d;
-                case 1: return d * 1e6;
-                case 2: return d + 1;
-                case 3: return std::floor(d) - 1;
-                case 4: return old.is_number_integer() ? json(static_cast<int64_t>(rng_() % 64) - 8) : json(d * 1e-6);
-                default: return old.is_number_integer() ? json(d * 1000) : json(0);
+                case 0:
+                    return -d;
+                case 1:
+                    return d * 1e6;
+                case 2:
+                    return d + 1;
+                case 3:
+                    return std::floor(d) - 1;
+                case 4:
+                    return old.is_number_integer() ? json(static_cast<int64_t>(rng_() % 64) - 8)
+                                                   : json(d * 1e-6);
+                default:
+                    return old.is_number_integer() ? json(d * 1000) : json(0);
             }
         }
         if (old.is_string() && !seen_.empty()) {
             if (Chance(0.3)) return kStrings[Below(std::size(kStrings))];
             std::string s = seen_[Below(seen_.size())];
             switch (Below(6)) {
-                case 0: s += std::string(1, '\0') + "x"; break;
-                case 1: s = "../" + s; break;
-                case 2: s = s.substr(0, Below(s.size() + 1)); break;
-                case 3: s += "/"; break;
-                default: break;  // a name from elsewhere in the file
+                case 0:
+                    s += std::string(1, '\0') + "x";
+                    break;
+                case 1:
+                    s = "../" + s;
+                    break;
+                case 2:
+                    s = s.substr(0, Below(s.size() + 1));
+                    break;
+                case 3:
+                    s += "/";
+                    break;
+                default:
+                    break;  // a name from elsewhere in the file
             }
             return s;
         }
@@ -121,11 +167,16 @@ json Mutator::Value(const json& old) {
             if (old.is_number()) {
                 const double d = old.get<double>();
                 switch (Below(5)) {
-                    case 0: return -d;
-                    case 1: return d * 1e10;
-                    case 2: return d + 1;
-                    case 3: return std::floor(d) - 1;
-                    default: return d / 1e10;
+                    case 0:
+                        return -d;
+                    case 1:
+                        return d * 1e10;
+                    case 2:
+                        return d + 1;
+                    case 3:
+                        return std::floor(d) - 1;
+                    default:
+                        return d / 1e10;
                 }
             }
             return static_cast<int64_t>(rng_() % 2001) - 1000;
@@ -139,20 +190,35 @@ json Mutator::Value(const json& old) {
                 std::string s = seen_[Below(seen_.size())];
                 // A name from elsewhere, or one bent out of shape.
                 switch (Below(5)) {
-                    case 0: s += std::string(1, '\0') + "x"; break;
-                    case 1: s = "../" + s; break;
-                    case 2: s = s.substr(0, Below(s.size() + 1)); break;
-                    case 3: s += "/"; break;
-                    default: break;
+                    case 0:
+                        s += std::string(1, '\0') + "x";
+                        break;
+                    case 1:
+                        s = "../" + s;
+                        break;
+                    case 2:
+                        s = s.substr(0, Below(s.size() + 1));
+                        break;
+                    case 3:
+                        s += "/";
+                        break;
+                    default:
+                        break;
                 }
                 return s;
             }
             return "";
         case 5: {
-            static const json kShapes[] = {nullptr, true, false, json::array(), json::object(),
+            static const json kShapes[] = {nullptr,
+                                           true,
+                                           false,
+                                           json::array(),
+                                           json::object(),
                                            json::array({1e39, 1e39, 1e39}),
-                                           json::array({0, 0, 0}), json::array({-1, -1, -1, -1}),
-                                           json::array({nullptr}), json::object({{"resource", "x"}})};
+                                           json::array({0, 0, 0}),
+                                           json::array({-1, -1, -1, -1}),
+                                           json::array({nullptr}),
+                                           json::object({{"resource", "x"}})};
             return kShapes[Below(std::size(kShapes))];
         }
         case 6:
@@ -164,7 +230,8 @@ json Mutator::Value(const json& old) {
             return json::array();
         case 7:
             // A path the loader resolves ("/Root/Child") or a template of the game.
-            return std::string(Chance(0.5) ? "/" : "") + (seen_.empty() ? "x" : seen_[Below(seen_.size())]);
+            return std::string(Chance(0.5) ? "/" : "") +
+                   (seen_.empty() ? "x" : seen_[Below(seen_.size())]);
         default:
             return old.is_array() ? json::object() : json::array({old, old});
     }
@@ -265,20 +332,21 @@ void Mutator::EditBytes(std::string& s, bool binary) {
                 s.resize(at);
                 break;
             case 5: {
-                static const char* const kTokens[] = {"1e39",  "-1e39", "\\u0000", "[",     "]",
-                                                      "{",     "}",     "\"",      ",",     ":",
-                                                      "null",  "1e400", "-0",      "\\ud800", "\xff",
-                                                      "\"..\"", "\x01"};
+                static const char* const kTokens[] = {
+                    "1e39", "-1e39", "\\u0000", "[",  "]",       "{",    "}",      "\"",  ",",
+                    ":",    "null",  "1e400",   "-0", "\\ud800", "\xff", "\"..\"", "\x01"};
                 s.insert(at, kTokens[Below(std::size(kTokens))]);
                 break;
             }
             case 6:
                 // A 4-byte value at a 4-byte boundary: counts and floats of binary files.
                 if (s.size() >= 4) {
-                    static const uint32_t kWords[] = {0u,          1u,          0x7fffffffu,
-                                                      0x80000000u, 0xffffffffu, 0x7f800000u /*inf*/,
-                                                      0xff800000u, 0x7fc00000u /*NaN*/, 0x7f7fffffu,
-                                                      0x00000001u, 0x10000u,    0x4e6e6b28u /*1e9*/};
+                    static const uint32_t kWords[] = {0u,          1u,
+                                                      0x7fffffffu, 0x80000000u,
+                                                      0xffffffffu, 0x7f800000u /*inf*/,
+                                                      0xff800000u, 0x7fc00000u /*NaN*/,
+                                                      0x7f7fffffu, 0x00000001u,
+                                                      0x10000u,    0x4e6e6b28u /*1e9*/};
                     const size_t pos = (Below(s.size() - 3) / 4) * 4;
                     const uint32_t w = kWords[Below(std::size(kWords))];
                     std::memcpy(&s[pos], &w, 4);
@@ -302,7 +370,8 @@ std::string Mutator::Mutate(const std::string& text, const json* doc, bool binar
         seenOf_ = doc;
         seen_.clear();
         for (const Spot& s : Spots(copy)) {
-            if (s.value->is_string() && seen_.size() < 4096) seen_.push_back(s.value->get<std::string>());
+            if (s.value->is_string() && seen_.size() < 4096)
+                seen_.push_back(s.value->get<std::string>());
         }
         if (seen_.empty()) seen_.push_back("x");
     }
@@ -311,7 +380,10 @@ std::string Mutator::Mutate(const std::string& text, const json* doc, bool binar
         // A deep tree in place of one value: spliced into the text, as no tree of that depth
         // should be built here.
         std::vector<Spot> spots = Spots(copy);
-        *spots[Below(spots.size())].value = "\x01" "deep" "\x01";
+        *spots[Below(spots.size())].value =
+            "\x01"
+            "deep"
+            "\x01";
         std::string out = Dump(copy, -1);
         const std::string mark = "\"\\u0001deep\\u0001\"";
         const size_t at = out.find(mark);

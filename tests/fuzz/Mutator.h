@@ -4,11 +4,10 @@
 // nested far too deep, a path pointed out of the folder or cut by a NUL); any file gets
 // changes to its bytes. The same seed gives the same changes.
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "FuzzCase.h"
 

@@ -9,6 +9,8 @@
 //   paddock_fuzz --run FILE...          replays saved cases, with the game's log shown
 //   paddock_fuzz --kind KIND --corpus DIR
 //       writes the seeds of KIND as cases into DIR (a starting corpus for libFuzzer)
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -16,7 +18,6 @@
 #include <iostream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "CrashReporter.h"
@@ -101,7 +102,9 @@ int main(int argc, char** argv) {
         }
     }
     if (replay.empty() && kind.empty()) return Usage();
-    if (scratch.empty()) scratch = (fs::temp_directory_path() / ("paddock-fuzz-" + std::to_string(::getpid()))).string();
+    if (scratch.empty())
+        scratch =
+            (fs::temp_directory_path() / ("paddock-fuzz-" + std::to_string(::getpid()))).string();
     fs::create_directories(crashes);
     // A case that runs this long is stuck: the slowest real ones take a few seconds under the
     // sanitizers.
@@ -153,7 +156,8 @@ int main(int argc, char** argv) {
         targets.Run(c, error);
         CrashReporter::SetCurrent(nullptr);
         if (!targets.lastAccepted()) {
-            std::cerr << "paddock_fuzz: the seed " << c.root << ":" << c.path << " itself is refused\n";
+            std::cerr << "paddock_fuzz: the seed " << c.root << ":" << c.path
+                      << " itself is refused\n";
             return 1;
         }
         ++cases;
@@ -178,10 +182,11 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("paddock_fuzz %s: %zu cases over %zu seed files in %.0f s (seed %llu), no crash\n",
-                kind.c_str(), cases, slots.size(), elapsed(), static_cast<unsigned long long>(seed));
+                kind.c_str(), cases, slots.size(), elapsed(),
+                static_cast<unsigned long long>(seed));
     for (size_t i = 0; i < slots.size(); ++i) {
-        std::printf("  %6zu cases, %6zu taken  %s:%s\n", perSlot[i], taken[i], slots[i].root.c_str(),
-                    slots[i].path.c_str());
+        std::printf("  %6zu cases, %6zu taken  %s:%s\n", perSlot[i], taken[i],
+                    slots[i].root.c_str(), slots[i].path.c_str());
     }
     return 0;
 }

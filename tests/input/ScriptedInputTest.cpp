@@ -108,8 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "/events/0/presss: unknown field 'presss'"},
         BadScript{"{\"events\": [], \"speed\": 2}", "/speed: unknown field 'speed'"},
         // Numbers a double cannot hold, or that a float would turn into infinity.
-        BadScript{"[{\"frame\": 1, \"click\": [1e400, 0]}]", "run.json: parse error: number overflow"},
-        BadScript{"[{\"frame\": 1, \"click\": [1e39, 0]}]", "/0/click: expected [x, y] in screen pixels"},
+        BadScript{"[{\"frame\": 1, \"click\": [1e400, 0]}]",
+                  "run.json: parse error: number overflow"},
+        BadScript{"[{\"frame\": 1, \"click\": [1e39, 0]}]",
+                  "/0/click: expected [x, y] in screen pixels"},
         // Every fault is listed, not only the first.
         BadScript{"[{\"frame\": -1, \"press\": \"A\"}, {\"frame\": 2, \"key\": \"Nope\"}]",
                   "run.json: /0/frame: expected a whole number of frames, 0 or more\nrun.json: "

@@ -277,7 +277,8 @@ TEST_F(MenuTest, LinksOpenTheirSetAddressesAndNothingElse) {
 TEST_F(MenuTest, LinkSettingsThatAreAFolderOrNamedWithANulAreRefused) {
     Open();
     // A NUL would end the name at "Settings", which is a folder.
-    for (const std::string& resource : {std::string("Settings/Folder"), std::string("Settings\0", 9)}) {
+    for (const std::string& resource :
+         {std::string("Settings/Folder"), std::string("Settings\0", 9)}) {
         menu().linksResource = resource;
         LogCapture log;
         menu().Start();

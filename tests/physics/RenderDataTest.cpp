@@ -92,7 +92,8 @@ TEST_F(RenderDataTest, BrokenMeshFilesAreRefusedWithAReason) {
          "multiple of 3"},
         {"Meshes/Text.json", "not json", "not a JSON object"},
         // A corner at infinity would make a collider and its ray grid without bounds.
-        {"Meshes/Infinite.mesh", good.substr(0, 20) + std::string("\0\0\x80\x7f", 4) + good.substr(24),
+        {"Meshes/Infinite.mesh",
+         good.substr(0, 20) + std::string("\0\0\x80\x7f", 4) + good.substr(24),
          "vertex 0 has a coordinate that is not a finite number"},
         {"Meshes/Huge.json", R"({"vertices": [0,0,0, 1e39,0,0, 0,0,1], "subMeshes": [[0,1,2]]})",
          "vertex 1 has a coordinate that is not a finite number"},

@@ -24,7 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // JSON lists inside one another, `depth` levels.
-std::string Lists(size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+std::string Lists(size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
 // A scene object with a child with a child..., `objects` deep (two JSON levels each).
 std::string ObjectChain(size_t objects) {
     std::string s;
@@ -112,10 +114,13 @@ TEST_F(BadContent, AResourceNameWithAControlCharacterNamesNoFile) {
 TEST_F(BadContent, ATemplateThatHoldsItselfIsRefused) {
     Engine engine(Options());
     // Through an instance of itself, and through a reference by way of another template.
-    Write("resources/Templates/Loop.json", R"({"name": "Loop", "children": [{"template": "Templates/Loop"}]})");
-    Write("resources/Templates/A.json",
-          R"({"name": "A", "components": [{"type": "Probe", "prefab": {"resource": "Templates/B"}}]})");
-    Write("resources/Templates/B.json", R"({"name": "B", "children": [{"template": "Templates/A"}]})");
+    Write("resources/Templates/Loop.json",
+          R"({"name": "Loop", "children": [{"template": "Templates/Loop"}]})");
+    Write(
+        "resources/Templates/A.json",
+        R"({"name": "A", "components": [{"type": "Probe", "prefab": {"resource": "Templates/B"}}]})");
+    Write("resources/Templates/B.json",
+          R"({"name": "B", "children": [{"template": "Templates/A"}]})");
     for (const char* t : {"Templates/Loop", "Templates/A"}) {
         LogCapture log;
         EXPECT_EQ(Resources::LoadTemplate(t), nullptr) << t;
@@ -146,7 +151,8 @@ TEST_F(BadContent, NumbersPastWhatAFieldHoldsAreRefused) {
         const char* reason;
     };
     const Case cases[] = {
-        {R"({"name": "A", "position": [0, 1e39, 0]})", "/objects/0/position: expected [x, y, z], each within ±3.4e38"},
+        {R"({"name": "A", "position": [0, 1e39, 0]})",
+         "/objects/0/position: expected [x, y, z], each within ±3.4e38"},
         {R"({"name": "A", "components": [{"type": "Rigidbody", "mass": 1e39}]})",
          "/objects/0/components/0/mass: expected a number within ±3.4e38, found 1e+39"},
         {R"({"name": "A", "components": [{"type": "Probe", "count": 4294967296}]})",

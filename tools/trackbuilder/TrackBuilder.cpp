@@ -767,7 +767,10 @@ ordered_json TrackBuilder::SceneJson(const ordered_json& services) const {
             ordered_json b = object(material + " " + Number(static_cast<int>(k), 2));
             b["layer"] = "Track";
             place(b, box.at);
-            b["components"] = {{{"type", "BoxCollider"}, {"size", Vec(box.size)}}};
+            // Lists of components are spelled out: "= {{{...}}}" is a list holding the object
+            // for g++ but the object alone for clang.
+            b["components"] = ordered_json::array(
+                {ordered_json::object({{"type", "BoxCollider"}, {"size", Vec(box.size)}})});
             ordered_json model = object("Model");
             model["layer"] = "Track";
             model["scale"] = Vec(box.size);
@@ -787,7 +790,7 @@ ordered_json TrackBuilder::SceneJson(const ordered_json& services) const {
     }
 
     ordered_json path = object("Path");
-    path["components"] = {{{"type", "PathCreator"}}};
+    path["components"] = ordered_json::array({ordered_json::object({{"type", "PathCreator"}})});
     path["children"] = ordered_json::array();
     ordered_json items = ordered_json::array();
     for (size_t k = 0; k < nodes_.size(); ++k) {
@@ -800,10 +803,12 @@ ordered_json TrackBuilder::SceneJson(const ordered_json& services) const {
         items.push_back("/Path/" + Number(static_cast<int>(k), 3));
     }
     ordered_json circuit = object("Circuit");
-    circuit["components"] = {{{"type", "WaypointCircuit"}, {"waypointList", {{"items", items}}}}};
+    circuit["components"] = ordered_json::array({ordered_json::object(
+        {{"type", "WaypointCircuit"}, {"waypointList", {{"items", items}}}})});
 
     ordered_json grid = object("Spawnpoints");
-    grid["components"] = {{{"type", "SpawnpointContainer"}}};
+    grid["components"] =
+        ordered_json::array({ordered_json::object({{"type", "SpawnpointContainer"}})});
     grid["children"] = ordered_json::array();
     for (size_t k = 0; k < slots_.size(); ++k) {
         ordered_json s = object(Number(static_cast<int>(k) + 1, 2));
@@ -812,7 +817,8 @@ ordered_json TrackBuilder::SceneJson(const ordered_json& services) const {
     }
 
     ordered_json cps = object("Checkpoints");
-    cps["components"] = {{{"type", "CheckpointContainer"}}};
+    cps["components"] =
+        ordered_json::array({ordered_json::object({{"type", "CheckpointContainer"}})});
     cps["children"] = ordered_json::array();
     // In lap order, whichever kind, as a driver meets them.
     std::vector<std::tuple<float, bool, Placed, float>> all;
@@ -847,7 +853,7 @@ ordered_json TrackBuilder::SceneJson(const ordered_json& services) const {
     if (Registered("Light") && !Provides(services, "Light", "Sun")) {
         ordered_json sun = object("Sun");
         sun["rotation"] = ordered_json::array({50, 330, 0});
-        sun["components"] = {{{"type", "Light"}}};
+        sun["components"] = ordered_json::array({ordered_json::object({{"type", "Light"}})});
         objects.push_back(sun);
     }
     if (Registered("Camera") && !Provides(services, "Camera", "Main Camera")) {
@@ -856,7 +862,7 @@ ordered_json TrackBuilder::SceneJson(const ordered_json& services) const {
         Placed view = PoseAt(src_.finishLine - 60, 0, 6);
         cam["position"] = Vec(view.position);
         cam["rotation"] = ordered_json::array({8, R3(view.yaw), 0});  // looking down the grid
-        cam["components"] = {{{"type", "Camera"}}};
+        cam["components"] = ordered_json::array({ordered_json::object({{"type", "Camera"}})});
         objects.push_back(cam);
     }
     for (const ordered_json& o : services) objects.push_back(o);
@@ -915,7 +921,8 @@ bool TrackBuilder::Build(const std::string& file, const std::string& contentDir,
     if (stem.size() > ext.size() && stem.compare(stem.size() - ext.size(), ext.size(), ext) == 0) {
         stem.resize(stem.size() - ext.size());
         if (stem != src->name) {
-            errors.push_back("/name: \"" + src->name + "\" must match the file name \"" + stem + "\"");
+            errors.push_back("/name: \"" + src->name + "\" must match the file name \"" + stem +
+                             "\"");
             return fail();
         }
     }

@@ -464,10 +464,12 @@ std::shared_ptr<AudioClip> ClipSynth::Load(const std::string& resourcePath) {
     // The message names the file already; the reader's reason follows its own copy of it.
     auto reason = [&] { return error.substr(std::min(error.size(), file.size() + 1)); };
     if (!ContentFile::ReadText(file, text, error)) {
-        return fail(error == file + ": cannot be read" ? "no such recipe file" : reason().substr(1));
+        return fail(error == file + ": cannot be read" ? "no such recipe file"
+                                                       : reason().substr(1));
     }
     nlohmann::json recipe;
-    if (!ContentFile::ParseJson(text, file, recipe, error)) return fail("not valid JSON at " + reason());
+    if (!ContentFile::ParseJson(text, file, recipe, error))
+        return fail("not valid JSON at " + reason());
     auto clip = Build(recipe, LastPart(resourcePath), &error);
     if (!clip) return fail(error);
     return clip;

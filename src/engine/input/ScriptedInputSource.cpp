@@ -24,8 +24,9 @@ bool ReadVector(const json& j, float* out, size_t n) {
     if (!j.is_array() || j.size() != n) return false;
     for (size_t i = 0; i < n; ++i) {
         if (!j[i].is_number()) return false;
+        // Screen pixels and g: nowhere near a float's limit, nor an int's once converted.
         const double d = j[i].get<double>();
-        if (!(std::abs(d) <= 1e9)) return false;  // screen pixels and g, nowhere near a float's limit
+        if (!(std::abs(d) <= 1e9)) return false;
         out[i] = static_cast<float>(d);
     }
     return true;

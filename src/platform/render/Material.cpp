@@ -49,8 +49,9 @@ std::shared_ptr<Material> Material::LoadFile(const std::string& file) {
     nlohmann::json j;
     std::string error;
     if (!ContentFile::ReadJson(file, j, error)) {
-        Debug::LogError("Material '" + file + "': " +
-                        (error == file + ": cannot be read" ? "cannot read the file" : "refused: " + error));
+        Debug::LogError(
+            "Material '" + file + "': " +
+            (error == file + ": cannot be read" ? "cannot read the file" : "refused: " + error));
         return nullptr;
     }
     if (!j.is_object()) {
