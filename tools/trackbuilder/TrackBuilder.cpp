@@ -742,7 +742,7 @@ ordered_json TrackBuilder::SceneJson(const ordered_json& services) const {
         finish["tag"] = "FinishLine";
         finish["layer"] = "Track";
         place(finish, finish_);
-        finish["components"] = {trigger({markerWidth_, 4, kTriggerDepth})};
+        finish["components"] = ordered_json::array({trigger({markerWidth_, 4, kTriggerDepth})});
         kids.push_back(finish);
 
         ordered_json zones = object("OffRoad");
@@ -752,7 +752,7 @@ ordered_json TrackBuilder::SceneJson(const ordered_json& services) const {
             ordered_json z = object("Zone " + Number(static_cast<int>(k), 2));
             z["layer"] = "Track";
             place(z, offRoad_[k].at);
-            z["components"] = {trigger(offRoad_[k].size)};
+            z["components"] = ordered_json::array({trigger(offRoad_[k].size)});
             // The flag the car controller reads comes with the game's OffRoad behaviour.
             if (Registered("OffRoad")) z["components"].push_back({{"type", "OffRoad"}});
             zones["children"].push_back(z);
