@@ -270,6 +270,17 @@ const FuzzSlot* FuzzTargets::Find(const FuzzCase& c) const {
     return nullptr;
 }
 
+FuzzCase FuzzTargets::CaseOf(const std::string& kind, const std::string& input) const {
+    std::optional<FuzzCase> c = FuzzCase::Parse(input);
+    if (c && c->kind == kind && Find(*c)) return *c;
+    const std::vector<FuzzSlot> slots = Slots(kind);
+    if (slots.empty()) return FuzzCase{kind, "", "", FileForm::File, input};
+    const size_t eol = input.find('\n');
+    const FuzzSlot& s = slots[Hash(input.substr(0, eol)) % slots.size()];
+    return FuzzCase{kind, s.root, s.path, FileForm::File,
+                    eol == std::string::npos ? input : input.substr(eol + 1)};
+}
+
 ContentMirror& FuzzTargets::Mirror(const std::string& root) {
     auto it = mirrors_.find(root);
     if (it == mirrors_.end()) {

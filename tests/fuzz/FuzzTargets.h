@@ -50,6 +50,10 @@ class FuzzTargets {
     /// The seed file's bytes.
     std::string SeedBytes(const FuzzSlot& slot) const;
 
+    /// The case an input stands for: a saved case of `kind` as it is; anything else (bytes
+    /// whose header a mutation broke) as the file of one of the kind's slots, picked by a hash
+    /// of the first line.
+    FuzzCase CaseOf(const std::string& kind, const std::string& input) const;
     /// Runs one case; false (with the reason) when it names no known slot.
     bool Run(const FuzzCase& c, std::string& error);
     /// Whether the game took the last case's file (the scene loaded, the track built, the

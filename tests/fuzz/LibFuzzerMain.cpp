@@ -6,11 +6,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "FuzzCase.h"
 #include "FuzzTargets.h"
+#include "Mutator.h"
+#include "platform/ContentFile.h"
 #include "platform/Debug.h"
 
 using namespace paddock;
@@ -27,23 +31,35 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         std::filesystem::temp_directory_path() / ("paddock-libfuzz-" + std::to_string(::getpid()));
     g_targets = new FuzzTargets(scratch);
     g_slots = g_targets->Slots(PADDOCK_FUZZ_KIND);
+    // libFuzzer ends the process with exit(): the mirrors' scratch folders go with it.
+    std::atexit([] { delete g_targets; });
     return 0;
+}
+
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
+
+// Half of the changes are libFuzzer's own on the bytes; the other half are the harness's
+// changes that know JSON (Mutator), on a case's file, so that deep paths stay reachable.
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize,
+                                          unsigned int seed) {
+    std::optional<FuzzCase> c = FuzzCase::Parse(std::string(reinterpret_cast<char*>(data), size));
+    if (!c || seed % 2 == 0) return LLVMFuzzerMutate(data, size, maxSize);
+    Mutator mutator(seed);
+    nlohmann::json doc;
+    std::string error;
+    const bool parsed = ContentFile::ParseJson(c->bytes, c->path, doc, error);
+    c->bytes = mutator.Mutate(c->bytes, parsed ? &doc : nullptr, !parsed);
+    const std::string out = c->Format();
+    if (out.size() > maxSize) return LLVMFuzzerMutate(data, size, maxSize);
+    std::memcpy(data, out.data(), out.size());
+    return out.size();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (g_slots.empty()) return 0;
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    std::optional<FuzzCase> c = FuzzCase::Parse(text);
+    const FuzzCase c = g_targets->CaseOf(PADDOCK_FUZZ_KIND,
+                                         std::string(reinterpret_cast<const char*>(data), size));
     std::string error;
-    if (!c || c->kind != PADDOCK_FUZZ_KIND || !g_targets->Run(*c, error)) {
-        const size_t eol = text.find('\n');
-        const std::string head = text.substr(0, eol);
-        uint64_t h = 1469598103934665603ull;
-        for (unsigned char b : head) h = (h ^ b) * 1099511628211ull;
-        const FuzzSlot& s = g_slots[h % g_slots.size()];
-        FuzzCase raw{PADDOCK_FUZZ_KIND, s.root, s.path, FileForm::File,
-                     eol == std::string::npos ? text : text.substr(eol + 1)};
-        g_targets->Run(raw, error);
-    }
+    g_targets->Run(c, error);
     return 0;
 }

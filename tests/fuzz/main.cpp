@@ -6,7 +6,8 @@
 //
 //   paddock_fuzz --kind KIND [--seconds S] [--seed N] [--crashes DIR] [--scratch DIR]
 //       KIND: scene, template, track, input or resource; runs cases for S seconds (60)
-//   paddock_fuzz --run FILE...          replays saved cases, with the game's log shown
+//   paddock_fuzz [--kind KIND] --run FILE...
+//       replays saved cases, with the game's log shown (with KIND, libFuzzer's raw inputs too)
 //   paddock_fuzz --kind KIND --corpus DIR
 //       writes the seeds of KIND as cases into DIR (a starting corpus for libFuzzer)
 #include <unistd.h>
@@ -36,7 +37,7 @@ namespace {
 int Usage() {
     std::cerr << "usage: paddock_fuzz --kind KIND [--seconds S] [--seed N] [--crashes DIR] "
                  "[--scratch DIR]\n"
-                 "       paddock_fuzz --run FILE...\n"
+                 "       paddock_fuzz [--kind KIND] --run FILE...\n"
                  "       paddock_fuzz --kind KIND --corpus DIR\n"
                  "KIND: scene, template, track, input, resource\n";
     return 2;
@@ -49,13 +50,16 @@ std::string ReadFile(const std::string& file) {
     return ss.str();
 }
 
-int Replay(FuzzTargets& targets, const std::vector<std::string>& files) {
+int Replay(FuzzTargets& targets, const std::string& kind, const std::vector<std::string>& files) {
     int bad = 0;
     for (const std::string& file : files) {
-        std::optional<FuzzCase> c = FuzzCase::Parse(ReadFile(file));
+        const std::string text = ReadFile(file);
+        std::optional<FuzzCase> c = FuzzCase::Parse(text);
+        // libFuzzer's inputs may have lost their header: with --kind they replay as it ran them.
+        if (!kind.empty()) c = targets.CaseOf(kind, text);
         std::string error;
         if (!c) {
-            std::cerr << "paddock_fuzz: " << file << ": not a saved fuzz case\n";
+            std::cerr << "paddock_fuzz: " << file << ": not a saved fuzz case (give its --kind)\n";
             ++bad;
             continue;
         }
@@ -110,7 +114,7 @@ int main(int argc, char** argv) {
     // sanitizers.
     CrashReporter::Install(fs::absolute(crashes).string(), 120);
     FuzzTargets targets(scratch);
-    if (!replay.empty()) return Replay(targets, replay);
+    if (!replay.empty()) return Replay(targets, kind, replay);
 
     const std::vector<FuzzSlot> slots = targets.Slots(kind);
     if (slots.empty()) {
