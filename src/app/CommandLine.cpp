@@ -45,6 +45,12 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             return false;
         }
         out = args[++i];
+        // An empty name would quietly stand for the default (the user's own profile, the
+        // built-in content, the first scene).
+        if (out.empty()) {
+            error = args[i - 1] + " needs a value, not an empty one";
+            return false;
+        }
         return true;
     };
     auto number = [&](size_t& i, long long lo, long long hi, long long& out) {

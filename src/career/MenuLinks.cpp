@@ -1,9 +1,9 @@
 #include "career/MenuLinks.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/Application.h"
+#include "platform/ContentFile.h"
 #include "platform/Debug.h"
 #include "platform/Resources.h"
 
@@ -12,12 +12,16 @@ namespace paddock {
 void MenuLinks::ReadLinks() {
     links_.clear();
     const std::string file = Resources::FileFor(linksResource, ".json");
-    std::ifstream in(file);
-    if (!in) {
-        Debug::LogWarning("Menu links: no settings at " + file + "; the link buttons do nothing.");
+    std::string error;
+    nlohmann::json doc;
+    if (!ContentFile::ReadJson(file, doc, error)) {
+        const bool absent = file.empty() || error == file + ": cannot be read";
+        Debug::LogWarning(
+            "Menu links: " +
+            (absent ? "no settings at " + (file.empty() ? linksResource : file) : error) +
+            "; the link buttons do nothing.");
         return;
     }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
     if (!doc.is_object()) {
         Debug::LogWarning("Menu links: " + file +
                           " is not a JSON object; the link buttons do nothing.");

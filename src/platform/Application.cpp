@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <string_view>
 #include <thread>
 
 #include "platform/Debug.h"
@@ -52,10 +53,48 @@ void Application::SetHeadless(bool h) { S().headless = h; }
 bool Application::isMobilePlatform() { return false; }
 void Application::SetUrlOpener(std::function<bool(const std::string&)> o) { S().opener = std::move(o); }
 
+namespace {
+// Why an address is not opened, or empty. The opener gets the address as one argument and no
+// shell sees it; still, nothing that a shell or the opener script could read as more than an
+// address gets through: control characters, spaces, quotes and the shell's own signs. The
+// query separator '&' is a plain part of real addresses.
+std::string RefusalOf(const std::string& url) {
+    size_t host = 0;
+    if (url.rfind("http://", 0) == 0) host = 7;
+    if (url.rfind("https://", 0) == 0) host = 8;
+    if (host == 0) return "only http(s) addresses are opened";
+    if (host >= url.size() || url[host] == '/') return "the address names no host";
+    for (char c : url) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) return "the address holds a control character";
+        if (u >= 0x80) return "the address holds a character outside ASCII (percent-encode it)";
+        if (c == ' ' || std::string_view("\"'`$\\<>|;{}^").find(c) != std::string_view::npos)
+            return std::string("the address holds '") + c + "'";
+    }
+    return {};
+}
+
+// The address as it can be shown in a log line: control characters as \xNN.
+std::string Printable(const std::string& url) {
+    std::string out;
+    for (char c : url) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            static const char* kHex = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+}  // namespace
+
 bool Application::OpenURL(const std::string& url) {
-    bool http = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-    if (!http || url.find_first_of(" \t\r\n\"'`$\\<>|;&") != std::string::npos) {
-        Debug::LogWarning("Refused to open the address '" + url + "': only plain http(s) addresses are opened");
+    if (std::string why = RefusalOf(url); !why.empty()) {
+        Debug::LogWarning("Refused to open the address '" + Printable(url) + "': " + why);
         return false;
     }
     if (S().opener) return S().opener(url);

@@ -5,8 +5,7 @@ namespace paddock::detail {
 bool ReadFloats(const nlohmann::json& j, float* out, size_t n) {
     if (!j.is_array() || j.size() != n) return false;
     for (size_t i = 0; i < n; ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
+        if (!NumberAs(j[i], out[i])) return false;
     }
     return true;
 }

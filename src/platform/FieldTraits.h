@@ -1,7 +1,10 @@
 #pragma once
 // How each kind of authored field is read from scene JSON, written to dumps, and copied by
 // Instantiate (references into the copied tree are remapped to the copy).
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -90,6 +93,52 @@ const std::vector<FieldInfo>& RecordFields() {
     return fields;
 }
 bool ReadFloats(const nlohmann::json& j, float* out, size_t n);
+/// The JSON number as an N, or false when it is no number or does not fit: 1e39 would read
+/// as an infinite float, and 2^32 as a wrapped int, which the code downstream never expects.
+template <class N>
+bool NumberAs(const nlohmann::json& j, N& out) {
+    if constexpr (std::is_floating_point_v<N>) {
+        if (!j.is_number()) return false;
+        const double d = j.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<N>::max()))
+            return false;
+        out = static_cast<N>(d);
+        return true;
+    } else {
+        static_assert(std::is_integral_v<N>);
+        if (!j.is_number_integer()) return false;
+        if (j.is_number_unsigned()) {
+            const uint64_t u = j.get<uint64_t>();
+            if (u > static_cast<uint64_t>(std::numeric_limits<N>::max())) return false;
+            out = static_cast<N>(u);
+            return true;
+        }
+        const int64_t i = j.get<int64_t>();
+        if constexpr (std::is_signed_v<N>) {
+            if (i < static_cast<int64_t>(std::numeric_limits<N>::min()) ||
+                i > static_cast<int64_t>(std::numeric_limits<N>::max()))
+                return false;
+        } else {
+            if (i < 0 ||
+                static_cast<uint64_t>(i) > static_cast<uint64_t>(std::numeric_limits<N>::max()))
+                return false;
+        }
+        out = static_cast<N>(i);
+        return true;
+    }
+}
+/// What NumberAs() expects, for messages.
+template <class N>
+std::string NumberRange() {
+    if constexpr (std::is_same_v<N, float>) {
+        return "a number within ±3.4e38";
+    } else if constexpr (std::is_floating_point_v<N>) {
+        return "a finite number";
+    } else {
+        return "a whole number from " + std::to_string(std::numeric_limits<N>::min()) + " to " +
+               std::to_string(std::numeric_limits<N>::max());
+    }
+}
 }  // namespace detail
 
 template <>
@@ -110,7 +159,8 @@ struct FieldTraits<N, std::enable_if_t<std::is_arithmetic_v<N> && !std::is_same_
         if constexpr (std::is_integral_v<N>) {
             if (!j.is_number_integer()) return ctx.Fail("expected a whole number");
         }
-        v = j.get<N>();
+        if (!detail::NumberAs(j, v))
+            return ctx.Fail("expected " + detail::NumberRange<N>() + ", found " + j.dump());
     }
     static void Copy(N& d, const N& s, CloneContext&) { d = s; }
 };
@@ -119,8 +169,10 @@ template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static nlohmann::json Save(E v) { return static_cast<int>(v); }
     static void Load(E& v, const nlohmann::json& j, LoadContext& ctx) {
-        if (!j.is_number_integer()) return ctx.Fail("expected the enumeration's whole-number value");
-        v = static_cast<E>(j.get<int>());
+        int n = 0;
+        if (!detail::NumberAs(j, n))
+            return ctx.Fail("expected the enumeration's whole-number value");
+        v = static_cast<E>(n);
     }
     static void Copy(E& d, const E& s, CloneContext&) { d = s; }
 };

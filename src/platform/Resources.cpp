@@ -1,10 +1,10 @@
 #include "platform/Resources.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
+#include <set>
 #include <unordered_map>
 
+#include "platform/ContentFile.h"
 #include "platform/Debug.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -18,6 +18,7 @@ struct ResourceState {
     std::unordered_map<std::type_index, Resources::AssetLoader> assetLoaders;
     std::map<std::string, GameObject*> templates;
     std::map<std::string, bool> missingTemplates;
+    std::set<std::string> loadingTemplates;  // being read now: a template inside itself
     std::unordered_map<const GameObject*, std::string> templatePaths;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> assets;
 };
@@ -28,6 +29,11 @@ ResourceState& State() {
 // Resource paths are relative names inside the content folder, never a way out of it.
 bool SafePath(const std::string& p) {
     if (p.empty() || p[0] == '/' || p.find('\\') != std::string::npos) return false;
+    // A NUL ends the name for the system (so "Audio\0x" would open the folder "Audio"), and
+    // no resource is named with control characters.
+    for (char c : p) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+    }
     size_t start = 0;
     while (start <= p.size()) {
         size_t end = p.find('/', start);
@@ -36,6 +42,17 @@ bool SafePath(const std::string& p) {
         if (end == std::string::npos) break;
         start = end + 1;
     }
+    return true;
+}
+
+// Refuses a path that SafePath() does not take, saying so.
+bool Refused(const std::string& p) {
+    if (SafePath(p)) return false;
+    std::string shown;
+    for (char c : p) shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+    Debug::LogError("Resource '" + shown +
+                    "' refused: not a resource path (a relative name inside the resources "
+                    "folder, without '..', '\\' or control characters)");
     return true;
 }
 }  // namespace
@@ -58,8 +75,15 @@ GameObject* Resources::LoadTemplate(const std::string& path) {
     ResourceState& s = State();
     auto it = s.templates.find(path);
     if (it != s.templates.end()) return it->second;
-    if (s.missingTemplates.count(path) || !s.templateLoader || !SafePath(path)) return nullptr;
+    if (s.missingTemplates.count(path) || !s.templateLoader || Refused(path)) return nullptr;
+    // A template that holds an instance of (or a reference to) itself, at any remove, would
+    // be read forever.
+    if (!s.loadingTemplates.insert(path).second) {
+        Debug::LogError("Template '" + path + "' holds itself, through an instance or a reference");
+        return nullptr;
+    }
     GameObject* root = s.templateLoader(path);
+    s.loadingTemplates.erase(path);
     if (!root) {
         s.missingTemplates[path] = true;
         return nullptr;
@@ -75,13 +99,16 @@ std::string Resources::PathOf(const GameObject* templateRoot) {
 }
 
 std::optional<std::string> Resources::LoadText(const std::string& path) {
+    if (Refused(path)) return std::nullopt;
     std::string file = FileFor(path, ".txt");
-    if (file.empty()) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string text, error;
+    if (!ContentFile::ReadText(file, text, error)) {
+        // An absent file is the caller's to report; anything else is said here.
+        if (error != file + ": cannot be read")
+            Debug::LogError("Text resource '" + path + "': " + error);
+        return std::nullopt;
+    }
+    return text;
 }
 
 std::shared_ptr<Asset> Resources::LoadAsset(std::type_index type, const std::string& path) {
@@ -90,7 +117,7 @@ std::shared_ptr<Asset> Resources::LoadAsset(std::type_index type, const std::str
     auto it = s.assets.find(key);
     if (it != s.assets.end()) return it->second;
     auto loader = s.assetLoaders.find(type);
-    if (loader == s.assetLoaders.end() || !SafePath(path)) return nullptr;
+    if (loader == s.assetLoaders.end() || Refused(path)) return nullptr;
     std::shared_ptr<Asset> a = loader->second(path);
     if (a) a->path = path;
     s.assets[key] = a;  // a miss is cached too, so a missing file is reported once

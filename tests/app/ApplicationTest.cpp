@@ -23,6 +23,45 @@ TEST(Application, OpensOnlyPlainWebAddressesAndPassesThemUnchanged) {
     Application::SetUrlOpener(nullptr);
 }
 
+TEST(Application, AddressesWithQueriesOpenAndControlCharactersAreRefused) {
+    std::vector<std::string> opened;
+    Application::SetUrlOpener([&](const std::string& u) {
+        opened.push_back(u);
+        return true;
+    });
+    const std::string real = "https://play.example/store/apps/developer?id=Paddock+Studio&hl=en";
+    EXPECT_TRUE(Application::OpenURL(real));
+    EXPECT_TRUE(Application::OpenURL("https://example.org/a%20b?x=1&y=2#top"));
+    struct Case {
+        std::string url;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"https://x.org/a\tb", "a control character"},
+        {"https://x.org/a\nb", "a control character"},
+        {std::string("https://x.org/a\0b", 17), "a control character"},
+        {"https://x.org/\x7f", "a control character"},
+        {"https://x.org/\x1b[31m", "a control character"},
+        {"https://x.org/caf\xc3\xa9", "outside ASCII"},
+        {"https://x.org/`id`", "holds '`'"},
+        {"https://", "names no host"},
+        {"https:///etc/passwd", "names no host"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        EXPECT_FALSE(Application::OpenURL(c.url)) << c.url;
+        EXPECT_TRUE(log.ContainsSubstring(c.reason)) << c.url;
+    }
+    {
+        // The log shows what was refused without passing the control character on.
+        LogCapture log;
+        Application::OpenURL("https://x.org/\x1b[2J");
+        EXPECT_TRUE(log.ContainsSubstring("https://x.org/\\x1b[2J"));
+    }
+    EXPECT_EQ(opened, (std::vector<std::string>{real, "https://example.org/a%20b?x=1&y=2#top"}));
+    Application::SetUrlOpener(nullptr);
+}
+
 TEST(Application, QuitReachesTheHandler) {
     bool quit = false;
     Application::SetQuitHandler([&] { quit = true; });

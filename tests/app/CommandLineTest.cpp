@@ -45,6 +45,11 @@ TEST(CommandLine, RejectsOddValuesWithAReason) {
                           Case{{"--opponents", "-1"}, "--opponents needs a whole number from 0"},
                           Case{{"--race-type", "drag"}, "--race-type must be"},
                           Case{{"--scene"}, "--scene needs a value"},
+                          // An empty value would quietly mean the default.
+                          Case{{"--profile", ""}, "--profile needs a value, not an empty one"},
+                          Case{{"--content", ""}, "--content needs a value, not an empty one"},
+                          Case{{"--scene", ""}, "--scene needs a value, not an empty one"},
+                          Case{{"--report", ""}, "--report needs a value, not an empty one"},
                           Case{{"--fly"}, "unknown option '--fly'"}}) {
         std::string err;
         EXPECT_FALSE(CommandLine::Parse(c.args, err));

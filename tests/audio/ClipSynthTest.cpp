@@ -1,8 +1,11 @@
 // Clips built from recipes: the signal is what the recipe says, the same every time, and a
 // broken recipe is refused with its file and the reason.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/audio/ClipSynth.h"
 #include "platform/Debug.h"
@@ -222,6 +225,34 @@ TEST(ClipSynth, ABrokenRecipeFileIsLoggedWithItsFileAndGivesNoClip) {
         EXPECT_NE(m.find(Resources::FileFor(c.path, ".json")), std::string::npos) << m;
         EXPECT_NE(m.find(c.reason), std::string::npos) << m;
     }
+}
+
+TEST(ClipSynth, ARecipeThatIsAFolderOrNestedTooDeepOrNamedWithANulIsRefused) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("paddock-clips-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "resources/Audio/Folder.json");
+    std::ofstream(dir / "resources/Audio/Deep.json")
+        << std::string(100000, '[') << std::string(100000, ']');
+    {
+        ContentRoot root(dir.string());
+        struct Case {
+            std::string path;
+            const char* reason;
+        };
+        const Case cases[] = {
+            {"Audio/Folder", "is a folder, not a file"},
+            {"Audio/Deep", "nested deeper than 128 levels"},
+            {std::string("Audio\0", 6), "Resource 'Audio?' refused: not a resource path"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.reason);
+            LogCapture log;
+            EXPECT_FALSE(Resources::Load<AudioClip>(c.path));
+            EXPECT_TRUE(log.ContainsSubstring(c.reason));
+        }
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -117,6 +117,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "/events/0/presss: unknown field 'presss'"},
         BadScript{"UnknownTopLevelField", "{\"events\": [], \"speed\": 2}",
                   "/speed: unknown field 'speed'"},
+        // Numbers a double cannot hold, or that a float would turn into infinity.
+        BadScript{"NumberPastADouble", "[{\"frame\": 1, \"click\": [1e400, 0]}]",
+                  "run.json: parse error: number overflow"},
+        BadScript{"NumberPastAFloat", "[{\"frame\": 1, \"click\": [1e39, 0]}]",
+                  "/0/click: expected [x, y] in screen pixels"},
         // Every fault is listed, not only the first.
         BadScript{"EveryFaultListed",
                   "[{\"frame\": -1, \"press\": \"A\"}, {\"frame\": 2, \"key\": \"Nope\"}]",
@@ -124,10 +129,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "/1/key:"}),
     [](const ::testing::TestParamInfo<BadScript>& info) { return std::string(info.param.name); });
 
-TEST(ScriptRefused, MissingFile) {
+TEST(ScriptRefused, MissingFileFolderOrNestingPastTheLimit) {
     std::string error;
     EXPECT_EQ(ScriptedInputSource::Load("/nonexistent/run.json", error), nullptr);
     EXPECT_EQ(error, "/nonexistent/run.json: cannot be read");
+    EXPECT_EQ(ScriptedInputSource::Load(INPUT_SCRIPTS, error), nullptr);
+    EXPECT_NE(error.find("is a folder, not a file"), std::string::npos) << error;
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    EXPECT_EQ(ScriptedInputSource::Parse(deep, "run.json", error), nullptr);
+    EXPECT_EQ(error, "run.json:1:129: nested deeper than 128 levels");
 }
 
 TEST(ScriptedInput, EmptyScriptIsFinishedAtOnce) {

@@ -275,6 +275,20 @@ TEST_F(MenuTest, LinksOpenTheirSetAddressesAndNothingElse) {
     Application::SetUrlOpener(nullptr);
 }
 
+TEST_F(MenuTest, LinkSettingsThatAreAFolderOrNamedWithANulAreRefused) {
+    Open();
+    // A NUL would end the name at "Settings", which is a folder.
+    for (const std::string& resource :
+         {std::string("Settings/Folder"), std::string("Settings\0", 9)}) {
+        menu().linksResource = resource;
+        LogCapture log;
+        menu().Start();
+        EXPECT_TRUE(log.ContainsSubstring("Menu links: ")) << resource;
+        EXPECT_TRUE(log.ContainsSubstring("the link buttons do nothing")) << resource;
+    }
+    EXPECT_TRUE(menu().LinkAddress("facebook").empty());
+}
+
 TEST_F(MenuTest, TheLoadingScreenShowsTheProgressUntilTheTrackSceneIsActive) {
     PlayerPrefs::SetInt("PROFILECREATED", 1);
     Open();

@@ -91,6 +91,12 @@ TEST_F(RenderDataTest, BrokenMeshFilesAreRefusedWithAReason) {
         {"Meshes/Partial.json", R"({"vertices": [0,0,0, 1,1,1], "subMeshes": [[0,1]]})",
          "multiple of 3"},
         {"Meshes/Text.json", "not json", "not a JSON object"},
+        // A corner at infinity would make a collider and its ray grid without bounds.
+        {"Meshes/Infinite.mesh",
+         good.substr(0, 20) + std::string("\0\0\x80\x7f", 4) + good.substr(24),
+         "vertex 0 has a coordinate that is not a finite number"},
+        {"Meshes/Huge.json", R"({"vertices": [0,0,0, 1e39,0,0, 0,0,1], "subMeshes": [[0,1,2]]})",
+         "vertex 1 has a coordinate that is not a finite number"},
     };
     for (const Case& c : cases) {
         Write(c.file, c.bytes);
@@ -145,6 +151,11 @@ TEST_F(RenderDataTest, TerrainDataRoundTripsAndReadsOneAlphamapCell) {
     Write("Cut.terrain", whole.substr(0, whole.size() - 6));
     EXPECT_FALSE(Resources::Load<TerrainData>("Cut"));
     EXPECT_TRUE(log.ContainsSubstring("truncated height or alphamap data"));
+    // An infinite width (bytes 12..15: after the magic, version and resolution) would scale
+    // the collider's cells to infinity.
+    Write("Wide.terrain", whole.substr(0, 12) + std::string("\0\0\x80\x7f", 4) + whole.substr(16));
+    EXPECT_FALSE(Resources::Load<TerrainData>("Wide"));
+    EXPECT_TRUE(log.ContainsSubstring("size must be positive and at most 1e6 m"));
 }
 
 TEST_F(RenderDataTest, MaterialLoadsTexturesAndARendererCopiesItsOwn) {

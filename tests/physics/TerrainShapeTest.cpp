@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <tuple>
 #include <vector>
@@ -85,6 +86,29 @@ TEST(TerrainShapeTest, BoxFollowsTransformScalingAndMargin) {
     plain.setMargin(0.3f);
     kept.setMargin(0.3f);
     same(still);
+}
+
+// A box at NaN (a body whose position blew up) or at infinity, and a shape scaled to infinity
+// (a size of 1e39 read as a float), quantize to the ends of int's range: the cells around
+// them are found without overflowing, and whatever is handed out is the shape's own.
+TEST(TerrainShapeTest, BoxesAndScalesOutOfRangeAreAnsweredWithoutOverflow) {
+    constexpr int kW = 9, kL = 9;
+    std::vector<float> heights(kW * kL, 1.0f);
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
+    for (const btVector3& scaling : {btVector3(2, 1, 2), btVector3(inf, 1, inf)}) {
+        TerrainShape shape(kW, kL, heights.data(), 0.0f, 2.0f);
+        shape.setLocalScaling(scaling);
+        const btVector3 boxes[][2] = {{btVector3(nan, nan, nan), btVector3(nan, nan, nan)},
+                                      {btVector3(-inf, -inf, -inf), btVector3(inf, inf, inf)},
+                                      {btVector3(-1e30f, 0, -1e30f), btVector3(1e30f, 2, 1e30f)},
+                                      {btVector3(1e30f, 0, 1e30f), btVector3(2e30f, 2, 2e30f)}};
+        for (const auto& box : boxes) {
+            Collect got;
+            shape.processAllTriangles(&got, box[0], box[1]);
+            EXPECT_LE(got.got.size(), size_t{(kW - 1) * (kL - 1) * 2 * 3});
+            EXPECT_FALSE(shape.UntouchedWithin(box[0], box[1]) && !got.got.empty());
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <btBulletCollisionCommon.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <random>
 #include <vector>
@@ -191,6 +193,29 @@ TEST(TriangleGridTest, FindsTheNearerOfTwoSurfacesInOneCell) {
     EXPECT_LT(n.y(), 0.0f);
     EXPECT_FALSE(grid.Raycast({30, 20, 40}, {0, -1, 0}, 10, t, n, tri)) << "too short";
     EXPECT_FALSE(grid.Raycast({-50, 1, -50}, {-1, 0, 0}, 100, t, n, tri)) << "away from the grid";
+}
+
+// A mesh with corners at infinity, at NaN or at 1e30 (a vertex of 1e39 read as a float, a
+// scale of 1e30): those triangles are left out, and the grid over the rest is the one the
+// good triangles alone would get.
+TEST(TriangleGridTest, TrianglesWithCornersOutOfRangeAreLeftOut) {
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<btScalar> v = {0, 0, 0, 0, 0, 10, 10, 0, 10, 10, 0, 0};  // a floor, 10 x 10 m
+    std::vector<int> floor = {0, 1, 2, 0, 2, 3};
+    std::vector<int> idx = floor;
+    for (float bad : {inf, -inf, std::nanf(""), 1e30f}) {
+        const int first = static_cast<int>(v.size() / 3);
+        v.insert(v.end(), {5, 1, 5, bad, 1, 5, 5, 1, bad});
+        idx.insert(idx.end(), {first, first + 1, first + 2});
+    }
+    TriangleGrid grid(v, idx), plain(v, floor);
+    EXPECT_EQ(grid.cellCount(), plain.cellCount());
+    btScalar t;
+    btVector3 normal;
+    int triangle = -1;
+    ASSERT_TRUE(grid.Raycast(btVector3(4, 5, 6), btVector3(0, -1, 0), 100, t, normal, triangle));
+    EXPECT_FLOAT_EQ(t, 5);
+    EXPECT_LT(triangle, 2);
 }
 
 }  // namespace

@@ -1,30 +1,23 @@
 #include "RaceServices.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/ContentFile.h"
 
 namespace paddock::trackbuilder {
 
 using ordered_json = nlohmann::ordered_json;
 
 bool RaceServices::ReadJson(const std::string& file, ordered_json& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot be read";
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    try {
-        out = ordered_json::parse(ss.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        error = file + ": " + e.what();
-        return false;
-    }
-    return true;
+    return ContentFile::ReadJson(file, out, error);
 }
 
 namespace {
+
+// The string under `key`, or `fallback` when there is none or it is not a string (the scene
+// loader reports that when it reads the scene).
+std::string StringOr(const ordered_json& o, const char* key, const std::string& fallback) {
+    if (!o.is_object() || !o.contains(key) || !o[key].is_string()) return fallback;
+    return o[key].get<std::string>();
+}
 
 // Sets the field on every RaceUI component in `o` and its children; returns how many.
 int SetOnRaceUI(ordered_json& o, int trackNumber) {
@@ -32,7 +25,7 @@ int SetOnRaceUI(ordered_json& o, int trackNumber) {
     if (!o.is_object()) return 0;
     if (o.contains("components") && o["components"].is_array()) {
         for (ordered_json& c : o["components"]) {
-            if (c.is_object() && c.value("type", "") == "RaceUI") {
+            if (StringOr(c, "type", "") == "RaceUI") {
                 c["TrackNumber"] = trackNumber;
                 ++found;
             }
@@ -101,16 +94,21 @@ bool RaceServices::WithTrackNumber(const ordered_json& services, int trackNumber
                 ++found;
                 // As the scene loader does with a template instance: the instance's header
                 // replaces the template's, its components and children come after the template's.
-                std::string from = "/" + tpl.value("name", std::string("GameObject"));
+                std::string from = "/" + StringOr(tpl, "name", "GameObject");
                 for (const char* key : {"name", "tag", "layer", "position", "rotation", "scale"}) {
                     if (entry.contains(key)) tpl[key] = entry[key];
                 }
                 if (entry.contains("active") && entry["active"] == false) tpl["active"] = false;
-                std::string to = "/" + tpl.value("name", std::string("GameObject"));
+                std::string to = "/" + StringOr(tpl, "name", "GameObject");
                 if (to != from) Rename(tpl, from, to);
                 for (const char* key : {"components", "children"}) {
                     if (!entry.contains(key) || !entry[key].is_array()) continue;
                     if (!tpl.contains(key)) tpl[key] = ordered_json::array();
+                    if (!tpl[key].is_array()) {
+                        errors.push_back("race services: template '" + path + "': /" + key +
+                                         ": expected a list");
+                        return false;
+                    }
                     for (const ordered_json& x : o[key]) tpl[key].push_back(x);
                 }
                 o = tpl;

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
+#include "RaceServices.h"
 #include "SurfaceLibrary.h"
 #include "platform/TypeRegistry.h"
 #include "platform/render/Mesh.h"
@@ -740,7 +742,7 @@ ordered_json TrackBuilder::SceneJson(const ordered_json& services) const {
         finish["tag"] = "FinishLine";
         finish["layer"] = "Track";
         place(finish, finish_);
-        finish["components"] = {trigger({markerWidth_, 4, kTriggerDepth})};
+        finish["components"] = ordered_json::array({trigger({markerWidth_, 4, kTriggerDepth})});
         kids.push_back(finish);
 
         ordered_json zones = object("OffRoad");
@@ -750,7 +752,7 @@ ordered_json TrackBuilder::SceneJson(const ordered_json& services) const {
             ordered_json z = object("Zone " + Number(static_cast<int>(k), 2));
             z["layer"] = "Track";
             place(z, offRoad_[k].at);
-            z["components"] = {trigger(offRoad_[k].size)};
+            z["components"] = ordered_json::array({trigger(offRoad_[k].size)});
             // The flag the car controller reads comes with the game's OffRoad behaviour.
             if (Registered("OffRoad")) z["components"].push_back({{"type", "OffRoad"}});
             zones["children"].push_back(z);
@@ -765,7 +767,10 @@ ordered_json TrackBuilder::SceneJson(const ordered_json& services) const {
             ordered_json b = object(material + " " + Number(static_cast<int>(k), 2));
             b["layer"] = "Track";
             place(b, box.at);
-            b["components"] = {{{"type", "BoxCollider"}, {"size", Vec(box.size)}}};
+            // Lists of components are spelled out: "= {{{...}}}" is a list holding the object
+            // for g++ but the object alone for clang.
+            b["components"] = ordered_json::array(
+                {ordered_json::object({{"type", "BoxCollider"}, {"size", Vec(box.size)}})});
             ordered_json model = object("Model");
             model["layer"] = "Track";
             model["scale"] = Vec(box.size);
@@ -785,7 +790,7 @@ ordered_json TrackBuilder::SceneJson(const ordered_json& services) const {
     }
 
     ordered_json path = object("Path");
-    path["components"] = {{{"type", "PathCreator"}}};
+    path["components"] = ordered_json::array({ordered_json::object({{"type", "PathCreator"}})});
     path["children"] = ordered_json::array();
     ordered_json items = ordered_json::array();
     for (size_t k = 0; k < nodes_.size(); ++k) {
@@ -798,10 +803,12 @@ ordered_json TrackBuilder::SceneJson(const ordered_json& services) const {
         items.push_back("/Path/" + Number(static_cast<int>(k), 3));
     }
     ordered_json circuit = object("Circuit");
-    circuit["components"] = {{{"type", "WaypointCircuit"}, {"waypointList", {{"items", items}}}}};
+    circuit["components"] = ordered_json::array({ordered_json::object(
+        {{"type", "WaypointCircuit"}, {"waypointList", {{"items", items}}}})});
 
     ordered_json grid = object("Spawnpoints");
-    grid["components"] = {{{"type", "SpawnpointContainer"}}};
+    grid["components"] =
+        ordered_json::array({ordered_json::object({{"type", "SpawnpointContainer"}})});
     grid["children"] = ordered_json::array();
     for (size_t k = 0; k < slots_.size(); ++k) {
         ordered_json s = object(Number(static_cast<int>(k) + 1, 2));
@@ -810,7 +817,8 @@ ordered_json TrackBuilder::SceneJson(const ordered_json& services) const {
     }
 
     ordered_json cps = object("Checkpoints");
-    cps["components"] = {{{"type", "CheckpointContainer"}}};
+    cps["components"] =
+        ordered_json::array({ordered_json::object({{"type", "CheckpointContainer"}})});
     cps["children"] = ordered_json::array();
     // In lap order, whichever kind, as a driver meets them.
     std::vector<std::tuple<float, bool, Placed, float>> all;
@@ -845,7 +853,7 @@ ordered_json TrackBuilder::SceneJson(const ordered_json& services) const {
     if (Registered("Light") && !Provides(services, "Light", "Sun")) {
         ordered_json sun = object("Sun");
         sun["rotation"] = ordered_json::array({50, 330, 0});
-        sun["components"] = {{{"type", "Light"}}};
+        sun["components"] = ordered_json::array({ordered_json::object({{"type", "Light"}})});
         objects.push_back(sun);
     }
     if (Registered("Camera") && !Provides(services, "Camera", "Main Camera")) {
@@ -854,7 +862,7 @@ ordered_json TrackBuilder::SceneJson(const ordered_json& services) const {
         Placed view = PoseAt(src_.finishLine - 60, 0, 6);
         cam["position"] = Vec(view.position);
         cam["rotation"] = ordered_json::array({8, R3(view.yaw), 0});  // looking down the grid
-        cam["components"] = {{{"type", "Camera"}}};
+        cam["components"] = ordered_json::array({ordered_json::object({{"type", "Camera"}})});
         objects.push_back(cam);
     }
     for (const ordered_json& o : services) objects.push_back(o);
@@ -889,6 +897,51 @@ bool TrackBuilder::Write(const std::string& contentDir, const ordered_json& serv
     out << SceneJson(services).dump(1) << "\n";
     check(static_cast<bool>(out), sceneFile);
     return errors.empty();
+}
+
+bool TrackBuilder::Build(const std::string& file, const std::string& contentDir,
+                         const ordered_json& services, const std::string& resourcesDir,
+                         std::vector<std::string>& errors, std::string& summary) {
+    ordered_json doc;
+    std::string err;
+    if (!RaceServices::ReadJson(file, doc, err)) {
+        errors.push_back(err);
+        return false;
+    }
+    const size_t before = errors.size();
+    auto fail = [&] {
+        for (size_t i = before; i < errors.size(); ++i) errors[i] = file + ": " + errors[i];
+        return false;
+    };
+    std::optional<TrackSource> src = TrackSource::Parse(nlohmann::json(doc), errors);
+    if (!src) return fail();
+    // The build expects scenes/<stem>.json from <stem>.track.json.
+    std::string stem = std::filesystem::path(file).filename().string();
+    const std::string ext = ".track.json";
+    if (stem.size() > ext.size() && stem.compare(stem.size() - ext.size(), ext.size(), ext) == 0) {
+        stem.resize(stem.size() - ext.size());
+        if (stem != src->name) {
+            errors.push_back("/name: \"" + src->name + "\" must match the file name \"" + stem +
+                             "\"");
+            return fail();
+        }
+    }
+    std::optional<CentreLine> line = CentreLine::Build(*src, errors);
+    if (!line) return fail();
+    ordered_json trackServices = services;
+    if (src->trackNumber > 0 &&
+        !RaceServices::WithTrackNumber(services, src->trackNumber, resourcesDir, trackServices,
+                                       errors)) {
+        return fail();
+    }
+    TrackBuilder builder(*src, *line);
+    if (!builder.Layout(errors) || !builder.Write(contentDir, trackServices, errors)) return fail();
+    char text[256];
+    std::snprintf(text, sizeof text, "%s: lap %.0f m, %zu route nodes over %.0f m, %d grid slots",
+                  src->name.c_str(), line->length(), builder.nodes().size(),
+                  builder.racingLineLength(), src->gridSlots);
+    summary = text;
+    return true;
 }
 
 }  // namespace paddock::trackbuilder

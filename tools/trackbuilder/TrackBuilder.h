@@ -18,6 +18,13 @@ class TrackBuilder {
   public:
     TrackBuilder(const TrackSource& source, const CentreLine& line);
 
+    /// The whole way from a source file to its scene under `contentDir`: read, check, lay out
+    /// and write, with `services` (RaceServices::Read) and their templates from `resourcesDir`.
+    /// False with the reasons in `errors`; on success `summary` tells lap and node counts.
+    static bool Build(const std::string& file, const std::string& contentDir,
+                      const nlohmann::ordered_json& services, const std::string& resourcesDir,
+                      std::vector<std::string>& errors, std::string& summary);
+
     /// Lays everything out and checks it against the design rules; false with reasons.
     bool Layout(std::vector<std::string>& errors);
     /// Writes scenes/<name>.json and resources/Tracks/<name>/ under `contentDir`.

@@ -34,6 +34,24 @@ class Reader {
         out = static_cast<N>(d);
     }
 
+    /// [x, y, z], each from `lo` to `hi`.
+    bool Triple(const json& j, const char* key, Vector3& out, const std::string& place, double lo,
+                double hi, const char* shape) {
+        if (!j.contains(key)) return true;
+        const json& v = j[key];
+        bool ok = v.is_array() && v.size() == 3;
+        for (size_t i = 0; ok && i < 3; ++i) {
+            ok = v[i].is_number() && v[i].get<double>() >= lo && v[i].get<double>() <= hi;
+        }
+        if (!ok) {
+            Fail(place + "/" + key, std::string("expected ") + shape + ", each between " +
+                                        json(lo).dump() + " and " + json(hi).dump());
+            return false;
+        }
+        out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+        return true;
+    }
+
     void Str(const json& j, const char* key, std::string& out, const std::string& place) {
         if (!j.contains(key)) return;
         if (!j[key].is_string()) return Fail(place + "/" + key, "expected a string");
@@ -86,15 +104,7 @@ std::optional<TrackSource> TrackSource::Parse(const json& doc, std::vector<std::
         }
     }
     r.Number(doc, "trackNumber", t.trackNumber, "", 1, 10);
-    if (doc.contains("origin")) {
-        const json& o = doc["origin"];
-        if (!o.is_array() || o.size() != 3 || !o[0].is_number() || !o[1].is_number() ||
-            !o[2].is_number()) {
-            r.Fail("/origin", "expected [x, y, z]");
-        } else {
-            t.origin = {o[0].get<float>(), o[1].get<float>(), o[2].get<float>()};
-        }
-    }
+    r.Triple(doc, "origin", t.origin, "", -1e5, 1e5, "[x, y, z]");
     r.Number(doc, "heading", t.heading, "", -360, 360);
     if (doc.contains("road")) {
         const json& j = doc["road"];
@@ -264,15 +274,7 @@ std::optional<TrackSource> TrackSource::Parse(const json& doc, std::vector<std::
             r.SideOf(j, "side", b.side, place);
             if (b.side == Side::Both) r.Fail(place + "/side", "a box stands on one side");
             r.Number(j, "offset", b.offset, place, 0, 2000);
-            if (j.contains("size")) {
-                const json& s = j["size"];
-                if (!s.is_array() || s.size() != 3 || !s[0].is_number() || !s[1].is_number() ||
-                    !s[2].is_number()) {
-                    r.Fail(place + "/size", "expected [along, up, across]");
-                } else {
-                    b.size = {s[0].get<float>(), s[1].get<float>(), s[2].get<float>()};
-                }
-            }
+            r.Triple(j, "size", b.size, place, 0.01, 2000, "[along, up, across]");
             r.Str(j, "material", b.material, place);
             t.scenery.push_back(b);
         }

@@ -8,19 +8,14 @@
 // CONTENT_DIR/scenes/<name>.json and CONTENT_DIR/resources/Tracks/<name>/. The same inputs
 // give the same bytes.
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "CentreLine.h"
 #include "RaceServices.h"
 #include "SurfaceLibrary.h"
 #include "TrackBuilder.h"
-#include "TrackSource.h"
 
 using namespace paddock::trackbuilder;
 using ordered_json = nlohmann::ordered_json;
@@ -73,46 +68,12 @@ int main(int argc, char** argv) {
     int failed = 0;
     for (const std::string& file : tracks) {
         errors.clear();
-        ordered_json doc;
-        std::string err;
-        if (!RaceServices::ReadJson(file, doc, err)) {
-            std::cerr << "trackbuilder: " << err << "\n";
-            ++failed;
+        std::string summary;
+        if (TrackBuilder::Build(file, out, services, resources, errors, summary)) {
+            std::printf("trackbuilder: %s\n", summary.c_str());
             continue;
         }
-        std::optional<TrackSource> src = TrackSource::Parse(nlohmann::json(doc), errors);
-        // The build expects scenes/<stem>.json from <stem>.track.json.
-        std::string stem = std::filesystem::path(file).filename().string();
-        const std::string ext = ".track.json";
-        if (src && stem.size() > ext.size() &&
-            stem.compare(stem.size() - ext.size(), ext.size(), ext) == 0) {
-            stem.resize(stem.size() - ext.size());
-            if (stem != src->name) {
-                errors.push_back("/name: \"" + src->name + "\" must match the file name \"" + stem +
-                                 "\"");
-                src.reset();
-            }
-        }
-        std::optional<CentreLine> line;
-        if (src) line = CentreLine::Build(*src, errors);
-        ordered_json trackServices = services;
-        if (line && src->trackNumber > 0 &&
-            !RaceServices::WithTrackNumber(services, src->trackNumber, resources, trackServices,
-                                           errors)) {
-            line.reset();
-        }
-        if (line) {
-            TrackBuilder builder(*src, *line);
-            if (builder.Layout(errors) && builder.Write(out, trackServices, errors)) {
-                std::printf(
-                    "trackbuilder: %s: lap %.0f m, %zu route nodes over %.0f m, %d grid slots\n",
-                    src->name.c_str(), line->length(), builder.nodes().size(),
-                    builder.racingLineLength(), src->gridSlots);
-                continue;
-            }
-        }
-        for (const std::string& e : errors)
-            std::cerr << "trackbuilder: " << file << ": " << e << "\n";
+        for (const std::string& e : errors) std::cerr << "trackbuilder: " << e << "\n";
         ++failed;
     }
     return failed ? 1 : 0;

@@ -4,11 +4,11 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <set>
 #include <stdexcept>
 #include <vector>
 
+#include "platform/ContentFile.h"
 #include "platform/Debug.h"
 #include "platform/Resources.h"
 
@@ -460,11 +460,16 @@ std::shared_ptr<AudioClip> ClipSynth::Load(const std::string& resourcePath) {
         return std::shared_ptr<AudioClip>();
     };
     if (file.empty()) return fail("not a valid resource path");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return fail("no such recipe file");
-    nlohmann::json recipe = nlohmann::json::parse(in, nullptr, false);
-    if (recipe.is_discarded()) return fail("not valid JSON");
-    std::string error;
+    std::string text, error;
+    // The message names the file already; the reader's reason follows its own copy of it.
+    auto reason = [&] { return error.substr(std::min(error.size(), file.size() + 1)); };
+    if (!ContentFile::ReadText(file, text, error)) {
+        return fail(error == file + ": cannot be read" ? "no such recipe file"
+                                                       : reason().substr(1));
+    }
+    nlohmann::json recipe;
+    if (!ContentFile::ParseJson(text, file, recipe, error))
+        return fail("not valid JSON at " + reason());
     auto clip = Build(recipe, LastPart(resourcePath), &error);
     if (!clip) return fail(error);
     return clip;

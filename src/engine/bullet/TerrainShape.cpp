@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace paddock {
@@ -79,8 +80,12 @@ bool TerrainShape::Untouched(const btVector3& aabbMin, const btVector3& aabbMax)
     quantizeWithClamp(qMin, localMin, 0);
     quantizeWithClamp(qMax, localMax, 1);
     const int cellsX = m_heightStickWidth - 1, cellsZ = m_heightStickLength - 1;
-    const int x0 = std::clamp(qMin[0] - 2, 0, cellsX), x1 = std::clamp(qMax[0] + 2, 0, cellsX);
-    const int z0 = std::clamp(qMin[2] - 2, 0, cellsZ), z1 = std::clamp(qMax[2] + 2, 0, cellsZ);
+    // In 64 bits: a box at infinity or NaN quantizes to the ends of int's range.
+    auto cell = [](int q, int step, int cells) {
+        return static_cast<int>(std::clamp<int64_t>(int64_t{q} + step, 0, cells));
+    };
+    const int x0 = cell(qMin[0], -2, cellsX), x1 = cell(qMax[0], 2, cellsX);
+    const int z0 = cell(qMin[2], -2, cellsZ), z1 = cell(qMax[2], 2, cellsZ);
     const int bx0 = std::min(x0 / kBlock, blocksX_ - 1), bx1 = std::min(x1 / kBlock, blocksX_ - 1);
     const int bz0 = std::min(z0 / kBlock, blocksZ_ - 1), bz1 = std::min(z1 / kBlock, blocksZ_ - 1);
     const btScalar lo = aabbMin[1], hi = aabbMax[1];

@@ -17,6 +17,17 @@ namespace paddock {
 namespace {
 // Cells at most this many: a huge sparse mesh gets larger cells.
 constexpr double kMaxCells = 1.0e6;
+// Corners this far out (or infinite, or NaN) would stretch the grid past any count of cells;
+// such a triangle is left out, as one with a corner outside the vertex list is.
+constexpr float kMaxCoordinate = 1.0e15f;
+bool Placeable(const btVector3 (&p)[3]) {
+    for (const btVector3& v : p) {
+        for (int a = 0; a < 3; ++a) {
+            if (!(std::fabs(v[a]) <= kMaxCoordinate)) return false;
+        }
+    }
+    return true;
+}
 }  // namespace
 
 TriangleGrid::TriangleGrid(const std::vector<btScalar>& v, const std::vector<int>& idx)
@@ -42,8 +53,12 @@ TriangleGrid::TriangleGrid(const float* vertices, size_t vertexCount, size_t str
     for (size_t i = 0; i < n; ++i) {
         if (!usable[i]) continue;
         btVector3 p[3];
+        for (int k = 0; k < 3; ++k) p[k] = Corner(static_cast<uint32_t>(i), k);
+        if (!Placeable(p)) {
+            usable[i] = 0;
+            continue;
+        }
         for (int k = 0; k < 3; ++k) {
-            p[k] = Corner(static_cast<uint32_t>(i), k);
             lox = std::min(lox, p[k].x());
             hix = std::max(hix, p[k].x());
             loz = std::min(loz, p[k].z());

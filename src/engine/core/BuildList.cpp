@@ -5,6 +5,25 @@
 
 namespace paddock {
 
+namespace {
+// A scene is read from <content>/scenes/<name>.json: a name is one file name there, never a
+// way out of the folder.
+bool PlainName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char c : name) {
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return false;
+    }
+    return true;
+}
+
+std::string Printable(const std::string& name) {
+    std::string out;
+    for (char c : name) out += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+    return out;
+}
+}  // namespace
+
 bool BuildList::Load(const std::string& file) {
     names_.clear();
     nlohmann::json doc;
@@ -23,7 +42,15 @@ bool BuildList::Load(const std::string& file) {
             names_.clear();
             return false;
         }
-        names_.push_back(n.get<std::string>());
+        const std::string name = n.get<std::string>();
+        if (!PlainName(name)) {
+            Debug::LogError(file + ": /scenes: '" + Printable(name) +
+                            "' is not a scene name (a file name in the scenes folder, without "
+                            "'/', '\\' or control characters)");
+            names_.clear();
+            return false;
+        }
+        names_.push_back(name);
     }
     return true;
 }

@@ -1,9 +1,8 @@
 #include "engine/core/SceneLoader.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "platform/ContentFile.h"
 #include "platform/Debug.h"
+#include "platform/FieldTraits.h"
 #include "platform/GameObject.h"
 #include "platform/LayerMask.h"
 #include "platform/Resources.h"
@@ -15,34 +14,7 @@ namespace paddock {
 using nlohmann::json;
 
 bool SceneLoader::ReadJson(const std::string& file, json& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot be read";
-        return false;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
-    try {
-        out = json::parse(text);
-    } catch (const json::parse_error& e) {
-        size_t pos = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        int line = 1, col = 1;
-        for (size_t i = 0; i < pos; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                col = 1;
-            } else {
-                ++col;
-            }
-        }
-        std::string what = e.what();
-        size_t cut = what.find("parse error");
-        error = file + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " +
-                (cut == std::string::npos ? what : what.substr(cut));
-        return false;
-    }
-    return true;
+    return ContentFile::ReadJson(file, out, error);
 }
 
 namespace {
@@ -65,13 +37,12 @@ public:
 
     bool ReadVec(const json& j, const char* key, Vector3& out, const std::string& place) {
         if (!j.contains(key)) return true;
-        const json& v = j[key];
-        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
-            !v[2].is_number()) {
-            Fail(place + "/" + key, "expected [x, y, z]");
+        float f[3];
+        if (!detail::ReadFloats(j[key], f, 3)) {
+            Fail(place + "/" + key, "expected [x, y, z], each within ±3.4e38");
             return false;
         }
-        out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+        out = {f[0], f[1], f[2]};
         return true;
     }
 
@@ -94,7 +65,7 @@ public:
             const json& l = j["layer"];
             int layer = -1;
             if (l.is_string()) layer = LayerMask::NameToLayer(l.get<std::string>());
-            if (l.is_number_integer()) layer = l.get<int>();
+            if (l.is_number_integer() && !detail::NumberAs(l, layer)) layer = -1;
             if (layer < 0 || layer > 31) {
                 Fail(place + "/layer", "unknown layer " + l.dump());
             } else {
@@ -241,25 +212,23 @@ private:
 SceneLoadResult SceneLoader::Build(const json& doc, const std::string& file, Scene& scene) {
     SceneLoadResult result;
     Builder b(file, scene);
-    const json* list = nullptr;
-    json single;
+    // A scene lists its objects; a template file is one object, read where it is.
+    std::vector<std::pair<const json*, std::string>> objects;
     if (doc.is_object() && doc.contains("objects")) {
-        list = &doc["objects"];
-        if (!list->is_array()) b.Fail("/objects", "expected a list");
+        const json& list = doc["objects"];
+        if (!list.is_array()) b.Fail("/objects", "expected a list");
+        for (size_t i = 0; list.is_array() && i < list.size(); ++i) {
+            objects.emplace_back(&list[i], "/objects/" + std::to_string(i));
+        }
     } else if (doc.is_object()) {
-        single = json::array({doc});  // a template file is one object
-        list = &single;
+        objects.emplace_back(&doc, "");
     } else {
         b.Fail("", "expected an object");
     }
-    if (list && list->is_array()) {
-        std::string base = doc.contains("objects") ? "/objects/" : "";
-        for (size_t i = 0; i < list->size(); ++i) {
-            std::string place = base.empty() ? "" : base + std::to_string(i);
-            if (GameObject* go = b.BuildObject((*list)[i], nullptr, place)) b.roots.push_back(go);
-        }
-        if (b.errors.empty()) b.ApplyFields();
+    for (const auto& [object, place] : objects) {
+        if (GameObject* go = b.BuildObject(*object, nullptr, place)) b.roots.push_back(go);
     }
+    if (b.errors.empty() && !objects.empty()) b.ApplyFields();
     if (!b.errors.empty()) {
         for (GameObject* r : b.roots) scene.DestroyImmediate(r);
         result.errors = b.errors;
@@ -323,11 +292,12 @@ bool SceneLoader::LoadLayers(const std::string& file) {
     }
     LayerMask::Reset();
     for (auto it = doc["layers"].begin(); it != doc["layers"].end(); ++it) {
-        if (!it.value().is_number_integer() || it.value().get<int>() < 0 || it.value().get<int>() > 31) {
+        int layer = -1;
+        if (!detail::NumberAs(it.value(), layer) || layer < 0 || layer > 31) {
             Debug::LogError(file + ": /layers/" + it.key() + ": expected a number 0 to 31");
             continue;
         }
-        LayerMask::SetLayerName(it.value().get<int>(), it.key());
+        LayerMask::SetLayerName(layer, it.key());
     }
     if (doc.contains("ignore")) {
         for (const json& pair : doc["ignore"]) {

@@ -3,10 +3,9 @@
 #include <stb_truetype.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "engine/gl/GlContextState.h"
+#include "platform/ContentFile.h"
 
 namespace paddock {
 
@@ -20,13 +19,12 @@ GlFont::~GlFont() {
 
 std::unique_ptr<GlFont> GlFont::Load(const std::string& file, float pixelHeight,
                                      std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read the font file " + file;
+    std::string bytes;
+    if (!ContentFile::ReadText(file, bytes, error)) {
+        error = "cannot read the font file (" + error + ")";
         return nullptr;
     }
-    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
+    std::vector<unsigned char> ttf(bytes.begin(), bytes.end());
     stbtt_fontinfo info;
     if (ttf.empty() ||
         !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {

@@ -20,7 +20,7 @@ GlFont* GlFontCache::Get(const std::string& face, float pixelHeight) {
     std::string error;
     // Only plain names: a face is never a path.
     bool plain = !face.empty() && face.find('/') == std::string::npos &&
-                 face.find("..") == std::string::npos;
+                 face.find("..") == std::string::npos && face.find('\0') == std::string::npos;
     std::unique_ptr<GlFont> font;
     if (plain)
         font = GlFont::Load(folder_ + "/" + face + ".ttf", static_cast<float>(px), error);

@@ -1,8 +1,8 @@
 #include "engine/input/ScriptedInputSource.h"
 
-#include <fstream>
-#include <sstream>
+#include <cmath>
 
+#include "platform/ContentFile.h"
 #include "platform/Time.h"
 #include "platform/input/Input.h"
 
@@ -24,51 +24,28 @@ bool ReadVector(const json& j, float* out, size_t n) {
     if (!j.is_array() || j.size() != n) return false;
     for (size_t i = 0; i < n; ++i) {
         if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
+        // Screen pixels and g: nowhere near a float's limit, nor an int's once converted.
+        const double d = j[i].get<double>();
+        if (!(std::abs(d) <= 1e9)) return false;
+        out[i] = static_cast<float>(d);
     }
     return true;
-}
-
-std::string LineAndColumn(const std::string& text, size_t byte) {
-    size_t line = 1, col = 1;
-    for (size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            col = 1;
-        } else {
-            ++col;
-        }
-    }
-    return std::to_string(line) + ":" + std::to_string(col);
 }
 
 }  // namespace
 
 std::unique_ptr<ScriptedInputSource> ScriptedInputSource::Load(const std::string& file,
                                                                std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot be read";
-        return nullptr;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), file, error);
+    std::string text;
+    if (!ContentFile::ReadText(file, text, error)) return nullptr;
+    return Parse(text, file, error);
 }
 
 std::unique_ptr<ScriptedInputSource> ScriptedInputSource::Parse(const std::string& text,
                                                                 const std::string& file,
                                                                 std::string& error) {
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        // nlohmann's message starts with its own position prefix; keep the reason only.
-        if (size_t p = what.find(": "); p != std::string::npos) what = what.substr(p + 2);
-        error = file + ":" + LineAndColumn(text, e.byte) + ": parse error: " + what;
-        return nullptr;
-    }
+    if (!ContentFile::ParseJson(text, file, doc, error)) return nullptr;
     Reader r{file, {}};
     const json* list = &doc;
     std::string base;

@@ -1,9 +1,8 @@
 #include "platform/render/Material.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/ContentFile.h"
 #include "platform/Debug.h"
 #include "platform/Resources.h"
 
@@ -47,15 +46,15 @@ std::shared_ptr<Texture2D> TextureAt(const nlohmann::json& v, const std::string&
 }  // namespace
 
 std::shared_ptr<Material> Material::LoadFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Debug::LogError("Material '" + file + "': cannot read the file");
+    nlohmann::json j;
+    std::string error;
+    if (!ContentFile::ReadJson(file, j, error)) {
+        Debug::LogError(
+            "Material '" + file + "': " +
+            (error == file + ": cannot be read" ? "cannot read the file" : "refused: " + error));
         return nullptr;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    if (!j.is_object()) {
         Debug::LogError("Material '" + file + "': not a JSON object");
         return nullptr;
     }

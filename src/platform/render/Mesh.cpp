@@ -1,11 +1,15 @@
 #include "platform/render/Mesh.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/Application.h"
+#include "platform/ContentFile.h"
 #include "platform/Debug.h"
 #include "platform/Resources.h"
 
@@ -70,6 +74,13 @@ void Mesh::RecalculateNormals() {
 
 std::string Mesh::Validate() const {
     size_t n = vertices.size();
+    // Colliders, ray grids and bounds all assume finite corners.
+    for (size_t i = 0; i < n; ++i) {
+        const Vector3& v = vertices[i];
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
+            return "vertex " + std::to_string(i) + " has a coordinate that is not a finite number";
+        }
+    }
     if (!normals.empty() && normals.size() != n) return "normal count differs from vertex count";
     if (!uv.empty() && uv.size() != n) return "uv count differs from vertex count";
     for (size_t s = 0; s < subMeshes_.size(); ++s) {
@@ -202,9 +213,14 @@ bool ReadFlat(const nlohmann::json& j, const char* key, size_t stride, std::vect
     return true;
 }
 
-std::shared_ptr<Mesh> FromJson(std::istream& in, std::string& err) {
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+std::shared_ptr<Mesh> FromJson(const std::string& file, std::string& err) {
+    nlohmann::json j;
+    if (!ContentFile::ReadJson(file, j, err)) {
+        // The message names the file already.
+        err = "not a JSON object (" + err.substr(std::min(err.size(), file.size() + 1)) + ")";
+        return nullptr;
+    }
+    if (!j.is_object()) {
         err = "not a JSON object";
         return nullptr;
     }
@@ -253,6 +269,11 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 }  // namespace
 
 std::shared_ptr<Mesh> Mesh::LoadFile(const std::string& file) {
+    std::error_code ec;
+    if (file.find('\0') != std::string::npos || std::filesystem::is_directory(file, ec)) {
+        Debug::LogError("Mesh '" + file + "': not a file");
+        return nullptr;
+    }
     std::ifstream in(file, std::ios::binary);
     in.seekg(0, std::ios::end);
     const std::streamoff length = in.tellg();
@@ -265,7 +286,7 @@ std::shared_ptr<Mesh> Mesh::LoadFile(const std::string& file) {
     const bool renderData = !Application::isHeadless();
     std::string err;
     std::shared_ptr<Mesh> m = EndsWith(file, ".json")
-                                  ? FromJson(in, err)
+                                  ? FromJson(file, err)
                                   : FromBinary(in, static_cast<uint64_t>(length), renderData, err);
     if (m) err = m->Validate();
     if (!err.empty()) {

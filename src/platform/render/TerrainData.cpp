@@ -163,8 +163,12 @@ std::shared_ptr<TerrainData> TerrainData::LoadFile(const std::string& file) {
         layers < 1 || layers > kMaxLayers) {
         return fail("resolution or layer count out of range");
     }
-    if (!(size[0] > 0 && size[2] > 0 && std::isfinite(size[1])))
-        return fail("size must be positive");
+    // Finite and within a world's reach: the size scales the collider's cells.
+    constexpr float kMaxSize = 1.0e6f;
+    if (!(size[0] > 0 && size[2] > 0 && size[0] <= kMaxSize && size[2] <= kMaxSize &&
+          std::fabs(size[1]) <= kMaxSize))
+        return fail(
+            "size must be positive and at most 1e6 m (width and length), height within ±1e6 m");
     auto t = std::make_shared<TerrainData>();
     t->size = {size[0], size[1], size[2]};
     for (uint32_t l = 0; l < layers; ++l) {
