@@ -20,8 +20,11 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "camera/CameraSwitcher.h"
 #include "platform/Transform.h"
+#include "platform/input/IInputSource.h"
 #include "platform/input/Input.h"
+#include "platform/ui/UIInput.h"
 #include "race/ProgressTracker.h"
 #include "race/RaceManager.h"
 #include "race/Statistics.h"
@@ -48,16 +51,30 @@ float Wrap180(float degrees) {
     return degrees;
 }
 
-// A race of the named player car alone on the speedway; the engine's input is SDL's, as in
-// the game's window, with a virtual game controller plugged in.
+// A phone's screen: the fingers a test puts down, on a machine with a touch screen only.
+class Fingers : public IInputSource {
+  public:
+    std::vector<InputEvent> pending;
+    void Poll(std::vector<InputEvent>& events) override {
+        events.insert(events.end(), pending.begin(), pending.end());
+        pending.clear();
+    }
+    void AddDevices(InputDevices& d) const override { d.touchScreen = true; }
+};
+
+// A race of the named player car alone on the speedway. Its input is SDL's, as in the game's
+// window, with a virtual game controller plugged in (`pad`); or, for a phone, a touch screen.
 class SpeedwayAlone {
   public:
-    explicit SpeedwayAlone(const std::string& playerCar, int laps = 1) : engine_(Options()) {
+    enum class Machine { Desktop, DesktopWithoutPad, Phone };
+
+    explicit SpeedwayAlone(const std::string& playerCar, int laps = 1,
+                           Machine machine = Machine::Desktop)
+        : engine_(Options()) {
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         ok_ = SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) == 0;
-        pad_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
-                                         SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
-        joystick_ = pad_ >= 0 ? SDL_JoystickOpen(pad_) : nullptr;
+        if (machine == Machine::Desktop) AttachPad();
+        ok_ = ok_ && (machine != Machine::Desktop || joystick_);
         engine_.SetStore(&store_);
         PlayerPrefs::SetString("PlayerCar", playerCar);
         PlayerPrefs::SetInt("Opponents", 0);
@@ -66,11 +83,17 @@ class SpeedwayAlone {
         RaceManager::playerAutopilot = false;
         EngineAssembly::Options parts;
         parts.sound = EngineAssembly::Sound::None;
-        auto source = std::make_unique<SdlInputSource>(nullptr);
-        source_ = source.get();
-        parts.inputSources.push_back(std::move(source));
+        if (machine == Machine::Phone) {
+            auto source = std::make_unique<Fingers>();
+            fingers = source.get();
+            parts.inputSources.push_back(std::move(source));
+        } else {
+            auto source = std::make_unique<SdlInputSource>(nullptr);
+            source_ = source.get();
+            parts.inputSources.push_back(std::move(source));
+        }
         EngineAssembly::Assemble(engine_, std::move(parts));
-        ok_ = ok_ && joystick_ && engine_.LoadSceneNow("speedway");
+        ok_ = ok_ && engine_.LoadSceneNow("speedway");
         Frames(1);  // the grid is filled
         GameObject* player = GameObject::FindWithTag("Player");
         ok_ = ok_ && player;
@@ -82,13 +105,25 @@ class SpeedwayAlone {
         ok_ = car && control && stats && tracker;
     }
     ~SpeedwayAlone() {
-        if (joystick_) SDL_JoystickClose(joystick_);
-        if (pad_ >= 0) SDL_JoystickDetachVirtual(pad_);
+        DetachPad();
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
 
     bool ok() const { return ok_; }
-    int padsSeen() const { return source_->controllerCount(); }
+    int padsSeen() const { return source_ ? source_->controllerCount() : 0; }
+
+    /// Plugs a game controller in; SDL reports it at the next frame.
+    void AttachPad() {
+        pad_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
+                                         SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+        joystick_ = pad_ >= 0 ? SDL_JoystickOpen(pad_) : nullptr;
+    }
+    void DetachPad() {
+        if (joystick_) SDL_JoystickClose(joystick_);
+        if (pad_ >= 0) SDL_JoystickDetachVirtual(pad_);
+        joystick_ = nullptr;
+        pad_ = -1;
+    }
 
     /// The player's hands on the car, with the computer's off.
     bool PlayerDrives() const {
@@ -113,6 +148,9 @@ class SpeedwayAlone {
     void PadAxis(SDL_GameControllerAxis axis, int16_t value) {
         SDL_JoystickSetVirtualAxis(joystick_, axis, value);
     }
+    void PadButton(SDL_GameControllerButton button, bool down) {
+        SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0);
+    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
             SDL_JoystickUpdate();
@@ -125,6 +163,7 @@ class SpeedwayAlone {
     PlayerControl* control = nullptr;
     Statistics* stats = nullptr;
     ProgressTracker* tracker = nullptr;
+    Fingers* fingers = nullptr;  ///< the phone's screen
 
   private:
     static EngineOptions Options() {
@@ -230,6 +269,103 @@ TEST_P(ShippedCar, TheLeftStickSteersInProportion) {
     race.PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 0);
     race.Frames(1);
     EXPECT_EQ(race.car->steerInput, 0.0f);
+}
+
+TEST_P(ShippedCar, OnAPhoneItTakesTheTouchSetAndAKeyboardTakesItBack) {
+    SpeedwayAlone race(GetParam(), 1, SpeedwayAlone::Machine::Phone);
+    ASSERT_TRUE(race.ok());
+    race.Frames(2);
+    EXPECT_EQ(race.control->inputType, PlayerControl::InputTypes::Mobile);
+    EXPECT_EQ(race.control->steerType, PlayerControl::SteerType::TouchSteer);
+    ASSERT_NE(GameObject::Find("TouchPanel"), nullptr);
+    ASSERT_TRUE(race.UntilHandOver());
+    ASSERT_TRUE(UIInput::PointerDown("Accelerate_UI"));
+    race.Seconds(5);
+    EXPECT_EQ(race.car->motorInput, 1.0f) << "the GAS button held";
+    EXPECT_GT(race.car->currentSpeed, 60);
+
+    // A keyboard plugged into the phone: its first key hides the buttons and drives.
+    InputEvent up = InputEvent::Key(KeyCode::UpArrow, true);
+    race.fingers->pending.push_back(up);
+    race.Frames(1);
+    EXPECT_EQ(race.control->inputType, PlayerControl::InputTypes::Desktop);
+    EXPECT_EQ(GameObject::Find("TouchPanel"), nullptr);
+    race.Seconds(1);
+    EXPECT_EQ(race.car->motorInput, 1.0f) << "the Up arrow now";
+}
+
+TEST(GameController, PluggedInDuringTheRaceItDrivesAndItsButtonsAct) {
+    SpeedwayAlone race("Apex", 1, SpeedwayAlone::Machine::DesktopWithoutPad);
+    ASSERT_TRUE(race.ok());
+    ASSERT_EQ(race.padsSeen(), 0);
+    ASSERT_TRUE(race.UntilHandOver());
+    race.AttachPad();
+    race.Frames(2);
+    ASSERT_EQ(race.padsSeen(), 1);
+    EXPECT_EQ(Input::devices().gamepads, 1);
+    race.PadAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);  // both triggers let go
+    race.PadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    race.Seconds(5);
+    EXPECT_EQ(race.car->motorInput, 1.0f);
+    EXPECT_GT(race.car->currentSpeed, 60);
+
+    // X: nitro, while held.
+    race.PadButton(SDL_CONTROLLER_BUTTON_X, true);
+    race.Frames(2);
+    EXPECT_TRUE(race.car->usingNitro);
+    race.PadButton(SDL_CONTROLLER_BUTTON_X, false);
+    race.Frames(2);
+    EXPECT_FALSE(race.car->usingNitro);
+
+    // Y: the next camera.
+    auto* cameras = race.car->GetComponent<CameraSwitcher>();
+    ASSERT_NE(cameras, nullptr);
+    const int shown = cameras->index;
+    race.PadButton(SDL_CONTROLLER_BUTTON_Y, true);
+    race.Frames(2);
+    race.PadButton(SDL_CONTROLLER_BUTTON_Y, false);
+    race.Frames(2);
+    EXPECT_NE(cameras->index, shown);
+
+    // A is no respawn: it only confirms.
+    const Vector3 onTheWay = race.car->transform()->position();
+    race.PadButton(SDL_CONTROLLER_BUTTON_A, true);
+    race.Frames(1);
+    EXPECT_TRUE(Input::GetKey(KeyCode::KeypadEnter));
+    race.PadButton(SDL_CONTROLLER_BUTTON_A, false);
+    race.Frames(1);
+    // A respawn would have lifted the car 2 m and stopped it.
+    EXPECT_LT(std::fabs(race.car->transform()->position().y - onTheWay.y), 0.5f);
+    EXPECT_GT(race.car->currentSpeed, 60);
+
+    // Back: respawn, stopped above the last node the car passed.
+    race.PadButton(SDL_CONTROLLER_BUTTON_BACK, true);
+    race.Frames(1);
+    race.PadButton(SDL_CONTROLLER_BUTTON_BACK, false);
+    ASSERT_TRUE(race.stats->lastPassedNode);
+    const Vector3 node = race.stats->lastPassedNode->transform()->position();
+    EXPECT_LT(Vector3::Distance(race.car->transform()->position(), node + Vector3(0, 2, 0)), 0.5f);
+    race.Frames(1);
+    EXPECT_LT(race.car->currentSpeed, 5) << "mph: the respawn stops the car";
+
+    // Start: pause, and again: resume.
+    race.PadButton(SDL_CONTROLLER_BUTTON_START, true);
+    race.Frames(1);
+    race.PadButton(SDL_CONTROLLER_BUTTON_START, false);
+    race.Frames(1);
+    EXPECT_TRUE(RaceManager::instance->racePaused);
+    race.PadButton(SDL_CONTROLLER_BUTTON_START, true);
+    race.Frames(1);
+    race.PadButton(SDL_CONTROLLER_BUTTON_START, false);
+    race.Frames(1);
+    EXPECT_FALSE(RaceManager::instance->racePaused);
+
+    // Pulled out with the trigger down: nothing stays pushed, the keyboard still drives.
+    race.DetachPad();
+    race.Frames(2);
+    EXPECT_EQ(race.padsSeen(), 0);
+    EXPECT_EQ(race.car->motorInput, 0.0f);
+    EXPECT_EQ(race.control->inputType, PlayerControl::InputTypes::Desktop);
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, ShippedCar, ::testing::Values("Sprint", "Falcon", "Apex"),

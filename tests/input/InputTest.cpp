@@ -258,6 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         KindCase{"KeyPress", {InputEvent::Key(K::LeftArrow, true)}, InputKind::KeysOrPad},
         KindCase{"KeyRepeat", {Repeat(K::UpArrow)}, InputKind::None},
+        KindCase{"TheBackKey", {InputEvent::Key(K::Escape, true)}, InputKind::None},
         KindCase{"KeyRelease", {InputEvent::Key(K::UpArrow, false)}, InputKind::None},
         KindCase{"PadPushed", {InputEvent::AxisValue("Horizontal", -0.4f)}, InputKind::KeysOrPad},
         KindCase{"PadBackAtRest", {InputEvent::AxisValue("Vertical", 0)}, InputKind::None},

@@ -218,7 +218,10 @@ void Input::ProcessFrame(const std::vector<InputEvent>& events, float dt) {
     for (const InputEvent& e : events) {
         switch (e.type) {
             case InputEvent::Type::KeyDown:
-                if (!e.repeat && Bit(e.key)) s.lastKind = InputKind::KeysOrPad;
+                // The back key does not count: a phone has one beside its touch screen.
+                if (!e.repeat && Bit(e.key) && e.key != KeyCode::Escape) {
+                    s.lastKind = InputKind::KeysOrPad;
+                }
                 if (size_t b = Bit(e.key); b && !s.held[b]) {
                     s.held[b] = true;
                     s.down[b] = true;

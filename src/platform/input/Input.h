@@ -60,7 +60,8 @@ class Input {
     /// The keyboard, pads, touch screen and tilt sensor the sources know of.
     static const InputDevices& devices();
     /// The kind of the frame's last key press, pad push (an axis moved off its rest) or finger
-    /// down; None in a frame without any. Key repeats and releases do not count.
+    /// down; None in a frame without any. Key repeats, releases and the back key (Escape) do
+    /// not count.
     static InputKind lastInputKind();
 
     // Frame loop side.
