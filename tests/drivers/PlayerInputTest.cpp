@@ -1,5 +1,6 @@
 // The player's input: the on-screen button ramp, the choice of control set from the stored
-// control type, touch and tilt steering, the keyboard axes and the manual respawn.
+// control type, touch and tilt steering, the keyboard axes and the manual respawn, and the
+// control that follows the machine's devices at start and the player's hands after it.
 #include <gtest/gtest.h>
 
 #include <memory>
