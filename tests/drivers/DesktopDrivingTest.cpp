@@ -13,6 +13,7 @@
 
 #include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "engine/sdl/SdlInputSource.h"
 #include "platform/GameObject.h"
 #include "platform/Mathf.h"
@@ -22,9 +23,7 @@
 #include "platform/Time.h"
 #include "camera/CameraSwitcher.h"
 #include "platform/Transform.h"
-#include "platform/input/IInputSource.h"
 #include "platform/input/Input.h"
-#include "platform/ui/UIInput.h"
 #include "race/ProgressTracker.h"
 #include "race/RaceManager.h"
 #include "race/Statistics.h"
@@ -51,25 +50,15 @@ float Wrap180(float degrees) {
     return degrees;
 }
 
-// A phone's screen: the fingers a test puts down, on a machine with a touch screen only.
-class Fingers : public IInputSource {
-  public:
-    std::vector<InputEvent> pending;
-    void Poll(std::vector<InputEvent>& events) override {
-        events.insert(events.end(), pending.begin(), pending.end());
-        pending.clear();
-    }
-    void AddDevices(InputDevices& d) const override { d.touchScreen = true; }
-};
-
 // A race of the named player car alone on the speedway. Its input is SDL's, as in the game's
-// window, with a virtual game controller plugged in (`pad`); or, for a phone, a touch screen.
+// window, with a virtual game controller plugged in (or not); or, for a phone, an input script
+// that says the machine has a touch screen.
 class SpeedwayAlone {
   public:
     enum class Machine { Desktop, DesktopWithoutPad, Phone };
 
     explicit SpeedwayAlone(const std::string& playerCar, int laps = 1,
-                           Machine machine = Machine::Desktop)
+                           Machine machine = Machine::Desktop, const std::string& script = "")
         : engine_(Options()) {
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         ok_ = SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) == 0;
@@ -84,9 +73,11 @@ class SpeedwayAlone {
         EngineAssembly::Options parts;
         parts.sound = EngineAssembly::Sound::None;
         if (machine == Machine::Phone) {
-            auto source = std::make_unique<Fingers>();
-            fingers = source.get();
-            parts.inputSources.push_back(std::move(source));
+            std::string error;
+            auto source = ScriptedInputSource::Parse(script, "phone.json", error);
+            EXPECT_TRUE(source) << error;
+            ok_ = ok_ && source;
+            if (source) parts.inputSources.push_back(std::move(source));
         } else {
             auto source = std::make_unique<SdlInputSource>(nullptr);
             source_ = source.get();
@@ -163,7 +154,6 @@ class SpeedwayAlone {
     PlayerControl* control = nullptr;
     Statistics* stats = nullptr;
     ProgressTracker* tracker = nullptr;
-    Fingers* fingers = nullptr;  ///< the phone's screen
 
   private:
     static EngineOptions Options() {
@@ -272,22 +262,23 @@ TEST_P(ShippedCar, TheLeftStickSteersInProportion) {
 }
 
 TEST_P(ShippedCar, OnAPhoneItTakesTheTouchSetAndAKeyboardTakesItBack) {
-    SpeedwayAlone race(GetParam(), 1, SpeedwayAlone::Machine::Phone);
+    // The GAS button held from the third frame; a keyboard's Up arrow at 12 s.
+    SpeedwayAlone race(GetParam(), 1, SpeedwayAlone::Machine::Phone,
+                       R"({"devices": ["touchScreen"], "events": [
+                             {"frame": 3, "pointerDown": "Accelerate_UI"},
+                             {"time": 12, "key": "UpArrow", "down": true}]})");
     ASSERT_TRUE(race.ok());
-    race.Frames(2);
+    race.Frames(1);
     EXPECT_EQ(race.control->inputType, PlayerControl::InputTypes::Mobile);
     EXPECT_EQ(race.control->steerType, PlayerControl::SteerType::TouchSteer);
-    ASSERT_NE(GameObject::Find("TouchPanel"), nullptr);
+    EXPECT_NE(GameObject::Find("TouchPanel"), nullptr);
     ASSERT_TRUE(race.UntilHandOver());
-    ASSERT_TRUE(UIInput::PointerDown("Accelerate_UI"));
-    race.Seconds(5);
+    while (Time::time() < 11) race.Frames(1);
     EXPECT_EQ(race.car->motorInput, 1.0f) << "the GAS button held";
     EXPECT_GT(race.car->currentSpeed, 60);
 
     // A keyboard plugged into the phone: its first key hides the buttons and drives.
-    InputEvent up = InputEvent::Key(KeyCode::UpArrow, true);
-    race.fingers->pending.push_back(up);
-    race.Frames(1);
+    while (Time::time() < 12.1) race.Frames(1);
     EXPECT_EQ(race.control->inputType, PlayerControl::InputTypes::Desktop);
     EXPECT_EQ(GameObject::Find("TouchPanel"), nullptr);
     race.Seconds(1);

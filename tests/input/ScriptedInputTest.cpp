@@ -117,6 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "/events/0/presss: unknown field 'presss'"},
         BadScript{"UnknownTopLevelField", "{\"events\": [], \"speed\": 2}",
                   "/speed: unknown field 'speed'"},
+        BadScript{"DevicesNotAList", "{\"events\": [], \"devices\": \"touchScreen\"}",
+                  "/devices: expected a list of \"keyboard\""},
+        BadScript{"UnknownDevice", "{\"events\": [], \"devices\": [\"touchScreen\", \"mouse\"]}",
+                  "/devices/1: expected a list of"},
         // Every fault is listed, not only the first.
         BadScript{"EveryFaultListed",
                   "[{\"frame\": -1, \"press\": \"A\"}, {\"frame\": 2, \"key\": \"Nope\"}]",
@@ -128,6 +132,25 @@ TEST(ScriptRefused, MissingFile) {
     std::string error;
     EXPECT_EQ(ScriptedInputSource::Load("/nonexistent/run.json", error), nullptr);
     EXPECT_EQ(error, "/nonexistent/run.json: cannot be read");
+}
+
+TEST(ScriptedInput, ClaimsTheDevicesItNamesAndNoneOtherwise) {
+    std::string error;
+    auto phone = ScriptedInputSource::Parse(
+        "{\"devices\": [\"touchScreen\", \"accelerometer\", \"gamepad\"], \"events\": []}",
+        "run.json", error);
+    ASSERT_TRUE(phone) << error;
+    InputDevices d;
+    phone->AddDevices(d);
+    EXPECT_TRUE(d.touchScreen);
+    EXPECT_TRUE(d.accelerometer);
+    EXPECT_EQ(d.gamepads, 1);
+    EXPECT_FALSE(d.keyboard);
+    auto plain = ScriptedInputSource::Parse("[]", "run.json", error);
+    ASSERT_TRUE(plain) << error;
+    InputDevices none;
+    plain->AddDevices(none);
+    EXPECT_FALSE(none.keysOrPad() || none.touchScreen || none.accelerometer);
 }
 
 TEST(ScriptedInput, EmptyScriptIsFinishedAtOnce) {
