@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/PlayerPrefs.h"
+#include "platform/input/Input.h"
 #include "vehicle/PlayerControl.h"
 
 namespace paddock {
@@ -25,7 +26,10 @@ void MobileControlManager::OnDestroy() {
 }
 
 void MobileControlManager::UpdateControls(PlayerControl* control) {
-    const std::string type = PlayerPrefs::GetString("MobileControlType");
+    std::string type = PlayerPrefs::GetString("MobileControlType");
+    // Tilting a device without a tilt sensor steers nothing: the touch set drives instead.
+    // The stored choice is kept for a device that has one.
+    if (type == "Tilt" && !Input::devices().accelerometer) type = "Touch";
     if (type == "Touch") {
         if (touchPanel) touchPanel->SetActive(true);
         if (tiltPanel) tiltPanel->SetActive(false);
@@ -35,6 +39,11 @@ void MobileControlManager::UpdateControls(PlayerControl* control) {
         if (tiltPanel) tiltPanel->SetActive(true);
         if (control) control->steerType = PlayerControl::SteerType::TiltToSteer;
     }
+}
+
+void MobileControlManager::HidePanels() {
+    if (touchPanel) touchPanel->SetActive(false);
+    if (tiltPanel) tiltPanel->SetActive(false);
 }
 
 PADDOCK_REGISTER_COMPONENT(MobileControlManager)

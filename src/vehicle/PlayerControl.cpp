@@ -31,28 +31,26 @@ void PlayerControl::Reflect(TypeBuilder<PlayerControl>& t) {
         .Field("leftTurn", &PlayerControl::leftTurn);
 }
 
+PlayerControl::InputTypes PlayerControl::ForDevices(InputTypes authored,
+                                                    const InputDevices& devices) {
+    if (devices.keysOrPad()) return InputTypes::Desktop;
+    if (devices.touchScreen && authored == InputTypes::Desktop) return InputTypes::Mobile;
+    return authored;
+}
+
+PlayerControl::InputTypes PlayerControl::ForInput(InputTypes current, InputKind kind) {
+    if (kind == InputKind::KeysOrPad) return InputTypes::Desktop;
+    if (kind == InputKind::Touch && current == InputTypes::Desktop) return InputTypes::Mobile;
+    return current;
+}
+
 void PlayerControl::Awake() {
     car_controller = GetComponent<Car_Controller>();
 }
 
 void PlayerControl::Start() {
-    if (inputType == InputTypes::Desktop) return;
-    // The manager picks the steering first, so the turn buttons are looked up only for touch.
-    if (MobileControlManager::instance) MobileControlManager::instance->UpdateControls(this);
-    FindUI();
-}
-
-void PlayerControl::FindUI() {
-    Scene* scene = Scene::active();
-    if (scene && scene->FindObjectOfType<UIButton>()) {
-        accelerate = ButtonNamed("Accelerate_UI");
-        brake = ButtonNamed("Brake_UI");
-        if (steerType == SteerType::TouchSteer) {
-            rightTurn = ButtonNamed("TurnRight");
-            leftTurn = ButtonNamed("TurnLeft");
-        }
-        if (UIButton* n = ButtonNamed("Nitro_UI")) nitro = n;
-    }
+    UseControl(ForDevices(inputType, Input::devices()));
+    // Once per start, for every control: the button is on screen for the mouse as well.
     if (GameObject* respawn = GameObject::Find("Respawn_UI")) {
         if (Button* button = respawn->GetComponent<Button>()) {
             Ref<PlayerControl> self(this);
@@ -63,8 +61,34 @@ void PlayerControl::FindUI() {
     }
 }
 
+void PlayerControl::UseControl(InputTypes type) {
+    inputType = type;
+    MobileControlManager* manager = MobileControlManager::instance;
+    if (type == InputTypes::Desktop) {
+        if (manager) manager->HidePanels();
+        return;
+    }
+    // The manager picks the steering first, so the turn buttons are looked up only for touch.
+    if (manager) manager->UpdateControls(this);
+    FindUI();
+}
+
+void PlayerControl::FindUI() {
+    Scene* scene = Scene::active();
+    if (!scene || !scene->FindObjectOfType<UIButton>()) return;
+    accelerate = ButtonNamed("Accelerate_UI");
+    brake = ButtonNamed("Brake_UI");
+    if (steerType == SteerType::TouchSteer) {
+        rightTurn = ButtonNamed("TurnRight");
+        leftTurn = ButtonNamed("TurnLeft");
+    }
+    if (UIButton* n = ButtonNamed("Nitro_UI")) nitro = n;
+}
+
 void PlayerControl::Update() {
     if (!car_controller) return;
+    const InputTypes next = ForInput(inputType, Input::lastInputKind());
+    if (next != inputType) UseControl(next);
     if (inputType == InputTypes::Desktop) {
         DesktopControl();
     } else {

@@ -1,5 +1,6 @@
 // The player's input: the on-screen button ramp, the choice of control set from the stored
-// control type, touch and tilt steering, the keyboard axes and the manual respawn.
+// control type, touch and tilt steering, the keyboard axes and the manual respawn, and the
+// control that follows the machine's devices at start and the player's hands after it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -27,24 +28,36 @@ namespace {
 
 constexpr float kFrame = 0.02f;
 
-// Input a test hands over between frames; the input system takes it at the next frame.
+// Input a test hands over between frames, and the devices it claims; the input system takes
+// both at the next frame.
 class QueuedInput : public IInputSource {
   public:
     std::vector<InputEvent> pending;
+    InputDevices devices;
     void Poll(std::vector<InputEvent>& events) override {
         events.insert(events.end(), pending.begin(), pending.end());
         pending.clear();
     }
+    void AddDevices(InputDevices& d) const override { d = devices; }
 };
+
+InputDevices WithAccelerometer() {
+    InputDevices d;
+    d.accelerometer = true;
+    return d;
+}
 
 class ControlsScene {
   public:
-    /// Loads the control panels with `storedType` under "MobileControlType" (none when empty).
-    explicit ControlsScene(const std::string& storedType = "") : engine_(Options()) {
+    /// Loads the control panels with `storedType` under "MobileControlType" (none when empty),
+    /// on a machine with `devices` (by default none known, as in a headless run).
+    explicit ControlsScene(const std::string& storedType = "", InputDevices devices = {})
+        : engine_(Options()) {
         PlayerPrefs::DeleteAll();
         if (!storedType.empty()) PlayerPrefs::SetString("MobileControlType", storedType);
         auto source = std::make_unique<QueuedInput>();
         input = source.get();
+        input->devices = devices;
         EngineAssembly::Options parts;  // input alone
         parts.sound = EngineAssembly::Sound::None;
         parts.physics = false;
@@ -162,6 +175,7 @@ TEST(ButtonRamp, NeverBelowZeroAtRest) {
 struct ControlTypeCase {
     const char* name;
     const char* stored;  // "" : no key
+    bool accelerometer;
     const char* storedAfter;
     bool touchShown;
     bool tiltShown;
@@ -172,7 +186,7 @@ class ControlSet : public ::testing::TestWithParam<ControlTypeCase> {};
 
 TEST_P(ControlSet, FollowsTheStoredType) {
     const ControlTypeCase& c = GetParam();
-    ControlsScene s(c.stored);
+    ControlsScene s(c.stored, c.accelerometer ? WithAccelerometer() : InputDevices{});
     ASSERT_TRUE(s.loaded);
     EXPECT_EQ(PlayerPrefs::GetString("MobileControlType"), c.storedAfter);
     PlayerControl* control = s.AddPlayer();
@@ -194,22 +208,26 @@ void PrintTo(const ControlTypeCase& c, std::ostream* os) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ControlSet,
-    ::testing::Values(ControlTypeCase{"Touch", "Touch", "Touch", true, false,
+    ::testing::Values(ControlTypeCase{"Touch", "Touch", true, "Touch", true, false,
                                       PlayerControl::SteerType::TouchSteer},
-                      ControlTypeCase{"Tilt", "Tilt", "Tilt", false, true,
+                      ControlTypeCase{"Tilt", "Tilt", true, "Tilt", false, true,
                                       PlayerControl::SteerType::TiltToSteer},
-                      ControlTypeCase{"AbsentBecomesTouch", "", "Touch", true, false,
+                      // Nothing to tilt: the touch set drives, the stored choice stays.
+                      ControlTypeCase{"TiltWithoutAnAccelerometer", "Tilt", false, "Tilt", true,
+                                      false, PlayerControl::SteerType::TouchSteer},
+                      ControlTypeCase{"AbsentBecomesTouch", "", true, "Touch", true, false,
                                       PlayerControl::SteerType::TouchSteer},
                       // Anything else leaves the panels as authored and the default tilt steering.
-                      ControlTypeCase{"Unknown", "Joystick", "Joystick", true, false,
+                      ControlTypeCase{"Unknown", "Joystick", true, "Joystick", true, false,
                                       PlayerControl::SteerType::TiltToSteer}),
     [](const ::testing::TestParamInfo<ControlTypeCase>& info) {
         return std::string(info.param.name);
     });
 
 TEST(ControlSet, WithoutAControlOnlyThePanelsChange) {
-    ControlsScene s("Tilt");
+    ControlsScene s("Tilt", WithAccelerometer());
     ASSERT_TRUE(s.loaded);
+    s.Frames(1);  // the devices are known from the first frame
     MobileControlManager::instance->UpdateControls(nullptr);
     EXPECT_FALSE(MobileControlManager::instance->touchPanel->activeSelf());
     EXPECT_TRUE(MobileControlManager::instance->tiltPanel->activeSelf());
@@ -254,7 +272,7 @@ TEST(TouchSteering, ThrottleBrakeAndNitroComeFromTheirButtons) {
 }
 
 TEST(TiltSteering, UsesTheAccelerometerUnscaledAndUnclamped) {
-    ControlsScene s("Tilt");
+    ControlsScene s("Tilt", WithAccelerometer());
     ASSERT_TRUE(s.loaded);
     PlayerControl* control = s.AddPlayer();
     s.Frames(1);
@@ -388,6 +406,121 @@ TEST(DesktopControl, ReturnWithoutARaceDoesNothing) {
     s.car->AddComponent<Statistics>()->lastPassedNode = GameObject::Find("Node");
     s.input->pending.push_back(InputEvent::Key(KeyCode::Return, true));
     EXPECT_EQ(s.CountRespawns(3), 0);
+}
+
+// --- The control follows the player's hands ---------------------------------------------------
+
+InputDevices Devices(bool keyboard, int pads, bool touchScreen, bool accelerometer) {
+    InputDevices d;
+    d.keyboard = keyboard;
+    d.gamepads = pads;
+    d.touchScreen = touchScreen;
+    d.accelerometer = accelerometer;
+    return d;
+}
+
+struct StartCase {
+    const char* name;
+    InputDevices devices;
+    const char* stored;
+    PlayerControl::InputTypes authored;
+    PlayerControl::InputTypes chosen;
+    bool touchShown, tiltShown;
+};
+
+class StartControl : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(StartControl, FollowsTheDevice) {
+    const StartCase& c = GetParam();
+    ControlsScene s(c.stored, c.devices);
+    ASSERT_TRUE(s.loaded);
+    PlayerControl* control = s.AddPlayer(c.authored);
+    s.Frames(1);
+    EXPECT_EQ(control->inputType, c.chosen);
+    EXPECT_EQ(MobileControlManager::instance->touchPanel->activeSelf(), c.touchShown);
+    EXPECT_EQ(MobileControlManager::instance->tiltPanel->activeSelf(), c.tiltShown);
+    EXPECT_EQ(static_cast<bool>(control->accelerate), c.touchShown || c.tiltShown);
+}
+
+void PrintTo(const StartCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+using IT = PlayerControl::InputTypes;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartControl,
+    ::testing::Values(
+        StartCase{"KeyboardDrivesByKeys", Devices(true, 0, false, false), "Touch", IT::Desktop,
+                  IT::Desktop, false, false},
+        StartCase{"APadAloneDrivesByKeys", Devices(false, 1, false, false), "Touch",
+                  IT::Automatic, IT::Desktop, false, false},
+        StartCase{"KeysWinOverATouchScreen", Devices(true, 0, true, true), "Tilt", IT::Mobile,
+                  IT::Desktop, false, false},
+        StartCase{"TouchScreenTakesTheStoredTouchSet", Devices(false, 0, true, false), "Touch",
+                  IT::Desktop, IT::Mobile, true, false},
+        StartCase{"TouchScreenTakesTheStoredTiltSet", Devices(false, 0, true, true), "Tilt",
+                  IT::Desktop, IT::Mobile, false, true},
+        // A headless run knows no device: the authored control stands.
+        StartCase{"NothingKnownKeepsDesktop", InputDevices{}, "Touch", IT::Desktop, IT::Desktop,
+                  false, false},
+        StartCase{"NothingKnownKeepsAutomatic", InputDevices{}, "Touch", IT::Automatic,
+                  IT::Automatic, true, false}),
+    [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+
+TEST(RunTimeSwitch, AFingerShowsTheTouchSetAndAKeyHidesIt) {
+    using T = InputEvent::Type;
+    ControlsScene s("Touch", Devices(true, 0, true, false));  // a laptop with a touch screen
+    ASSERT_TRUE(s.loaded);
+    PlayerControl* control = s.AddPlayer(IT::Desktop);
+    MobileControlManager* manager = MobileControlManager::instance;
+    s.Frames(1);
+    ASSERT_EQ(control->inputType, IT::Desktop);
+    ASSERT_FALSE(manager->touchPanel->activeSelf());
+
+    // The first touch lands on the hidden set, shows it and hands over; the next press drives.
+    s.input->pending.push_back(InputEvent::Pointer(T::PointerDown, 0, {100, 100}));
+    s.Frames(1);
+    EXPECT_EQ(control->inputType, IT::Mobile);
+    EXPECT_TRUE(manager->touchPanel->activeSelf());
+    EXPECT_EQ(control->steerType, PlayerControl::SteerType::TouchSteer);
+    s.input->pending.push_back(InputEvent::Pointer(T::PointerUp, 0, {100, 100}));
+    ASSERT_TRUE(UIInput::PointerDown("Accelerate_UI"));
+    s.Frames(10);
+    EXPECT_NEAR(s.controller->motorInput, 0.3f, 1e-4f);
+
+    // A key hides the set and the axes drive from this frame on.
+    s.input->pending.push_back(InputEvent::Key(KeyCode::DownArrow, true));
+    s.Frames(1);
+    EXPECT_EQ(control->inputType, IT::Desktop);
+    EXPECT_FALSE(manager->touchPanel->activeSelf());
+    EXPECT_FALSE(manager->tiltPanel->activeSelf());
+    EXPECT_EQ(s.controller->motorInput, 0.0f);
+    EXPECT_NEAR(s.controller->brakeInput, 0.06f, 1e-4f);
+
+    // Mouse clicks and the tilt sensor are no hand-over.
+    s.input->pending.push_back(InputEvent::Pointer(T::PointerDown, -1, {100, 100}));
+    s.Frames(1);
+    EXPECT_EQ(control->inputType, IT::Desktop);
+
+    // Back to the fingers, then a pad's stick takes over as a key does.
+    s.input->pending.push_back(InputEvent::Key(KeyCode::DownArrow, false));
+    s.input->pending.push_back(InputEvent::Pointer(T::PointerDown, 1, {100, 100}));
+    s.Frames(1);
+    ASSERT_EQ(control->inputType, IT::Mobile);
+    s.input->pending.push_back(InputEvent::AxisValue("Horizontal", -0.7f));
+    s.Frames(1);
+    EXPECT_EQ(control->inputType, IT::Desktop);
+    EXPECT_FLOAT_EQ(s.controller->steerInput, -0.7f);
+}
+
+TEST(RunTimeSwitch, ARespawnButtonWorksForTheDesktopControlToo) {
+    ControlsScene s("Touch", Devices(true, 0, false, false));
+    ASSERT_TRUE(s.loaded);
+    s.AddPlayer(IT::Desktop);
+    s.AddRace(true);
+    s.Frames(1);
+    UIInput::Press("Respawn_UI");  // a mouse click on the button
+    EXPECT_EQ(s.CountRespawns(2), 1);
 }
 
 // --- Hand-over ---------------------------------------------------------------------------------

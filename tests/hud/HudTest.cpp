@@ -296,9 +296,13 @@ TEST_F(RaceScreen, TheScreenStartsOnTheRacePanelBehindAFadingCurtain) {
     EXPECT_LE(Ui().screenFade->color.a, 0.0f) << "the default speed clears it in 2 s";
     // Every row of the results table is cleared at the start, rows for eighteen racers exist.
     ASSERT_GE(Ui().raceStandings.size(), 18u);
-    for (const char* name : {"Accelerate_UI", "Brake_UI", "TurnLeft", "TurnRight", "Nitro_UI",
-                             "Respawn_UI", "Pause_UI", "Camera_UI", "3DSpeedText"}) {
+    for (const char* name : {"Respawn_UI", "Pause_UI", "Camera_UI", "3DSpeedText"}) {
         EXPECT_NE(GameObject::Find(name), nullptr) << name;
+    }
+    // The touch set is there, hidden while the keys drive.
+    for (const char* name : {"Accelerate_UI", "Brake_UI", "TurnLeft", "TurnRight", "Nitro_UI"}) {
+        EXPECT_NE(Ui().racePanel->transform()->Find(std::string("TouchPanel/") + name), nullptr)
+            << name;
     }
 }
 

@@ -212,6 +212,91 @@ TEST(InputPointers, MouseButtonsAndTouchPhases) {
     EXPECT_FALSE(Input::GetMouseButton(0)) << "touches are not the mouse";
 }
 
+struct KindCase {
+    const char* name;
+    std::vector<InputEvent> events;
+    InputKind kind;
+};
+
+InputEvent Repeat(KeyCode k) {
+    InputEvent e = InputEvent::Key(k, true);
+    e.repeat = true;
+    return e;
+}
+
+InputEvent Tilt() {
+    InputEvent e;
+    e.type = InputEvent::Type::Acceleration;
+    e.vector = {0.3f, 0, -0.9f};
+    return e;
+}
+
+class InputKindOfFrame : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(InputKindOfFrame, IsTheLastKeyPadOrFingerAndLastsOneFrame) {
+    using T = InputEvent::Type;
+    Input::Reset();
+    // A finger already on the screen and a key already held, so moves and releases can happen.
+    Input::ProcessFrame({InputEvent::Pointer(T::PointerDown, 0, {5, 5}),
+                         InputEvent::Key(K::UpArrow, true)},
+                        kDt);
+    Input::ProcessFrame({}, kDt);
+    ASSERT_EQ(Input::lastInputKind(), InputKind::None);
+    Input::ProcessFrame(GetParam().events, kDt);
+    EXPECT_EQ(Input::lastInputKind(), GetParam().kind);
+    Input::ProcessFrame({}, kDt);
+    EXPECT_EQ(Input::lastInputKind(), InputKind::None);
+}
+
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+using T = InputEvent::Type;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InputKindOfFrame,
+    ::testing::Values(
+        KindCase{"KeyPress", {InputEvent::Key(K::LeftArrow, true)}, InputKind::KeysOrPad},
+        KindCase{"KeyRepeat", {Repeat(K::UpArrow)}, InputKind::None},
+        KindCase{"TheBackKey", {InputEvent::Key(K::Escape, true)}, InputKind::None},
+        KindCase{"KeyRelease", {InputEvent::Key(K::UpArrow, false)}, InputKind::None},
+        KindCase{"PadPushed", {InputEvent::AxisValue("Horizontal", -0.4f)}, InputKind::KeysOrPad},
+        KindCase{"PadBackAtRest", {InputEvent::AxisValue("Vertical", 0)}, InputKind::None},
+        KindCase{"FingerDown", {InputEvent::Pointer(T::PointerDown, 1, {9, 9})}, InputKind::Touch},
+        KindCase{"FingerMovesAndLifts",
+                 {InputEvent::Pointer(T::PointerMove, 0, {7, 7}),
+                  InputEvent::Pointer(T::PointerUp, 0, {7, 7})},
+                 InputKind::None},
+        KindCase{"MouseClick",
+                 {InputEvent::Pointer(T::PointerDown, -1, {9, 9}),
+                  InputEvent::Pointer(T::PointerUp, -1, {9, 9})},
+                 InputKind::None},
+        KindCase{"Tilt", {Tilt()}, InputKind::None},
+        KindCase{"NamedPress", {InputEvent::Named(T::NamedPress, "Accelerate_UI")},
+                 InputKind::None},
+        KindCase{"FingerThenKey",
+                 {InputEvent::Pointer(T::PointerDown, 1, {9, 9}), InputEvent::Key(K::W, true)},
+                 InputKind::KeysOrPad},
+        KindCase{"PadThenFinger",
+                 {InputEvent::AxisValue("Vertical", 1), InputEvent::Pointer(T::PointerDown, 1, {9, 9})},
+                 InputKind::Touch}),
+    [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
+
+TEST(InputDeviceList, IsWhatTheSourcesSaidAndNothingAfterAReset) {
+    InputDevices d;
+    d.gamepads = 2;
+    d.accelerometer = true;
+    Input::SetDevices(d);
+    Input::ProcessFrame({}, kDt);
+    EXPECT_EQ(Input::devices().gamepads, 2);
+    EXPECT_TRUE(Input::devices().keysOrPad()) << "a pad without a keyboard";
+    EXPECT_TRUE(Input::devices().accelerometer);
+    EXPECT_FALSE(Input::devices().touchScreen);
+    Input::Reset();
+    EXPECT_FALSE(Input::devices().keysOrPad());
+    EXPECT_FALSE(Input::devices().accelerometer);
+}
+
 TEST(InputTilt, AccelerationHoldsItsLastValue) {
     Input::Reset();
     EXPECT_EQ(Input::acceleration(), Vector3(0, 0, 0));

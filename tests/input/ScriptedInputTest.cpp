@@ -122,6 +122,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "run.json: parse error: number overflow"},
         BadScript{"NumberPastAFloat", "[{\"frame\": 1, \"click\": [1e39, 0]}]",
                   "/0/click: expected [x, y] in screen pixels"},
+        BadScript{"DevicesNotAList", "{\"events\": [], \"devices\": \"touchScreen\"}",
+                  "/devices: expected a list of \"keyboard\""},
+        BadScript{"UnknownDevice", "{\"events\": [], \"devices\": [\"touchScreen\", \"mouse\"]}",
+                  "/devices/1: expected a list of"},
         // Every fault is listed, not only the first.
         BadScript{"EveryFaultListed",
                   "[{\"frame\": -1, \"press\": \"A\"}, {\"frame\": 2, \"key\": \"Nope\"}]",
@@ -138,6 +142,25 @@ TEST(ScriptRefused, MissingFileFolderOrNestingPastTheLimit) {
     const std::string deep = std::string(200000, '[') + std::string(200000, ']');
     EXPECT_EQ(ScriptedInputSource::Parse(deep, "run.json", error), nullptr);
     EXPECT_EQ(error, "run.json:1:129: nested deeper than 128 levels");
+}
+
+TEST(ScriptedInput, ClaimsTheDevicesItNamesAndNoneOtherwise) {
+    std::string error;
+    auto phone = ScriptedInputSource::Parse(
+        "{\"devices\": [\"touchScreen\", \"accelerometer\", \"gamepad\"], \"events\": []}",
+        "run.json", error);
+    ASSERT_TRUE(phone) << error;
+    InputDevices d;
+    phone->AddDevices(d);
+    EXPECT_TRUE(d.touchScreen);
+    EXPECT_TRUE(d.accelerometer);
+    EXPECT_EQ(d.gamepads, 1);
+    EXPECT_FALSE(d.keyboard);
+    auto plain = ScriptedInputSource::Parse("[]", "run.json", error);
+    ASSERT_TRUE(plain) << error;
+    InputDevices none;
+    plain->AddDevices(none);
+    EXPECT_FALSE(none.keysOrPad() || none.touchScreen || none.accelerometer);
 }
 
 TEST(ScriptedInput, EmptyScriptIsFinishedAtOnce) {

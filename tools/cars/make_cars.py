@@ -236,7 +236,7 @@ def car(root, tag, team, tuning, player):
         # What makes the car a racer: its statistics, its place on the route and its driver.
         {"type": "Statistics"},
         {"type": "ProgressTracker"},
-        {"type": "PlayerControl"} if player else OPPONENT_DRIVER,
+        PLAYER_DRIVER if player else OPPONENT_DRIVER,
     ]
     if player:
         # The cockpit view under the car's camera switcher; the chase camera is the scene's.
@@ -295,6 +295,11 @@ def main():
         write(os.path.join(out, "Opponents", "Opponent%d.json" % n),
               car("Opponent%d" % n, "opponent%d" % n, team, tuning, player=False))
 
+
+# This is the desktop build: the player drives by the keyboard's and the game controller's axes
+# (inputType 0, Desktop). On a touch screen without keys or a pad the game switches to the
+# touch or tilt set by itself, so the templates need no mobile variant.
+PLAYER_DRIVER = {"type": "PlayerControl", "inputType": 0}
 
 # The computer driver looks further ahead and steers away harder than its defaults: over 18
 # seeded races on the speedway this halved the incidents and respawns.

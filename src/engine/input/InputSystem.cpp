@@ -12,12 +12,22 @@ InputSystem::InputSystem() {
 }
 
 void InputSystem::AddSource(std::unique_ptr<IInputSource> source) {
-    if (source) sources_.push_back(std::move(source));
+    if (!source) return;
+    sources_.push_back(std::move(source));
+    // Known before the first frame: the starts of a frame run before its input is polled.
+    RefreshDevices();
+}
+
+void InputSystem::RefreshDevices() {
+    InputDevices devices;
+    for (auto& s : sources_) s->AddDevices(devices);
+    Input::SetDevices(devices);
 }
 
 void InputSystem::BeginFrame(Scene&) {
     events_.clear();
     for (auto& s : sources_) s->Poll(events_);
+    RefreshDevices();
     Input::ProcessFrame(events_, Time::unscaledDeltaTime());
 
     using T = InputEvent::Type;

@@ -1,7 +1,7 @@
 #pragma once
 // Polls the input sources once a frame (after the fixed steps, before Start and Update),
-// updates Input's state for the frame and hands pointer presses and typing to UIInput, so a
-// button's handlers have run before any Update of the frame.
+// updates Input's state and the devices the sources know of for the frame, and hands pointer
+// presses and typing to UIInput, so a button's handlers have run before any Update of the frame.
 #include <memory>
 #include <vector>
 
@@ -31,6 +31,8 @@ class InputSystem : public EngineSystem {
     void OnSceneUnloading(Scene& scene) override;
 
   private:
+    void RefreshDevices();
+
     std::vector<std::unique_ptr<IInputSource>> sources_;
     std::vector<InputEvent> events_;
 };

@@ -59,7 +59,30 @@ std::unique_ptr<ScriptedInputSource> ScriptedInputSource::Parse(const std::strin
     auto source = std::unique_ptr<ScriptedInputSource>(new ScriptedInputSource());
     if (doc.is_object()) {
         for (auto it = doc.begin(); it != doc.end(); ++it) {
-            if (it.key() != "events") r.Fail("/" + it.key(), "unknown field '" + it.key() + "'");
+            if (it.key() != "events" && it.key() != "devices") {
+                r.Fail("/" + it.key(), "unknown field '" + it.key() + "'");
+            }
+        }
+    }
+    if (doc.is_object() && doc.contains("devices")) {
+        const json& d = doc["devices"];
+        const char* kExpected =
+            "expected a list of \"keyboard\", \"gamepad\", \"touchScreen\", \"accelerometer\"";
+        if (!d.is_array()) r.Fail("/devices", kExpected);
+        for (size_t i = 0; d.is_array() && i < d.size(); ++i) {
+            const std::string name = d[i].is_string() ? d[i].get<std::string>() : "";
+            InputDevices& m = source->devices_;
+            if (name == "keyboard") {
+                m.keyboard = true;
+            } else if (name == "gamepad") {
+                m.gamepads += 1;
+            } else if (name == "touchScreen") {
+                m.touchScreen = true;
+            } else if (name == "accelerometer") {
+                m.accelerometer = true;
+            } else {
+                r.Fail("/devices/" + std::to_string(i), kExpected);
+            }
         }
     }
     static const char* const kActions[] = {"axis",      "key",          "press", "pointerDown",
@@ -197,6 +220,13 @@ void ScriptedInputSource::Poll(std::vector<InputEvent>& events) {
         events.insert(events.end(), s.events.begin(), s.events.end());
         if (s.tap) nextPoll_.push_back(InputEvent::Key(s.events.front().key, false));
     }
+}
+
+void ScriptedInputSource::AddDevices(InputDevices& devices) const {
+    devices.keyboard = devices.keyboard || devices_.keyboard;
+    devices.gamepads += devices_.gamepads;
+    devices.touchScreen = devices.touchScreen || devices_.touchScreen;
+    devices.accelerometer = devices.accelerometer || devices_.accelerometer;
 }
 
 bool ScriptedInputSource::finished() const {

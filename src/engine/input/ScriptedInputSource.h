@@ -13,8 +13,11 @@
 //    {"frame": 40, "text": "Ayrton"},                          typing into the focused field
 //    {"frame": 50, "click": [640, 360]}]                       left click at screen px
 //
-// {"events": [...]} is read the same. "comment" is allowed on any event. A malformed script is
-// refused whole, with file and place of every fault.
+// {"events": [...]} is read the same. "comment" is allowed on any event. In that form the
+// script may also say which devices the machine it plays has, as the game sees them (none
+// otherwise): {"devices": ["touchScreen", "accelerometer"], "events": [...]}, from "keyboard",
+// "gamepad", "touchScreen" and "accelerometer". A malformed script is refused whole, with file
+// and place of every fault.
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -33,6 +36,7 @@ class ScriptedInputSource : public IInputSource {
                                                       const std::string& file, std::string& error);
 
     void Poll(std::vector<InputEvent>& events) override;
+    void AddDevices(InputDevices& devices) const override;
     /// Every event has been delivered.
     bool finished() const;
     size_t size() const { return steps_.size(); }
@@ -48,6 +52,7 @@ class ScriptedInputSource : public IInputSource {
     };
     std::vector<Step> steps_;
     std::vector<InputEvent> nextPoll_;
+    InputDevices devices_;
 };
 
 }  // namespace paddock

@@ -48,6 +48,10 @@ KeyCode PadButtonKey(uint8_t button) {
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
             return KeyCode::DownArrow;
         case SDL_CONTROLLER_BUTTON_A:
+            // Confirms in the menus, and is not the respawn key: a thumb resting on A in a
+            // race would put the car back on every frame.
+            return KeyCode::KeypadEnter;
+        case SDL_CONTROLLER_BUTTON_BACK:
             return KeyCode::Return;
         case SDL_CONTROLLER_BUTTON_B:
             return KeyCode::Escape;
@@ -88,6 +92,27 @@ float SdlInputSource::StickValue(int16_t raw) {
     float a = std::fabs(v);
     if (a < kDeadZone) return 0;
     return std::copysign((a - kDeadZone) / (1 - kDeadZone), v);
+}
+
+void SdlInputSource::AddDevices(InputDevices& devices) const {
+#if !defined(__ANDROID__) && !defined(__IPHONEOS__)
+    // A desktop has a keyboard; on a phone one counts from its first key press.
+    devices.keyboard = true;
+#endif
+    devices.gamepads += controllerCount();
+    for (int i = 0; i < SDL_GetNumTouchDevices(); ++i) {
+        // A touchpad moves the mouse; only a screen under the fingers is a touch screen.
+        if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT) {
+            devices.touchScreen = true;
+        }
+    }
+    if (accelerometer_) devices.accelerometer = true;
+    for (const auto& [id, pad] : controllers_) {
+        if (SDL_GameControllerHasSensor(static_cast<SDL_GameController*>(pad.controller),
+                                        SDL_SENSOR_ACCEL)) {
+            devices.accelerometer = true;
+        }
+    }
 }
 
 void SdlInputSource::OpenAccelerometer() {

@@ -2,10 +2,15 @@
 // Input from SDL's event queue: keyboard keys and typing, the mouse and touches as pointers
 // (positions in drawable pixels from the bottom-left), game controllers and the accelerometer.
 //
-// Controllers: the left stick drives "Horizontal"; "Vertical" follows the right trigger minus
-// the left one, or the left stick pushed up or down when that is further. The D-pad gives the
-// arrow keys; A is Return, B and Start are Escape (the back key), X is LeftShift, Y is V and
-// the left shoulder is C. Sticks have a dead zone of 0.15, rescaled so values start from 0.
+// Controllers, plugged in before or during the run: the left stick drives "Horizontal";
+// "Vertical" follows the right trigger minus the left one, or the left stick pushed up or down
+// when that is further. The buttons give the keys of the same actions: the D-pad the arrow
+// keys, X LeftShift (nitro), Back Return (respawn), Y V (camera), the left shoulder C (look
+// back), Start and B Escape (pause, the back key), A KeypadEnter (confirm). Sticks and triggers
+// have a dead zone of 0.15, rescaled so values start from 0.
+//
+// Devices: a keyboard on desktop systems, the controllers plugged in, a touch screen when SDL
+// knows a direct touch device, and an accelerometer on the device or a controller.
 //
 // Acceleration is reported in g with the phone convention of the game (flat on a table, face
 // up: (0, 0, -1)), from the device's accelerometer or a controller's motion sensor.
@@ -28,6 +33,7 @@ class SdlInputSource : public IInputSource {
     ~SdlInputSource() override;
 
     void Poll(std::vector<InputEvent>& events) override;
+    void AddDevices(InputDevices& devices) const override;
 
     /// Handles one SDL event (an SDL_Event*), appending what it means.
     void Translate(const void* sdlEvent, std::vector<InputEvent>& events);

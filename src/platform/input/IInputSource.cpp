@@ -4,4 +4,6 @@ namespace paddock {
 
 IInputSource::~IInputSource() = default;
 
+void IInputSource::AddDevices(InputDevices&) const {}
+
 }  // namespace paddock

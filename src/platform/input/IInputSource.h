@@ -4,6 +4,7 @@
 // Gamepad axis values are reported after the source's own dead zone.
 #include <vector>
 
+#include "platform/input/InputDevices.h"
 #include "platform/input/InputEvent.h"
 
 namespace paddock {
@@ -17,6 +18,10 @@ class IInputSource {
 
     /// Appends what happened since the last poll, in order.
     virtual void Poll(std::vector<InputEvent>& events) = 0;
+    /// Adds the devices this source reads as they are now (asked when the source is added and
+    /// once a frame after Poll, so a pad plugged in or pulled out counts from that frame). A
+    /// source that knows of no device, such as a script, adds nothing.
+    virtual void AddDevices(InputDevices& devices) const;
 };
 
 }  // namespace paddock

@@ -26,6 +26,8 @@ struct State {
     Vector2 mouse;
     bool mouseHeld[3] = {}, mouseDown[3] = {}, mouseUp[3] = {};
     std::vector<Touch> touches;
+    InputDevices devices;
+    InputKind lastKind = InputKind::None;
     std::set<std::string> reportedUnknown;
 };
 
@@ -182,6 +184,18 @@ const std::vector<Touch>& Input::touches() {
     return S().touches;
 }
 
+const InputDevices& Input::devices() {
+    return S().devices;
+}
+
+InputKind Input::lastInputKind() {
+    return S().lastKind;
+}
+
+void Input::SetDevices(const InputDevices& devices) {
+    S().devices = devices;
+}
+
 Touch Input::GetTouch(int index) {
     const auto& t = S().touches;
     return index >= 0 && index < static_cast<int>(t.size()) ? t[static_cast<size_t>(index)]
@@ -193,6 +207,7 @@ void Input::ProcessFrame(const std::vector<InputEvent>& events, float dt) {
     s.down.reset();
     s.up.reset();
     s.typed.clear();
+    s.lastKind = InputKind::None;
     for (int b = 0; b < 3; ++b) s.mouseDown[b] = s.mouseUp[b] = false;
     std::erase_if(s.touches, [](const Touch& t) { return t.phase == Touch::Phase::Ended; });
     for (Touch& t : s.touches) {
@@ -203,6 +218,10 @@ void Input::ProcessFrame(const std::vector<InputEvent>& events, float dt) {
     for (const InputEvent& e : events) {
         switch (e.type) {
             case InputEvent::Type::KeyDown:
+                // The back key does not count: a phone has one beside its touch screen.
+                if (!e.repeat && Bit(e.key) && e.key != KeyCode::Escape) {
+                    s.lastKind = InputKind::KeysOrPad;
+                }
                 if (size_t b = Bit(e.key); b && !s.held[b]) {
                     s.held[b] = true;
                     s.down[b] = true;
@@ -221,12 +240,17 @@ void Input::ProcessFrame(const std::vector<InputEvent>& events, float dt) {
                 if (int i = IndexOf(e.name); i >= 0) {
                     s.axisStates[static_cast<size_t>(i)].gamepad =
                         Mathf::Clamp(e.value, -1.0f, 1.0f);
+                    // A stick let go back to rest is no new input.
+                    if (e.value != 0) s.lastKind = InputKind::KeysOrPad;
                 }
                 break;
             case InputEvent::Type::Acceleration:
                 s.acceleration = e.vector;
                 break;
             case InputEvent::Type::PointerDown:
+                if (e.pointerId >= 0) s.lastKind = InputKind::Touch;  // a finger, not the mouse
+                ApplyPointer(s, e);
+                break;
             case InputEvent::Type::PointerUp:
             case InputEvent::Type::PointerMove:
                 ApplyPointer(s, e);

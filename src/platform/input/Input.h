@@ -13,7 +13,9 @@
 #include "platform/Vector2.h"
 #include "platform/Vector3.h"
 #include "platform/input/InputAxis.h"
+#include "platform/input/InputDevices.h"
 #include "platform/input/InputEvent.h"
+#include "platform/input/InputKind.h"
 #include "platform/input/KeyCode.h"
 #include "platform/input/Touch.h"
 
@@ -55,10 +57,19 @@ class Input {
     static Touch GetTouch(int index);
     static const std::vector<Touch>& touches();
 
+    /// The keyboard, pads, touch screen and tilt sensor the sources know of.
+    static const InputDevices& devices();
+    /// The kind of the frame's last key press, pad push (an axis moved off its rest) or finger
+    /// down; None in a frame without any. Key repeats, releases and the back key (Escape) do
+    /// not count.
+    static InputKind lastInputKind();
+
     // Frame loop side.
     /// Starts a new frame: clears last frame's edges, applies `events` in order, then moves
     /// the axes by `unscaledDeltaTime` seconds.
     static void ProcessFrame(const std::vector<InputEvent>& events, float unscaledDeltaTime);
+    /// What the sources say the machine has; the input system sets it every frame.
+    static void SetDevices(const InputDevices& devices);
     /// Nothing held, axes at rest (start-up, tests).
     static void Reset();
     static bool HasAxis(const std::string& name);

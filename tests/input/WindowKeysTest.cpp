@@ -1,0 +1,134 @@
+// The game in a window on the X display, with real key events: xdotool focuses the window and
+// holds the Up arrow through the X server's test extension, as a keyboard would. The run's
+// scene dump then shows the player's car on the desktop control with full throttle, well past
+// the line where the rolling start handed it over.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace paddock::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Shell(const std::string& command) {
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return out;
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+    return out;
+}
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The game in its window, its stdout (the dump) and stderr (the log) in files.
+class GameWindow {
+  public:
+    GameWindow(const fs::path& dir, const std::vector<std::string>& args) : dir_(dir) {
+        fs::create_directories(dir);
+        pid_ = fork();
+        if (pid_ != 0) return;
+        std::freopen((dir / "dump.txt").c_str(), "w", stdout);
+        std::freopen((dir / "log.txt").c_str(), "w", stderr);
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        unsetenv("SDL_VIDEODRIVER");  // the X display, not an offscreen driver
+        std::vector<char*> argv;
+        std::string exe = PADDOCK_EXECUTABLE;
+        argv.push_back(exe.data());
+        std::vector<std::string> copy = args;
+        for (std::string& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(exe.c_str(), argv.data());
+        _exit(127);
+    }
+    ~GameWindow() {
+        if (pid_ > 0 && !exited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    pid_t pid() const { return pid_; }
+    /// The exit status, or -1 when the game did not end within `seconds`.
+    int Wait(int seconds) {
+        for (int i = 0; i < seconds * 10; ++i) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                exited_ = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return -1;
+    }
+    std::string dump() const { return Read(dir_ / "dump.txt"); }
+    std::string log() const { return Read(dir_ / "log.txt"); }
+
+  private:
+    fs::path dir_;
+    pid_t pid_ = -1;
+    bool exited_ = false;
+};
+
+// Lets go of a key held on the X server, whatever happens to the test.
+struct HeldKey {
+    std::string key;
+    ~HeldKey() {
+        if (!key.empty()) Shell("xdotool keyup " + key);
+    }
+};
+
+TEST(WindowKeys, TheUpArrowHeldInTheWindowDrivesThePlayersCar) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display; scripts/test runs Xvfb";
+    ASSERT_NE(Shell("command -v xdotool"), "") << "xdotool is missing: scripts/deps installs it";
+    const fs::path dir = fs::path(PADDOCK_ARTEFACT_DIR) / "window-keys";
+    fs::remove_all(dir);
+    // A fresh profile: the speedway races its defaults (a circuit race from the pole).
+    GameWindow game(dir, {"--profile", (dir / "profile.db").string(), "--scene", "speedway",
+                          "--frames", "900", "--dump"});
+    ASSERT_GT(game.pid(), 0);
+    const std::string window =
+        Shell("timeout 60 xdotool search --sync --onlyvisible --pid " +
+              std::to_string(game.pid()) + " | head -n 1");
+    ASSERT_NE(window, "") << "no window appeared\n" << game.log();
+    HeldKey up{"Up"};
+    const std::string id = window.substr(0, window.find('\n'));
+    Shell("xdotool windowfocus --sync " + id + " keydown Up");
+    ASSERT_EQ(game.Wait(300), 0) << game.log();
+
+    // The dump's line of the player's car (one line an object).
+    std::istringstream dump(game.dump());
+    std::string line;
+    while (std::getline(dump, line) && line.find(" tag=Player ") == std::string::npos) {
+    }
+    ASSERT_NE(line.find(" tag=Player "), std::string::npos) << "no player car in the dump";
+    EXPECT_NE(line.find("PlayerControl {inputType=0"), std::string::npos)
+        << "the desktop control drives, and the player has the car\n" << line;
+    EXPECT_NE(line.find("motorInput=1.0,"), std::string::npos) << "full throttle\n" << line;
+    // pos=(x,y,z): the start straight runs up +z and the line is at 300 m; coasting from the
+    // hand-over at the pole would not get the car 100 m past it.
+    const size_t at = line.find(" pos=(");
+    ASSERT_NE(at, std::string::npos) << line;
+    float x = 0, y = 0, z = 0;
+    ASSERT_EQ(std::sscanf(line.c_str() + at, " pos=(%f,%f,%f)", &x, &y, &z), 3) << line;
+    EXPECT_GT(z, 400) << line.substr(0, 300);
+}
+
+}  // namespace
+}  // namespace paddock::test
