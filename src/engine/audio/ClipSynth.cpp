@@ -391,7 +391,7 @@ struct NoteEnvelope {
 // loop's crossfade) the sweep and the envelope hold. Everything the loop reads is copied into
 // locals first: the writes to `out` could otherwise be stores into the layer for all the
 // compiler knows, and it would read every setting again for every sample.
-void Render(const Job& job, double rate, double* out) {
+void Render(const Job& job, double rate, float* out) {
     const Layer& layer = *job.layer;
     const double invRate = 1 / rate;
     const size_t filters = layer.filters.size();
@@ -449,7 +449,7 @@ void Render(const Job& job, double rate, double* out) {
             // 1 - cos, a quarter cycle on from the sine.
             level *= 1 - tremoloDepth * 0.5 * (1 - SineTable::At(tremoloRate * t + 0.25));
         }
-        out[i] += s * level;
+        out[i] += static_cast<float>(s * level);
     }
 }
 
@@ -468,28 +468,28 @@ void RenderBlocks(const std::vector<Job>& jobs, double rate, std::vector<float>&
 
     std::mutex mutex;
     std::condition_variable roomToAdd;
-    std::map<size_t, std::vector<double>> done;  // summed blocks waiting for their turn
+    std::map<size_t, std::vector<float>> done;  // summed blocks waiting for their turn
     size_t added = 0;                            // blocks added into the mix so far
     std::atomic<size_t> nextBlock{0};
     // Finished blocks queue up until the ones before them are in; a thread that finds its block
     // next adds every block that is ready, so no thread waits for a slow neighbour unless the
     // queue is long.
-    const size_t queueLimit = 2 * static_cast<size_t>(threads);
+    const size_t queueLimit = static_cast<size_t>(threads);
     auto work = [&] {
         for (size_t b; (b = nextBlock.fetch_add(1)) < blockCount;) {
             const size_t start = b * kBlock;
             size_t end = std::min(mix.size(), start + kBlock);
             for (size_t j : blocks[b]) end = std::max(end, jobs[j].first + jobs[j].count);
-            std::vector<double> sum(end - start, 0.0);
+            std::vector<float> sum(end - start, 0.0f);
             for (size_t j : blocks[b]) Render(jobs[j], rate, sum.data() + (jobs[j].first - start));
             std::unique_lock lock(mutex);
             roomToAdd.wait(lock, [&] { return b < added + queueLimit; });
             done.emplace(b, std::move(sum));
             while (!done.empty() && done.begin()->first == added) {
-                const std::vector<double>& ready = done.begin()->second;
+                const std::vector<float>& ready = done.begin()->second;
                 const size_t at = added * kBlock;
                 for (size_t i = 0; i < ready.size(); ++i) {
-                    mix[at + i] = static_cast<float>(mix[at + i] + ready[i]);
+                    mix[at + i] += ready[i];
                 }
                 done.erase(done.begin());
                 ++added;
