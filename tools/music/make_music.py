@@ -633,9 +633,9 @@ def write(name, piece):
         for i, layer in enumerate(doc["layers"]):
             notes = layer.pop("notes")
             f.write("  {" + json.dumps(layer)[1:-1] + ',\n   "notes": [')
-            for j in range(0, len(notes), 16):
+            for j in range(0, len(notes), 16):  # a bar of sixteenths or so to a line
                 line = ", ".join(json.dumps(t) for t in notes[j:j + 16])
-                f.write(("\n    " if j else "\n    ") + line + ("," if j + 16 < len(notes) else ""))
+                f.write("\n    " + line + ("," if j + 16 < len(notes) else ""))
             f.write("]}" + ("," if i + 1 < len(doc["layers"]) else "") + "\n")
         f.write(" ]\n}\n")
     seconds = total * 60.0 / bpm / 4
