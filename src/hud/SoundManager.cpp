@@ -4,11 +4,17 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Scene.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/ui/UIEvents.h"
 
 namespace paddock {
 
 namespace {
 const char* const kMusicObject = "Background Music";
+
+float Stored(const char* key) {
+    return PlayerPrefs::HasKey(key) ? PlayerPrefs::GetFloat(key) : 1.0f;
+}
 }  // namespace
 
 void SoundManager::Awake() {
@@ -17,6 +23,8 @@ void SoundManager::Awake() {
 }
 
 void SoundManager::Start() {
+    if (Slider* s = musicVolumeSlider.get()) s->SetValueWithoutNotify(Stored(kMusicVolumeKey));
+    if (Slider* s = effectsVolumeSlider.get()) s->SetValueWithoutNotify(Stored(kEffectsVolumeKey));
     if (!backgroundMusic) return;
     GameObject* music = GameObject::Create(kMusicObject);
     if (!music) return;
@@ -25,6 +33,7 @@ void SoundManager::Start() {
     source->loop = true;
     source->volume = musicVolume;
     source->spatialBlend = 0;
+    source->output = AudioMixer::Group::Music;
     source->Play();
 }
 
@@ -35,7 +44,19 @@ void SoundManager::Update() {
 }
 
 void SoundManager::SetVolume() {
-    AudioListener::SetVolume(PlayerPrefs::HasKey("Sound") ? PlayerPrefs::GetFloat("Sound") : 1.0f);
+    AudioListener::SetVolume(Stored("Sound"));
+    AudioMixer::SetVolume(AudioMixer::Group::Music, Stored(kMusicVolumeKey));
+    AudioMixer::SetVolume(AudioMixer::Group::Effects, Stored(kEffectsVolumeKey));
+}
+
+void SoundManager::SetMusicVolume(float volume) {
+    AudioMixer::SetVolume(AudioMixer::Group::Music, volume);
+    PlayerPrefs::SetFloat(kMusicVolumeKey, AudioMixer::volume(AudioMixer::Group::Music));
+}
+
+void SoundManager::SetEffectsVolume(float volume) {
+    AudioMixer::SetVolume(AudioMixer::Group::Effects, volume);
+    PlayerPrefs::SetFloat(kEffectsVolumeKey, AudioMixer::volume(AudioMixer::Group::Effects));
 }
 
 GameObject* SoundManager::MusicObject() {
@@ -100,5 +121,7 @@ void SoundManager::PlayClip(const std::shared_ptr<AudioClip>& clip, Vector3 posi
 }
 
 PADDOCK_REGISTER_COMPONENT(SoundManager)
+PADDOCK_UI_HANDLER(SoundManager, SetMusicVolume)
+PADDOCK_UI_HANDLER(SoundManager, SetEffectsVolume)
 
 }  // namespace paddock

@@ -14,6 +14,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioMixer.h"
 
 namespace paddock::test {
 
@@ -21,12 +22,21 @@ class AudioTestScene : public ::testing::Test {
 protected:
     AudioTestScene() : engine(Options()) {
         PlayerPrefs::DeleteAll();
-        AudioListener::SetVolume(1);
+        ResetVolumes();
         device = EngineAssembly::Assemble(engine, {.physics = false, .input = false}).recording;
     }
-    ~AudioTestScene() override { PlayerPrefs::DeleteAll(); }
+    ~AudioTestScene() override {
+        PlayerPrefs::DeleteAll();
+        ResetVolumes();
+    }
 
 public:
+    /// The master and both groups at full, as a new run starts.
+    static void ResetVolumes() {
+        AudioListener::SetVolume(1);
+        AudioMixer::SetVolume(AudioMixer::Group::Music, 1);
+        AudioMixer::SetVolume(AudioMixer::Group::Effects, 1);
+    }
     static EngineOptions Options() {
         EngineOptions o;
         o.contentRoot = AUDIO_FIXTURES;

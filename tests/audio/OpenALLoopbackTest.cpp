@@ -1,8 +1,12 @@
 // The OpenAL backend, rendered through OpenAL Soft's loopback device: what comes out has the
-// level, pitch, attenuation and panning the sources asked for.
+// level, pitch, attenuation and panning the sources and their groups asked for, a crowd of loud
+// voices stays under full scale, and copies of a positioned loop do not sound in phase.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "AudioTestScene.h"
 #include "engine/openal/OpenALAudioDevice.h"
@@ -41,8 +45,8 @@ Measure Analyse(const std::vector<float>& out, int channels, int ch) {
 
 class OpenALLoopback : public ::testing::Test {
 protected:
-    OpenALLoopback() : engine(AudioTestScene::Options()) { AudioListener::SetVolume(1); }
-    ~OpenALLoopback() override { AudioListener::SetVolume(1); }
+    OpenALLoopback() : engine(AudioTestScene::Options()) { AudioTestScene::ResetVolumes(); }
+    ~OpenALLoopback() override { AudioTestScene::ResetVolumes(); }
 
     // The engine's audio system on a loopback device.
     OpenALAudioDevice* Open(int channels) {
@@ -102,6 +106,94 @@ TEST_F(OpenALLoopback, LevelAndPitchAreWhatTheSourceAsks) {
     s->Play();
     engine.RunFrames(1);
     EXPECT_LT(Analyse(al->Render(kRate / 10), 1, 0).rms, 1e-6);
+}
+
+TEST_F(OpenALLoopback, TheMusicAndEffectsGroupsScaleTheirSources) {
+    OpenALAudioDevice* al = Open(1);
+    ASSERT_TRUE(al);
+    engine.NewScene("Test");
+    struct Case {
+        AudioMixer::Group output;
+        float music, effects, heard;
+    };
+    const Case cases[] = {
+        {AudioMixer::Group::Effects, 1, 0.5f, 0.5f},
+        {AudioMixer::Group::Effects, 0, 1, 1},
+        {AudioMixer::Group::Music, 0.25f, 1, 0.25f},
+        {AudioMixer::Group::Music, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "music " << c.music << " effects " << c.effects);
+        AudioSource* s = Source({});
+        s->output = c.output;
+        s->Play();
+        AudioMixer::SetVolume(AudioMixer::Group::Music, c.music);
+        AudioMixer::SetVolume(AudioMixer::Group::Effects, c.effects);
+        engine.RunFrames(1);
+        EXPECT_NEAR(Analyse(Settled(al), 1, 0).rms, 0.8 / std::sqrt(2.0) * c.heard, 0.01);
+        Object::Destroy(s->gameObject());
+        engine.RunFrames(1);
+    }
+}
+
+TEST_F(OpenALLoopback, ACrowdOfLoudVoicesIsLimitedNotClipped) {
+    OpenALAudioDevice* al = Open(2);
+    ASSERT_TRUE(al);
+    engine.NewScene("Test");
+    // Ten in step, eight times full scale together, from their very first sample.
+    for (int i = 0; i < 10; ++i) Source({})->Play();
+    engine.RunFrames(1);
+    float peak = 0;
+    for (float v : al->Render(kRate / 2)) peak = std::max(peak, std::abs(v));
+    // Held at full scale, give or take the last bit of a float (a sound card's integer samples
+    // are clamped there anyway).
+    EXPECT_LE(peak, 1.0f + 1e-6f);
+    EXPECT_GT(peak, 0.8f) << "turned down to the limit, not to silence";
+}
+
+TEST_F(OpenALLoopback, PositionedLoopsStartApartAndDoNotAddUpInPhase) {
+    OpenALAudioDevice* al = Open(1);
+    ASSERT_TRUE(al);
+    engine.NewScene("Test");
+    // A second of noise looped: copies that start at one point add up to N times one copy;
+    // copies spread over the loop add up as separate sounds do, to about √N times.
+    std::vector<float> hiss(kRate);
+    uint32_t state = 12345;
+    for (float& v : hiss) {
+        state = state * 1664525u + 1013904223u;
+        v = 0.02f * (static_cast<float>(state >> 8) / 8388608.0f - 1.0f);
+    }
+    auto clip = AudioClip::Create("Hiss", std::move(hiss), kRate);
+    auto play = [&](int copies, float spatialBlend) {
+        std::vector<AudioSource*> sources;
+        for (int i = 0; i < copies; ++i) {
+            AudioSource* s = Source({0, 0, 0.5f});
+            s->clip = clip;
+            s->spatialBlend = spatialBlend;
+            s->Play();
+            sources.push_back(s);
+        }
+        engine.RunFrames(1);
+        const double rms = Analyse(Settled(al), 1, 0).rms;
+        std::vector<float> times;
+        for (AudioSource* s : sources) {
+            times.push_back(s->time());
+            Object::Destroy(s->gameObject());
+        }
+        engine.RunFrames(1);
+        return std::make_pair(rms, times);
+    };
+    const double one = play(1, 1).first;
+    auto [sixteen, times] = play(16, 1);
+    EXPECT_GT(sixteen / one, 3.0);
+    EXPECT_LT(sixteen / one, 6.0) << "16 in phase would be 16 times one";
+    std::sort(times.begin(), times.end());
+    EXPECT_GT(times.back() - times.front(), 0.5f) << "spread over the loop";
+
+    // Music and other 2D loops start at their beginning.
+    auto [flat, flatTimes] = play(4, 0);
+    EXPECT_NEAR(flat / one, 4.0, 0.2);
+    for (float t : flatTimes) EXPECT_NEAR(t, flatTimes.front(), 1e-4f);
 }
 
 TEST_F(OpenALLoopback, DistanceAttenuatesAndDirectionPans) {

@@ -1,5 +1,9 @@
-// The sound service: master volume, music, named sounds and positioned crash clips.
+// The sound service: master, music and effects volumes, music, named sounds and positioned
+// crash clips.
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 #include "AudioTestScene.h"
 #include "hud/SoundManager.h"
@@ -42,6 +46,52 @@ TEST_F(SoundManagerTest, WakingAppliesTheStoredMasterVolume) {
     }
 }
 
+TEST_F(SoundManagerTest, TheStoredMusicAndEffectsVolumesScaleTheirGroups) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, float>> stored;
+        float music, effects;  // the groups' volumes heard
+    };
+    const Case cases[] = {
+        {"nothing stored", {}, 1, 1},
+        {"music 0.4", {{"MusicVolume", 0.4f}}, 0.4f, 1},
+        {"effects 0.25, music 0", {{"EffectsVolume", 0.25f}, {"MusicVolume", 0}}, 0, 0.25f},
+        {"out of range", {{"EffectsVolume", 7}, {"MusicVolume", -2}}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerPrefs::DeleteAll();
+        ResetVolumes();
+        for (auto [key, value] : c.stored) PlayerPrefs::SetFloat(key, value);
+        ASSERT_TRUE(engine.LoadSceneNow("Sounds"));
+        engine.RunFrames(1);
+        SoundManager::instance->PlaySound("Button", true);
+        engine.RunFrames(1);
+        EXPECT_FLOAT_EQ(device->VoicesOf("Tune").back()->current.gain, 0.3f * c.music);
+        EXPECT_FLOAT_EQ(device->VoicesOf("Click").back()->current.gain, c.effects);
+        EXPECT_FLOAT_EQ(device->listenerGain(), 1) << "the master is apart";
+    }
+}
+
+TEST_F(SoundManagerTest, TheSettingsHandlersStoreAndApplyAtOnce) {
+    ASSERT_TRUE(engine.LoadSceneNow("Sounds"));
+    engine.RunFrames(1);
+    SoundManager::instance->SetMusicVolume(0.5f);
+    SoundManager::instance->SetEffectsVolume(1.5f);  // a slider past its end
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("MusicVolume"), 0.5f);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("EffectsVolume"), 1.0f);
+    engine.RunFrames(1);
+    EXPECT_FLOAT_EQ(device->VoicesOf("Tune")[0]->current.gain, 0.3f * 0.5f);
+
+    // The pause silences the master only; coming back reapplies every stored volume.
+    PlayerPrefs::SetFloat("Sound", 0.5f);
+    AudioListener::SetVolume(0);
+    AudioMixer::SetVolume(AudioMixer::Group::Music, 1);
+    SoundManager::instance->SetVolume();
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 0.5f);
+    EXPECT_FLOAT_EQ(AudioMixer::volume(AudioMixer::Group::Music), 0.5f);
+}
+
 TEST_F(SoundManagerTest, EveryEntryOfANamePlaysOnceIn2D) {
     ASSERT_TRUE(engine.LoadSceneNow("Sounds"));
     ASSERT_TRUE(SoundManager::instance);
@@ -74,6 +124,7 @@ TEST_F(SoundManagerTest, MusicLoopsIn2DAndFollowsMusicVolume) {
     ASSERT_EQ(tune.size(), 1u);
     EXPECT_TRUE(tune[0]->started.loop);
     EXPECT_FLOAT_EQ(tune[0]->started.gain, 0.3f);
+    EXPECT_EQ(music->GetComponent<AudioSource>()->output, AudioMixer::Group::Music);
     EXPECT_FLOAT_EQ(tune[0]->started.spatialBlend, 0);
 
     SoundManager::instance->musicVolume = 0.8f;

@@ -1,7 +1,7 @@
 #pragma once
 // The built speedway with the shipped race screen, headless: a Bullet world and a recording
-// sound device, the race preferences stored as the menu stores them. The "Button" click is
-// given a clip so that clicks can be counted.
+// sound device, the race preferences stored as the menu stores them. Clicks are counted as
+// the voices of the scene's "Button" clip.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -52,12 +52,6 @@ class RaceScreen : public ::testing::Test {
         audio_ = EngineAssembly::Assemble(*engine_, {.input = false}).recording;
         ASSERT_TRUE(engine_->LoadSceneNow("speedway"));
         ASSERT_TRUE(RaceUI::instance);
-        if (SoundManager::instance) {
-            SoundManager::GameSounds click;
-            click.soundName = "Button";
-            click.sound = Resources::Load<AudioClip>("Audio/Button");
-            SoundManager::instance->gameSounds.push_back(click);
-        }
         Frames(2);
         ASSERT_NE(Player(), nullptr);
     }

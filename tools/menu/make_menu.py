@@ -24,6 +24,12 @@ import make_race_screen as race  # noqa: E402  (shared nations, flags, logos and
 png = race.png
 MENU = "/Menu"
 CANVAS = "/Canvas"
+SOUND_MANAGER = "/SoundManager"
+
+# The menu's sound service: the button click, the menu's music (tools/music/make_music.py) and
+# the settings screen's music and effects sliders (set where the screen is built).
+SOUND = {"type": "SoundManager", "backgroundMusic": "Audio/MenuMusic", "musicVolume": 0.6,
+         "gameSounds": [{"soundName": "Button", "sound": "Audio/Button"}]}
 
 # ---------------------------------------------------------------------------------------------
 # The career's authored amounts ($).
@@ -758,28 +764,40 @@ def track_panel(ms, rts):
 
 def settings_panel(ms):
     with Under("SettingsPanel") as p:
-        slider = {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1,
-                  "fillRect": p + "/Volume/Fill", "handleRect": p + "/Volume/Handle"}
+        def volume(name, caption, y, handler=None):
+            """A caption and a 0..1 slider; the music and effects sliders tell the sound manager,
+            which stores them, and the master volume is the menu's own."""
+            slider = {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1,
+                      "fillRect": p + "/" + name + "/Fill", "handleRect": p + "/" + name + "/Handle"}
+            if handler:
+                slider["onValueChanged"] = [call(handler, "SoundManager", SOUND_MANAGER)]
+            return [
+                text(name + "Caption", caption, rect((0, y + 35), (600, 36)), 22, "center", DIM),
+                obj(name, [rect((0, y), (600, 28)), {"type": "Image", "color": [1, 1, 1, 0.15],
+                                                     "raycastTarget": True}, slider], [
+                    image("Fill", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 1],
+                                   "sizeDelta": [0, 0], "pivot": [0, 0.5]}, GOLD),
+                    image("Handle", rect((0, 0), (24, 40), (0, 0.5)), WHITE),
+                ]),
+            ]
         kids = [
             title("SETTINGS"),
             back_button(),
-            text("VolumeCaption", "SOUND VOLUME", rect((0, 120), (600, 36)), 22, "center", DIM),
-            obj("Volume", [rect((0, 70), (600, 28)), {"type": "Image", "color": [1, 1, 1, 0.15],
-                                                       "raycastTarget": True}, slider], [
-                image("Fill", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 1],
-                               "sizeDelta": [0, 0], "pivot": [0, 0.5]}, GOLD),
-                image("Handle", rect((0, 0), (24, 40), (0, 0.5)), WHITE),
-            ]),
-            text("ControlsCaption", "MOBILE CONTROLS", rect((0, -10), (600, 36)), 22, "center", DIM),
-            button("Touch", "TOUCH", rect((-130, -60), (240, 56)), "SetMobileControlType",
+            *volume("Volume", "SOUND VOLUME", 175),
+            *volume("MusicVolume", "MUSIC VOLUME", 95, "SetMusicVolume"),
+            *volume("EffectsVolume", "EFFECTS VOLUME", 15, "SetEffectsVolume"),
+            text("ControlsCaption", "MOBILE CONTROLS", rect((0, -50), (600, 36)), 22, "center", DIM),
+            button("Touch", "TOUCH", rect((-130, -100), (240, 56)), "SetMobileControlType",
                    component="MenuButtonArgument", target=p + "/Touch",
                    extra=[{"type": "MenuButtonArgument", "menu": MENU, "controlType": "Touch"}]),
-            button("Tilt", "TILT", rect((130, -60), (240, 56)), "SetMobileControlType",
+            button("Tilt", "TILT", rect((130, -100), (240, 56)), "SetMobileControlType",
                    component="MenuButtonArgument", target=p + "/Tilt",
                    extra=[{"type": "MenuButtonArgument", "menu": MENU, "controlType": "Tilt"}]),
-            button("Reset", "RESET GAME", rect((0, -180), (300, 56)), "ResetGame", DANGER),
+            button("Reset", "RESET GAME", rect((0, -200), (300, 56)), "ResetGame", DANGER),
         ]
         ms.update({"settingsPanel": p, "soundVolumeSlider": p + "/Volume"})
+        SOUND["musicVolumeSlider"] = p + "/MusicVolume"
+        SOUND["effectsVolumeSlider"] = p + "/EffectsVolume"
     return panel("SettingsPanel", kids)
 
 
@@ -1033,7 +1051,8 @@ def menu_scene():
            "components": [{"type": "Light", "intensity": 1.1}]}
     return [
         {"name": "Menu", "layer": "Default", "components": [ms, rts]},
-        {"name": "SoundManager", "layer": "Default", "components": [{"type": "SoundManager"}]},
+        {"name": "SoundManager", "layer": "Default",
+         "components": [{"type": "AudioSource", "playOnAwake": False}, SOUND]},
         {"name": "StandingsMenu", "layer": "Default", "components": [st]},
         camera,
         sun,

@@ -1,13 +1,22 @@
 #include "engine/audio/ClipSynth.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cctype>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <mutex>
 #include <set>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
+#include "engine/audio/SineTable.h"
+#include "platform/Application.h"
 #include "platform/ContentFile.h"
 #include "platform/Debug.h"
 #include "platform/Resources.h"
@@ -17,9 +26,12 @@ namespace paddock {
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
-constexpr double kMaxSeconds = 60;  // a recipe is a sound effect or a loop, never an album
+constexpr double kMaxSeconds = 600;  // a sound effect, a loop or a piece of music, never an album
 constexpr size_t kMaxLayers = 64;
-constexpr size_t kMaxNotes = 4096;
+constexpr size_t kMaxNotes = 20000;
+constexpr size_t kMaxFilters = 8;
+// Samples a render block covers: blocks are made in parallel and added up in order.
+constexpr size_t kBlock = 1 << 16;
 
 // A malformed recipe stops the build with the place and the reason.
 struct RecipeError : std::runtime_error {
@@ -99,20 +111,6 @@ enum class Wave { Sine, Square, Saw, Triangle, Noise };
 struct Envelope {
     double attack = 0, decay = 0, sustain = 1, release = 0;
     bool shaped = false;
-    // Level at `t` seconds into a note `length` seconds long.
-    double At(double t, double length) const {
-        if (!shaped) return 1;
-        double releaseStart = std::max(0.0, length - release);
-        if (t < releaseStart) return Hold(t);
-        if (release <= 0) return Hold(t);
-        return Hold(releaseStart) * std::max(0.0, (length - t) / release);
-    }
-    double Hold(double t) const {
-        if (t < attack) return t / attack;
-        t -= attack;
-        if (t < decay) return 1 - (1 - sustain) * (t / decay);
-        return sustain;
-    }
 };
 
 struct Filter {
@@ -122,6 +120,7 @@ struct Filter {
 
 struct Note {
     double start, length, frequency;
+    double velocity = 1;  // the note's level within the layer's gain
 };
 
 struct Layer {
@@ -132,6 +131,8 @@ struct Layer {
     uint32_t seed = 1;
     Envelope envelope;
     double vibratoRate = 0, vibratoDepth = 0, tremoloRate = 0, tremoloDepth = 0;
+    // Each note starts dropRatio times higher and falls to its pitch in about dropTime (drums).
+    double dropRatio = 1, dropTime = 0;
     std::vector<Filter> filters;
     std::vector<Note> notes;  // a sequence, when given
     double end() const { return start + length; }
@@ -171,7 +172,7 @@ Envelope ReadEnvelope(const Reader& r) {
 
 Layer ReadLayer(const Reader& r, double sampleRate) {
     r.Allow({"wave", "frequency", "sweep", "start", "length", "gain", "duty", "seed", "envelope",
-             "vibrato", "tremolo", "filters", "notes", "step"});
+             "vibrato", "tremolo", "pitchDrop", "filters", "notes", "step"});
     Layer l;
     static const std::pair<const char*, Wave> waves[] = {{"sine", Wave::Sine},
                                                          {"square", Wave::Square},
@@ -221,9 +222,18 @@ Layer ReadLayer(const Reader& r, double sampleRate) {
         l.tremoloRate = t.Number("rate", 5, 0, 1000);
         l.tremoloDepth = t.Number("depth", 0, 0, 1);
     }
+    if (r.Has("pitchDrop")) {
+        if (!tonal) r.Fail("pitchDrop", "a noise layer has no pitch");
+        Reader d = r.Child("pitchDrop");
+        d.Allow({"ratio", "time"});
+        l.dropRatio = d.Number("ratio", 2, 1, 16);
+        l.dropTime = d.Number("time", 0.05, 0.001, 10);
+    }
     if (r.Has("filters")) {
         const nlohmann::json& fs = r.At("filters");
         if (!fs.is_array()) r.Fail("filters", "expected a list");
+        if (fs.size() > kMaxFilters)
+            r.Fail("filters", "more than " + std::to_string(kMaxFilters) + " filters");
         for (size_t i = 0; i < fs.size(); ++i) {
             Reader f = r.Item("filters", i);
             f.Allow({"type", "cutoff"});
@@ -248,6 +258,17 @@ Layer ReadLayer(const Reader& r, double sampleRate) {
             std::string key = "notes/" + std::to_string(i);
             if (!ns[i].is_string()) r.Fail(key, "expected a note name such as \"A4\"");
             std::string s = ns[i].get<std::string>();
+            double velocity = 1;
+            if (size_t at = s.find('@'); at != std::string::npos) {
+                const std::string level = s.substr(at + 1);
+                char* end = nullptr;
+                velocity = level.empty() ? -1 : std::strtod(level.c_str(), &end);
+                if (level.empty() || *end != '\0' || !(velocity > 0 && velocity <= 1)) {
+                    r.Fail(key,
+                           "'" + s + "': the level after '@' must be a number above 0, at most 1");
+                }
+                s = s.substr(0, at);
+            }
             int steps = 1;
             if (size_t colon = s.find(':'); colon != std::string::npos) {
                 std::string count = s.substr(colon + 1);
@@ -265,11 +286,11 @@ Layer ReadLayer(const Reader& r, double sampleRate) {
                 if (s != "x")
                     r.Fail(key, "'" + s +
                                     "': a noise layer's notes are \"x\" (a hit) or \"-\" (a rest)");
-                l.notes.push_back({t, len, 0});
+                l.notes.push_back({t, len, 0, velocity});
             } else if (s != "-") {
                 double f = NoteFrequency(s, r, key);
                 if (f >= nyquist) r.Fail(key, "'" + s + "' is above half the sample rate");
-                l.notes.push_back({t, len, f});
+                l.notes.push_back({t, len, f, velocity});
             }
             t += len;
         }
@@ -286,6 +307,11 @@ struct Noise {
     explicit Noise(uint32_t seed) : state(seed * 2654435761u + 0x9E3779B9u) {
         if (state == 0) state = 1;
     }
+    static Noise Resume(uint32_t state) {
+        Noise n(0);
+        n.state = state;
+        return n;
+    }
     double Next() {
         state ^= state << 13;
         state ^= state >> 17;
@@ -297,9 +323,11 @@ struct Noise {
 double Oscillate(Wave w, double phase, double duty, Noise& noise) {
     switch (w) {
         case Wave::Sine:
-            return std::sin(kTwoPi * phase);
+            return SineTable::At(phase);
         case Wave::Square:
-            return phase < duty ? 1.0 : -1.0;
+            // Centred on zero: a pulse narrower or wider than half a cycle carries an offset
+            // otherwise, silent but taking room from the sound when many of them play at once.
+            return (phase < duty ? 1.0 : -1.0) - (2 * duty - 1);
         case Wave::Saw:
             return 2.0 * phase - 1.0;
         case Wave::Triangle:
@@ -316,52 +344,170 @@ double SweepAt(std::pair<double, double> r, double u, bool exponential) {
     return r.first + (r.second - r.first) * u;
 }
 
-// Adds one note (or a whole plain layer) of `layer` into `out`: `length` seconds as authored,
-// carried on to `renderLength` (a loop's crossfade) with the sweep and envelope held.
-void Render(const Layer& layer, double start, double length, double renderLength,
-            std::pair<double, double> frequency, double rate, Noise& noise,
-            std::vector<double>& out) {
-    size_t first = static_cast<size_t>(std::llround(start * rate));
-    size_t count = static_cast<size_t>(std::llround(renderLength * rate));
-    size_t authored = static_cast<size_t>(std::llround(length * rate));
-    std::vector<double> lowpass(layer.filters.size(), 0.0);
-    // A cutoff that does not sweep gives the same smoothing factor at every sample.
-    auto smoothing = [rate](double fc) { return 1 - std::exp(-kTwoPi * fc / rate); };
-    std::vector<double> fixedSmoothing(layer.filters.size(), 0.0);
-    for (size_t k = 0; k < layer.filters.size(); ++k) {
-        const auto& cutoff = layer.filters[k].cutoff;
-        if (cutoff.first == cutoff.second) fixedSmoothing[k] = smoothing(cutoff.first);
+// One stretch of sound to add into the clip: a note of a sequence, or a whole plain layer.
+struct Job {
+    const Layer* layer;
+    size_t first;     // first sample in the mix
+    size_t count;     // samples rendered: as authored, or on through a loop's crossfade
+    size_t authored;  // samples as authored; the sweep spans these
+    double length;    // (s) as authored; the envelope's span
+    std::pair<double, double> frequency;
+    double velocity;
+    uint32_t noise;  // the layer's noise generator where this stretch starts
+};
+
+// An envelope laid over one note, with the divisions done once.
+struct NoteEnvelope {
+    bool shaped;
+    double attack, decay, sustain, length, releaseStart, releaseLevel;
+    double perAttack, perDecay, perRelease;
+    NoteEnvelope(const Envelope& e, double noteLength)
+        : shaped(e.shaped),
+          attack(e.attack),
+          decay(e.decay),
+          sustain(e.sustain),
+          length(noteLength),
+          releaseStart(std::max(0.0, noteLength - e.release)),
+          releaseLevel(0),
+          perAttack(e.attack > 0 ? 1 / e.attack : 0),
+          perDecay(e.decay > 0 ? 1 / e.decay : 0),
+          perRelease(e.release > 0 ? 1 / e.release : 0) {
+        releaseLevel = Hold(releaseStart);
     }
+    // Level at `t` seconds into the note.
+    double At(double t) const {
+        if (!shaped) return 1;
+        if (t < releaseStart || perRelease == 0) return Hold(t);
+        return releaseLevel * std::max(0.0, (length - t) * perRelease);
+    }
+    double Hold(double t) const {
+        if (t < attack) return t * perAttack;
+        t -= attack;
+        if (t < decay) return 1 - (1 - sustain) * (t * perDecay);
+        return sustain;
+    }
+};
+
+// Adds `job` into `out`, which starts at the job's first sample. Past its authored length (a
+// loop's crossfade) the sweep and the envelope hold. Everything the loop reads is copied into
+// locals first: the writes to `out` could otherwise be stores into the layer for all the
+// compiler knows, and it would read every setting again for every sample.
+void Render(const Job& job, double rate, float* out) {
+    const Layer& layer = *job.layer;
+    const double invRate = 1 / rate;
+    const size_t filters = layer.filters.size();
+    std::array<double, kMaxFilters> state{}, fixed{};
+    std::array<bool, kMaxFilters> highpass{}, sweeps{};
+    auto smoothing = [rate](double fc) { return 1 - std::exp(-kTwoPi * fc / rate); };
+    for (size_t k = 0; k < filters; ++k) {
+        const Filter& flt = layer.filters[k];
+        highpass[k] = flt.highpass;
+        sweeps[k] = flt.cutoff.first != flt.cutoff.second;
+        // A cutoff that does not sweep gives the same smoothing factor at every sample.
+        if (!sweeps[k]) fixed[k] = smoothing(flt.cutoff.first);
+    }
+    const Wave wave = layer.wave;
+    const double duty = layer.duty;
+    const std::pair<double, double> frequency = job.frequency;
+    const bool swept = frequency.first != frequency.second;
+    const bool exponential = layer.exponential;
+    const double uScale = job.authored > 1 ? 1.0 / static_cast<double>(job.authored - 1) : 0.0;
+    const double vibratoDepth = layer.vibratoDepth, vibratoRate = layer.vibratoRate;
+    const double tremoloDepth = layer.tremoloDepth, tremoloRate = layer.tremoloRate;
+    const NoteEnvelope envelope(layer.envelope, job.length);
+    double drop = layer.dropRatio - 1;  // how far above its pitch the note still is
+    const double dropFall = layer.dropTime > 0 ? std::exp(-invRate / layer.dropTime) : 0.0;
+    const double gain = layer.gain * job.velocity;
+    Noise noise = Noise::Resume(job.noise);
     double phase = 0;
-    for (size_t i = 0; i < count && first + i < out.size(); ++i) {
-        double t = i / rate;
-        double u = authored > 1 ? std::min(1.0, static_cast<double>(i) / (authored - 1)) : 0;
-        double f = SweepAt(frequency, u, layer.exponential);
-        if (layer.vibratoDepth > 0)
-            f *= 1 + layer.vibratoDepth * std::sin(kTwoPi * layer.vibratoRate * t);
-        double s = Oscillate(layer.wave, phase, layer.duty, noise);
-        phase += f / rate;
-        phase -= std::floor(phase);
-        for (size_t k = 0; k < layer.filters.size(); ++k) {
-            const Filter& flt = layer.filters[k];
-            // One-pole smoothing factor.
-            double a = flt.cutoff.first == flt.cutoff.second
-                           ? fixedSmoothing[k]
-                           : smoothing(SweepAt(flt.cutoff, u, true));
-            lowpass[k] += a * (s - lowpass[k]);
-            s = flt.highpass ? s - lowpass[k] : lowpass[k];
+    // A note that decays to silence (a drum hit) is silent from the end of its decay on.
+    size_t count = job.count;
+    if (envelope.shaped && envelope.sustain == 0) {
+        const double silentFrom = std::ceil((envelope.attack + envelope.decay) * rate) + 1;
+        count = std::min(count, static_cast<size_t>(silentFrom));
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) * invRate;
+        const double u = std::min(1.0, static_cast<double>(i) * uScale);
+        double f = swept ? SweepAt(frequency, u, exponential) : frequency.first;
+        if (vibratoDepth > 0) f *= 1 + vibratoDepth * SineTable::At(vibratoRate * t);
+        if (drop > 0) {
+            f *= 1 + drop;
+            drop *= dropFall;
         }
-        double level = layer.gain * layer.envelope.At(t, length);
-        if (layer.tremoloDepth > 0) {
-            level *= 1 - layer.tremoloDepth * 0.5 * (1 - std::cos(kTwoPi * layer.tremoloRate * t));
+        double s = Oscillate(wave, phase, duty, noise);
+        phase += f * invRate;
+        if (phase >= 1) phase -= std::floor(phase);
+        for (size_t k = 0; k < filters; ++k) {
+            // One-pole smoothing.
+            const double a =
+                sweeps[k] ? smoothing(SweepAt(layer.filters[k].cutoff, u, true)) : fixed[k];
+            state[k] += a * (s - state[k]);
+            s = highpass[k] ? s - state[k] : state[k];
         }
-        out[first + i] += s * level;
+        double level = gain * envelope.At(t);
+        if (tremoloDepth > 0) {
+            // 1 - cos, a quarter cycle on from the sine.
+            level *= 1 - tremoloDepth * 0.5 * (1 - SineTable::At(tremoloRate * t + 0.25));
+        }
+        out[i] += static_cast<float>(s * level);
     }
 }
 
-std::shared_ptr<AudioClip> BuildOrThrow(const nlohmann::json& recipe, const std::string& name) {
+// Adds every job into `mix`. The mix is cut into blocks of kBlock samples and a job belongs to
+// the block it starts in; each block is summed in a buffer of its own and the buffers are added
+// into the mix in block order, so the clip comes out the same, bit for bit, on one thread or
+// many. A long piece of music is then made in a fraction of the time a scene takes to load.
+void RenderBlocks(const std::vector<Job>& jobs, double rate, std::vector<float>& mix, int threads) {
+    const size_t blockCount = (mix.size() + kBlock - 1) / kBlock;
+    std::vector<std::vector<size_t>> blocks(blockCount);
+    for (size_t j = 0; j < jobs.size(); ++j) {
+        if (jobs[j].count > 0) blocks[jobs[j].first / kBlock].push_back(j);
+    }
+    if (threads <= 0) threads = static_cast<int>(std::min(8u, std::thread::hardware_concurrency()));
+    threads = static_cast<int>(std::min<size_t>(std::max(threads, 1), blockCount));
+
+    std::mutex mutex;
+    std::condition_variable roomToAdd;
+    std::map<size_t, std::vector<float>> done;  // summed blocks waiting for their turn
+    size_t added = 0;                            // blocks added into the mix so far
+    std::atomic<size_t> nextBlock{0};
+    // Finished blocks queue up until the ones before them are in; a thread that finds its block
+    // next adds every block that is ready, so no thread waits for a slow neighbour unless the
+    // queue is long.
+    const size_t queueLimit = static_cast<size_t>(threads);
+    auto work = [&] {
+        for (size_t b; (b = nextBlock.fetch_add(1)) < blockCount;) {
+            const size_t start = b * kBlock;
+            size_t end = std::min(mix.size(), start + kBlock);
+            for (size_t j : blocks[b]) end = std::max(end, jobs[j].first + jobs[j].count);
+            std::vector<float> sum(end - start, 0.0f);
+            for (size_t j : blocks[b]) Render(jobs[j], rate, sum.data() + (jobs[j].first - start));
+            std::unique_lock lock(mutex);
+            roomToAdd.wait(lock, [&] { return b < added + queueLimit; });
+            done.emplace(b, std::move(sum));
+            while (!done.empty() && done.begin()->first == added) {
+                const std::vector<float>& ready = done.begin()->second;
+                const size_t at = added * kBlock;
+                for (size_t i = 0; i < ready.size(); ++i) {
+                    mix[at + i] += ready[i];
+                }
+                done.erase(done.begin());
+                ++added;
+            }
+            roomToAdd.notify_all();
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < threads; ++i) helpers.emplace_back(work);
+    work();
+    for (std::thread& h : helpers) h.join();
+}
+
+std::shared_ptr<AudioClip> BuildOrThrow(const nlohmann::json& recipe, const std::string& name,
+                                        int threads) {
     Reader r(recipe, "");
-    r.Allow({"sampleRate", "length", "loop", "crossfade", "gain", "normalize", "layers"});
+    r.Allow({"sampleRate", "length", "loop", "crossfade", "gain", "normalize", "layers", "music"});
     double rate = r.Number("sampleRate", 44100, 8000, 96000);
     if (std::floor(rate) != rate) r.Fail("sampleRate", "expected a whole number");
     if (!r.Has("layers")) r.Fail("layers", "missing");
@@ -388,49 +534,76 @@ std::shared_ptr<AudioClip> BuildOrThrow(const nlohmann::json& recipe, const std:
         if (!r.Has("length")) length = std::max(length, l.end());
     }
     if (length <= 0 || length > kMaxSeconds)
-        r.Fail("length", "the clip must last more than 0 and at most 60 s");
+        r.Fail("length", "the clip must last more than 0 and at most 600 s");
     bool loop = r.Bool("loop", false);
     double crossfade = r.Number("crossfade", loop ? 0.05 : 0, 0, length / 2);
     if (r.Has("crossfade") && !loop) r.Fail("crossfade", "only a looping clip has a crossfade");
+    // Background music is heard and nothing else: a headless run, where nothing is heard,
+    // loads the recipe (so a broken one is still refused) but not its minutes of samples,
+    // which would cost it most of its memory and a good part of its loading time.
+    if (r.Bool("music", false) && Application::isHeadless()) {
+        return AudioClip::Create(name, {}, static_cast<int>(rate));
+    }
 
     size_t count = static_cast<size_t>(std::llround(length * rate));
     size_t fade = static_cast<size_t>(std::llround(crossfade * rate));
-    std::vector<double> mix(count + fade, 0.0);
+    std::vector<float> mix(count + fade, 0.0f);
     // In a loop, sound that reaches the clip's end carries on through the crossfade.
     auto carried = [&](double start, double len) {
         return start + len >= length - 0.5 / rate ? len + crossfade : len;
     };
+    std::vector<Job> jobs;
     for (size_t i = 0; i < layers.size(); ++i) {
         const Layer& l = layers[i];
         Noise noise(l.seed + static_cast<uint32_t>(i) * 7919u);
+        auto add = [&](double start, double len, std::pair<double, double> frequency,
+                       double velocity) {
+            Job job{&l,       static_cast<size_t>(std::llround(start * rate)),
+                    0,        static_cast<size_t>(std::llround(len * rate)),
+                    len,      frequency,
+                    velocity, noise.state};
+            const auto rendered = static_cast<size_t>(std::llround(carried(start, len) * rate));
+            job.count = job.first < mix.size() ? std::min(rendered, mix.size() - job.first) : 0;
+            // The layer's noise runs on from one note to the next.
+            if (l.wave == Wave::Noise) {
+                for (size_t k = 0; k < job.count; ++k) noise.Next();
+            }
+            jobs.push_back(job);
+        };
         if (l.notes.empty()) {
-            Render(l, l.start, l.length, carried(l.start, l.length), l.frequency, rate, noise, mix);
+            add(l.start, l.length, l.frequency, 1);
         } else {
             for (const Note& note : l.notes) {
-                Render(l, note.start, note.length, carried(note.start, note.length),
-                       {note.frequency, note.frequency}, rate, noise, mix);
+                add(note.start, note.length, {note.frequency, note.frequency}, note.velocity);
             }
         }
     }
+    RenderBlocks(jobs, rate, mix, threads);
     // The loop's continuation past its end fades into its start: sample 0 follows the last
     // sample seamlessly, and by the end of the fade the clip is its own start again.
     for (size_t i = 0; i < fade; ++i) {
-        double w = static_cast<double>(i) / fade;
+        float w = static_cast<float>(i) / static_cast<float>(fade);
         mix[i] = mix[i] * w + mix[count + i] * (1 - w);
     }
     mix.resize(count);
+    if (loop && count > 0) {
+        // A loop's average is an offset it carries for as long as it plays: nothing to hear,
+        // but a grid of engines adds it up into headroom the sound no longer has.
+        double sum = 0;
+        for (float s : mix) sum += s;
+        const float mean = static_cast<float>(sum / static_cast<double>(count));
+        for (float& s : mix) s -= mean;
+    }
 
     double gain = r.Number("gain", 1, 0, 16);
     if (r.Has("normalize")) {
         double target = r.Number("normalize", 1, 0, 1);
         double peak = 0;
-        for (double s : mix) peak = std::max(peak, std::abs(s));
+        for (float s : mix) peak = std::max(peak, static_cast<double>(std::abs(s)));
         if (peak > 0) gain *= target / peak;
     }
-    std::vector<float> samples(count);
-    for (size_t i = 0; i < count; ++i)
-        samples[i] = static_cast<float>(std::clamp(mix[i] * gain, -1.0, 1.0));
-    return AudioClip::Create(name, std::move(samples), static_cast<int>(rate));
+    for (float& s : mix) s = static_cast<float>(std::clamp(s * gain, -1.0, 1.0));
+    return AudioClip::Create(name, std::move(mix), static_cast<int>(rate));
 }
 
 std::string LastPart(const std::string& path) {
@@ -441,9 +614,9 @@ std::string LastPart(const std::string& path) {
 }  // namespace
 
 std::shared_ptr<AudioClip> ClipSynth::Build(const nlohmann::json& recipe, const std::string& name,
-                                            std::string* error) {
+                                            std::string* error, int threads) {
     try {
-        return BuildOrThrow(recipe, name);
+        return BuildOrThrow(recipe, name, threads);
     } catch (const RecipeError& e) {
         if (error) *error = e.what();
     } catch (const nlohmann::json::exception& e) {

@@ -21,6 +21,15 @@ ALCcontext* Ctx(void* c) {
     return static_cast<ALCcontext*>(c);
 }
 
+// Where a positioned loop (an engine, a skid, a nitro hiss) starts in its clip. Any point of a
+// loop sounds the same, but a grid of cars whose engines all start at the beginning of one clip
+// plays it in phase: the copies add up to one engine many times too loud, and the mix clips. Spread
+// by the golden ratio, they add up as separate engines do.
+int LoopStart(uint32_t voice, int samples) {
+    const double spread = std::fmod(voice * 0.6180339887498949, 1.0);
+    return std::clamp(static_cast<int>(spread * samples), 0, std::max(samples - 1, 0));
+}
+
 // Gain for a listener at `distance`: full inside minDistance, then minDistance / distance
 // down to maxDistance, where it stops falling.
 float Rolloff(float distance, float minDistance, float maxDistance) {
@@ -40,7 +49,10 @@ std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::OpenDefault() {
         return d;
     }
     d->device_ = dev;
-    if (!d->CreateContext(nullptr)) {
+    // OpenAL Soft's limiter on the output: a crowd of loud voices is turned down for the moment
+    // it would clip, instead of being cut off at full scale.
+    const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+    if (!d->CreateContext(attributes)) {
         Debug::LogWarning("Audio: the sound device refused a context; the game runs without sound");
         alcCloseDevice(dev);
         d->device_ = nullptr;
@@ -82,7 +94,8 @@ std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::OpenLoopback(int sampleRat
     d->loopback_ = true;
     d->sampleRate_ = sampleRate;
     d->channels_ = channels;
-    // Plain mixing: no HRTF and no limiter, so levels are exactly what was asked for.
+    // Mixed as the sound card mixes, limiter included (it leaves levels under full scale as they
+    // are), but without HRTF, so levels and panning are exactly what was asked for.
     const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
                                  layout,
                                  ALC_FORMAT_TYPE_SOFT,
@@ -92,7 +105,7 @@ std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::OpenLoopback(int sampleRat
                                  ALC_HRTF_SOFT,
                                  ALC_FALSE,
                                  ALC_OUTPUT_LIMITER_SOFT,
-                                 ALC_FALSE,
+                                 ALC_TRUE,
                                  0};
     if (!d->CreateContext(attributes)) return fail("the loopback device refused a context");
     return d;
@@ -236,8 +249,11 @@ IAudioDevice::VoiceId OpenALAudioDevice::StartVoice(const std::shared_ptr<const 
     }
     alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
     Apply(source, params);
-    alSourcePlay(source);
     VoiceId id = nextId_++;
+    if (params.loop && params.spatialBlend > 0) {
+        alSourcei(source, AL_SAMPLE_OFFSET, static_cast<ALint>(LoopStart(id, clip->sampleCount())));
+    }
+    alSourcePlay(source);
     voices_[id] = {source, clip, params};
     return id;
 }

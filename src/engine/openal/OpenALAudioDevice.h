@@ -1,6 +1,8 @@
 #pragma once
 // The sound device on OpenAL Soft. Each voice is one OpenAL source playing the clip's buffer;
 // distance attenuation and the 2D/3D blend are worked out here, so OpenAL only pans and mixes.
+// A positioned loop starts at a spread point of its clip, so that copies of it (a grid of
+// engines) do not sound in phase; OpenAL Soft's output limiter keeps the mix under full scale.
 // Without a sound card the device logs once and stays silent.
 #include <map>
 #include <memory>

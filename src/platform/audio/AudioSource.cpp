@@ -39,7 +39,7 @@ IAudioDevice::VoiceParams AudioSource::Params(float volumeScale) const {
 
 IAudioDevice::VoiceParams AudioSource::ParamsWithGain(float gain) const {
     IAudioDevice::VoiceParams p;
-    p.gain = gain;
+    p.gain = gain * AudioMixer::volume(output);
     // Backends play forwards only; a silly rate would stall or alias.
     p.pitch = Mathf::Clamp(Finite(pitch, 1), 0.01f, 8.0f);
     p.loop = loop;

@@ -1,7 +1,8 @@
 #pragma once
 // Plays clips from its object's position: one main clip (Play/Stop, may loop) and any number
 // of overlapping one-shots. The audio system sends the fields to the device every frame, so
-// a change of volume or pitch is heard from the next frame on; volume is kept within 0..1.
+// a change of volume or pitch is heard from the next frame on; volume is kept within 0..1. A
+// source sounds at its volume times the volume of its mixer group (effects unless set).
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/TypeRegistry.h"
 #include "platform/Vector3.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/audio/IAudioDevice.h"
 
 namespace paddock {
@@ -24,7 +26,8 @@ class AudioSource : public Component {
             .Field("minDistance", &AudioSource::minDistance)
             .Field("maxDistance", &AudioSource::maxDistance)
             .Field("playOnAwake", &AudioSource::playOnAwake)
-            .Field("mute", &AudioSource::mute);
+            .Field("mute", &AudioSource::mute)
+            .Field("output", &AudioSource::output);
     }
 
     std::shared_ptr<AudioClip> clip;
@@ -36,6 +39,7 @@ class AudioSource : public Component {
     float maxDistance = 500;  ///< (m)
     bool playOnAwake = true;  ///< start `clip` when enabled
     bool mute = false;
+    AudioMixer::Group output = AudioMixer::Group::Effects;
 
     /// (Re)starts `clip` from its beginning.
     void Play();
@@ -69,7 +73,7 @@ class AudioSource : public Component {
         float volumeScale;
     };
     IAudioDevice::VoiceParams Params(float volumeScale) const;
-    /// The same with the gain worked out already.
+    /// The same with the source's own gain worked out already; the group's is applied here.
     IAudioDevice::VoiceParams ParamsWithGain(float gain) const;
     /// The installed device, after forgetting voices that belong to an earlier one.
     IAudioDevice* Device() const;

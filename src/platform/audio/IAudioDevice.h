@@ -19,7 +19,7 @@ class IAudioDevice {
 
     /// How a voice sounds; sent when it starts and again whenever its source changes.
     struct VoiceParams {
-        float gain = 1;   ///< 0..1, the source's volume (times a one-shot's scale)
+        float gain = 1;   ///< 0..1, the source's volume (× a one-shot's scale) × its group's
         float pitch = 1;  ///< playback-rate factor, > 0
         bool loop = false;
         float spatialBlend = 0;   ///< 0 fully 2D (no panning, no attenuation) .. 1 fully 3D

@@ -2,6 +2,7 @@
 list(APPEND PLATFORM_SOURCES
   audio/AudioClip.cpp
   audio/AudioListener.cpp
+  audio/AudioMixer.cpp
   audio/AudioSource.cpp
   audio/IAudioDevice.cpp
 )
