@@ -192,6 +192,37 @@ TEST_F(RaycastTest, EachOfManyBodiesIsFoundWhereItStands) {
     }
 }
 
+TEST_F(RaycastTest, MovingBodiesAreFoundWhereTheStepLeftThem) {
+    // Bullet boxes a moving body before its step adds the forces and contacts on it, so the
+    // step may leave the body past that box: pushed at 1000 m/s², this one goes 0.4 m in a
+    // step from rest. A short ray (a wheel's), a middling one and a long one (a sensor's),
+    // each over the part of it that lies past its old place, must each find it.
+    Rigidbody* car = DynamicBox("Car", {0, 0.5f, 0}, {2, 1, 2}, 1);
+    car->useGravity = false;
+    Step();
+    car->AddForce({1000, 0, 0}, ForceMode::Acceleration);
+    Step();
+    const float x = car->transform()->position().x + 0.9f;
+    ASSERT_GT(x, 1.2f) << "the push moved the car";
+    struct Case {
+        const char* what;
+        Vector3 from, direction;
+        float length;
+    } cases[] = {
+        {"short, down", {x, 2, 0}, Vector3::down(), 1.8f},
+        {"middling, down", {x, 5, 0.5f}, Vector3::down(), 6},
+        {"long, along z", {x, 0.5f, -20}, Vector3::forward(), 30},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        const bool got = Physics::Raycast(c.from, c.direction, hit, c.length);
+        EXPECT_TRUE(got) << c.what;
+        if (got) {
+            EXPECT_EQ(hit.rigidbody.get(), car) << c.what;
+        }
+    }
+}
+
 TEST_F(RaycastTest, RaysAlongEachAxisMeetBoxesWithinTheirLengthOnly) {
     // Straight along an axis the other parts of the direction are zero, and going the negative
     // way a box's far side comes first in the slab test: a static box and a body's, each

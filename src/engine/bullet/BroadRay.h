@@ -199,10 +199,12 @@ class BroadRay {
         return true;
     }
 
-    void Body(const BodyRecord& b) {
+    /// The body's solid colliders, within their box as the cache has it for this pose, and
+    /// its attached objects.
+    void Body(const RayQueryCache::Body& r) {
+        const BodyRecord& b = *r.body;
         if (b.dead || !b.body || (q.ignoreBody && b.rb == q.ignoreBody)) return;
-        const btBroadphaseProxy* p = b.body->getBroadphaseHandle();
-        if (p && !b.solids.empty() && Crosses(p->m_aabbMin, p->m_aabbMax)) {
+        if (!b.solids.empty() && Crosses(r.solidLo, r.solidHi)) {
             for (ColliderRecord* c : b.solids) {
                 if (!Eligible(c)) continue;
                 const btTransform& world = RayQueryCache::Placement(*c, b, pose);

@@ -8,8 +8,7 @@
 namespace paddock {
 
 void RayQuery::NearBodies(BroadRay& ray) const {
-    cache_.ForBodiesNear(ray.rayLo, ray.rayHi,
-                         [&](uint32_t i) { ray.Body(*cache_.bodies[i].body); });
+    cache_.ForBodiesNear(ray.rayLo, ray.rayHi, [&](uint32_t i) { ray.Body(cache_.bodies[i]); });
 }
 
 bool RayQuery::NeighbourBodies(BroadRay& ray) {
@@ -23,7 +22,7 @@ bool RayQuery::NeighbourBodies(BroadRay& ray) {
     const RayQueryCache::Neighbours& nb = cache_.neighbours;
     for (uint32_t i : nb.bodies) {
         const RayQueryCache::Body& r = cache_.bodies[i];
-        if (ray.Near(r.lo, r.hi)) ray.Body(*r.body);
+        if (ray.Near(r.lo, r.hi)) ray.Body(r);
     }
     ray.neighbours = &nb;
     ray.neighbourGround = &cache_.neighbourGround;
@@ -84,7 +83,7 @@ bool RayQuery::Raycast(const RaycastQuery& q, RaycastHit& hit) {
     if (statics) {
         for (uint32_t i : cache.reach.bodies) {
             const RayQueryCache::Body& r = cache.bodies[i];
-            if (ray.Near(r.lo, r.hi)) ray.Body(*r.body);
+            if (ray.Near(r.lo, r.hi)) ray.Body(r);
         }
     } else if (NeighbourBodies(ray)) {
         statics = &cache.neighbours.statics;

@@ -10,11 +10,16 @@ void RayQueryCache::FollowBodies(const std::vector<std::unique_ptr<BodyRecord>>&
     bodies.clear();
     for (const auto& b : all) {
         if (b->dead || !b->body) continue;
-        btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
-        if (const btBroadphaseProxy* p = b->body->getBroadphaseHandle()) {
-            lo = p->m_aabbMin;
-            hi = p->m_aabbMax;
-        }
+        // The compound where the body is now, not the broadphase's box: Bullet boxes a body
+        // before its step adds the forces and contacts on it, and the step may carry the body
+        // out of that box.
+        btVector3 solidLo, solidHi;
+        b->body->getCollisionShape()->getAabb(b->body->getWorldTransform(), solidLo, solidHi);
+        const btVector3 pad(kBodyBoxPad, kBodyBoxPad, kBodyBoxPad);
+        solidLo -= pad;
+        solidHi += pad;
+        btVector3 lo = solidLo, hi = solidHi;
+        // The attached objects' boxes follow the body after every step and placement.
         for (ColliderRecord* c : b->attached) {
             if (!c->object) continue;
             if (const btBroadphaseProxy* p = c->object->getBroadphaseHandle()) {
@@ -22,7 +27,7 @@ void RayQueryCache::FollowBodies(const std::vector<std::unique_ptr<BodyRecord>>&
                 hi.setMax(p->m_aabbMax);
             }
         }
-        bodies.push_back({lo, hi, b.get()});
+        bodies.push_back({lo, hi, b.get(), solidLo, solidHi});
     }
     bodyBoxes.Reset(bodies.size());
     for (size_t i = 0; i < bodies.size(); ++i) bodyBoxes.Set(i, bodies[i].lo, bodies[i].hi);

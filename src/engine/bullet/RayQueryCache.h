@@ -164,10 +164,16 @@ class RayQueryCache {
         uint32_t gridVersion = 0;
     };
 
-    /// A body's box and its attached objects' boxes, as they stand at `bodiesPose`.
+    /// (m) how much wider than its compound a body's box is taken, as Bullet widens its own:
+    /// the shapes' tests and the box's corners round apart.
+    static constexpr btScalar kBodyBoxPad = btScalar(0.02);
+
+    /// A body's box and its attached objects' boxes, and the box of its solid colliders alone,
+    /// as they stand at `bodiesPose`.
     struct Body {
         btVector3 lo, hi;
         BodyRecord* body;
+        btVector3 solidLo, solidHi;
     };
 
     /// What lies within reach of a ray origin, for the rays after the first from the same
