@@ -6,6 +6,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/ProfileKeys.h"
 #include "platform/Scene.h"
 #include "race/Statistics.h"
 
@@ -132,21 +133,22 @@ bool Standings::RankOfSlot(int slot, int slots, int& rank) {
 namespace {
 // The keys are read every frame and most are too long to be built without allocating; each
 // is made once. Nodes of an unordered_map keep their address, so the references stay good.
-const std::string& KeyOf(int n, const char* prefix, std::unordered_map<int, std::string>& made) {
+const std::string& KeyOf(int n, const ComposedProfileKey& key,
+                         std::unordered_map<int, std::string>& made) {
     auto [it, fresh] = made.try_emplace(n);
-    if (fresh) it->second = prefix + std::to_string(n) + "points";
+    if (fresh) it->second = key(n);
     return it->second;
 }
 }  // namespace
 
 const std::string& Standings::RacerKey(int n) {
     static std::unordered_map<int, std::string> made;
-    return KeyOf(n, "opponent", made);
+    return KeyOf(n, ProfileKeys::RacerPoints, made);
 }
 
 const std::string& Standings::TeamKey(int k) {
     static std::unordered_map<int, std::string> made;
-    return KeyOf(k, "team", made);
+    return KeyOf(k, ProfileKeys::TeamPoints, made);
 }
 
 void Standings::TableOrder::Follow(const std::vector<int>& now) {
@@ -240,11 +242,12 @@ void Standings::ReadProfile(int racers, int teams) {
         static_cast<int>(p.teamPoints.size()) == teams) {
         return;
     }
-    static const std::string kChosen[] = {"SPONSOR1CHOOSEN", "SPONSOR2CHOOSEN", "SPONSOR3CHOOSEN",
-                                          "SPONSOR4CHOOSEN"};
-    p.playerName = PlayerPrefs::GetString("PlayerName");
-    p.teamName = PlayerPrefs::GetString("TeamName");
-    p.nation = PlayerPrefs::GetInt("Nation");
+    static const std::string kChosen[] = {
+        ProfileKeys::SponsorChosen(1), ProfileKeys::SponsorChosen(2), ProfileKeys::SponsorChosen(3),
+        ProfileKeys::SponsorChosen(4)};
+    p.playerName = PlayerPrefs::GetString(ProfileKeys::PlayerName);
+    p.teamName = PlayerPrefs::GetString(ProfileKeys::TeamName);
+    p.nation = PlayerPrefs::GetInt(ProfileKeys::Nation);
     for (int k = 0; k < 4; ++k) p.sponsorChosen[k] = PlayerPrefs::GetInt(kChosen[k]) == 1;
     p.racerPoints = StoredPoints(racers, &RacerKey);
     p.teamPoints = StoredPoints(teams, &TeamKey);

@@ -2,6 +2,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/ProfileKeys.h"
 #include "platform/Scene.h"
 #include "platform/audio/AudioListener.h"
 
@@ -35,7 +36,9 @@ void SoundManager::Update() {
 }
 
 void SoundManager::SetVolume() {
-    AudioListener::SetVolume(PlayerPrefs::HasKey("Sound") ? PlayerPrefs::GetFloat("Sound") : 1.0f);
+    AudioListener::SetVolume(PlayerPrefs::HasKey(ProfileKeys::Sound)
+                                 ? PlayerPrefs::GetFloat(ProfileKeys::Sound)
+                                 : ProfileKeys::Sound.floatDefault);
 }
 
 GameObject* SoundManager::MusicObject() {

@@ -6,6 +6,7 @@
 #include "hud/RaceUI.h"
 #include "hud/SoundManager.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/ProfileKeys.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/physics/Collider.h"
@@ -280,8 +281,8 @@ void Statistics::CheckForBestTime() {
     if (race && !RaceTypeTable::Of(race->_raceType).keepsBestLap) return;
     Scene* scene = gameObject()->scene();
     const std::string track = scene ? scene->name() : std::string();
-    const std::string floatKey = "BestTimeFloat" + track;
-    const std::string textKey = "BestTime" + track;
+    const std::string floatKey = ProfileKeys::BestTimeFloat(track);
+    const std::string textKey = ProfileKeys::BestTime(track);
     auto store = [&] {
         PlayerPrefs::SetString(textKey, currentLapTime);
         PlayerPrefs::SetFloat(floatKey, lapTimeCounter);

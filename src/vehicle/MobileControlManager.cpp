@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/PlayerPrefs.h"
+#include "platform/ProfileKeys.h"
 #include "vehicle/PlayerControl.h"
 
 namespace paddock {
@@ -16,8 +17,9 @@ void MobileControlManager::Reflect(TypeBuilder<MobileControlManager>& t) {
 
 void MobileControlManager::Awake() {
     instance = this;
-    if (!PlayerPrefs::HasKey("MobileControlType"))
-        PlayerPrefs::SetString("MobileControlType", "Touch");
+    if (!PlayerPrefs::HasKey(ProfileKeys::MobileControlType))
+        PlayerPrefs::SetString(ProfileKeys::MobileControlType,
+                               ProfileKeys::MobileControlType.stringDefault);
 }
 
 void MobileControlManager::OnDestroy() {
@@ -25,7 +27,7 @@ void MobileControlManager::OnDestroy() {
 }
 
 void MobileControlManager::UpdateControls(PlayerControl* control) {
-    const std::string type = PlayerPrefs::GetString("MobileControlType");
+    const std::string type = PlayerPrefs::GetString(ProfileKeys::MobileControlType);
     if (type == "Touch") {
         if (touchPanel) touchPanel->SetActive(true);
         if (tiltPanel) tiltPanel->SetActive(false);
