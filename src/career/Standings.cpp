@@ -235,24 +235,20 @@ void Standings::ShowTeams(const std::vector<int>& points, const std::vector<std:
     FillTable(points, names, logos, temp, rows, order, &TeamStandTemp::logo, &TeamStandings::logo);
 }
 
-void Standings::ReadProfile(int racers, int teams) {
-    Profile& p = profile_;
-    const uint64_t changes = PlayerPrefs::Changes();
-    if (p.known && p.changes == changes && static_cast<int>(p.racerPoints.size()) == racers &&
-        static_cast<int>(p.teamPoints.size()) == teams) {
-        return;
-    }
-    static const std::string kChosen[] = {
-        ProfileKeys::SponsorChosen(1), ProfileKeys::SponsorChosen(2), ProfileKeys::SponsorChosen(3),
-        ProfileKeys::SponsorChosen(4)};
-    p.playerName = PlayerPrefs::GetString(ProfileKeys::PlayerName);
-    p.teamName = PlayerPrefs::GetString(ProfileKeys::TeamName);
-    p.nation = PlayerPrefs::GetInt(ProfileKeys::Nation);
-    for (int k = 0; k < 4; ++k) p.sponsorChosen[k] = PlayerPrefs::GetInt(kChosen[k]) == 1;
-    p.racerPoints = StoredPoints(racers, &RacerKey);
-    p.teamPoints = StoredPoints(teams, &TeamKey);
-    p.changes = changes;
-    p.known = true;
+const Standings::Profile& Standings::ReadProfile(int racers, int teams) {
+    return profile_.For(std::tuple(PlayerPrefs::Changes(), racers, teams), [&] {
+        static const std::string kChosen[] = {
+            ProfileKeys::SponsorChosen(1), ProfileKeys::SponsorChosen(2),
+            ProfileKeys::SponsorChosen(3), ProfileKeys::SponsorChosen(4)};
+        Profile p;
+        p.playerName = PlayerPrefs::GetString(ProfileKeys::PlayerName);
+        p.teamName = PlayerPrefs::GetString(ProfileKeys::TeamName);
+        p.nation = PlayerPrefs::GetInt(ProfileKeys::Nation);
+        for (int k = 0; k < 4; ++k) p.sponsorChosen[k] = PlayerPrefs::GetInt(kChosen[k]) == 1;
+        p.racerPoints = StoredPoints(racers, &RacerKey);
+        p.teamPoints = StoredPoints(teams, &TeamKey);
+        return p;
+    });
 }
 
 void Standings::Awake() {
@@ -265,26 +261,26 @@ void Standings::Update() {
     const int player = racers - 1;  // the player is the last racer, the player's team the last team
     const int playerTeam = teams - 1;
 
-    ReadProfile(racers, teams);
-    if (std::string* n = At(RacerNames, player)) Keep(*n, profile_.playerName);
+    const Profile& profile = ReadProfile(racers, teams);
+    if (std::string* n = At(RacerNames, player)) Keep(*n, profile.playerName);
     if (int* r = At(RacerRanks, player)) RankOfSlot(0, racers, *r);
-    if (std::string* n = At(TeamNames, playerTeam)) Keep(*n, profile_.teamName);
-    const int nation = profile_.nation;
+    if (std::string* n = At(TeamNames, playerTeam)) Keep(*n, profile.teamName);
+    const int nation = profile.nation;
     if (Picture* f = At(RacerFlags, player); f && At(PlayerFlags, nation))
         Keep(*f, PlayerFlags[nation]);
     for (int k = 1; k <= 4; ++k) {
-        if (!profile_.sponsorChosen[k - 1]) continue;
+        if (!profile.sponsorChosen[k - 1]) continue;
         if (Picture* logo = At(SponsorLogos, playerTeam)) *logo = Get(PlayerSponsorLogos, k - 1);
     }
 
-    ShowDrivers(profile_.racerPoints, RacerNames, RacerFlags, PlayerStandTempTable,
+    ShowDrivers(profile.racerPoints, RacerNames, RacerFlags, PlayerStandTempTable,
                 PlayerStandingsTable, driverOrder_);
 
     for (int n = 1; n < racers; ++n) {
         if (int* r = At(RacerRanks, n - 1)) RankOfSlot(n, racers, *r);
     }
 
-    ShowTeams(profile_.teamPoints, TeamNames, SponsorLogos, TeamStandTempTable, TeamStandingsTable,
+    ShowTeams(profile.teamPoints, TeamNames, SponsorLogos, TeamStandTempTable, TeamStandingsTable,
               teamOrder_);
 }
 

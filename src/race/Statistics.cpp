@@ -130,12 +130,15 @@ Transform* Statistics::NodeTransform(const Ref<GameObject>& node) {
         return go ? go->transform() : nullptr;
     }
     const uint64_t stamp = scene->TreeStamp();
-    if (!node_.known || node_.id != node.id() || node_.stamp != stamp) {
+    bool keep = true;
+    Transform* found = node_.For(std::tuple(node.id(), stamp), [&] {
         GameObject* go = node.get();
         // An object outside every scene goes without moving any stamp: it is asked each time.
-        node_ = {!go || go->scene(), node.id(), stamp, go ? go->transform() : nullptr};
-    }
-    return node_.transform;
+        keep = !go || go->scene();
+        return go ? go->transform() : nullptr;
+    });
+    if (!keep) node_.Forget();
+    return found;
 }
 
 void Statistics::GetPath() {

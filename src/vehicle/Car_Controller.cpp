@@ -224,14 +224,10 @@ void Car_Controller::FixedUpdate() {
 }
 
 bool Car_Controller::OffRoad() {
-    const uint64_t changes = PlayerPrefs::Changes();
-    if (!offRoadKnown_ || offRoadChanges_ != changes) {
+    return offRoad_.For(PlayerPrefs::Changes(), [] {
         static const std::string kOffRoadKey = ProfileKeys::OffRoad;
-        offRoad_ = PlayerPrefs::GetInt(kOffRoadKey) == 1;
-        offRoadChanges_ = changes;
-        offRoadKnown_ = true;
-    }
-    return offRoad_;
+        return PlayerPrefs::GetInt(kOffRoadKey) == 1;
+    });
 }
 
 WheelCollider* Car_Controller::DrivenLeft() const {
