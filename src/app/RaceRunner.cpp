@@ -12,6 +12,7 @@
 #include "platform/Debug.h"
 #include "platform/GameObject.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/ProfileKeys.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/ui/UIInput.h"
@@ -72,9 +73,9 @@ int RaceRunner::Run(std::ostream& out) {
             Debug::LogError("Unknown race type '" + options_.raceType + "'");
             return 2;
         }
-        PlayerPrefs::SetInt("RaceType", type);
+        PlayerPrefs::SetInt(ProfileKeys::RaceType, type);
     }
-    if (options_.laps) PlayerPrefs::SetInt("Laps", *options_.laps);
+    if (options_.laps) PlayerPrefs::SetInt(ProfileKeys::Laps, *options_.laps);
     // "Opponents" is stored once the track shows how many it can race (UseOpponents).
     RaceManager::playerAutopilot = options_.autopilot;
 
@@ -141,7 +142,7 @@ void RaceRunner::UseOpponents(int wanted) {
                           " grid slots): racing with " + std::to_string(room));
         used = room;
     }
-    PlayerPrefs::SetInt("Opponents", used);
+    PlayerPrefs::SetInt(ProfileKeys::Opponents, used);
     // The race manager read the stored race preferences when it woke; the race is set up in
     // the first frame, with the number used.
     Scene* scene = Scene::active();
@@ -298,8 +299,8 @@ void RaceRunner::ReadStandings() {
     }
     report_["driverStandings"] = drivers;
     report_["teamStandings"] = teams;
-    report_["playerPoints"] = PlayerPrefs::GetInt("opponent18points");
-    report_["playerTeamPoints"] = PlayerPrefs::GetInt("team9points");
+    report_["playerPoints"] = PlayerPrefs::GetInt(ProfileKeys::RacerPoints(18));
+    report_["playerTeamPoints"] = PlayerPrefs::GetInt(ProfileKeys::TeamPoints(9));
 }
 
 void RaceRunner::Report(std::ostream& out, Outcome outcome) {

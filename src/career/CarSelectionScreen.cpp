@@ -7,6 +7,7 @@
 #include "platform/Debug.h"
 #include "platform/GameObject.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/ProfileKeys.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
 
@@ -90,11 +91,11 @@ bool CarSelectionScreen::SelectVehicle() {
 }
 
 void CarSelectionScreen::SaveVehicleIndex(int index) {
-    PlayerPrefs::SetInt("PlayerVehicleIndex", index);
+    PlayerPrefs::SetInt(ProfileKeys::PlayerVehicleIndex, index);
 }
 
 int CarSelectionScreen::GetVehicleIndex() const {
-    return PlayerPrefs::GetInt("PlayerVehicleIndex");
+    return PlayerPrefs::GetInt(ProfileKeys::PlayerVehicleIndex);
 }
 
 bool CarSelectionScreen::BuyVehicle() {
@@ -118,11 +119,14 @@ void CarSelectionScreen::RefreshStats() {
         return;
     }
     MenuCar& car = w_.menuCars[playerVehicleIndex_];
-    car.topSpeed = static_cast<float>(PlayerPrefs::GetInt("TOPSPEEDMENU") + w_.topSpeedStart);
-    car.acceleration =
-        static_cast<float>(PlayerPrefs::GetInt("ACCELERATIONMENU") + w_.accelerationStart);
-    car.handling = static_cast<float>(PlayerPrefs::GetInt("HANDLINGMENU") + w_.handlingStart);
-    car.braking = static_cast<float>(PlayerPrefs::GetInt("BREAKINGMENU") + w_.breakingStart);
+    car.topSpeed =
+        static_cast<float>(PlayerPrefs::GetInt(ProfileKeys::TopSpeedMenu) + w_.topSpeedStart);
+    car.acceleration = static_cast<float>(PlayerPrefs::GetInt(ProfileKeys::AccelerationMenu) +
+                                          w_.accelerationStart);
+    car.handling =
+        static_cast<float>(PlayerPrefs::GetInt(ProfileKeys::HandlingMenu) + w_.handlingStart);
+    car.braking =
+        static_cast<float>(PlayerPrefs::GetInt(ProfileKeys::BreakingMenu) + w_.breakingStart);
     auto fill = [](const Ref<Image>& bar, float value) {
         if (Image* i = bar.get()) i->SetFillAmount(value / 100.0f);
     };

@@ -1,6 +1,7 @@
 #include "career/CardUpdateSC.h"
 
 #include "platform/PlayerPrefs.h"
+#include "platform/ProfileKeys.h"
 
 namespace paddock {
 
@@ -16,11 +17,11 @@ void CardUpdateSC::Reflect(TypeBuilder<CardUpdateSC>& t) {
 }
 
 void CardUpdateSC::Update() {
-    if (Text* t = cardDriverName.get()) t->text = PlayerPrefs::GetString("PlayerName");
-    if (Text* t = cardTeamName.get()) t->text = PlayerPrefs::GetString("TeamName");
-    if (Text* t = cardGender.get()) t->text = PlayerPrefs::GetString("Gender");
-    if (Text* t = cardAge.get()) t->text = PlayerPrefs::GetString("Age");
-    const int nation = PlayerPrefs::GetInt("Nation");
+    if (Text* t = cardDriverName.get()) t->text = PlayerPrefs::GetString(ProfileKeys::PlayerName);
+    if (Text* t = cardTeamName.get()) t->text = PlayerPrefs::GetString(ProfileKeys::TeamName);
+    if (Text* t = cardGender.get()) t->text = PlayerPrefs::GetString(ProfileKeys::Gender);
+    if (Text* t = cardAge.get()) t->text = PlayerPrefs::GetString(ProfileKeys::Age);
+    const int nation = PlayerPrefs::GetInt(ProfileKeys::Nation);
     if (Image* flag = cardNation.get();
         flag && nation >= 0 && nation < static_cast<int>(cardNationImages.size())) {
         flag->sprite = cardNationImages[nation];

@@ -7,6 +7,7 @@
 #include "career/PlayerData.h"
 #include "platform/Application.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/ProfileKeys.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/input/Input.h"
@@ -385,9 +386,9 @@ void MenuScript::Start() {
         profile_.ShowNextButton();
     }
     // Back from a championship race: the track list wins over the main menu.
-    if (MenuWidgets::Flag("CONTINUECHAMPIONSHIP")) {
+    if (MenuWidgets::Flag(ProfileKeys::ContinueChampionship)) {
         menuState = MenuState::TrackSelection;
-        PlayerPrefs::SetInt("CONTINUECHAMPIONSHIP", 0);
+        PlayerPrefs::SetInt(ProfileKeys::ContinueChampionship, 0);
     }
     Time::SetTimeScale(1);  // a race may have been left paused
     PlayerData::LoadCurrency();
@@ -508,7 +509,7 @@ void MenuScript::SetState(MenuState state) {
 }
 
 void MenuScript::ToCarSelection() {
-    const int signed_ = PlayerPrefs::GetInt("ISSPONSORCHOOSEN");
+    const int signed_ = PlayerPrefs::GetInt(ProfileKeys::IsSponsorChosen);
     if (signed_ != 0 && signed_ != 1) return;
     PlayButtonSFX();
     SetState(signed_ == 0 ? MenuState::SponsorPanel : MenuState::CarSelection);

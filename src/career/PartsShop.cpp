@@ -3,6 +3,7 @@
 #include "career/MenuWidgets.h"
 #include "career/PlayerData.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/ProfileKeys.h"
 
 namespace paddock {
 
@@ -11,9 +12,13 @@ using W = MenuWidgets;
 namespace {
 
 // The bought flags of each family, in set order.
-const char* const kTireFlags[3] = {"TIRESET1BUYED", "TIRESET2BUYED", "TIRESET3BUYED"};
-const char* const kEngineFlags[3] = {"ENGINESET1BUYED", "ENGINESET2BUYED", "ENGINESET3BUYED"};
-const char* const kWingFlags[3] = {"WINGSET1BUYED", "WINGSET2BUYED", "WINGSET3BUYED"};
+using K = ProfileKeys;
+const char* const kTireFlags[3] = {K::TireSet1Buyed.name, K::TireSet2Buyed.name,
+                                   K::TireSet3Buyed.name};
+const char* const kEngineFlags[3] = {K::EngineSet1Buyed.name, K::EngineSet2Buyed.name,
+                                     K::EngineSet3Buyed.name};
+const char* const kWingFlags[3] = {K::WingSet1Buyed.name, K::WingSet2Buyed.name,
+                                   K::WingSet3Buyed.name};
 
 }  // namespace
 
@@ -121,23 +126,24 @@ void PartsShop::RefreshMoneyLabels() {
 }
 
 void PartsShop::AddTopSpeedMenu(int amount) {
-    W::AddInt("TOPSPEEDMENU", amount);
+    W::AddInt(ProfileKeys::TopSpeedMenu, amount);
 }
 
 void PartsShop::AddAccelerationMenu(int amount) {
-    W::AddInt("ACCELERATIONMENU", amount);
+    W::AddInt(ProfileKeys::AccelerationMenu, amount);
 }
 
 void PartsShop::AddHandlingMenu(int amount) {
-    W::AddInt("HANDLINGMENU", amount);
+    W::AddInt(ProfileKeys::HandlingMenu, amount);
 }
 
 void PartsShop::AddBreakingMenu(int amount) {
-    W::AddInt("BREAKINGMENU", amount);
+    W::AddInt(ProfileKeys::BreakingMenu, amount);
 }
 
 void PartsShop::AddTopSpeed(float amount) {
-    PlayerPrefs::SetFloat("TOPSPEED", PlayerPrefs::GetFloat("TOPSPEED") + amount);
+    PlayerPrefs::SetFloat(ProfileKeys::TopSpeed,
+                          PlayerPrefs::GetFloat(ProfileKeys::TopSpeed) + amount);
 }
 
 }  // namespace paddock

@@ -5,6 +5,7 @@
 
 #include "platform/Debug.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/ProfileKeys.h"
 
 namespace paddock {
 
@@ -22,19 +23,20 @@ int PlayerData::currency = 0;
 int PlayerData::startingCurrency = 0;
 
 void PlayerData::LoadCurrency() {
-    if (!PlayerPrefs::HasKey("Currency")) {
+    if (!PlayerPrefs::HasKey(ProfileKeys::Currency)) {
         ClearData();
         return;
     }
-    currency = PlayerPrefs::GetInt("Currency");
+    currency = PlayerPrefs::GetInt(ProfileKeys::Currency);
 }
 
 void PlayerData::SaveCurrency() {
-    PlayerPrefs::SetInt("Currency", currency);
+    PlayerPrefs::SetInt(ProfileKeys::Currency, currency);
 }
 
 void PlayerData::ReadStored() {
-    if (PlayerPrefs::HasKey("Currency")) currency = PlayerPrefs::GetInt("Currency");
+    if (PlayerPrefs::HasKey(ProfileKeys::Currency))
+        currency = PlayerPrefs::GetInt(ProfileKeys::Currency);
 }
 
 void PlayerData::AddCurrency(int amount) {

@@ -3,13 +3,16 @@
 #include "career/MenuWidgets.h"
 #include "platform/Debug.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/ProfileKeys.h"
 #include "platform/audio/AudioListener.h"
 
 namespace paddock {
 
 void SettingsPanel::LoadStoredVolume() {
     if (Slider* s = soundVolumeSlider.get()) {
-        s->SetValue(PlayerPrefs::HasKey("Sound") ? PlayerPrefs::GetFloat("Sound") : 1.0f);
+        s->SetValue(PlayerPrefs::HasKey(ProfileKeys::Sound)
+                        ? PlayerPrefs::GetFloat(ProfileKeys::Sound)
+                        : ProfileKeys::Sound.floatDefault);
     }
 }
 
@@ -18,13 +21,13 @@ void SettingsPanel::ApplyVolume() {
 }
 
 void SettingsPanel::StoreVolume() {
-    if (Slider* s = soundVolumeSlider.get()) PlayerPrefs::SetFloat("Sound", s->value());
+    if (Slider* s = soundVolumeSlider.get()) PlayerPrefs::SetFloat(ProfileKeys::Sound, s->value());
 }
 
 void SettingsPanel::SetMobileControlType(const std::string& type) {
     MenuWidgets::Click();
     Debug::Log("Mobile control set to : " + type);
-    PlayerPrefs::SetString("MobileControlType", type);
+    PlayerPrefs::SetString(ProfileKeys::MobileControlType, type);
 }
 
 }  // namespace paddock

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "career/MenuWidgets.h"
+#include "platform/ProfileKeys.h"
 #include "platform/Vector3.h"
 #include "platform/ui/RectTransform.h"
 
@@ -15,7 +16,7 @@ void SponsorScreen::Present() {
         "ROVUR TEAM \n IS YOUR NEW SPONSOR!", "VORUVU SUPERSONIC \n IS YOUR NEW SPONSOR!"};
 
     for (int n = 1; n <= 4; ++n) {
-        if (!W::Flag("SPONSOR" + std::to_string(n) + "CHOOSEN")) continue;
+        if (!W::Flag(ProfileKeys::SponsorChosen(n))) continue;
         const int k = n - 1;
         if (Image* i = w_.CarSelect_Sponsor_Image.get()) i->sprite = *w_.logos[k];
         livery_.Paint(k);
@@ -37,7 +38,7 @@ void SponsorScreen::Present() {
         W::Show(*w_.signedMarks[k], true);
         W::Show(w_.Sponsorteamtalk1, true);
     }
-    W::Show(w_.SponsorNextButton, W::Flag("ISSPONSORCHOOSEN"));
+    W::Show(w_.SponsorNextButton, W::Flag(ProfileKeys::IsSponsorChosen));
 }
 
 }  // namespace paddock

@@ -6,6 +6,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/ProfileKeys.h"
 #include "platform/Scene.h"
 #include "race/Statistics.h"
 
@@ -132,21 +133,22 @@ bool Standings::RankOfSlot(int slot, int slots, int& rank) {
 namespace {
 // The keys are read every frame and most are too long to be built without allocating; each
 // is made once. Nodes of an unordered_map keep their address, so the references stay good.
-const std::string& KeyOf(int n, const char* prefix, std::unordered_map<int, std::string>& made) {
+const std::string& KeyOf(int n, const ComposedProfileKey& key,
+                         std::unordered_map<int, std::string>& made) {
     auto [it, fresh] = made.try_emplace(n);
-    if (fresh) it->second = prefix + std::to_string(n) + "points";
+    if (fresh) it->second = key(n);
     return it->second;
 }
 }  // namespace
 
 const std::string& Standings::RacerKey(int n) {
     static std::unordered_map<int, std::string> made;
-    return KeyOf(n, "opponent", made);
+    return KeyOf(n, ProfileKeys::RacerPoints, made);
 }
 
 const std::string& Standings::TeamKey(int k) {
     static std::unordered_map<int, std::string> made;
-    return KeyOf(k, "team", made);
+    return KeyOf(k, ProfileKeys::TeamPoints, made);
 }
 
 void Standings::TableOrder::Follow(const std::vector<int>& now) {
@@ -233,23 +235,20 @@ void Standings::ShowTeams(const std::vector<int>& points, const std::vector<std:
     FillTable(points, names, logos, temp, rows, order, &TeamStandTemp::logo, &TeamStandings::logo);
 }
 
-void Standings::ReadProfile(int racers, int teams) {
-    Profile& p = profile_;
-    const uint64_t changes = PlayerPrefs::Changes();
-    if (p.known && p.changes == changes && static_cast<int>(p.racerPoints.size()) == racers &&
-        static_cast<int>(p.teamPoints.size()) == teams) {
-        return;
-    }
-    static const std::string kChosen[] = {"SPONSOR1CHOOSEN", "SPONSOR2CHOOSEN", "SPONSOR3CHOOSEN",
-                                          "SPONSOR4CHOOSEN"};
-    p.playerName = PlayerPrefs::GetString("PlayerName");
-    p.teamName = PlayerPrefs::GetString("TeamName");
-    p.nation = PlayerPrefs::GetInt("Nation");
-    for (int k = 0; k < 4; ++k) p.sponsorChosen[k] = PlayerPrefs::GetInt(kChosen[k]) == 1;
-    p.racerPoints = StoredPoints(racers, &RacerKey);
-    p.teamPoints = StoredPoints(teams, &TeamKey);
-    p.changes = changes;
-    p.known = true;
+const Standings::Profile& Standings::ReadProfile(int racers, int teams) {
+    return profile_.For(std::tuple(PlayerPrefs::Changes(), racers, teams), [&] {
+        static const std::string kChosen[] = {
+            ProfileKeys::SponsorChosen(1), ProfileKeys::SponsorChosen(2),
+            ProfileKeys::SponsorChosen(3), ProfileKeys::SponsorChosen(4)};
+        Profile p;
+        p.playerName = PlayerPrefs::GetString(ProfileKeys::PlayerName);
+        p.teamName = PlayerPrefs::GetString(ProfileKeys::TeamName);
+        p.nation = PlayerPrefs::GetInt(ProfileKeys::Nation);
+        for (int k = 0; k < 4; ++k) p.sponsorChosen[k] = PlayerPrefs::GetInt(kChosen[k]) == 1;
+        p.racerPoints = StoredPoints(racers, &RacerKey);
+        p.teamPoints = StoredPoints(teams, &TeamKey);
+        return p;
+    });
 }
 
 void Standings::Awake() {
@@ -262,26 +261,26 @@ void Standings::Update() {
     const int player = racers - 1;  // the player is the last racer, the player's team the last team
     const int playerTeam = teams - 1;
 
-    ReadProfile(racers, teams);
-    if (std::string* n = At(RacerNames, player)) Keep(*n, profile_.playerName);
+    const Profile& profile = ReadProfile(racers, teams);
+    if (std::string* n = At(RacerNames, player)) Keep(*n, profile.playerName);
     if (int* r = At(RacerRanks, player)) RankOfSlot(0, racers, *r);
-    if (std::string* n = At(TeamNames, playerTeam)) Keep(*n, profile_.teamName);
-    const int nation = profile_.nation;
+    if (std::string* n = At(TeamNames, playerTeam)) Keep(*n, profile.teamName);
+    const int nation = profile.nation;
     if (Picture* f = At(RacerFlags, player); f && At(PlayerFlags, nation))
         Keep(*f, PlayerFlags[nation]);
     for (int k = 1; k <= 4; ++k) {
-        if (!profile_.sponsorChosen[k - 1]) continue;
+        if (!profile.sponsorChosen[k - 1]) continue;
         if (Picture* logo = At(SponsorLogos, playerTeam)) *logo = Get(PlayerSponsorLogos, k - 1);
     }
 
-    ShowDrivers(profile_.racerPoints, RacerNames, RacerFlags, PlayerStandTempTable,
+    ShowDrivers(profile.racerPoints, RacerNames, RacerFlags, PlayerStandTempTable,
                 PlayerStandingsTable, driverOrder_);
 
     for (int n = 1; n < racers; ++n) {
         if (int* r = At(RacerRanks, n - 1)) RankOfSlot(n, racers, *r);
     }
 
-    ShowTeams(profile_.teamPoints, TeamNames, SponsorLogos, TeamStandTempTable, TeamStandingsTable,
+    ShowTeams(profile.teamPoints, TeamNames, SponsorLogos, TeamStandTempTable, TeamStandingsTable,
               teamOrder_);
 }
 

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Kept.h"
 #include "platform/Ref.h"
 #include "platform/TypeRegistry.h"
 #include "platform/render/Texture2D.h"
@@ -159,8 +161,6 @@ class Standings : public Component {
 
     // What the tables show from the profile, read again only when the preferences change.
     struct Profile {
-        bool known = false;
-        uint64_t changes = 0;
         std::string playerName;
         std::string teamName;
         int nation = 0;
@@ -168,8 +168,8 @@ class Standings : public Component {
         std::vector<int> racerPoints;  ///< racer N at entry N - 1
         std::vector<int> teamPoints;   ///< team K at entry K - 1
     };
-    void ReadProfile(int racers, int teams);
-    Profile profile_;
+    const Profile& ReadProfile(int racers, int teams);
+    Kept<std::tuple<uint64_t, int, int>, Profile> profile_;  // for changes, racers and teams
     TableOrder driverOrder_;
     TableOrder teamOrder_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/PlayerPrefs.h"
+#include "platform/ProfileKeys.h"
 
 namespace paddock {
 
@@ -52,15 +53,15 @@ void StandingsMenu::Update() {
                                 PlayerPrefs::GetInt(Standings::RacerKey(2 * k)));
     }
     for (int k = 1; k <= 4; ++k) {
-        if (PlayerPrefs::GetInt("SPONSOR" + std::to_string(k) + "CHOOSEN") != 1) continue;
+        if (PlayerPrefs::GetInt(ProfileKeys::SponsorChosen(k)) != 1) continue;
         if (Picture* logo = At(SponsorLogos, kPlayerTeamEntry))
             *logo = Get(PlayerSponsorLogos, k - 1);
     }
-    PlayerName = PlayerPrefs::GetString("PlayerName");
-    TeamName = PlayerPrefs::GetString("TeamName");
+    PlayerName = PlayerPrefs::GetString(ProfileKeys::PlayerName);
+    TeamName = PlayerPrefs::GetString(ProfileKeys::TeamName);
     if (std::string* n = At(TeamNames, kPlayerTeamEntry)) *n = TeamName;
     if (std::string* n = At(RacerNames, kPlayerEntry)) *n = PlayerName;
-    const int nation = PlayerPrefs::GetInt("Nation");
+    const int nation = PlayerPrefs::GetInt(ProfileKeys::Nation);
     if (Picture* f = At(RacerFlags, kPlayerEntry); f && At(PlayerFlags, nation)) {
         *f = PlayerFlags[nation];
     }

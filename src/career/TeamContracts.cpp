@@ -5,6 +5,7 @@
 #include "career/MenuWidgets.h"
 #include "career/PlayerData.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/ProfileKeys.h"
 
 namespace paddock {
 
@@ -12,8 +13,8 @@ using W = MenuWidgets;
 
 void TeamContracts::ChooseSponsor(int sponsor_number) {
     W::Click();
-    PlayerPrefs::SetInt("ISSPONSORCHOOSEN", 1);
-    PlayerPrefs::SetInt("SPONSOR" + std::to_string(sponsor_number) + "CHOOSEN", 1);
+    PlayerPrefs::SetInt(ProfileKeys::IsSponsorChosen, 1);
+    PlayerPrefs::SetInt(ProfileKeys::SponsorChosen(sponsor_number), 1);
     PlayerData::AddCurrency(t_.MainSponsorFirstPayment);
 }
 
@@ -32,19 +33,19 @@ void TeamContracts::CheckSponsorPayments() {
 
 void TeamContracts::PublishPaymentsPerRace() {
     auto perRace = [](int amount) { return W::Dollars(amount) + " PER RACE"; };
-    PlayerPrefs::SetInt("MAINSPONSOR", t_.MainSponsorPaymentPerRace);
-    PlayerPrefs::SetInt("TECHNICALDIRECTIR", t_.TechnicalDirectorCost);
-    PlayerPrefs::SetInt("COMMERCIALMANAGER", t_.CommercialManagerCost);
-    PlayerPrefs::SetInt("CHIEFDESIGNER", t_.ChiefDesignerCost);
-    PlayerPrefs::SetInt("DOCTOR", t_.DoctorCost);
+    PlayerPrefs::SetInt(ProfileKeys::MainSponsor, t_.MainSponsorPaymentPerRace);
+    PlayerPrefs::SetInt(ProfileKeys::TechnicalDirector, t_.TechnicalDirectorCost);
+    PlayerPrefs::SetInt(ProfileKeys::CommercialManager, t_.CommercialManagerCost);
+    PlayerPrefs::SetInt(ProfileKeys::ChiefDesigner, t_.ChiefDesignerCost);
+    PlayerPrefs::SetInt(ProfileKeys::Doctor, t_.DoctorCost);
     W::SetText(t_.TechnicalDirector_Text, perRace(t_.TechnicalDirectorCost));
     W::SetText(t_.CommercialManager_Text, perRace(t_.CommercialManagerCost));
     W::SetText(t_.ChiefDesigner_Text, perRace(t_.ChiefDesignerCost));
     W::SetText(t_.Doctor_Text, perRace(t_.DoctorCost));
-    PlayerPrefs::SetInt("ENGIENECOVER", t_.EngineCoverCost);
-    PlayerPrefs::SetInt("SIDEPODS", t_.SidePodsCost);
-    PlayerPrefs::SetInt("FRONRWING", t_.FrontWingCost);
-    PlayerPrefs::SetInt("REARWING", t_.RearWingCost);
+    PlayerPrefs::SetInt(ProfileKeys::EngineCover, t_.EngineCoverCost);
+    PlayerPrefs::SetInt(ProfileKeys::SidePods, t_.SidePodsCost);
+    PlayerPrefs::SetInt(ProfileKeys::FrontWing, t_.FrontWingCost);
+    PlayerPrefs::SetInt(ProfileKeys::RearWing, t_.RearWingCost);
     W::SetText(t_.EngineCover_Text, perRace(t_.EngineCoverCost));
     W::SetText(t_.SidePods_Text, perRace(t_.SidePodsCost));
     W::SetText(t_.FrontWing_Text, perRace(t_.FrontWingCost));

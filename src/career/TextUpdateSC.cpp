@@ -1,6 +1,7 @@
 #include "career/TextUpdateSC.h"
 
 #include "platform/PlayerPrefs.h"
+#include "platform/ProfileKeys.h"
 
 namespace paddock {
 
@@ -16,11 +17,12 @@ void TextUpdateSC::Reflect(TypeBuilder<TextUpdateSC>& t) {
 }
 
 void TextUpdateSC::Update() {
-    if (TextMesh* t = BackWindowTeamName.get()) t->text = PlayerPrefs::GetString("TeamName");
-    const std::string name = PlayerPrefs::GetString("PlayerName");
+    if (TextMesh* t = BackWindowTeamName.get())
+        t->text = PlayerPrefs::GetString(ProfileKeys::TeamName);
+    const std::string name = PlayerPrefs::GetString(ProfileKeys::PlayerName);
     if (TextMesh* t = RightDoorPlayerName.get()) t->text = name;
     if (TextMesh* t = LeftDoorPlayerName.get()) t->text = name;
-    const int nation = PlayerPrefs::GetInt("Nation");
+    const int nation = PlayerPrefs::GetInt(ProfileKeys::Nation);
     if (nation < 0 || nation >= static_cast<int>(NationImages.size())) return;
     for (const Ref<MeshRenderer>* bumper : {&RightBumperFlag, &LeftBumperFlag}) {
         MeshRenderer* r = bumper->get();

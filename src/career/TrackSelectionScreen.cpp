@@ -8,6 +8,7 @@
 #include "career/Menu_RaceTypeSelection.h"
 #include "platform/Debug.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/ProfileKeys.h"
 
 namespace paddock {
 
@@ -17,10 +18,10 @@ void TrackSelectionScreen::CheckUnlockState() {
     std::vector<RaceTracks>& raceTracks = w_.raceTracks;
     const int count = static_cast<int>(raceTracks.size());
     for (int j = 1; j <= count - 1; ++j) {
-        if (W::Flag("TRACK" + std::to_string(j) + "PLAYED")) raceTracks[j - 1].played = true;
+        if (W::Flag(ProfileKeys::TrackPlayed(j))) raceTracks[j - 1].played = true;
     }
     for (int j = 1; j <= count - 1; ++j) {
-        if (W::Flag("TRACK" + std::to_string(j) + "PLAYED")) raceTracks[j].locked = false;
+        if (W::Flag(ProfileKeys::TrackPlayed(j))) raceTracks[j].locked = false;
     }
 }
 
@@ -41,7 +42,7 @@ void TrackSelectionScreen::ShowDetails() {
     W::SetText(w_.trackNameText, track->trackName);
     W::SetText(w_.trackWeatherText, track->weatherText);
     W::SetText(w_.trackBestTime,
-               "Best time : " + PlayerPrefs::GetString("BestTime" + track->sceneName));
+               "Best time : " + PlayerPrefs::GetString(ProfileKeys::BestTime(track->sceneName)));
     W::SetText(w_.firstGranprixText, "FIRST GRANPRIX " + track->firstGranprix);
     W::SetText(w_.numberofLapsText, "NUMBER OF LAPS\n" + track->numberofLaps);
     W::SetText(w_.circuitLenghtText, "CIRCUIT LENGHT " + track->circuitLenght);
@@ -71,11 +72,12 @@ const RaceTracks* TrackSelectionScreen::PrepareRace(CarSelectionScreen& cars,
                                                     const Menu_RaceTypeSelection* race) {
     // Only a car the player owns goes to the race.
     if (!cars.TakeOwnedVehicle()) return nullptr;
-    if (const MenuCar* car = cars.Chosen()) PlayerPrefs::SetString("PlayerCar", car->resourceName);
+    if (const MenuCar* car = cars.Chosen())
+        PlayerPrefs::SetString(ProfileKeys::PlayerCar, car->resourceName);
     if (race) {
-        PlayerPrefs::SetInt("Laps", race->laps);
-        PlayerPrefs::SetInt("Opponents", race->opponents);
-        PlayerPrefs::SetInt("RaceType", race->raceType);
+        PlayerPrefs::SetInt(ProfileKeys::Laps, race->laps);
+        PlayerPrefs::SetInt(ProfileKeys::Opponents, race->opponents);
+        PlayerPrefs::SetInt(ProfileKeys::RaceType, race->raceType);
     }
     const RaceTracks* track = W::At(w_.raceTracks, trackIndex_);
     if (!track) Debug::LogWarning("The menu has no track to load.");

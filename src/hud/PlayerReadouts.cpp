@@ -3,6 +3,7 @@
 #include "hud/HudText.h"
 #include "hud/RaceUI.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/ProfileKeys.h"
 #include "platform/Scene.h"
 #include "race/RaceManager.h"
 #include "race/RankManager.h"
@@ -40,14 +41,10 @@ const std::string& PlayerReadouts::BestLine() {
     const Scene* scene = ui_.gameObject()->scene();
     const std::string& track = scene ? scene->name() : std::string();
     const uint64_t changes = PlayerPrefs::Changes();
-    if (!best_.known || best_.changes != changes || best_.track != track) {
-        const std::string best = PlayerPrefs::GetString("BestTime" + track);
-        best_.line = best.empty() ? "Best --:--:--" : "Best " + best;
-        best_.track = track;
-        best_.changes = changes;
-        best_.known = true;
-    }
-    return best_.line;
+    return best_.For(std::tie(changes, track), [&] {
+        const std::string best = PlayerPrefs::GetString(ProfileKeys::BestTime(track));
+        return best.empty() ? std::string("Best --:--:--") : "Best " + best;
+    });
 }
 
 bool PlayerReadouts::WriteLaps() {

@@ -3,8 +3,10 @@
 // and best lap and the wrong-way warning, in the set of lines the race type shows.
 #include <cstdint>
 #include <string>
+#include <tuple>
 
 #include "platform/ComponentLookup.h"
+#include "platform/Kept.h"
 
 namespace paddock {
 
@@ -31,13 +33,8 @@ class PlayerReadouts {
 
     RaceUI& ui_;
     ComponentLookup<Statistics> player_;  // asked every frame
-    struct BestLineMade {
-        bool known = false;
-        uint64_t changes = 0;
-        std::string track;
-        std::string line;
-    };
-    BestLineMade best_;
+    // The line, for the preferences' change count and the track it was made for.
+    Kept<std::tuple<uint64_t, std::string>, std::string> best_;
 };
 
 }  // namespace paddock

@@ -9,6 +9,7 @@
 #include "hud/RaceUI.h"
 #include "platform/GameObject.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/ProfileKeys.h"
 #include "platform/Random.h"
 #include "race/Statistics.h"
 
@@ -32,9 +33,11 @@ int Sub(int a, int b) {
     return static_cast<int>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
 
-int StoredSum(std::initializer_list<const char*> keys) {
+using K = ProfileKeys;
+
+int StoredSum(std::initializer_list<ProfileKey> keys) {
     int sum = 0;
-    for (const char* k : keys) sum = Add(sum, PlayerPrefs::GetInt(k));
+    for (const ProfileKey& k : keys) sum = Add(sum, PlayerPrefs::GetInt(k));
     return sum;
 }
 
@@ -61,9 +64,9 @@ void RaceFinance::Settle() {
     HudText::Set(ui.Repair, MoneyLine("-", ui.Repair_Amount));
 
     ui.Staff_Amount =
-        StoredSum({"TECHNICALDIRECTIR", "COMMERCIALMANAGER", "CHIEFDESIGNER", "DOCTOR"});
+        StoredSum({K::TechnicalDirector, K::CommercialManager, K::ChiefDesigner, K::Doctor});
     ui.Sponsor_Amount =
-        StoredSum({"ENGIENECOVER", "SIDEPODS", "FRONRWING", "REARWING", "MAINSPONSOR"});
+        StoredSum({K::EngineCover, K::SidePods, K::FrontWing, K::RearWing, K::MainSponsor});
 
     HudText::Set(ui.TVRights, MoneyLine("+", ui.TVRgihts_Amount));
     HudText::Set(ui.Sponsor, MoneyLine("+", ui.Sponsor_Amount));

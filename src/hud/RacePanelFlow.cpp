@@ -7,6 +7,7 @@
 #include "hud/SoundManager.h"
 #include "platform/GameObject.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/ProfileKeys.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
 #include "platform/audio/AudioListener.h"
@@ -101,7 +102,7 @@ void RacePanelFlow::NextToTeamStandings() {
 
 void RacePanelFlow::NextToMenu() {
     AwardPointsPassedBy();
-    const int seasonOver = PlayerPrefs::GetInt("TRACK10PLAYED");
+    const int seasonOver = PlayerPrefs::GetInt(ProfileKeys::TrackPlayed(10));
     PlayButtonSFX();
     AudioListener::SetVolume(0);
     if (seasonOver == 1) {
@@ -110,7 +111,7 @@ void RacePanelFlow::NextToMenu() {
         return;
     }
     ui_.menuState = MenuState::Race;
-    PlayerPrefs::SetInt("CONTINUECHAMPIONSHIP", 1);
+    PlayerPrefs::SetInt(ProfileKeys::ContinueChampionship, 1);
     UpdateUIPanels();
     LoadMenu();
 }
@@ -122,7 +123,7 @@ void RacePanelFlow::NextToResetedMenu() {
     UpdateUIPanels();
     LoadMenu();
     if (Standings::instance) Standings::instance->DeleteAllOpponentPoints();
-    for (int n = 1; n <= 10; ++n) PlayerPrefs::SetInt("TRACK" + std::to_string(n) + "PLAYED", 0);
+    for (int n = 1; n <= 10; ++n) PlayerPrefs::SetInt(ProfileKeys::TrackPlayed(n), 0);
 }
 
 void RacePanelFlow::ToPlayerStandings() {

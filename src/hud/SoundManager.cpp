@@ -2,6 +2,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/ProfileKeys.h"
 #include "platform/Scene.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioMixer.h"
@@ -12,8 +13,8 @@ namespace paddock {
 namespace {
 const char* const kMusicObject = "Background Music";
 
-float Stored(const char* key) {
-    return PlayerPrefs::HasKey(key) ? PlayerPrefs::GetFloat(key) : 1.0f;
+float Stored(const ProfileKey& key) {
+    return PlayerPrefs::HasKey(key) ? PlayerPrefs::GetFloat(key) : key.floatDefault;
 }
 }  // namespace
 
@@ -23,8 +24,8 @@ void SoundManager::Awake() {
 }
 
 void SoundManager::Start() {
-    if (Slider* s = musicVolumeSlider.get()) s->SetValueWithoutNotify(Stored(kMusicVolumeKey));
-    if (Slider* s = effectsVolumeSlider.get()) s->SetValueWithoutNotify(Stored(kEffectsVolumeKey));
+    if (Slider* s = musicVolumeSlider.get()) s->SetValueWithoutNotify(Stored(ProfileKeys::MusicVolume));
+    if (Slider* s = effectsVolumeSlider.get()) s->SetValueWithoutNotify(Stored(ProfileKeys::EffectsVolume));
     if (!backgroundMusic) return;
     GameObject* music = GameObject::Create(kMusicObject);
     if (!music) return;
@@ -44,19 +45,19 @@ void SoundManager::Update() {
 }
 
 void SoundManager::SetVolume() {
-    AudioListener::SetVolume(Stored("Sound"));
-    AudioMixer::SetVolume(AudioMixer::Group::Music, Stored(kMusicVolumeKey));
-    AudioMixer::SetVolume(AudioMixer::Group::Effects, Stored(kEffectsVolumeKey));
+    AudioListener::SetVolume(Stored(ProfileKeys::Sound));
+    AudioMixer::SetVolume(AudioMixer::Group::Music, Stored(ProfileKeys::MusicVolume));
+    AudioMixer::SetVolume(AudioMixer::Group::Effects, Stored(ProfileKeys::EffectsVolume));
 }
 
 void SoundManager::SetMusicVolume(float volume) {
     AudioMixer::SetVolume(AudioMixer::Group::Music, volume);
-    PlayerPrefs::SetFloat(kMusicVolumeKey, AudioMixer::volume(AudioMixer::Group::Music));
+    PlayerPrefs::SetFloat(ProfileKeys::MusicVolume, AudioMixer::volume(AudioMixer::Group::Music));
 }
 
 void SoundManager::SetEffectsVolume(float volume) {
     AudioMixer::SetVolume(AudioMixer::Group::Effects, volume);
-    PlayerPrefs::SetFloat(kEffectsVolumeKey, AudioMixer::volume(AudioMixer::Group::Effects));
+    PlayerPrefs::SetFloat(ProfileKeys::EffectsVolume, AudioMixer::volume(AudioMixer::Group::Effects));
 }
 
 GameObject* SoundManager::MusicObject() {

@@ -39,8 +39,6 @@ class SoundManager : public Component {
     }
 
     /// The stored volumes of the music and effects groups (floats 0..1, 1 when absent).
-    static constexpr const char* kMusicVolumeKey = "MusicVolume";
-    static constexpr const char* kEffectsVolumeKey = "EffectsVolume";
 
     /// The current scene's manager; empty once its object is gone.
     static inline Ref<SoundManager> instance;

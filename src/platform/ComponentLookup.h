@@ -4,8 +4,10 @@
 // marking one for destruction moves it), so the answer stands while the stamp does and the
 // object is the same. An object outside any scene is asked every time.
 #include <cstdint>
+#include <tuple>
 
 #include "platform/GameObject.h"
+#include "platform/Kept.h"
 #include "platform/Scene.h"
 
 namespace paddock {
@@ -17,23 +19,13 @@ class ComponentLookup {
         if (!owner) return nullptr;
         const Scene* scene = owner->scene();
         if (!scene) return owner->GetComponent<T>();
-        const uint64_t stamp = scene->TreeStamp();
-        if (!known_ || owner != owner_ || scene != scene_ || stamp != stamp_) {
-            found_ = owner->GetComponent<T>();
-            owner_ = owner;
-            scene_ = scene;
-            stamp_ = stamp;
-            known_ = true;
-        }
-        return found_;
+        return found_.For(Key(owner, scene, scene->TreeStamp()),
+                          [&] { return owner->GetComponent<T>(); });
     }
 
   private:
-    const GameObject* owner_ = nullptr;
-    const Scene* scene_ = nullptr;
-    uint64_t stamp_ = 0;
-    bool known_ = false;
-    T* found_ = nullptr;
+    using Key = std::tuple<const GameObject*, const Scene*, uint64_t>;
+    Kept<Key, T*> found_;
 };
 
 }  // namespace paddock

@@ -1,6 +1,7 @@
 #include "race/OffRoad.h"
 
 #include "platform/PlayerPrefs.h"
+#include "platform/ProfileKeys.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -19,15 +20,15 @@ bool IsPlayer(Collider* other) {
 }  // namespace
 
 void OffRoad::Start() {
-    PlayerPrefs::SetInt("OFFROAD", 0);
+    PlayerPrefs::SetInt(ProfileKeys::OffRoad, 0);
 }
 
 void OffRoad::OnTriggerEnter(Collider* other) {
-    if (IsPlayer(other)) PlayerPrefs::SetInt("OFFROAD", 1);
+    if (IsPlayer(other)) PlayerPrefs::SetInt(ProfileKeys::OffRoad, 1);
 }
 
 void OffRoad::OnTriggerExit(Collider* other) {
-    if (IsPlayer(other)) PlayerPrefs::SetInt("OFFROAD", 0);
+    if (IsPlayer(other)) PlayerPrefs::SetInt(ProfileKeys::OffRoad, 0);
 }
 
 }  // namespace paddock

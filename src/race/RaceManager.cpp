@@ -12,6 +12,7 @@
 #include "platform/Debug.h"
 #include "platform/LayerMask.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/ProfileKeys.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
@@ -221,7 +222,8 @@ int RaceManager::OpponentNumber(const std::string& tag) {
 
 void RaceManager::SetRacerPreferences() {
     if (opponentNamesList.empty()) LoadRacerNames();
-    if (PlayerPrefs::HasKey("PlayerName")) playerName = PlayerPrefs::GetString("PlayerName");
+    if (PlayerPrefs::HasKey(ProfileKeys::PlayerName))
+        playerName = PlayerPrefs::GetString(ProfileKeys::PlayerName);
 
     Scene* scene = Scene::active();
     if (!scene) return;
@@ -354,7 +356,7 @@ void RaceManager::EndRace(int rank) {
     }
     Debug::Log("You finished " + std::to_string(rank) + " in " + RaceTypeName(_raceType) + " race");
     if (ui) {
-        PlayerPrefs::SetInt("TRACK" + std::to_string(ui->TrackNumber) + "PLAYED", 1);
+        PlayerPrefs::SetInt(ProfileKeys::TrackPlayed(ui->TrackNumber), 1);
     } else {
         Debug::LogError("No race screen in this scene: the played track is not recorded");
     }

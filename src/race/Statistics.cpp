@@ -6,6 +6,7 @@
 #include "hud/RaceUI.h"
 #include "hud/SoundManager.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/ProfileKeys.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/physics/Collider.h"
@@ -129,12 +130,15 @@ Transform* Statistics::NodeTransform(const Ref<GameObject>& node) {
         return go ? go->transform() : nullptr;
     }
     const uint64_t stamp = scene->TreeStamp();
-    if (!node_.known || node_.id != node.id() || node_.stamp != stamp) {
+    bool keep = true;
+    Transform* found = node_.For(std::tuple(node.id(), stamp), [&] {
         GameObject* go = node.get();
         // An object outside every scene goes without moving any stamp: it is asked each time.
-        node_ = {!go || go->scene(), node.id(), stamp, go ? go->transform() : nullptr};
-    }
-    return node_.transform;
+        keep = !go || go->scene();
+        return go ? go->transform() : nullptr;
+    });
+    if (!keep) node_.Forget();
+    return found;
 }
 
 void Statistics::GetPath() {
@@ -280,8 +284,8 @@ void Statistics::CheckForBestTime() {
     if (race && !RaceTypeTable::Of(race->_raceType).keepsBestLap) return;
     Scene* scene = gameObject()->scene();
     const std::string track = scene ? scene->name() : std::string();
-    const std::string floatKey = "BestTimeFloat" + track;
-    const std::string textKey = "BestTime" + track;
+    const std::string floatKey = ProfileKeys::BestTimeFloat(track);
+    const std::string textKey = ProfileKeys::BestTime(track);
     auto store = [&] {
         PlayerPrefs::SetString(textKey, currentLapTime);
         PlayerPrefs::SetFloat(floatKey, lapTimeCounter);

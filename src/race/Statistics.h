@@ -4,11 +4,13 @@
 // overturned cars, finishes the racer and switches the car between player and computer.
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/Component.h"
 #include "platform/ComponentLookup.h"
 #include "platform/GameObject.h"
+#include "platform/Kept.h"
 #include "platform/Ref.h"
 #include "platform/TypeRegistry.h"
 #include "race/Checkpoint.h"
@@ -76,13 +78,7 @@ class Statistics : public Component {
     Transform* NodeTransform(const Ref<GameObject>& node);
     // The next node's transform, asked every frame: the handle's lookup and the object's
     // record are far apart in memory and the node changes a few times a lap.
-    struct KeptNode {
-        bool known = false;
-        ObjectId id;
-        uint64_t stamp = 0;
-        Transform* transform = nullptr;
-    };
-    KeptNode node_;
+    Kept<std::tuple<ObjectId, uint64_t>, Transform*> node_;  // for the handle's id and tree stamp
 };
 
 }  // namespace paddock

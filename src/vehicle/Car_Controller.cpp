@@ -7,6 +7,7 @@
 #include "platform/FieldTraits.h"
 #include "platform/Mathf.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/ProfileKeys.h"
 #include "platform/Quaternion.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -159,26 +160,22 @@ void Car_Controller::Initialize() {
 
 void Car_Controller::SetUpPlayerCar() {
     struct SponsorLook {
-        const char* key;
+        int sponsor;
         std::shared_ptr<Texture2D> Car_Controller::*driver;
         std::shared_ptr<Texture2D> Car_Controller::*helmet;
     };
     static const SponsorLook kLooks[] = {
-        {"SPONSOR1CHOOSEN", &Car_Controller::Sponsor1PilotTexture,
-         &Car_Controller::Helmet1PilotTexture},
-        {"SPONSOR2CHOOSEN", &Car_Controller::Sponsor2PilotTexture,
-         &Car_Controller::Helmet2PilotTexture},
-        {"SPONSOR3CHOOSEN", &Car_Controller::Sponsor3PilotTexture,
-         &Car_Controller::Helmet3PilotTexture},
-        {"SPONSOR4CHOOSEN", &Car_Controller::Sponsor4PilotTexture,
-         &Car_Controller::Helmet4PilotTexture},
+        {1, &Car_Controller::Sponsor1PilotTexture, &Car_Controller::Helmet1PilotTexture},
+        {2, &Car_Controller::Sponsor2PilotTexture, &Car_Controller::Helmet2PilotTexture},
+        {3, &Car_Controller::Sponsor3PilotTexture, &Car_Controller::Helmet3PilotTexture},
+        {4, &Car_Controller::Sponsor4PilotTexture, &Car_Controller::Helmet4PilotTexture},
     };
     for (const SponsorLook& look : kLooks) {
-        if (PlayerPrefs::GetInt(look.key) != 1) continue;
+        if (PlayerPrefs::GetInt(ProfileKeys::SponsorChosen(look.sponsor)) != 1) continue;
         if (Pilot) Pilot->material()->mainTexture = this->*look.driver;
         if (PilotHelmet) PilotHelmet->material()->mainTexture = this->*look.helmet;
     }
-    topSpeed = PlayerPrefs::GetFloat("TOPSPEED") + topSpeedStart;
+    topSpeed = PlayerPrefs::GetFloat(ProfileKeys::TopSpeed) + topSpeedStart;
 }
 
 void Car_Controller::Update() {
@@ -227,14 +224,10 @@ void Car_Controller::FixedUpdate() {
 }
 
 bool Car_Controller::OffRoad() {
-    const uint64_t changes = PlayerPrefs::Changes();
-    if (!offRoadKnown_ || offRoadChanges_ != changes) {
-        static const std::string kOffRoadKey = "OFFROAD";
-        offRoad_ = PlayerPrefs::GetInt(kOffRoadKey) == 1;
-        offRoadChanges_ = changes;
-        offRoadKnown_ = true;
-    }
-    return offRoad_;
+    return offRoad_.For(PlayerPrefs::Changes(), [] {
+        static const std::string kOffRoadKey = ProfileKeys::OffRoad;
+        return PlayerPrefs::GetInt(kOffRoadKey) == 1;
+    });
 }
 
 WheelCollider* Car_Controller::DrivenLeft() const {

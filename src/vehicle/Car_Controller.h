@@ -9,6 +9,7 @@
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
+#include "platform/Kept.h"
 #include "platform/Ref.h"
 #include "platform/TypeRegistry.h"
 #include "platform/Vector3.h"
@@ -130,10 +131,8 @@ class Car_Controller : public Component {
     float impactForce = 5;         ///< relative speed that makes a crash sound (m/s)
     Ref<Rigidbody> rigid;
     bool initialized_ = false;
-    bool valid_ = false;           ///< the wheel set and the body are all there
-    uint64_t offRoadChanges_ = 0;  ///< PlayerPrefs::Changes() when offRoad_ was read
-    bool offRoad_ = false;
-    bool offRoadKnown_ = false;
+    bool valid_ = false;            ///< the wheel set and the body are all there
+    Kept<uint64_t, bool> offRoad_;  ///< "OFFROAD", read again when the preferences change
 };
 
 }  // namespace paddock

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/PlayerPrefs.h"
+#include "platform/ProfileKeys.h"
 #include "platform/input/Input.h"
 #include "vehicle/PlayerControl.h"
 
@@ -17,8 +18,9 @@ void MobileControlManager::Reflect(TypeBuilder<MobileControlManager>& t) {
 
 void MobileControlManager::Awake() {
     instance = this;
-    if (!PlayerPrefs::HasKey("MobileControlType"))
-        PlayerPrefs::SetString("MobileControlType", "Touch");
+    if (!PlayerPrefs::HasKey(ProfileKeys::MobileControlType))
+        PlayerPrefs::SetString(ProfileKeys::MobileControlType,
+                               ProfileKeys::MobileControlType.stringDefault);
 }
 
 void MobileControlManager::OnDestroy() {
@@ -26,7 +28,7 @@ void MobileControlManager::OnDestroy() {
 }
 
 void MobileControlManager::UpdateControls(PlayerControl* control) {
-    std::string type = PlayerPrefs::GetString("MobileControlType");
+    std::string type = PlayerPrefs::GetString(ProfileKeys::MobileControlType);
     // Tilting a device without a tilt sensor steers nothing: the touch set drives instead.
     // The stored choice is kept for a device that has one.
     if (type == "Tilt" && !Input::devices().accelerometer) type = "Touch";

@@ -69,16 +69,14 @@ const Wheels::GroundParts& Wheels::GroundOf(Collider* collider) {
     // The parts only change with the ground's component list, which the tree stamp counts.
     const Scene* scene = gameObject()->scene();
     const uint64_t stamp = scene ? scene->TreeStamp() : 0;
-    if (!scene || !ground_.known || ground_.collider != collider || ground_.stamp != stamp) {
+    // Without a scene there is no stamp to trust: the parts are looked up every time.
+    if (!scene) ground_.Forget();
+    return ground_.For(std::tuple<const Collider*, uint64_t>(collider, stamp), [&] {
         GameObject* object = collider ? collider->gameObject() : nullptr;
-        ground_.collider = collider;
-        ground_.stamp = stamp;
-        ground_.known = true;
-        ground_.terrain = ComponentCast<TerrainCollider>::From(collider) != nullptr;
-        ground_.renderer = object ? object->GetComponent<Renderer>() : nullptr;
-        ground_.filter = object ? object->GetComponent<MeshFilter>() : nullptr;
-    }
-    return ground_;
+        return GroundParts{ComponentCast<TerrainCollider>::From(collider) != nullptr,
+                           object ? object->GetComponent<Renderer>() : nullptr,
+                           object ? object->GetComponent<MeshFilter>() : nullptr};
+    });
 }
 
 bool Wheels::CastDown(RaycastHit& out) const {

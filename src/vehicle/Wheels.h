@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
+#include "platform/Kept.h"
 #include "platform/Ref.h"
 #include "platform/TypeRegistry.h"
 #include "platform/Vector3.h"
@@ -110,15 +112,12 @@ class Wheels : public Component {
     // What the wheel last stood on: the ground's parts are looked up again only for another
     // collider or after a change to the scene's objects or components.
     struct GroundParts {
-        const Collider* collider = nullptr;
-        uint64_t stamp = 0;
-        bool known = false;
         bool terrain = false;
         Renderer* renderer = nullptr;
         MeshFilter* filter = nullptr;
     };
     const GroundParts& GroundOf(Collider* collider);
-    GroundParts ground_;
+    Kept<std::tuple<const Collider*, uint64_t>, GroundParts> ground_;  // for collider and stamp
     bool CastDown(RaycastHit& out) const;
     void SpawnSkidEffect(GameObject* effect);
     void SetSkidVolume(AudioSource& source, float sideLimit, float forwardLimit);

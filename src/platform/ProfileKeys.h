@@ -1,0 +1,87 @@
+#pragma once
+// Every key of the player's profile, in one place. The names are the stored format, misspellings
+// included ("TECHNICALDIRECTIR", "ENGIENECOVER", "FRONRWING", "CHOOSEN", "BUYED",
+// "BREAKINGMENU"): renaming one loses what players have saved under it. A menu car's bought flag
+// is named by the car itself and stays out of this table.
+#include <span>
+
+#include "platform/ComposedProfileKey.h"
+#include "platform/ProfileKey.h"
+
+namespace paddock {
+
+class ProfileKeys {
+  public:
+    using T = ProfileType;
+
+    // Driver profile.
+    static constexpr ProfileKey PlayerName{"PlayerName", T::String, true};
+    static constexpr ProfileKey TeamName{"TeamName", T::String};
+    static constexpr ProfileKey Gender{"Gender", T::String};
+    static constexpr ProfileKey Age{"Age", T::String};
+    static constexpr ProfileKey Nation{"Nation", T::Int};
+    static constexpr ProfileKey GenderValue{"GenderValue", T::Int};
+    static constexpr ProfileKey ProfileCreated{"PROFILECREATED", T::Flag};
+
+    // Settings.
+    static constexpr ProfileKey Sound{"Sound", T::Float, true, 0, 1.0f};
+    static constexpr ProfileKey MobileControlType{
+        "MobileControlType", T::String, true, 0, 0.0f, "Touch"};
+    static constexpr ProfileKey MusicVolume{"MusicVolume", T::Float, true, 0, 1.0f};
+    static constexpr ProfileKey EffectsVolume{"EffectsVolume", T::Float, true, 0, 1.0f};
+
+    // Race preferences, handed from the menu to the track scene.
+    static constexpr ProfileKey PlayerCar{"PlayerCar", T::String, true};
+    static constexpr ProfileKey Laps{"Laps", T::Int, true};
+    static constexpr ProfileKey Opponents{"Opponents", T::Int};
+    static constexpr ProfileKey RaceType{"RaceType", T::Int, true};
+    static constexpr ProfileKey PlayerVehicleIndex{"PlayerVehicleIndex", T::Int};
+
+    // Money, sponsor, staff and partners.
+    static constexpr ProfileKey Currency{"Currency", T::Int, true};
+    static constexpr ProfileKey IsSponsorChosen{"ISSPONSORCHOOSEN", T::Flag};
+    static constexpr ProfileKey MainSponsor{"MAINSPONSOR", T::Int};
+    static constexpr ProfileKey TechnicalDirector{"TECHNICALDIRECTIR", T::Int};
+    static constexpr ProfileKey CommercialManager{"COMMERCIALMANAGER", T::Int};
+    static constexpr ProfileKey ChiefDesigner{"CHIEFDESIGNER", T::Int};
+    static constexpr ProfileKey Doctor{"DOCTOR", T::Int};
+    static constexpr ProfileKey EngineCover{"ENGIENECOVER", T::Int};
+    static constexpr ProfileKey SidePods{"SIDEPODS", T::Int};
+    static constexpr ProfileKey FrontWing{"FRONRWING", T::Int};
+    static constexpr ProfileKey RearWing{"REARWING", T::Int};
+
+    // Garage.
+    static constexpr ProfileKey TopSpeedMenu{"TOPSPEEDMENU", T::Int};
+    static constexpr ProfileKey AccelerationMenu{"ACCELERATIONMENU", T::Int};
+    static constexpr ProfileKey HandlingMenu{"HANDLINGMENU", T::Int};
+    static constexpr ProfileKey BreakingMenu{"BREAKINGMENU", T::Int};
+    static constexpr ProfileKey TopSpeed{"TOPSPEED", T::Float};
+    static constexpr ProfileKey TireSet1Buyed{"TIRESET1BUYED", T::Flag};
+    static constexpr ProfileKey TireSet2Buyed{"TIRESET2BUYED", T::Flag};
+    static constexpr ProfileKey TireSet3Buyed{"TIRESET3BUYED", T::Flag};
+    static constexpr ProfileKey EngineSet1Buyed{"ENGINESET1BUYED", T::Flag};
+    static constexpr ProfileKey EngineSet2Buyed{"ENGINESET2BUYED", T::Flag};
+    static constexpr ProfileKey EngineSet3Buyed{"ENGINESET3BUYED", T::Flag};
+    static constexpr ProfileKey WingSet1Buyed{"WINGSET1BUYED", T::Flag};
+    static constexpr ProfileKey WingSet2Buyed{"WINGSET2BUYED", T::Flag};
+    static constexpr ProfileKey WingSet3Buyed{"WINGSET3BUYED", T::Flag};
+
+    // Championship and records.
+    static constexpr ProfileKey ContinueChampionship{"CONTINUECHAMPIONSHIP", T::Flag};
+    static constexpr ProfileKey OffRoad{"OFFROAD", T::Flag};
+
+    // Keys composed of a prefix, a number or scene name, and a suffix.
+    static constexpr ComposedProfileKey SponsorChosen{"SPONSOR", "CHOOSEN", T::Flag, 1, 4};
+    static constexpr ComposedProfileKey TrackPlayed{"TRACK", "PLAYED", T::Flag, 1, 10};
+    static constexpr ComposedProfileKey RacerPoints{"opponent", "points", T::Int, 1, 18};
+    static constexpr ComposedProfileKey TeamPoints{"team", "points", T::Int, 1, 9};
+    static constexpr ComposedProfileKey BestTime{"BestTime", "", T::String};
+    static constexpr ComposedProfileKey BestTimeFloat{"BestTimeFloat", "", T::Float};
+
+    /// Every fixed key above, once.
+    static std::span<const ProfileKey> All();
+    /// Every composed family above, once.
+    static std::span<const ComposedProfileKey> AllComposed();
+};
+
+}  // namespace paddock
