@@ -258,8 +258,8 @@ void Register() {
     const char* fixed = std::getenv("PADDOCK_BENCH_ITERATIONS");
     const int iterations = fixed ? std::atoi(fixed) : 0;
     auto add = [iterations](const char* name, void (*run)(benchmark::State&), double minTime) {
-        auto* b = benchmark::RegisterBenchmark(name, run)->Arg(0)->Arg(1)->Unit(
-            benchmark::kMicrosecond);
+        auto* b =
+            benchmark::RegisterBenchmark(name, run)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
         if (iterations > 0) {
             b->Iterations(iterations);
         } else {

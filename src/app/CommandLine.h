@@ -8,26 +8,27 @@
 namespace paddock {
 
 struct CommandLine {
-    std::string scene;           // --scene NAME (default: the first scene of the build list)
-    std::string profile;         // --profile PATH (default: the user's data directory)
-    std::string content;         // --content DIR (default: the built-in content folder)
-    std::string screenshot;      // --screenshot FILE
-    std::string report;          // --report FILE
-    std::string input;           // --input FILE (scripted input)
-    std::string raceType;        // --race-type TYPE (a CLI name of the race type table)
-    std::optional<int> laps;     // --laps N
+    std::string scene;             // --scene NAME (default: the first scene of the build list)
+    std::string profile;           // --profile PATH (default: the user's data directory)
+    std::string content;           // --content DIR (default: the built-in content folder)
+    std::string screenshot;        // --screenshot FILE
+    std::string report;            // --report FILE
+    std::string input;             // --input FILE (scripted input)
+    std::string raceType;          // --race-type TYPE (a CLI name of the race type table)
+    std::optional<int> laps;       // --laps N
     std::optional<int> opponents;  // --opponents N
-    uint64_t seed = 1;           // --seed N
-    int frames = -1;             // --frames N
-    bool headless = false;       // --headless
-    bool autopilot = false;      // --autopilot
-    bool untilFinish = false;    // --until-finish
-    bool dump = false;           // --dump
-    bool fps = false;            // --fps
-    bool help = false;           // --help
+    uint64_t seed = 1;             // --seed N
+    int frames = -1;               // --frames N
+    bool headless = false;         // --headless
+    bool autopilot = false;        // --autopilot
+    bool untilFinish = false;      // --until-finish
+    bool dump = false;             // --dump
+    bool fps = false;              // --fps
+    bool help = false;             // --help
 
     /// Parses argv; on a bad option returns nothing and sets `error`.
-    static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+    static std::optional<CommandLine> Parse(const std::vector<std::string>& args,
+                                            std::string& error);
     static std::string Usage();
 };
 

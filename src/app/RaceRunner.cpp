@@ -204,7 +204,8 @@ bool RaceRunner::Done() const {
     if (racersStamp_ != scene->TreeStamp()) {
         racers_.clear();
         for (GameObject* root : scene->roots()) {
-            for (Statistics* s : root->GetComponentsInChildren<Statistics>(true)) racers_.push_back(s);
+            for (Statistics* s : root->GetComponentsInChildren<Statistics>(true))
+                racers_.push_back(s);
         }
         racersStamp_ = scene->TreeStamp();
     }

@@ -24,8 +24,10 @@ void SoundManager::Awake() {
 }
 
 void SoundManager::Start() {
-    if (Slider* s = musicVolumeSlider.get()) s->SetValueWithoutNotify(Stored(ProfileKeys::MusicVolume));
-    if (Slider* s = effectsVolumeSlider.get()) s->SetValueWithoutNotify(Stored(ProfileKeys::EffectsVolume));
+    if (Slider* s = musicVolumeSlider.get())
+        s->SetValueWithoutNotify(Stored(ProfileKeys::MusicVolume));
+    if (Slider* s = effectsVolumeSlider.get())
+        s->SetValueWithoutNotify(Stored(ProfileKeys::EffectsVolume));
     if (!backgroundMusic) return;
     GameObject* music = GameObject::Create(kMusicObject);
     if (!music) return;
@@ -57,7 +59,8 @@ void SoundManager::SetMusicVolume(float volume) {
 
 void SoundManager::SetEffectsVolume(float volume) {
     AudioMixer::SetVolume(AudioMixer::Group::Effects, volume);
-    PlayerPrefs::SetFloat(ProfileKeys::EffectsVolume, AudioMixer::volume(AudioMixer::Group::Effects));
+    PlayerPrefs::SetFloat(ProfileKeys::EffectsVolume,
+                          AudioMixer::volume(AudioMixer::Group::Effects));
 }
 
 GameObject* SoundManager::MusicObject() {

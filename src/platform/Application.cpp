@@ -46,12 +46,24 @@ void Application::Quit() {
     S().quit = true;
     if (S().quitHandler) S().quitHandler();
 }
-bool Application::quitRequested() { return S().quit; }
-void Application::SetQuitHandler(std::function<void()> h) { S().quitHandler = std::move(h); }
-bool Application::isHeadless() { return S().headless; }
-void Application::SetHeadless(bool h) { S().headless = h; }
-bool Application::isMobilePlatform() { return false; }
-void Application::SetUrlOpener(std::function<bool(const std::string&)> o) { S().opener = std::move(o); }
+bool Application::quitRequested() {
+    return S().quit;
+}
+void Application::SetQuitHandler(std::function<void()> h) {
+    S().quitHandler = std::move(h);
+}
+bool Application::isHeadless() {
+    return S().headless;
+}
+void Application::SetHeadless(bool h) {
+    S().headless = h;
+}
+bool Application::isMobilePlatform() {
+    return false;
+}
+void Application::SetUrlOpener(std::function<bool(const std::string&)> o) {
+    S().opener = std::move(o);
+}
 
 namespace {
 // Why an address is not opened, or empty. The opener gets the address as one argument and no

@@ -6,12 +6,11 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/Asset.h"
 #include "platform/Color.h"
@@ -53,7 +52,7 @@ struct FieldInfo {
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(std::vector<FieldInfo>& fields) : fields_(fields) {}
     template <class F, class C>
     TypeBuilder& Field(const std::string& name, F C::*member) {
@@ -74,14 +73,18 @@ public:
         return *this;
     }
 
-private:
+  private:
     std::vector<FieldInfo>& fields_;
 };
 
 namespace detail {
-inline const char* JsonKind(const nlohmann::json& j) { return j.type_name(); }
+inline const char* JsonKind(const nlohmann::json& j) {
+    return j.type_name();
+}
 template <class S>
-concept Record = !std::is_base_of_v<Object, S> && requires(TypeBuilder<S>& b) { S::Reflect(b); };
+concept Record = !std::is_base_of_v<Object, S> && requires(TypeBuilder<S> & b) {
+    S::Reflect(b);
+};
 template <class S>
 const std::vector<FieldInfo>& RecordFields() {
     static const std::vector<FieldInfo> fields = [] {
@@ -145,7 +148,8 @@ template <>
 struct FieldTraits<bool> {
     static nlohmann::json Save(bool v) { return v; }
     static void Load(bool& v, const nlohmann::json& j, LoadContext& ctx) {
-        if (!j.is_boolean()) return ctx.Fail(std::string("expected true or false, found ") + j.type_name());
+        if (!j.is_boolean())
+            return ctx.Fail(std::string("expected true or false, found ") + j.type_name());
         v = j.get<bool>();
     }
     static void Copy(bool& d, const bool& s, CloneContext&) { d = s; }
@@ -155,7 +159,8 @@ template <class N>
 struct FieldTraits<N, std::enable_if_t<std::is_arithmetic_v<N> && !std::is_same_v<N, bool>>> {
     static nlohmann::json Save(N v) { return v; }
     static void Load(N& v, const nlohmann::json& j, LoadContext& ctx) {
-        if (!j.is_number()) return ctx.Fail(std::string("expected a number, found ") + j.type_name());
+        if (!j.is_number())
+            return ctx.Fail(std::string("expected a number, found ") + j.type_name());
         if constexpr (std::is_integral_v<N>) {
             if (!j.is_number_integer()) return ctx.Fail("expected a whole number");
         }
@@ -181,7 +186,8 @@ template <>
 struct FieldTraits<std::string> {
     static nlohmann::json Save(const std::string& v) { return v; }
     static void Load(std::string& v, const nlohmann::json& j, LoadContext& ctx) {
-        if (!j.is_string()) return ctx.Fail(std::string("expected a string, found ") + j.type_name());
+        if (!j.is_string())
+            return ctx.Fail(std::string("expected a string, found ") + j.type_name());
         v = j.get<std::string>();
     }
     static void Copy(std::string& d, const std::string& s, CloneContext&) { d = s; }
@@ -283,7 +289,9 @@ struct FieldTraits<Ref<T>> {
             target = go->transform();
         } else {
             target = go->GetComponent<T>();
-            if (!target) return ctx.Fail("object '" + go->path() + "' has no component of the expected type");
+            if (!target)
+                return ctx.Fail("object '" + go->path() +
+                                "' has no component of the expected type");
         }
         r = target;
     }
@@ -292,7 +300,7 @@ struct FieldTraits<Ref<T>> {
         d = p ? static_cast<T*>(ctx.Map(p)) : nullptr;
     }
 
-private:
+  private:
     static GameObject* ObjectOf(T* p) {
         if constexpr (std::is_same_v<T, GameObject>) {
             return p;
@@ -354,7 +362,8 @@ struct FieldTraits<S, std::enable_if_t<detail::Record<S>>> {
         return j;
     }
     static void Load(S& s, const nlohmann::json& j, LoadContext& ctx) {
-        if (!j.is_object()) return ctx.Fail(std::string("expected an object, found ") + j.type_name());
+        if (!j.is_object())
+            return ctx.Fail(std::string("expected an object, found ") + j.type_name());
         std::string place = ctx.place;
         for (auto it = j.begin(); it != j.end(); ++it) {
             ctx.place = place + "/" + it.key();

@@ -37,7 +37,8 @@ bool SafePath(const std::string& p) {
     size_t start = 0;
     while (start <= p.size()) {
         size_t end = p.find('/', start);
-        std::string part = p.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string part =
+            p.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (part == ".." || part == ".") return false;
         if (end == std::string::npos) break;
         start = end + 1;
@@ -57,15 +58,21 @@ bool Refused(const std::string& p) {
 }
 }  // namespace
 
-void Resources::SetContentRoot(const std::string& dir) { State().root = dir; }
-const std::string& Resources::contentRoot() { return State().root; }
+void Resources::SetContentRoot(const std::string& dir) {
+    State().root = dir;
+}
+const std::string& Resources::contentRoot() {
+    return State().root;
+}
 
 std::string Resources::FileFor(const std::string& path, const std::string& extension) {
     if (!SafePath(path)) return {};
     return State().root + "/resources/" + path + extension;
 }
 
-void Resources::SetTemplateLoader(TemplateLoader loader) { State().templateLoader = std::move(loader); }
+void Resources::SetTemplateLoader(TemplateLoader loader) {
+    State().templateLoader = std::move(loader);
+}
 
 void Resources::RegisterAssetLoader(std::type_index type, AssetLoader loader) {
     State().assetLoaders[type] = std::move(loader);

@@ -14,8 +14,9 @@ TEST(Application, OpensOnlyPlainWebAddressesAndPassesThemUnchanged) {
     });
     LogCapture log;
     EXPECT_TRUE(Application::OpenURL("https://example.org/paddock?ref=menu"));
-    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)",
-                            "https://x.org/$(touch /tmp/pwned)", "https://x.org/a b", "-o https://x"}) {
+    for (const char* bad :
+         {"file:///etc/passwd", "javascript:alert(1)", "https://x.org/$(touch /tmp/pwned)",
+          "https://x.org/a b", "-o https://x"}) {
         EXPECT_FALSE(Application::OpenURL(bad)) << bad;
     }
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/paddock?ref=menu"});

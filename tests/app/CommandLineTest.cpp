@@ -8,10 +8,10 @@ namespace {
 
 TEST(CommandLine, ParsesTheRaceRunnerOptions) {
     std::string err;
-    auto c = CommandLine::Parse({"--headless", "--scene", "speedway", "--race-type", "timetrial",
-                                 "--laps", "3", "--opponents", "0", "--seed", "7", "--autopilot",
-                                 "--until-finish", "--report", "r.json"},
-                                err);
+    auto c = CommandLine::Parse(
+        {"--headless", "--scene", "speedway", "--race-type", "timetrial", "--laps", "3",
+         "--opponents", "0", "--seed", "7", "--autopilot", "--until-finish", "--report", "r.json"},
+        err);
     ASSERT_TRUE(c) << err;
     EXPECT_TRUE(c->headless && c->autopilot && c->untilFinish);
     EXPECT_EQ(c->scene, "speedway");

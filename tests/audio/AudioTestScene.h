@@ -19,7 +19,7 @@
 namespace paddock::test {
 
 class AudioTestScene : public ::testing::Test {
-protected:
+  protected:
     AudioTestScene() : engine(Options()) {
         PlayerPrefs::DeleteAll();
         ResetVolumes();
@@ -30,7 +30,7 @@ protected:
         ResetVolumes();
     }
 
-public:
+  public:
     /// The master and both groups at full, as a new run starts.
     static void ResetVolumes() {
         AudioListener::SetVolume(1);
@@ -51,7 +51,7 @@ public:
     }
     static int Frames(float seconds) { return static_cast<int>(std::lround(seconds * 60)); }
 
-protected:
+  protected:
     Engine engine;
     RecordingAudioDevice* device = nullptr;
 };

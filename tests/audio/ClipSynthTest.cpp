@@ -194,7 +194,8 @@ TEST(ClipSynth, AHeadlessRunLoadsMusicWithoutItsSamples) {
     EXPECT_EQ(windowed->sampleCount(), 16000);
     Application::SetHeadless(true);
     auto headless = Build(music);
-    auto effect = Build(R"({"sampleRate": 8000, "layers": [{"wave": "sine", "frequency": 220, "length": 1}]})");
+    auto effect = Build(
+        R"({"sampleRate": 8000, "layers": [{"wave": "sine", "frequency": 220, "length": 1}]})");
     // Still read as a recipe: a broken one is refused headless too.
     std::string error;
     auto broken = ClipSynth::Build(json::parse(R"({"music": true, "layers": []})"), "Bad", &error);

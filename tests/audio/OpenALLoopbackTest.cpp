@@ -44,7 +44,7 @@ Measure Analyse(const std::vector<float>& out, int channels, int ch) {
 }
 
 class OpenALLoopback : public ::testing::Test {
-protected:
+  protected:
     OpenALLoopback() : engine(AudioTestScene::Options()) { AudioTestScene::ResetVolumes(); }
     ~OpenALLoopback() override { AudioTestScene::ResetVolumes(); }
 

@@ -5,12 +5,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "camera/CameraSwitcher.h"
 #include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
 #include "engine/input/ScriptedInputSource.h"
@@ -21,7 +22,6 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
-#include "camera/CameraSwitcher.h"
 #include "platform/Transform.h"
 #include "platform/input/Input.h"
 #include "race/ProgressTracker.h"
@@ -105,8 +105,8 @@ class SpeedwayAlone {
 
     /// Plugs a game controller in; SDL reports it at the next frame.
     void AttachPad() {
-        pad_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
-                                         SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+        pad_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                         SDL_CONTROLLER_BUTTON_MAX, 0);
         joystick_ = pad_ >= 0 ? SDL_JoystickOpen(pad_) : nullptr;
     }
     void DetachPad() {
@@ -252,8 +252,8 @@ TEST_P(ShippedCar, TheLeftStickSteersInProportion) {
     const float straight = Heading(race.car->transform());
     race.PadAxis(SDL_CONTROLLER_AXIS_LEFTX, -16384);  // half left
     race.Frames(1);
-    EXPECT_NEAR(race.car->steerInput, -(0.5f - SdlInputSource::kDeadZone) /
-                                          (1 - SdlInputSource::kDeadZone), 0.01f);
+    EXPECT_NEAR(race.car->steerInput,
+                -(0.5f - SdlInputSource::kDeadZone) / (1 - SdlInputSource::kDeadZone), 0.01f);
     race.Seconds(0.6f);
     EXPECT_LT(Wrap180(Heading(race.car->transform()) - straight), -3) << "degrees to the left";
     race.PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 0);
@@ -384,11 +384,11 @@ class KeyboardDriver {
         const float error = Wrap180(std::atan2(to.x, to.z) * Mathf::Rad2Deg - Heading(t));
         // The wheel angle that arcs the car onto that point, as a share of full lock; the key
         // toward it is held until the wheel, which moves at the axis' rate, is about there.
-        const float wanted = Mathf::Clamp(
-            std::atan(2 * kWheelBase * std::sin(error * Mathf::Deg2Rad) /
-                      std::max(to.magnitude(), 1.0f)) *
-                Mathf::Rad2Deg / race_.car->maxSteerAngle,
-            -1.0f, 1.0f);
+        const float wanted =
+            Mathf::Clamp(std::atan(2 * kWheelBase * std::sin(error * Mathf::Deg2Rad) /
+                                   std::max(to.magnitude(), 1.0f)) *
+                             Mathf::Rad2Deg / race_.car->maxSteerAngle,
+                         -1.0f, 1.0f);
         // Within half the shortest tap's worth of the wheel is close enough.
         const float slack = 0.5f * kShortestTap * wheelPerFrame_;
         const float wheel = race_.car->steerInput;
@@ -472,10 +472,11 @@ TEST_P(KeyboardLap, ALapOfTheSpeedwayByTheArrowKeysAlone) {
         fastest = std::max(fastest, race.car->currentSpeed);
     }
     driver.LetGo();
-    std::printf("  lap by keys in %.1f s (%s on the lap clock), top speed %.0f mph, %d key "
-                "presses\n",
-                Time::timeAsDouble() - handOver, race.stats->prevLapTime.c_str(),
-                static_cast<double>(fastest), driver.presses());
+    std::printf(
+        "  lap by keys in %.1f s (%s on the lap clock), top speed %.0f mph, %d key "
+        "presses\n",
+        Time::timeAsDouble() - handOver, race.stats->prevLapTime.c_str(),
+        static_cast<double>(fastest), driver.presses());
     EXPECT_EQ(race.stats->lap, 2) << "the lap counted";
     EXPECT_NE(race.stats->prevLapTime, "") << "and has its time";
     EXPECT_EQ(respawns, 0) << "no respawn on the way round";

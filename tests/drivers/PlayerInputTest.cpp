@@ -449,22 +449,21 @@ void PrintTo(const StartCase& c, std::ostream* os) {
 using IT = PlayerControl::InputTypes;
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartControl,
-    ::testing::Values(
-        StartCase{"KeyboardDrivesByKeys", Devices(true, 0, false, false), "Touch", IT::Desktop,
-                  IT::Desktop, false, false},
-        StartCase{"APadAloneDrivesByKeys", Devices(false, 1, false, false), "Touch",
-                  IT::Automatic, IT::Desktop, false, false},
-        StartCase{"KeysWinOverATouchScreen", Devices(true, 0, true, true), "Tilt", IT::Mobile,
-                  IT::Desktop, false, false},
-        StartCase{"TouchScreenTakesTheStoredTouchSet", Devices(false, 0, true, false), "Touch",
-                  IT::Desktop, IT::Mobile, true, false},
-        StartCase{"TouchScreenTakesTheStoredTiltSet", Devices(false, 0, true, true), "Tilt",
-                  IT::Desktop, IT::Mobile, false, true},
-        // A headless run knows no device: the authored control stands.
-        StartCase{"NothingKnownKeepsDesktop", InputDevices{}, "Touch", IT::Desktop, IT::Desktop,
-                  false, false},
-        StartCase{"NothingKnownKeepsAutomatic", InputDevices{}, "Touch", IT::Automatic,
-                  IT::Automatic, true, false}),
+    ::testing::Values(StartCase{"KeyboardDrivesByKeys", Devices(true, 0, false, false), "Touch",
+                                IT::Desktop, IT::Desktop, false, false},
+                      StartCase{"APadAloneDrivesByKeys", Devices(false, 1, false, false), "Touch",
+                                IT::Automatic, IT::Desktop, false, false},
+                      StartCase{"KeysWinOverATouchScreen", Devices(true, 0, true, true), "Tilt",
+                                IT::Mobile, IT::Desktop, false, false},
+                      StartCase{"TouchScreenTakesTheStoredTouchSet", Devices(false, 0, true, false),
+                                "Touch", IT::Desktop, IT::Mobile, true, false},
+                      StartCase{"TouchScreenTakesTheStoredTiltSet", Devices(false, 0, true, true),
+                                "Tilt", IT::Desktop, IT::Mobile, false, true},
+                      // A headless run knows no device: the authored control stands.
+                      StartCase{"NothingKnownKeepsDesktop", InputDevices{}, "Touch", IT::Desktop,
+                                IT::Desktop, false, false},
+                      StartCase{"NothingKnownKeepsAutomatic", InputDevices{}, "Touch",
+                                IT::Automatic, IT::Automatic, true, false}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 
 TEST(RunTimeSwitch, AFingerShowsTheTouchSetAndAKeyHidesIt) {

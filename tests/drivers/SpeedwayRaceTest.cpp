@@ -48,7 +48,7 @@ struct Race {
 Race RunSpeedway(uint64_t seed) {
     EngineOptions o;
     o.contentRoot = PADDOCK_CONTENT_DIR;
-    o.seed = seed;  // the headless frame time of the game
+    o.seed = seed;                 // the headless frame time of the game
     MemoryPreferencesStore store;  // outlives the engine, which flushes it as it goes
     Engine engine(o);
     engine.SetStore(&store);

@@ -237,9 +237,8 @@ TEST_P(InputKindOfFrame, IsTheLastKeyPadOrFingerAndLastsOneFrame) {
     using T = InputEvent::Type;
     Input::Reset();
     // A finger already on the screen and a key already held, so moves and releases can happen.
-    Input::ProcessFrame({InputEvent::Pointer(T::PointerDown, 0, {5, 5}),
-                         InputEvent::Key(K::UpArrow, true)},
-                        kDt);
+    Input::ProcessFrame(
+        {InputEvent::Pointer(T::PointerDown, 0, {5, 5}), InputEvent::Key(K::UpArrow, true)}, kDt);
     Input::ProcessFrame({}, kDt);
     ASSERT_EQ(Input::lastInputKind(), InputKind::None);
     Input::ProcessFrame(GetParam().events, kDt);
@@ -272,14 +271,15 @@ INSTANTIATE_TEST_SUITE_P(
                   InputEvent::Pointer(T::PointerUp, -1, {9, 9})},
                  InputKind::None},
         KindCase{"Tilt", {Tilt()}, InputKind::None},
-        KindCase{"NamedPress", {InputEvent::Named(T::NamedPress, "Accelerate_UI")},
-                 InputKind::None},
+        KindCase{
+            "NamedPress", {InputEvent::Named(T::NamedPress, "Accelerate_UI")}, InputKind::None},
         KindCase{"FingerThenKey",
                  {InputEvent::Pointer(T::PointerDown, 1, {9, 9}), InputEvent::Key(K::W, true)},
                  InputKind::KeysOrPad},
-        KindCase{"PadThenFinger",
-                 {InputEvent::AxisValue("Vertical", 1), InputEvent::Pointer(T::PointerDown, 1, {9, 9})},
-                 InputKind::Touch}),
+        KindCase{
+            "PadThenFinger",
+            {InputEvent::AxisValue("Vertical", 1), InputEvent::Pointer(T::PointerDown, 1, {9, 9})},
+            InputKind::Touch}),
     [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
 
 TEST(InputDeviceList, IsWhatTheSourcesSaidAndNothingAfterAReset) {

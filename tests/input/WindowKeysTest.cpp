@@ -103,9 +103,8 @@ TEST(WindowKeys, TheUpArrowHeldInTheWindowDrivesThePlayersCar) {
     GameWindow game(dir, {"--profile", (dir / "profile.db").string(), "--scene", "speedway",
                           "--frames", "900", "--dump"});
     ASSERT_GT(game.pid(), 0);
-    const std::string window =
-        Shell("timeout 60 xdotool search --sync --onlyvisible --pid " +
-              std::to_string(game.pid()) + " | head -n 1");
+    const std::string window = Shell("timeout 60 xdotool search --sync --onlyvisible --pid " +
+                                     std::to_string(game.pid()) + " | head -n 1");
     ASSERT_NE(window, "") << "no window appeared\n" << game.log();
     HeldKey up{"Up"};
     const std::string id = window.substr(0, window.find('\n'));
@@ -119,7 +118,8 @@ TEST(WindowKeys, TheUpArrowHeldInTheWindowDrivesThePlayersCar) {
     }
     ASSERT_NE(line.find(" tag=Player "), std::string::npos) << "no player car in the dump";
     EXPECT_NE(line.find("PlayerControl {inputType=0"), std::string::npos)
-        << "the desktop control drives, and the player has the car\n" << line;
+        << "the desktop control drives, and the player has the car\n"
+        << line;
     EXPECT_NE(line.find("motorInput=1.0,"), std::string::npos) << "full throttle\n" << line;
     // pos=(x,y,z): the start straight runs up +z and the line is at 300 m; coasting from the
     // hand-over at the pole would not get the car 100 m past it.

@@ -56,12 +56,14 @@ void PrintTo(const BadScene& c, std::ostream* os) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SceneLoaderRefuses,
-    ::testing::Values(BadScene{"BadJson", "BadJson.json:3:19: parse error"},
-                      BadScene{"UnknownType", "/objects/0/components/0/type: unknown component type 'NoSuchThing'"},
-                      BadScene{"UnknownField", "/objects/0/components/0/labl: 'Probe' has no field 'labl'"},
-                      BadScene{"BadValue", "/objects/0/components/0/count: expected a number"},
-                      BadScene{"BadPath", "/objects/0/components/0/target: no object at path '/Nowhere'"},
-                      BadScene{"Missing", "Missing.json: cannot be read"}),
+    ::testing::Values(
+        BadScene{"BadJson", "BadJson.json:3:19: parse error"},
+        BadScene{"UnknownType",
+                 "/objects/0/components/0/type: unknown component type 'NoSuchThing'"},
+        BadScene{"UnknownField", "/objects/0/components/0/labl: 'Probe' has no field 'labl'"},
+        BadScene{"BadValue", "/objects/0/components/0/count: expected a number"},
+        BadScene{"BadPath", "/objects/0/components/0/target: no object at path '/Nowhere'"},
+        BadScene{"Missing", "Missing.json: cannot be read"}),
     [](const ::testing::TestParamInfo<BadScene>& info) { return std::string(info.param.scene); });
 
 TEST(SceneLoader, AComponentWithATypeFieldIsNamedByTheComponentKey) {

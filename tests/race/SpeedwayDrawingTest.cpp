@@ -76,12 +76,14 @@ TEST(SpeedwayDrawing, AsphaltAheadGrassBesideSkyAbove) {
     GameObject* cam = GameObject::Find("Main Camera");
     ASSERT_NE(cam, nullptr);
     if (auto* chase = cam->GetComponent<PlayerCamera>()) chase->SetEnabled(false);
-    if (Transform* arrow = cam->transform()->Find("WaypointArrow")) arrow->gameObject()->SetActive(false);
+    if (Transform* arrow = cam->transform()->Find("WaypointArrow"))
+        arrow->gameObject()->SetActive(false);
     GameObject* slot = GameObject::Find("Spawnpoints");
     ASSERT_NE(slot, nullptr);
     ASSERT_GT(slot->transform()->childCount(), 0);
     Transform* first = slot->transform()->GetChild(0);
-    cam->transform()->SetPosition(first->position() - first->forward() * 20.0f + Vector3::up() * 6.0f);
+    cam->transform()->SetPosition(first->position() - first->forward() * 20.0f +
+                                  Vector3::up() * 6.0f);
     cam->transform()->SetRotation(Quaternion::Euler(8, first->eulerAngles().y, 0));
     Picture pic;
     for (int i = 0; i < 3; ++i) {

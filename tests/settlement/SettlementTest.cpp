@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "RaceKiller.h"
@@ -62,9 +62,10 @@ TEST_F(Settlement, AKilledRaceLeavesItsProfileBeforeAStepOrAfterIt) {
     for (const std::string& f : t.faults) ADD_FAILURE() << f;
     // The kills after the logged finish land in the settlement, past its first step.
     EXPECT_GT(t.finished + t.awarded, 0);
-    std::printf("%d kills: %d before the race, %d after the finish, %d after the award, %d ran "
-                "to the end\n",
-                t.runs, t.before, t.finished, t.awarded, t.ranOut);
+    std::printf(
+        "%d kills: %d before the race, %d after the finish, %d after the award, %d ran "
+        "to the end\n",
+        t.runs, t.before, t.finished, t.awarded, t.ranOut);
 }
 
 }  // namespace

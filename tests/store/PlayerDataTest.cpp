@@ -44,8 +44,8 @@ const MoneyCase kMoneyCases[] = {
      [] { PlayerData::AddCurrency(10); }, std::numeric_limits<int>::max(), false},
     // A scene that never loaded the money (a race started without the menu) still adds to
     // what the profile holds.
-    {"add starts from the stored money", 250000, 0, [] { PlayerData::AddCurrency(10300); },
-     260300, false},
+    {"add starts from the stored money", 250000, 0, [] { PlayerData::AddCurrency(10300); }, 260300,
+     false},
     {"deduct starts from the stored money", 40000, 0, [] { PlayerData::DeductCurrency(30000); },
      10000, false},
     {"without stored money the amount in memory stands", std::nullopt, 700,

@@ -103,8 +103,8 @@ class ProfileProcessTest : public ::testing::Test {
     void TearDown() override { Debug::SetPrintEnabled(true); }
 
     std::vector<std::string> Scene(const std::string& profile, int frames) const {
-        return {"--headless", "--content", kContent, "--scene", "Pitlane",
-                "--frames", std::to_string(frames), "--profile", profile};
+        return {"--headless",           "--content", kContent, "--scene", "Pitlane", "--frames",
+                std::to_string(frames), "--profile", profile};
     }
 
     TempDir dir_;
@@ -168,7 +168,9 @@ TEST_F(ProfileProcessTest, AHeadlessRunWhoseChangesCannotBeSavedExitsNonZeroAndS
         {"a race on a profile with no folder",
          {"--headless", "--scene", "speedway", "--race-type", "circuit", "--laps", "1",
           "--opponents", "1", "--frames", "30", "--profile", nowhere},
-         false, 5, "Saving is off: the profile's folder cannot be made"},
+         false,
+         5,
+         "Saving is off: the profile's folder cannot be made"},
         {"another program holds the write lock until after quitting", Scene(locked, 3), true, 5,
          "Saving failed: another program is using the profile"},
     };

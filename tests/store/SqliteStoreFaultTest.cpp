@@ -4,8 +4,8 @@
 // that may not write the file (root writes anything, so the child gives up root), or a file
 // size limit of 0 bytes, which fails every write that would reach the disk.
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/prctl.h>

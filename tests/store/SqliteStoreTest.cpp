@@ -400,8 +400,7 @@ TEST_F(SqliteStoreTest, FlushesWhileLockedKeepEveryFrameAndTheRetryWritesThemInO
     EXPECT_TRUE(store.HasPendingChanges());
     EXPECT_EQ(ErrorCount(log), 1) << "reported once, not every frame";
     EXPECT_TRUE(log.ContainsSubstring("Could not write profile " + path_));
-    EXPECT_NE(store.SavingProblem().find("another program is using the profile"),
-              std::string::npos)
+    EXPECT_NE(store.SavingProblem().find("another program is using the profile"), std::string::npos)
         << store.SavingProblem();
     EXPECT_EQ(store.GetInt("Currency"), 2);
     EXPECT_EQ(CommitsInLog(path_), commitsBefore);
@@ -433,9 +432,8 @@ TEST_F(SqliteStoreTest, FinalFlushWaitsForALockWithinItsBoundAndOtherwiseSaysWha
     // Still held when the bound runs out: nothing written, and the player is told.
     EXPECT_FALSE(store->FinalFlush(std::chrono::milliseconds(20)));
     EXPECT_TRUE(store->HasUnsavedChanges());
-    EXPECT_EQ(store->SavingProblem().rfind("Saving failed: another program is using the profile",
-                                           0),
-              0u)
+    EXPECT_EQ(
+        store->SavingProblem().rfind("Saving failed: another program is using the profile", 0), 0u)
         << store->SavingProblem();
 
     // Let go while the quitting store waits: it writes then.

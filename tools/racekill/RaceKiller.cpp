@@ -65,7 +65,8 @@ SettlementSnapshot RaceKiller::StartingProfile() {
     s.currency = 250000;
     s.played = 0;
     for (int n = 1; n <= 18; ++n) s.racerPoints[n - 1] = 3 * n + 1;
-    for (int k = 1; k <= 9; ++k) s.teamPoints[k - 1] = s.racerPoints[2 * k - 2] + s.racerPoints[2 * k - 1];
+    for (int k = 1; k <= 9; ++k)
+        s.teamPoints[k - 1] = s.racerPoints[2 * k - 2] + s.racerPoints[2 * k - 1];
     return s;
 }
 
@@ -187,7 +188,8 @@ RaceKiller::Run RaceKiller::RunGame(const std::string& profile, const std::strin
     // A run may end on its own just before its kill: then it counts as run to the end.
     run.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (run.killed && elapsed() > kGiveUpSeconds) run.log += "\n(stuck: killed after the time bound)";
+    if (run.killed && elapsed() > kGiveUpSeconds)
+        run.log += "\n(stuck: killed after the time bound)";
     return run;
 }
 

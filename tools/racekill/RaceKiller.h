@@ -20,14 +20,14 @@ namespace paddock {
 class RaceKiller {
   public:
     struct Options {
-        std::string paddock;               ///< the game's executable
-        std::string workDir;               ///< profiles and logs go here; must exist
+        std::string paddock;  ///< the game's executable
+        std::string workDir;  ///< profiles and logs go here; must exist
         std::string scene = "solenne_bowl";
-        int trackNumber = 1;               ///< the scene's number in the championship
+        int trackNumber = 1;  ///< the scene's number in the championship
         int laps = 1;
         int opponents = 2;
-        uint64_t raceSeed = 3;             ///< the race itself, the same in every run
-        uint64_t killSeed = 1;             ///< where the kills land
+        uint64_t raceSeed = 3;  ///< the race itself, the same in every run
+        uint64_t killSeed = 1;  ///< where the kills land
         int kills = 50;
         /// Called after every run with its number and a line about it (progress for the tool).
         std::function<void(int, const std::string&)> progress;
@@ -36,10 +36,10 @@ class RaceKiller {
     /// The uncut race: what it leaves is the state after the award.
     struct Reference {
         bool ran = false;
-        std::string failure;    ///< why the race did not run to its end
+        std::string failure;  ///< why the race did not run to its end
         SettlementSnapshot end;
-        int totalAmount = 0;    ///< the race's money, from the runner's report
-        int reportedMoney = 0;  ///< the money the report shows after the finish
+        int totalAmount = 0;       ///< the race's money, from the runner's report
+        int reportedMoney = 0;     ///< the money the report shows after the finish
         double finishSeconds = 0;  ///< (s) from the start until the finish was logged
         double exitSeconds = 0;    ///< (s) from the start until the game exited
         int writes = 0;            ///< profile writes seen

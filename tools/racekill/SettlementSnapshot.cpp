@@ -51,8 +51,8 @@ bool IntegrityOk(const std::string& path, std::string& error) {
 
 }  // namespace
 
-std::optional<SettlementSnapshot> SettlementSnapshot::Read(const std::string& path,
-                                                           int trackNumber, std::string& error) {
+std::optional<SettlementSnapshot> SettlementSnapshot::Read(const std::string& path, int trackNumber,
+                                                           std::string& error) {
     if (!std::filesystem::exists(path)) {
         error = "no profile file";
         return std::nullopt;

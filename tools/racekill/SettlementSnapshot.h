@@ -10,7 +10,7 @@ namespace paddock {
 class SettlementSnapshot {
   public:
     int currency = 0;
-    int played = 0;  ///< "TRACK" + N + "PLAYED" of the raced track
+    int played = 0;                     ///< "TRACK" + N + "PLAYED" of the raced track
     std::array<int, 18> racerPoints{};  ///< racer N at entry N - 1
     std::array<int, 9> teamPoints{};    ///< team K at entry K - 1
 

@@ -95,9 +95,10 @@ int main(int argc, char** argv) {
     std::printf("reference: %s; finish at %.3f s, end at %.3f s, %d profile writes\n",
                 ref.end.Describe().c_str(), ref.finishSeconds, ref.exitSeconds, ref.writes);
     const paddock::RaceKiller::Tally t = killer.RunKills(ref);
-    std::printf("%d kills: %d before the race, %d after the finish, %d after the award, "
-                "%d ran to the end; %zu faults\n",
-                t.runs, t.before, t.finished, t.awarded, t.ranOut, t.faults.size());
+    std::printf(
+        "%d kills: %d before the race, %d after the finish, %d after the award, "
+        "%d ran to the end; %zu faults\n",
+        t.runs, t.before, t.finished, t.awarded, t.ranOut, t.faults.size());
     for (const std::string& f : t.faults) std::printf("FAULT %s\n", f.c_str());
     if (t.faults.empty()) fs::remove_all(work);
     return t.faults.empty() ? 0 : 1;

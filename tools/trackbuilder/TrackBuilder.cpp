@@ -22,13 +22,13 @@ using ordered_json = nlohmann::ordered_json;
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr float kRoadY = 0.05f;    // road surface above the flat terrain (m)
-constexpr float kMarkerY = 0.5f;   // route nodes, grid slots and the start point above the road (m)
-constexpr float kRowStep = 2;      // metres between the road mesh's cross-sections
+constexpr float kRoadY = 0.05f;   // road surface above the flat terrain (m)
+constexpr float kMarkerY = 0.5f;  // route nodes, grid slots and the start point above the road (m)
+constexpr float kRowStep = 2;     // metres between the road mesh's cross-sections
 // The barriers' faces are flat and their run-off eases over 50 m: 5 m chords stray under 4 cm
 // from an 80 m bend, at less than half the memory and triangles of the road's spacing.
 constexpr float kBarrierRowStep = 5;
-constexpr float kBarrierBox = 10;  // length of one barrier collider (m)
+constexpr float kBarrierBox = 10;   // length of one barrier collider (m)
 constexpr float kTriggerDepth = 3;  // along the track: a fast car overlaps it for several steps (m)
 // Barrier colliders reach this far back from their face (m): a car spinning into a thin wall
 // at racing speed moves further than the wall is thick in one step and comes out behind it.

@@ -470,7 +470,7 @@ void RenderBlocks(const std::vector<Job>& jobs, double rate, std::vector<float>&
     std::mutex mutex;
     std::condition_variable roomToAdd;
     std::map<size_t, std::vector<float>> done;  // summed blocks waiting for their turn
-    size_t added = 0;                            // blocks added into the mix so far
+    size_t added = 0;                           // blocks added into the mix so far
     std::atomic<size_t> nextBlock{0};
     // Finished blocks queue up until the ones before them are in; a thread that finds its block
     // next adds every block that is ready, so no thread waits for a slow neighbour unless the

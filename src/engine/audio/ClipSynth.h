@@ -27,7 +27,7 @@
 namespace paddock {
 
 class ClipSynth {
-public:
+  public:
     /// The clip the recipe describes, or null with the reason in `error`. Long clips are made on
     /// up to `threads` threads (0: as many as the machine has, at most 8); the samples are the
     /// same for any number.

@@ -28,7 +28,7 @@ struct PendingFields {
 };
 
 class Builder {
-public:
+  public:
     Builder(const std::string& file, Scene& scene) : file_(file), scene_(scene) {}
 
     void Fail(const std::string& place, const std::string& reason) {
@@ -92,7 +92,7 @@ public:
             Fail(place, "expected an object");
             return nullptr;
         }
-        static const char* kKeys[] = {"name",  "tag",       "layer",    "active",  "position",
+        static const char* kKeys[] = {"name",     "tag",   "layer",      "active",   "position",
                                       "rotation", "scale", "components", "children", "template"};
         for (auto it = j.begin(); it != j.end(); ++it) {
             bool known = false;
@@ -202,7 +202,7 @@ public:
     std::vector<GameObject*> roots;
     std::vector<PendingFields> pending;
 
-private:
+  private:
     std::string file_;
     Scene& scene_;
 };
@@ -263,7 +263,8 @@ GameObject* SceneLoader::LoadTemplate(const std::string& file) {
     std::string err;
     if (!ReadJson(file, doc, err)) {
         // A template that is simply absent is the caller's business (it logs its own message).
-        if (err.find("cannot be read") == std::string::npos) Debug::LogError("Template refused: " + err);
+        if (err.find("cannot be read") == std::string::npos)
+            Debug::LogError("Template refused: " + err);
         return nullptr;
     }
     SceneLoadResult r = Build(doc, file, Scene::TemplateStore());
@@ -301,7 +302,8 @@ bool SceneLoader::LoadLayers(const std::string& file) {
     }
     if (doc.contains("ignore")) {
         for (const json& pair : doc["ignore"]) {
-            if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
+            if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() ||
+                !pair[1].is_string()) {
                 Debug::LogError(file + ": /ignore: expected pairs of layer names");
                 continue;
             }

@@ -128,8 +128,8 @@ void GlUiRenderer::DrawBox(Rect r, Color color, int width, int height) {
     std::vector<SpriteVertex>& tris = triangles_;
     tris.clear();
     GlSpriteBatch::AddQuad(tris, {r.x, r.y, 0}, {r.x + r.width, r.y, 0},
-                           {r.x + r.width, r.y + r.height, 0}, {r.x, r.y + r.height, 0}, 0, 0, 1,
-                           1, color);
+                           {r.x + r.width, r.y + r.height, 0}, {r.x, r.y + r.height, 0}, 0, 0, 1, 1,
+                           color);
     sprites_.Queue(tris, textures_.Get(nullptr), false, mvp_);
     sprites_.Flush();
     gl().DepthMask(GL_TRUE);

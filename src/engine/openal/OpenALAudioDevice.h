@@ -14,7 +14,7 @@
 namespace paddock {
 
 class OpenALAudioDevice : public IAudioDevice {
-public:
+  public:
     /// The system's default output. Never null: on failure it is a silent device.
     static std::unique_ptr<OpenALAudioDevice> OpenDefault();
     /// A device that mixes into memory (ALC_SOFT_loopback) at `sampleRate` with 1 or 2 float
@@ -40,7 +40,7 @@ public:
     void SetListenerPose(Vector3 position, Quaternion rotation) override;
     void SetListenerGain(float gain) override;
 
-private:
+  private:
     OpenALAudioDevice() = default;
     bool CreateContext(const int* attributes);
     void MakeCurrent() const;

@@ -6,10 +6,10 @@
 
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <cerrno>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -79,17 +79,34 @@ bool IsBusy(int rc) {
 std::string Explain(int rc, const char* message) {
     const char* plain = nullptr;
     switch (rc & 0xff) {
-        case SQLITE_READONLY: plain = "the profile file is read-only"; break;
-        case SQLITE_FULL: plain = "the disk is full"; break;
-        case SQLITE_IOERR: plain = "the disk could not be written or read"; break;
-        case SQLITE_CANTOPEN: plain = "the profile file cannot be opened"; break;
+        case SQLITE_READONLY:
+            plain = "the profile file is read-only";
+            break;
+        case SQLITE_FULL:
+            plain = "the disk is full";
+            break;
+        case SQLITE_IOERR:
+            plain = "the disk could not be written or read";
+            break;
+        case SQLITE_CANTOPEN:
+            plain = "the profile file cannot be opened";
+            break;
         case SQLITE_PERM:
-        case SQLITE_AUTH: plain = "no permission to use the profile file"; break;
+        case SQLITE_AUTH:
+            plain = "no permission to use the profile file";
+            break;
         case SQLITE_BUSY:
-        case SQLITE_LOCKED: plain = "another program is using the profile"; break;
-        case SQLITE_NOMEM: plain = "out of memory"; break;
-        case SQLITE_CORRUPT: plain = "the file is damaged"; break;
-        default: break;
+        case SQLITE_LOCKED:
+            plain = "another program is using the profile";
+            break;
+        case SQLITE_NOMEM:
+            plain = "out of memory";
+            break;
+        case SQLITE_CORRUPT:
+            plain = "the file is damaged";
+            break;
+        default:
+            break;
     }
     const std::string text = message ? message : sqlite3_errstr(rc);
     return plain ? std::string(plain) + " (" + text + ")" : text;
@@ -174,10 +191,13 @@ SqliteStore::OpenResult SqliteStore::Judge(int rc, std::string& reason) const {
     // Only SQLite's own verdict on the bytes condemns a file; anything else may pass.
     switch (rc & 0xff) {
         case SQLITE_CORRUPT:
-        case SQLITE_NOTADB: return OpenResult::NotAProfile;
+        case SQLITE_NOTADB:
+            return OpenResult::NotAProfile;
         case SQLITE_BUSY:
-        case SQLITE_LOCKED: return OpenResult::InUse;
-        default: return OpenResult::Failed;
+        case SQLITE_LOCKED:
+            return OpenResult::InUse;
+        default:
+            return OpenResult::Failed;
     }
 }
 
@@ -628,8 +648,9 @@ bool SqliteStore::TryWrite() {
             problem_ = "Saving is failing: " + Explain(code, error.c_str()) +
                        "; the changes are kept and tried again.";
         } else if (failedWrites_ >= kBusyTriesBeforeNotice) {
-            problem_ = "Saving is waiting: another program is using the profile; the changes are "
-                       "kept.";
+            problem_ =
+                "Saving is waiting: another program is using the profile; the changes are "
+                "kept.";
         }
         return false;
     }
