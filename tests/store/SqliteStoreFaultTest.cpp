@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "RawExec.h"
 #include "TempDir.h"
 #include "engine/sqlite/SqliteStore.h"
 #include "platform/Debug.h"
@@ -30,6 +31,7 @@ namespace paddock {
 namespace {
 
 namespace fs = std::filesystem;
+using test::RawExec;
 using test::TempDir;
 
 using Facts = std::map<std::string, std::string>;
@@ -91,15 +93,6 @@ void DiskTakesBytesAgain() {
     setrlimit(RLIMIT_FSIZE, &limit);
 }
 
-void Exec(const std::string& path, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
-
 // A played career as the game writes it today (log journal, format stamped).
 void CurrentProfile(const std::string& path) {
     SqliteStore store(path);
@@ -109,11 +102,11 @@ void CurrentProfile(const std::string& path) {
 
 // A profile from before the log journal and the format stamp.
 void OlderProfile(const std::string& path) {
-    Exec(path,
-         "PRAGMA journal_mode=DELETE;"
-         "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) "
-         "WITHOUT ROWID;"
-         "INSERT INTO prefs VALUES ('Currency', 'int', 250000), ('TRACK1PLAYED', 'int', 1);");
+    RawExec(path,
+            "PRAGMA journal_mode=DELETE;"
+            "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) "
+            "WITHOUT ROWID;"
+            "INSERT INTO prefs VALUES ('Currency', 'int', 250000), ('TRACK1PLAYED', 'int', 1);");
 }
 
 std::vector<std::string> FilesIn(const fs::path& dir) {

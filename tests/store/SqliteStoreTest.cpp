@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "RawExec.h"
 #include "TempDir.h"
 #include "engine/sqlite/SqliteStore.h"
 #include "platform/Debug.h"
@@ -22,6 +23,7 @@ namespace paddock {
 namespace {
 
 namespace fs = std::filesystem;
+using test::RawExec;
 using test::TempDir;
 
 // Files next to the profile that the store moved aside (not their -wal/-shm companions).
@@ -41,16 +43,6 @@ int ErrorCount(const LogCapture& log) {
     int n = 0;
     for (const LogEntry& e : log.entries()) n += e.level == LogLevel::Error;
     return n;
-}
-
-void RawExec(const std::string& path, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
-    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
 }
 
 class SqliteStoreTest : public ::testing::Test {

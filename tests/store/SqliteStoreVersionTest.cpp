@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "RawExec.h"
 #include "TempDir.h"
 #include "engine/sqlite/SqliteStore.h"
 #include "platform/Debug.h"
@@ -16,16 +17,8 @@ namespace paddock {
 namespace {
 
 namespace fs = std::filesystem;
+using test::RawExec;
 using test::TempDir;
-
-void Exec(const std::string& path, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
 
 int UserVersion(const std::string& path) {
     sqlite3* db = nullptr;
@@ -56,7 +49,7 @@ void UnversionedProfile(const std::string& path, int money) {
         "WITHOUT ROWID;"
         "INSERT INTO prefs VALUES ('Currency', 'int', " +
         std::to_string(money) + "), ('PlayerName', 'string', 'Max');";
-    Exec(path, sql.c_str());
+    RawExec(path, sql.c_str());
 }
 
 // A later layout's step, for the tests: money kept in cents.
@@ -120,7 +113,7 @@ TEST_F(SqliteStoreVersionTest, AMigrationStepRunsOnceAndFreshProfilesGetEverySte
 
 TEST_F(SqliteStoreVersionTest, AFailingStepLeavesTheProfileAsItWas) {
     { SqliteStore store(path_); }  // a profile of today, in the log journal
-    Exec(path_, "INSERT INTO prefs VALUES ('Currency', 'int', 25)");
+    RawExec(path_, "INSERT INTO prefs VALUES ('Currency', 'int', 25)");
     const std::string before = TempDir::ReadBytes(path_);
     const std::vector<SqliteStore::Migration> steps = {
         {"money in cents", "UPDATE prefs SET value = value * 100 WHERE key = 'Currency'"},
@@ -141,7 +134,7 @@ TEST_F(SqliteStoreVersionTest, AFailingStepLeavesTheProfileAsItWas) {
 TEST_F(SqliteStoreVersionTest, AProfileOfANewerGameIsRefusedAndLeftUntouched) {
     // A profile that a game with the cents step wrote, opened by one without it.
     { SqliteStore store(path_, kCents); }
-    Exec(path_, "INSERT INTO prefs VALUES ('Currency', 'int', 2500)");
+    RawExec(path_, "INSERT INTO prefs VALUES ('Currency', 'int', 2500)");
     const std::string before = TempDir::ReadBytes(path_);
     {
         LogCapture log;
