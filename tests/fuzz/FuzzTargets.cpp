@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -45,9 +46,24 @@ fs::path RootDir(const std::string& root) {
     if (root.empty() || root.find_first_not_of("abcdefghijklmnopqrstuvwxyz_") != std::string::npos)
         throw std::runtime_error("'" + root + "' is not a content folder name");
     if (root == "content") return PADDOCK_CONTENT_DIR;
-    if (root == "scripts") return fs::path(PADDOCK_SOURCE_DIR) / "tests/input/scripts";
+    if (root == "scripts") return fs::path(PADDOCK_SOURCE_DIR) / "tests/platform/input/scripts";
     if (root == "seeds") return fs::path(PADDOCK_SOURCE_DIR) / "tests/fuzz/seeds";
-    return fs::path(PADDOCK_SOURCE_DIR) / "tests" / root / "content";
+    // Saved cases name the fixture areas by their old short names; the folders have since
+    // moved to mirror src/.
+    static const std::map<std::string, std::string> kAreaFolders = {
+        {"app", "app"},
+        {"audio", "engine/audio"},
+        {"drivers", "vehicle/drivers"},
+        {"input", "platform/input"},
+        {"menu", "career"},
+        {"platform", "platform"},
+        {"race_control", "race/control"},
+        {"store", "engine/sqlite"},
+        {"ui", "platform/ui"}};
+    const auto area = kAreaFolders.find(root);
+    if (area == kAreaFolders.end())
+        throw std::runtime_error("'" + root + "' is not a content folder name");
+    return fs::path(PADDOCK_SOURCE_DIR) / "tests" / area->second / "content";
 }
 
 std::string Stem(const std::string& path) {

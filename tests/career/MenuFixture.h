@@ -1,5 +1,5 @@
 #pragma once
-// The fixture menu (tests/menu/content): every widget the menu drives, three display cars,
+// The fixture menu (tests/career/content): every widget the menu drives, three display cars,
 // three tracks that launch the scene "FixtureTrack", and the championship amounts of the game.
 #include <gtest/gtest.h>
 

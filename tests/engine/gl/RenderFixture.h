@@ -53,7 +53,7 @@ class RenderFixture : public ::testing::Test {
     Scene* scene_ = nullptr;
 };
 
-/// Where artefacts go: <build>/tests/render/artefacts.
+/// Where artefacts go: <build>/tests/engine/gl/artefacts.
 std::string ArtefactPath(const std::string& name);
 
 }  // namespace paddock::test
