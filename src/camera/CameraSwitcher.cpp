@@ -50,7 +50,7 @@ void CameraSwitcher::OnEnable() {
 }
 
 void CameraSwitcher::Update() {
-    if (running_ && Input::GetKeyDown(KeyCode::V)) SwitchCamera();
+    if (running_ && Input::GetButtonDown("Camera")) SwitchCamera();
 }
 
 void CameraSwitcher::SwitchCamera() {

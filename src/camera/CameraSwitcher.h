@@ -1,6 +1,7 @@
 #pragma once
 // Shows one race camera at a time: the chase camera first, then the cameras under this
-// object (the cockpit camera), cycling on V or the on-screen button "Camera_UI".
+// object (the cockpit camera), cycling on the "Camera" binding (V) or the on-screen button
+// "Camera_UI".
 // `CameraChanged` flips on every switch; the cars read it to turn the cockpit wheel.
 #include <vector>
 

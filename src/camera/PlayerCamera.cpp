@@ -50,7 +50,7 @@ void PlayerCamera::LateUpdate() {
 
     // Decided after the position, so a change of the look-back shows one frame later.
     const float heading = t->eulerAngles().y;
-    bool lookBack = Input::GetKey(KeyCode::C);
+    bool lookBack = Input::GetButton("LookBack");
     if (auto* car = t->gameObject()->GetComponent<Car_Controller>())
         lookBack = lookBack || (car->reversing && car->currentSpeed > 3);
     wantedRotationAngle = lookBack ? heading + 180 : heading;

@@ -1,6 +1,7 @@
 #pragma once
 // The chase camera: trails the player's car at a distance that grows with its speed, with
-// damped height and heading, and looks backwards while the car reverses or C is held.
+// damped height and heading, and looks backwards while the car reverses or the "LookBack" binding
+// (C) is held.
 // Moves after every frame, once all cars have moved.
 #include "platform/Component.h"
 #include "platform/Ref.h"

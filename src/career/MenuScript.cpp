@@ -20,6 +20,7 @@ PADDOCK_UI_HANDLER(MenuScript, ToCarSelection)
 PADDOCK_UI_HANDLER(MenuScript, ToTrackSelection)
 PADDOCK_UI_HANDLER(MenuScript, toTiresPanel)
 PADDOCK_UI_HANDLER(MenuScript, ToSettings)
+PADDOCK_UI_HANDLER(MenuScript, ToControls)
 PADDOCK_UI_HANDLER(MenuScript, ToProfilePanel)
 PADDOCK_UI_HANDLER(MenuScript, toEnginePanel)
 PADDOCK_UI_HANDLER(MenuScript, ToStaffpanel)
@@ -86,6 +87,7 @@ void MenuScript::Reflect(TypeBuilder<MenuScript>& t) {
         .Field("GenderImages", &MenuScript::GenderImages)
         .Field("ProfileNextButton", &MenuScript::ProfileNextButton)
         .Field("soundVolumeSlider", &MenuScript::soundVolumeSlider)
+        .Field("controlsPanel", &MenuScript::controlsPanel)
         .Field("ProgressPanel", &MenuScript::ProgressPanel)
         .Field("ProgressBar", &MenuScript::ProgressBar)
         .Field("loadProgress", &MenuScript::loadProgress)
@@ -268,6 +270,7 @@ MenuScript::MenuScript()
                 .GenderImages = GenderImages,
                 .ProfileNextButton = ProfileNextButton}),
       settings_(soundVolumeSlider),
+      controls_(controlsPanel, settingsPanel),
       links_(linksResource),
       loading_({.ProgressPanel = ProgressPanel,
                 .ProgressBar = ProgressBar,
@@ -379,6 +382,7 @@ MenuScript::MenuScript()
 
 void MenuScript::Start() {
     links_.ReadLinks();
+    controls_.Wire(this);
     cars_.MakeStatBarsFilled();
     if (ProfileForm::Created()) {
         menuState = MenuState::Main;
@@ -415,9 +419,14 @@ void MenuScript::Update() {
     UpdateUIElements();
     parts_.RefreshMoneyLabels();
 
-    if (Input::GetKeyDown(KeyCode::LeftArrow)) Prev();
-    if (Input::GetKeyDown(KeyCode::RightArrow)) Next();
-    if (Input::backKeyDown()) Back();
+    // A key taken by the controls screen does nothing else.
+    const bool asking = controls_.waiting();
+    const bool controlsTookBack = controls_.Update();
+    if (!asking) {
+        if (Input::GetKeyDown(KeyCode::LeftArrow)) Prev();
+        if (Input::GetKeyDown(KeyCode::RightArrow)) Next();
+    }
+    if (Input::backKeyDown() && !controlsTookBack) Back();
 
     cars_.UpdateDisplayCars();
 }
@@ -530,6 +539,11 @@ void MenuScript::ToSettings() {
     SetState(MenuState::Settings);
 }
 
+void MenuScript::ToControls() {
+    PlayButtonSFX();
+    if (menuState == MenuState::Settings) controls_.Open();
+}
+
 void MenuScript::ToProfilePanel() {
     PlayButtonSFX();
     SetState(MenuState::ProfilePanel);
@@ -567,6 +581,10 @@ void MenuScript::ToTeamStandingsPanel() {
 
 void MenuScript::Back() {
     PlayButtonSFX();
+    if (controls_.open()) {  // the controls screen leads back to the settings
+        controls_.Close();
+        return;
+    }
     switch (menuState) {
         case MenuState::Main:
             Application::Quit();

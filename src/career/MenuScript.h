@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "career/CarSelectionScreen.h"
+#include "career/ControlsScreen.h"
 #include "career/LoadingScreen.h"
 #include "career/MenuCar.h"
 #include "career/MenuLinks.h"
@@ -85,6 +86,7 @@ class MenuScript : public Component {
     std::vector<Picture> GenderImages;      ///< one per gender option
     Ref<GameObject> ProfileNextButton;
     Ref<Slider> soundVolumeSlider;  ///< optional, 0..1
+    Ref<GameObject> controlsPanel;  ///< optional: the key bindings, opened from the settings
     Ref<GameObject> ProgressPanel;
     Ref<Slider> ProgressBar;  ///< 0..100
     int loadProgress = 0;     ///< (%)
@@ -164,6 +166,8 @@ class MenuScript : public Component {
     void ToTrackSelection();
     void toTiresPanel();
     void ToSettings();
+    /// From the settings: the key bindings, over the settings panel.
+    void ToControls();
     void ToProfilePanel();
     void toEnginePanel();
     void ToStaffpanel();
@@ -231,6 +235,7 @@ class MenuScript : public Component {
     void SetMobileControlType(std::string type) { settings_.SetMobileControlType(type); }
 
     int playerVehicleIndex() const { return cars_.playerVehicleIndex(); }
+    ControlsScreen& controls() { return controls_; }
     int trackIndex() const { return tracks_.trackIndex(); }
     /// The address a link button opens ("facebook", "twitter", "moregames"), from the links
     /// resource; empty when it is not set.
@@ -243,6 +248,7 @@ class MenuScript : public Component {
     // the menu does.
     ProfileForm profile_;
     SettingsPanel settings_;
+    ControlsScreen controls_;
     MenuLinks links_;
     LoadingScreen loading_;
     ResetDialog reset_;

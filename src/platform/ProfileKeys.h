@@ -30,6 +30,26 @@ class ProfileKeys {
     static constexpr ProfileKey MusicVolume{"MusicVolume", T::Float, true, 0, 1.0f};
     static constexpr ProfileKey EffectsVolume{"EffectsVolume", T::Float, true, 0, 1.0f};
 
+    // Controls: per race action its two keys and two game controller controls, by name, comma
+    // separated, an unbound one empty (platform/input/InputBindings.h reads and writes them).
+    static constexpr ProfileKey BindSteerLeft{
+        "BINDSTEERLEFT", T::String, true, 0, 0.0f, "LeftArrow,A,PadLeftStickLeft,"};
+    static constexpr ProfileKey BindSteerRight{
+        "BINDSTEERRIGHT", T::String, true, 0, 0.0f, "RightArrow,D,PadLeftStickRight,"};
+    static constexpr ProfileKey BindThrottle{
+        "BINDTHROTTLE", T::String, true, 0, 0.0f, "UpArrow,W,PadRightTrigger,PadLeftStickUp"};
+    static constexpr ProfileKey BindBrake{
+        "BINDBRAKE", T::String, true, 0, 0.0f, "DownArrow,S,PadLeftTrigger,PadLeftStickDown"};
+    static constexpr ProfileKey BindNitro{"BINDNITRO", T::String, true,
+                                          0,           0.0f,      "LeftShift,,PadX,"};
+    static constexpr ProfileKey BindRespawn{"BINDRESPAWN", T::String,         true, 0,
+                                            0.0f,          "Return,,PadBack,"};
+    static constexpr ProfileKey BindCamera{"BINDCAMERA", T::String, true, 0, 0.0f, "V,,PadY,"};
+    static constexpr ProfileKey BindLookBack{"BINDLOOKBACK",       T::String, true, 0, 0.0f,
+                                             "C,,PadLeftShoulder,"};
+    static constexpr ProfileKey BindPause{"BINDPAUSE", T::String, true,
+                                          0,           0.0f,      "Escape,,PadStart,"};
+
     // Race preferences, handed from the menu to the track scene.
     static constexpr ProfileKey PlayerCar{"PlayerCar", T::String, true};
     static constexpr ProfileKey Laps{"Laps", T::Int, true};

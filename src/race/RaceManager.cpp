@@ -328,7 +328,7 @@ void RaceManager::StartRace() {
 }
 
 void RaceManager::Update() {
-    if (!raceCompleted && Input::GetKeyDown(KeyCode::Escape)) PauseRace();
+    if (!raceCompleted && Input::GetButtonDown("Pause")) PauseRace();
 }
 
 void RaceManager::PauseRace() {

@@ -101,8 +101,8 @@ void PlayerControl::DesktopControl() {
     car_controller->steerInput = Mathf::Clamp(Input::GetAxis("Horizontal"), -1.0f, 1.0f);
     car_controller->motorInput = Mathf::Clamp(vertical, 0.0f, 1.0f);
     car_controller->brakeInput = Mathf::Clamp(-vertical, 0.0f, 1.0f);
-    car_controller->usingNitro = Input::GetKey(KeyCode::LeftShift);
-    if (Input::GetKey(KeyCode::Return) && RaceManager::instance) Respawn();
+    car_controller->usingNitro = Input::GetButton("Nitro");
+    if (Input::GetButton("Respawn") && RaceManager::instance) Respawn();
 }
 
 void PlayerControl::MobileControl() {

@@ -794,11 +794,50 @@ def settings_panel(ms):
                    component="MenuButtonArgument", target=p + "/Tilt",
                    extra=[{"type": "MenuButtonArgument", "menu": MENU, "controlType": "Tilt"}]),
             button("Reset", "RESET GAME", rect((0, -200), (300, 56)), "ResetGame", DANGER),
+            button("Controls", "CONTROLS", rect((-170, -275), (300, 56)), "ToControls"),
         ]
         ms.update({"settingsPanel": p, "soundVolumeSlider": p + "/Volume"})
         SOUND["musicVolumeSlider"] = p + "/MusicVolume"
         SOUND["effectsVolumeSlider"] = p + "/EffectsVolume"
     return panel("SettingsPanel", kids)
+
+
+# The race actions of the controls screen, in the order of the bindings (src/platform/input/
+# InputBindings.h), with the names of their rows.
+CONTROL_ROWS = ["SteerLeft", "SteerRight", "Throttle", "Brake", "Nitro", "Respawn", "Camera",
+                "LookBack", "Pause"]
+CONTROL_CELLS = [("Key", "KEY"), ("AltKey", "ALT KEY"), ("Pad", "CONTROLLER"), ("AltPad", "ALT CONTROLLER")]
+
+
+def controls_panel(ms):
+    """The key bindings, over the settings panel: a row per action, a button per key and
+    controller cell; the screen's code writes the labels and wires the buttons."""
+    with Under("ControlsPanel") as p:
+        name_w, cell_w, gap, row_h, pitch = 270, 200, 12, 44, 50
+        left = -(name_w + 4 * (cell_w + gap)) / 2
+        header = [text("Action", "ACTION", rect((left, 0), (name_w, 30), (0.5, 0.5), (0, 0.5)), 18, "left", DIM, True)]
+        for i, (cell, caption) in enumerate(CONTROL_CELLS):
+            x = left + name_w + gap + i * (cell_w + gap)
+            header.append(text(cell + "Caption", caption, rect((x, 0), (cell_w, 30), (0.5, 0.5), (0, 0.5)),
+                               16, "center", DIM, True))
+        rows = []
+        for r, row in enumerate(CONTROL_ROWS):
+            kids = [text("Name", row, rect((left, 0), (name_w, row_h), (0.5, 0.5), (0, 0.5)), 20, "left", WHITE, True)]
+            for i, (cell, _) in enumerate(CONTROL_CELLS):
+                x = left + name_w + gap + i * (cell_w + gap)
+                kids.append(button(row + cell, "-", rect((x, 0), (cell_w, row_h), (0.5, 0.5), (0, 0.5)),
+                                   color=GREY, size=17))
+            rows.append(obj(row, [rect((0, -pitch * r), (1280, row_h), (0.5, 1), (0.5, 1))], kids))
+        kids = [
+            title("CONTROLS"),
+            back_button(),
+            obj("Header", [rect((0, 250), (1280, 30))], header),
+            obj("Rows", [rect((0, 226), (1280, pitch * len(CONTROL_ROWS)), (0.5, 0.5), (0.5, 1))], rows),
+            text("Prompt", "", rect((0, -250), (1100, 34)), 18, "center", GOLD),
+            button("ResetControls", "RESET TO DEFAULTS", rect((0, -305), (340, 52)), color=DANGER),
+        ]
+        ms["controlsPanel"] = p
+    return panel("ControlsPanel", kids)
 
 
 def standings_panels(ms, st):
@@ -1003,6 +1042,7 @@ def menu_scene():
         teams,
         track_panel(ms, rts),
         settings_panel(ms),
+        controls_panel(ms),
         profile_panel(ms),
         sponsor_panel(ms),
         part_panel(ms, "Tire", "tiresPanel", "TIRES", [

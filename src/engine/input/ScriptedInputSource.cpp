@@ -135,12 +135,18 @@ std::unique_ptr<ScriptedInputSource> ScriptedInputSource::Parse(const std::strin
         const json& v = e[action];
         std::string at = place + "/" + action;
         if (action == "axis") {
-            if (!v.is_string() || !Input::HasAxis(v.get<std::string>())) {
+            const auto pad = v.is_string() ? KeyCodeFromName(v.get<std::string>()) : std::nullopt;
+            const bool padAxis = pad && IsPadAxis(*pad);
+            if (!v.is_string() || (!padAxis && !Input::HasAxis(v.get<std::string>()))) {
                 r.Fail(at,
-                       "expected the name of an input axis such as \"Horizontal\" or \"Vertical\"");
+                       "expected the name of an input axis such as \"Horizontal\" or "
+                       "\"Vertical\", or of a controller's stick or trigger such as "
+                       "\"PadRightTrigger\"");
             } else if (!e.contains("value") || !e["value"].is_number() ||
                        std::abs(e["value"].get<double>()) > 1) {
                 r.Fail(place + "/value", "an axis event needs a \"value\" from -1 to 1");
+            } else if (padAxis) {
+                step.events.push_back(InputEvent::PadAxis(*pad, e["value"].get<float>()));
             } else {
                 step.events.push_back(
                     InputEvent::AxisValue(v.get<std::string>(), e["value"].get<float>()));

@@ -5,6 +5,8 @@
 // there), delivered in file order once due:
 //
 //   [{"frame": 120, "axis": "Vertical", "value": 1},          gamepad-like axis, held
+//    {"frame": 130, "axis": "PadRightTrigger", "value": 0.5},  a controller's stick or trigger
+//    {"frame": 140, "key": "PadX", "down": true},              a controller's button
 //    {"time": 3.5, "key": "Escape", "down": true},             key down ("down": false: up;
 //                                                              no "down": a tap, up next frame)
 //    {"frame": 300, "press": "Accelerate_UI"},                 pointer down and up by name

@@ -39,6 +39,42 @@ InputEvent Acceleration(const float* values) {
 
 KeyCode PadButtonKey(uint8_t button) {
     switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return KeyCode::PadA;
+        case SDL_CONTROLLER_BUTTON_B:
+            return KeyCode::PadB;
+        case SDL_CONTROLLER_BUTTON_X:
+            return KeyCode::PadX;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return KeyCode::PadY;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return KeyCode::PadBack;
+        case SDL_CONTROLLER_BUTTON_START:
+            return KeyCode::PadStart;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return KeyCode::PadLeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return KeyCode::PadRightShoulder;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            return KeyCode::PadLeftStick;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            return KeyCode::PadRightStick;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return KeyCode::PadDpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return KeyCode::PadDpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return KeyCode::PadDpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return KeyCode::PadDpadRight;
+        default:
+            return KeyCode::None;
+    }
+}
+
+// The key the menus read for a button, whatever the bindings say.
+KeyCode PadMenuKey(uint8_t button) {
+    switch (button) {
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
             return KeyCode::LeftArrow;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
@@ -48,25 +84,34 @@ KeyCode PadButtonKey(uint8_t button) {
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
             return KeyCode::DownArrow;
         case SDL_CONTROLLER_BUTTON_A:
-            // Confirms in the menus, and is not the respawn key: a thumb resting on A in a
-            // race would put the car back on every frame.
+            // Not Return, the respawn key: a thumb resting on A in a race would put the car
+            // back on every frame.
             return KeyCode::KeypadEnter;
-        case SDL_CONTROLLER_BUTTON_BACK:
-            return KeyCode::Return;
         case SDL_CONTROLLER_BUTTON_B:
             return KeyCode::Escape;
-        case SDL_CONTROLLER_BUTTON_START:
-            return KeyCode::Escape;
-        case SDL_CONTROLLER_BUTTON_X:
-            return KeyCode::LeftShift;
-        case SDL_CONTROLLER_BUTTON_Y:
-            return KeyCode::V;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-            return KeyCode::C;
         default:
             return KeyCode::None;
     }
 }
+
+// Each stick and trigger direction: its axis, the sign that pushes it, its controller key.
+struct Direction {
+    int axis;
+    float sign;
+    KeyCode key;
+};
+constexpr Direction kDirections[10] = {
+    {SDL_CONTROLLER_AXIS_LEFTX, -1, KeyCode::PadLeftStickLeft},
+    {SDL_CONTROLLER_AXIS_LEFTX, 1, KeyCode::PadLeftStickRight},
+    {SDL_CONTROLLER_AXIS_LEFTY, -1, KeyCode::PadLeftStickUp},  // SDL's y grows downwards
+    {SDL_CONTROLLER_AXIS_LEFTY, 1, KeyCode::PadLeftStickDown},
+    {SDL_CONTROLLER_AXIS_RIGHTX, -1, KeyCode::PadRightStickLeft},
+    {SDL_CONTROLLER_AXIS_RIGHTX, 1, KeyCode::PadRightStickRight},
+    {SDL_CONTROLLER_AXIS_RIGHTY, -1, KeyCode::PadRightStickUp},
+    {SDL_CONTROLLER_AXIS_RIGHTY, 1, KeyCode::PadRightStickDown},
+    {SDL_CONTROLLER_AXIS_TRIGGERLEFT, 1, KeyCode::PadLeftTrigger},
+    {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1, KeyCode::PadRightTrigger},
+};
 }  // namespace
 
 SdlInputSource::SdlInputSource(SdlWindow* window) : window_(window) {
@@ -146,17 +191,12 @@ void SdlInputSource::CloseController(int32_t id) {
 }
 
 void SdlInputSource::PadChanged(Pad& pad, std::vector<InputEvent>& events) {
-    float h = pad.leftX;
-    float triggers = pad.rightTrigger - pad.leftTrigger;
-    float stick = -pad.leftY;  // SDL's stick y grows downwards
-    float v = std::fabs(stick) > std::fabs(triggers) ? stick : triggers;
-    if (h != pad.sentHorizontal) {
-        events.push_back(InputEvent::AxisValue("Horizontal", h));
-        pad.sentHorizontal = h;
-    }
-    if (v != pad.sentVertical) {
-        events.push_back(InputEvent::AxisValue("Vertical", v));
-        pad.sentVertical = v;
+    for (size_t i = 0; i < std::size(kDirections); ++i) {
+        const Direction& d = kDirections[i];
+        const float v = std::max(0.0f, pad.axes[d.axis] * d.sign);
+        if (v == pad.sent[i]) continue;
+        events.push_back(InputEvent::PadAxis(d.key, v));
+        pad.sent[i] = v;
     }
 }
 
@@ -241,8 +281,7 @@ void SdlInputSource::Translate(const void* raw, std::vector<InputEvent>& events)
             auto it = controllers_.find(e.cdevice.which);
             if (it != controllers_.end()) {
                 // A pulled-out pad leaves nothing pushed.
-                it->second.leftX = it->second.leftY = it->second.leftTrigger =
-                    it->second.rightTrigger = 0;
+                std::fill(std::begin(it->second.axes), std::end(it->second.axes), 0.0f);
                 PadChanged(it->second, events);
             }
             CloseController(e.cdevice.which);
@@ -252,31 +291,19 @@ void SdlInputSource::Translate(const void* raw, std::vector<InputEvent>& events)
             auto it = controllers_.find(e.caxis.which);
             if (it == controllers_.end()) break;
             Pad& pad = it->second;
-            float v = StickValue(e.caxis.value);
-            switch (e.caxis.axis) {
-                case SDL_CONTROLLER_AXIS_LEFTX:
-                    pad.leftX = v;
-                    break;
-                case SDL_CONTROLLER_AXIS_LEFTY:
-                    pad.leftY = v;
-                    break;
-                case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-                    pad.leftTrigger = std::max(v, 0.0f);
-                    break;
-                case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-                    pad.rightTrigger = std::max(v, 0.0f);
-                    break;
-                default:
-                    return;
-            }
+            if (e.caxis.axis >= std::size(pad.axes)) break;
+            // A trigger at rest may read the bottom of the raw range; its direction counts 0.
+            pad.axes[e.caxis.axis] = StickValue(e.caxis.value);
             PadChanged(pad, events);
             break;
         }
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
-            KeyCode k = PadButtonKey(e.cbutton.button);
-            if (k != KeyCode::None)
-                events.push_back(InputEvent::Key(k, e.type == SDL_CONTROLLERBUTTONDOWN));
+            const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            if (KeyCode k = PadButtonKey(e.cbutton.button); k != KeyCode::None)
+                events.push_back(InputEvent::Key(k, down));
+            if (KeyCode k = PadMenuKey(e.cbutton.button); k != KeyCode::None)
+                events.push_back(InputEvent::Key(k, down));
             break;
         }
         case SDL_CONTROLLERSENSORUPDATE:

@@ -2,12 +2,12 @@
 // Input from SDL's event queue: keyboard keys and typing, the mouse and touches as pointers
 // (positions in drawable pixels from the bottom-left), game controllers and the accelerometer.
 //
-// Controllers, plugged in before or during the run: the left stick drives "Horizontal";
-// "Vertical" follows the right trigger minus the left one, or the left stick pushed up or down
-// when that is further. The buttons give the keys of the same actions: the D-pad the arrow
-// keys, X LeftShift (nitro), Back Return (respawn), Y V (camera), the left shoulder C (look
-// back), Start and B Escape (pause, the back key), A KeypadEnter (confirm). Sticks and triggers
-// have a dead zone of 0.15, rescaled so values start from 0.
+// Controllers, plugged in before or during the run: every button is a controller key (PadA,
+// PadX, PadStart...) and every stick and trigger direction one with a value (PadLeftStickLeft,
+// PadRightTrigger...), which the player's bindings turn into driving, nitro, respawn, camera,
+// look-back and pause. The buttons that move through the menus also give the keys the menus
+// read: the D-pad the arrow keys, A KeypadEnter (confirm), B Escape (the back key). Sticks and
+// triggers have a dead zone of 0.15, rescaled so values start from 0.
 //
 // Devices: a keyboard on desktop systems, the controllers plugged in, a touch screen when SDL
 // knows a direct touch device, and an accelerometer on the device or a controller.
@@ -46,8 +46,8 @@ class SdlInputSource : public IInputSource {
   private:
     struct Pad {
         void* controller = nullptr;  // SDL_GameController*
-        float leftX = 0, leftY = 0, leftTrigger = 0, rightTrigger = 0;
-        float sentHorizontal = 0, sentVertical = 0;
+        float axes[6] = {};          // by SDL_GameControllerAxis, after the dead zone
+        float sent[10] = {};         // the directions last reported, as in kDirections
     };
     void OpenController(int deviceIndex);
     void CloseController(int32_t instanceId);

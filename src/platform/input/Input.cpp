@@ -1,12 +1,15 @@
 #include "platform/input/Input.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "platform/Debug.h"
 #include "platform/Mathf.h"
+#include "platform/input/InputBindings.h"
 
 namespace paddock {
 
@@ -29,7 +32,13 @@ struct State {
     InputDevices devices;
     InputKind lastKind = InputKind::None;
     std::set<std::string> reportedUnknown;
+    std::array<float, kKeyCodeCount> pad{};  // stick and trigger directions, 0..1
+    uint64_t bindingsApplied = std::numeric_limits<uint64_t>::max();
 };
+
+// A stick or trigger direction counts as held from here.
+constexpr float kPadPressed = 0.5f;
+constexpr float kInstant = 1000;  // buttons: no smoothing
 
 State& S() {
     static State s;
@@ -59,9 +68,82 @@ bool AnyOf(const std::bitset<kKeyCodeCount>& bits, const std::vector<KeyCode>& k
     return false;
 }
 
+// Keys and controller buttons; the stick and trigger directions count in PadDirection.
+bool AnyDigital(const std::bitset<kKeyCodeCount>& bits, const std::vector<KeyCode>& keys) {
+    for (KeyCode k : keys) {
+        if (size_t b = Bit(k); b && !IsPadAxis(k) && bits[b]) return true;
+    }
+    return false;
+}
+
 float KeyDirection(const InputAxis& a) {
     const auto& held = S().held;
-    return (AnyOf(held, a.positive) ? 1.0f : 0.0f) - (AnyOf(held, a.negative) ? 1.0f : 0.0f);
+    return (AnyDigital(held, a.positive) ? 1.0f : 0.0f) -
+           (AnyDigital(held, a.negative) ? 1.0f : 0.0f);
+}
+
+float Furthest(const std::vector<KeyCode>& keys) {
+    float v = 0;
+    for (KeyCode k : keys) {
+        if (IsPadAxis(k)) v = std::max(v, S().pad[Bit(k)]);
+    }
+    return v;
+}
+
+float PadDirection(const InputAxis& a) {
+    return Furthest(a.positive) - Furthest(a.negative);
+}
+
+float Further(float a, float b) {
+    return std::fabs(b) > std::fabs(a) ? b : a;
+}
+
+using Action = InputBindings::Action;
+
+// The axes and buttons the player's bindings make.
+std::vector<InputAxis> BoundAxes(const InputBindings& b) {
+    return {
+        {"Horizontal", b.Controls(Action::SteerLeft), b.Controls(Action::SteerRight), 3, 3, true},
+        {"Vertical", b.Controls(Action::Brake), b.Controls(Action::Throttle), 3, 3, true},
+        {"Nitro", {}, b.Controls(Action::Nitro), kInstant, kInstant, false},
+        {"Respawn", {}, b.Controls(Action::Respawn), kInstant, kInstant, false},
+        {"Camera", {}, b.Controls(Action::Camera), kInstant, kInstant, false},
+        {"LookBack", {}, b.Controls(Action::LookBack), kInstant, kInstant, false},
+        {"Pause", {}, b.Controls(Action::Pause), kInstant, kInstant, false},
+    };
+}
+
+// Gives the bound axes and buttons the keys of the bindings in use, keeping their state, so a
+// change made mid-race takes over smoothly.
+void ApplyBindings(State& s) {
+    const uint64_t version = InputBindings::CurrentVersion();
+    if (version == s.bindingsApplied) return;
+    s.bindingsApplied = version;
+    for (InputAxis& bound : BoundAxes(InputBindings::Current())) {
+        auto it = std::find_if(s.axes.begin(), s.axes.end(),
+                               [&](const InputAxis& a) { return a.name == bound.name; });
+        if (it == s.axes.end()) {
+            s.axes.push_back(std::move(bound));
+            s.axisStates.emplace_back();
+        } else {
+            it->negative = std::move(bound.negative);
+            it->positive = std::move(bound.positive);
+        }
+    }
+}
+
+void SetPad(State& s, KeyCode k, float value) {
+    const size_t b = Bit(k);
+    if (!b) return;
+    s.pad[b] = Mathf::Clamp(value, 0.0f, 1.0f);
+    const bool pressed = s.pad[b] >= kPadPressed;
+    if (pressed && !s.held[b]) {
+        s.held[b] = true;
+        s.down[b] = true;
+    } else if (!pressed && s.held[b]) {
+        s.held[b] = false;
+        s.up[b] = true;
+    }
 }
 
 void ApplyPointer(State& s, const InputEvent& e) {
@@ -100,30 +182,34 @@ void ApplyPointer(State& s, const InputEvent& e) {
 
 std::vector<InputAxis> Input::DefaultAxes() {
     using K = KeyCode;
-    const float instant = 1000;  // buttons: no smoothing
-    return {
-        {"Horizontal", {K::LeftArrow, K::A}, {K::RightArrow, K::D}, 3, 3, true},
-        {"Vertical", {K::DownArrow, K::S}, {K::UpArrow, K::W}, 3, 3, true},
-        {"Submit", {}, {K::Return, K::KeypadEnter}, instant, instant, false},
-        {"Cancel", {}, {K::Escape}, instant, instant, false},
-        {"Jump", {}, {K::Space}, instant, instant, false},
-        {"Fire1", {}, {K::LeftControl}, instant, instant, false},
-    };
+    std::vector<InputAxis> axes = BoundAxes(InputBindings::Defaults());
+    axes.push_back({"Submit", {}, {K::Return, K::KeypadEnter}, kInstant, kInstant, false});
+    axes.push_back({"Cancel", {}, {K::Escape}, kInstant, kInstant, false});
+    axes.push_back({"Jump", {}, {K::Space}, kInstant, kInstant, false});
+    axes.push_back({"Fire1", {}, {K::LeftControl}, kInstant, kInstant, false});
+    return axes;
 }
 
 float Input::GetAxis(const std::string& name) {
     int i = IndexOf(name);
     if (i < 0) return 0;
     const AxisState& a = S().axisStates[static_cast<size_t>(i)];
-    return std::fabs(a.gamepad) > std::fabs(a.value) ? a.gamepad : a.value;
+    return Further(Further(a.value, a.gamepad), PadDirection(S().axes[static_cast<size_t>(i)]));
 }
 
 float Input::GetAxisRaw(const std::string& name) {
     int i = IndexOf(name);
     if (i < 0) return 0;
-    float keys = KeyDirection(S().axes[static_cast<size_t>(i)]);
-    float pad = S().axisStates[static_cast<size_t>(i)].gamepad;
-    return std::fabs(pad) > std::fabs(keys) ? pad : keys;
+    const InputAxis& axis = S().axes[static_cast<size_t>(i)];
+    const float keys = KeyDirection(axis);
+    const float pad = S().axisStates[static_cast<size_t>(i)].gamepad;
+    return Further(Further(keys, pad), PadDirection(axis));
+}
+
+float Input::GetPadValue(KeyCode key) {
+    if (!Bit(key)) return 0;
+    if (IsPadAxis(key)) return S().pad[Bit(key)];
+    return GetKey(key) ? 1.0f : 0.0f;
 }
 
 bool Input::GetKey(KeyCode key) {
@@ -204,6 +290,7 @@ Touch Input::GetTouch(int index) {
 
 void Input::ProcessFrame(const std::vector<InputEvent>& events, float dt) {
     State& s = S();
+    ApplyBindings(s);
     s.down.reset();
     s.up.reset();
     s.typed.clear();
@@ -237,7 +324,10 @@ void Input::ProcessFrame(const std::vector<InputEvent>& events, float dt) {
                 s.typed += e.text;
                 break;
             case InputEvent::Type::Axis:
-                if (int i = IndexOf(e.name); i >= 0) {
+                if (IsPadAxis(e.key)) {
+                    SetPad(s, e.key, e.value);
+                    if (e.value > 0) s.lastKind = InputKind::KeysOrPad;
+                } else if (int i = IndexOf(e.name); i >= 0) {
                     s.axisStates[static_cast<size_t>(i)].gamepad =
                         Mathf::Clamp(e.value, -1.0f, 1.0f);
                     // A stick let go back to rest is no new input.
@@ -295,6 +385,7 @@ const std::vector<InputAxis>& Input::axes() {
 void Input::SetAxes(std::vector<InputAxis> axes) {
     S().axes = std::move(axes);
     S().axisStates.assign(S().axes.size(), AxisState{});
+    S().bindingsApplied = std::numeric_limits<uint64_t>::max();
 }
 
 }  // namespace paddock

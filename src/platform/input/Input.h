@@ -3,10 +3,14 @@
 // the device's tilt. The input system fills it once a frame from its sources, before Start
 // and Update, so every component sees the same state for the whole frame.
 //
-// Axes: "Horizontal" (left/right arrows, A/D) and "Vertical" (down/up arrows, S/W) move toward
-// the keys' direction at 3 per second, fall back at 3 per second and snap to 0 when turned
-// the other way; a gamepad stick or trigger wins whenever it is pushed further than the keys.
-// Buttons: "Submit" (Return), "Cancel" (Escape), "Jump" (Space), "Fire1" (left Control).
+// Axes: "Horizontal" (steer left / right) and "Vertical" (brake / throttle) take their keys and
+// controller controls from the player's bindings (InputBindings; by default the arrows, A/D and
+// S/W, the left stick and the triggers). Keys move the value toward their direction at 3 per
+// second, fall back at 3 per second and snap to 0 when turned the other way; a stick or trigger
+// wins whenever it is pushed further than the keys, and so does an axis event of that name.
+// Buttons from the bindings: "Nitro", "Respawn", "Camera", "LookBack", "Pause"; fixed ones:
+// "Submit" (Return), "Cancel" (Escape), "Jump" (Space), "Fire1" (left Control). A change of the
+// bindings applies from the next frame.
 #include <string>
 #include <vector>
 
@@ -28,7 +32,10 @@ class Input {
     /// -1, 0 or 1 from the keys, or the gamepad's value when it is pushed further.
     static float GetAxisRaw(const std::string& name);
 
+    /// Controller buttons are keys too; a stick or trigger direction is held from halfway.
     static bool GetKey(KeyCode key);
+    /// 0..1: how far a stick or trigger direction is pushed; a key or button reads 0 or 1.
+    static float GetPadValue(KeyCode key);
     /// Only in the frame the key went down.
     static bool GetKeyDown(KeyCode key);
     /// Only in the frame the key came up.
@@ -74,7 +81,8 @@ class Input {
     static void Reset();
     static bool HasAxis(const std::string& name);
     static const std::vector<InputAxis>& axes();
-    /// Replaces the axis and button table (and resets their state).
+    /// Replaces the axis and button table (and resets their state); the bound axes and buttons
+    /// take the bindings again on the next frame.
     static void SetAxes(std::vector<InputAxis> axes);
     static std::vector<InputAxis> DefaultAxes();
 };

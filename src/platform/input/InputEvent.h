@@ -13,7 +13,8 @@ struct InputEvent {
         KeyDown,           ///< key; repeat marks the keyboard's auto-repeat (text editing only)
         KeyUp,             ///< key
         Text,              ///< text: typed characters, UTF-8
-        Axis,              ///< name, value: a gamepad stick or trigger now stands at value
+        Axis,              ///< name, value: a gamepad-like axis now stands at value; or key, value:
+                           ///< a controller's stick or trigger direction (IsPadAxis) does
         Acceleration,      ///< vector: the device's acceleration in g
         PointerDown,       ///< pointerId, position
         PointerUp,         ///< pointerId, position
@@ -43,6 +44,13 @@ struct InputEvent {
         InputEvent e;
         e.type = Type::Axis;
         e.name = axis;
+        e.value = v;
+        return e;
+    }
+    static InputEvent PadAxis(KeyCode direction, float v) {
+        InputEvent e;
+        e.type = Type::Axis;
+        e.key = direction;
         e.value = v;
         return e;
     }

@@ -1,6 +1,8 @@
 #pragma once
-// Keyboard keys by what is printed on them (US layout). Names are the enumerator names
-// ("Escape", "A", "Alpha1", "LeftShift", "F1"), used by input scripts.
+// Keyboard keys by what is printed on them (US layout), then the game controller's buttons and
+// the directions of its sticks and triggers, which are held like keys. Names are the enumerator
+// names ("Escape", "A", "Alpha1", "LeftShift", "F1", "PadX", "PadRightTrigger"), used by input
+// scripts and by the stored key bindings.
 #include <optional>
 #include <string>
 
@@ -95,10 +97,45 @@ enum class KeyCode {
     Comma,
     Period,
     Slash,
+    // Game controller buttons.
+    PadA,
+    PadB,
+    PadX,
+    PadY,
+    PadBack,
+    PadStart,
+    PadLeftShoulder,
+    PadRightShoulder,
+    PadLeftStick,
+    PadRightStick,
+    PadDpadUp,
+    PadDpadDown,
+    PadDpadLeft,
+    PadDpadRight,
+    // Game controller sticks and triggers, one direction each: 0..1, held from halfway.
+    PadLeftStickLeft,
+    PadLeftStickRight,
+    PadLeftStickUp,
+    PadLeftStickDown,
+    PadRightStickLeft,
+    PadRightStickRight,
+    PadRightStickUp,
+    PadRightStickDown,
+    PadLeftTrigger,
+    PadRightTrigger,
     Count
 };
 
 constexpr int kKeyCodeCount = static_cast<int>(KeyCode::Count);
+
+/// A game controller's button, stick or trigger direction.
+constexpr bool IsPadKey(KeyCode key) {
+    return key >= KeyCode::PadA && key < KeyCode::Count;
+}
+/// A stick or trigger direction: it has a value from 0 to 1, not only held or not.
+constexpr bool IsPadAxis(KeyCode key) {
+    return key >= KeyCode::PadLeftStickLeft && key < KeyCode::Count;
+}
 
 const char* KeyCodeName(KeyCode key);
 /// The key with that name, or nothing.

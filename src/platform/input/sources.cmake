@@ -3,5 +3,6 @@
 list(APPEND PLATFORM_SOURCES
   input/IInputSource.cpp
   input/Input.cpp
+  input/InputBindings.cpp
   input/KeyCode.cpp
 )

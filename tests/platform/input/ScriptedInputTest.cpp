@@ -163,6 +163,26 @@ TEST(ScriptedInput, ClaimsTheDevicesItNamesAndNoneOtherwise) {
     EXPECT_FALSE(none.keysOrPad() || none.touchScreen || none.accelerometer);
 }
 
+TEST(ScriptedInput, PlaysAControllersSticksTriggersAndButtons) {
+    std::string error;
+    auto script = ScriptedInputSource::Parse(
+        R"([{"frame": 0, "axis": "PadRightTrigger", "value": 0.8},
+            {"frame": 0, "key": "PadX", "down": true}])",
+        "pad.json", error);
+    ASSERT_TRUE(script) << error;
+    std::vector<InputEvent> events;
+    script->Poll(events);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].type, InputEvent::Type::Axis);
+    EXPECT_EQ(events[0].key, KeyCode::PadRightTrigger);
+    EXPECT_FLOAT_EQ(events[0].value, 0.8f);
+    EXPECT_EQ(events[1].type, InputEvent::Type::KeyDown);
+    EXPECT_EQ(events[1].key, KeyCode::PadX);
+    // A controller button is no stick.
+    EXPECT_FALSE(ScriptedInputSource::Parse(R"([{"frame": 0, "axis": "PadX", "value": 1}])",
+                                            "pad.json", error));
+}
+
 TEST(ScriptedInput, EmptyScriptIsFinishedAtOnce) {
     std::string error;
     auto s = ScriptedInputSource::Parse("{\"events\": []}", "run.json", error);

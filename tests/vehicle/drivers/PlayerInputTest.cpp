@@ -13,6 +13,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Transform.h"
 #include "platform/input/IInputSource.h"
+#include "platform/input/InputBindings.h"
 #include "platform/render/Animator.h"
 #include "platform/ui/UIInput.h"
 #include "race/RaceManager.h"
@@ -406,6 +407,30 @@ TEST(DesktopControl, ReturnWithoutARaceDoesNothing) {
     s.car->AddComponent<Statistics>()->lastPassedNode = GameObject::Find("Node");
     s.input->pending.push_back(InputEvent::Key(KeyCode::Return, true));
     EXPECT_EQ(s.CountRespawns(3), 0);
+}
+
+TEST(DesktopControl, ARebindingDrivesFromTheNextFrame) {
+    ControlsScene s("Touch");
+    ASSERT_TRUE(s.loaded);
+    s.AddPlayer(PlayerControl::InputTypes::Desktop);
+    s.input->pending.push_back(InputEvent::Key(KeyCode::UpArrow, true));
+    s.Frames(40);
+    ASSERT_EQ(s.controller->motorInput, 1.0f);
+
+    // Mid-race, the throttle goes to T and nitro to the right shoulder.
+    InputBindings b = InputBindings::Current();
+    ASSERT_TRUE(b.Set(InputBindings::Action::Throttle, 0, KeyCode::T));
+    ASSERT_TRUE(b.Set(InputBindings::Action::Nitro, 3, KeyCode::PadRightShoulder));
+    b.Store();
+    s.Frames(40);
+    EXPECT_EQ(s.controller->motorInput, 0.0f) << "the Up arrow, still held, throttles no more";
+    s.input->pending.push_back(InputEvent::Key(KeyCode::UpArrow, false));
+    s.input->pending.push_back(InputEvent::Key(KeyCode::T, true));
+    s.input->pending.push_back(InputEvent::Key(KeyCode::PadRightShoulder, true));
+    s.Frames(40);
+    EXPECT_EQ(s.controller->motorInput, 1.0f);
+    EXPECT_TRUE(s.controller->usingNitro);
+    EXPECT_EQ(s.controller->brakeInput, 0.0f);
 }
 
 // --- The control follows the player's hands ---------------------------------------------------
