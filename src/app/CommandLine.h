@@ -24,6 +24,9 @@ struct CommandLine {
     bool untilFinish = false;      // --until-finish
     bool dump = false;             // --dump
     bool fps = false;              // --fps
+    int windowWidth = 0;           // --window WxH (0: the stored size); this run only
+    int windowHeight = 0;
+    bool fullscreen = false;       // --fullscreen; this run only
     bool help = false;             // --help
 
     /// Parses argv; on a bad option returns nothing and sets `error`.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "career/DisplayScreen.h"
 #include "career/MenuWidgets.h"
 #include "career/Menu_RaceTypeSelection.h"
 #include "career/PlayerData.h"
@@ -20,6 +21,7 @@ PADDOCK_UI_HANDLER(MenuScript, ToCarSelection)
 PADDOCK_UI_HANDLER(MenuScript, ToTrackSelection)
 PADDOCK_UI_HANDLER(MenuScript, toTiresPanel)
 PADDOCK_UI_HANDLER(MenuScript, ToSettings)
+PADDOCK_UI_HANDLER(MenuScript, ToDisplay)
 PADDOCK_UI_HANDLER(MenuScript, ToProfilePanel)
 PADDOCK_UI_HANDLER(MenuScript, toEnginePanel)
 PADDOCK_UI_HANDLER(MenuScript, ToStaffpanel)
@@ -59,6 +61,7 @@ void MenuScript::Reflect(TypeBuilder<MenuScript>& t) {
         .Field("carSelection", &MenuScript::carSelection)
         .Field("trackSelection", &MenuScript::trackSelection)
         .Field("settingsPanel", &MenuScript::settingsPanel)
+        .Field("displayPanel", &MenuScript::displayPanel)
         .Field("profilePanel", &MenuScript::profilePanel)
         .Field("sponsorPanel", &MenuScript::sponsorPanel)
         .Field("tiresPanel", &MenuScript::tiresPanel)
@@ -450,7 +453,7 @@ void MenuScript::UpdateUIPanels() {
     const Ref<GameObject>* panels[] = {
         &mainPanel,    &carSelection,         &trackSelection,   &settingsPanel, &profilePanel,
         &sponsorPanel, &tiresPanel,           &enginePanel,      &staffPanel,    &partnersPanel,
-        &wingsPanel,   &playerStandingsPanel, &teamStandingPanel};
+        &wingsPanel,   &playerStandingsPanel, &teamStandingPanel, &displayPanel};
     std::vector<const Ref<GameObject>*> shown;
     switch (menuState) {
         case MenuState::Main:
@@ -492,11 +495,15 @@ void MenuScript::UpdateUIPanels() {
         case MenuState::TeamStandingsPanel:
             shown = {&carSelection, &teamStandingPanel};
             break;
+        case MenuState::Display:
+            shown = {&displayPanel};
+            break;
         default:
             return;
     }
     const int state = static_cast<int>(menuState);
-    const bool keepsProfile = state == 5 || state >= 7;
+    const bool keepsProfile =
+        state == 5 || (state >= 7 && menuState != MenuState::Display);
     for (const Ref<GameObject>* panel : panels) {
         if (panel == &profilePanel && keepsProfile) continue;
         MenuWidgets::Show(*panel, std::find(shown.begin(), shown.end(), panel) != shown.end());
@@ -528,6 +535,12 @@ void MenuScript::toTiresPanel() {
 void MenuScript::ToSettings() {
     PlayButtonSFX();
     SetState(MenuState::Settings);
+}
+
+void MenuScript::ToDisplay() {
+    PlayButtonSFX();
+    if (auto* screen = GetComponent<DisplayScreen>()) screen->Refresh();
+    SetState(MenuState::Display);
 }
 
 void MenuScript::ToProfilePanel() {
@@ -587,6 +600,9 @@ void MenuScript::Back() {
         case MenuState::ProfilePanel:
         case MenuState::SponsorPanel:
             menuState = MenuState::Main;
+            break;
+        case MenuState::Display:
+            menuState = MenuState::Settings;
             break;
         default:  // the part, staff and partner screens are left through their own buttons
             break;

@@ -56,6 +56,7 @@ class MenuScript : public Component {
         WingsPanel = 10,
         PlayerStandingsPanel = 11,
         TeamStandingsPanel = 12,
+        Display = 13,  ///< the display settings, reached from Settings
     };
 
     using MenuCar = paddock::MenuCar;
@@ -73,6 +74,7 @@ class MenuScript : public Component {
     Ref<GameObject> mainPanel, carSelection, trackSelection, settingsPanel, profilePanel,
         sponsorPanel, tiresPanel, enginePanel, staffPanel, partnersPanel, wingsPanel,
         playerStandingsPanel, teamStandingPanel;
+    Ref<GameObject> displayPanel;  ///< optional; its controls are the DisplayScreen's
     Ref<GameObject> notEnoughMoneyDialogPanel;
     Ref<GameObject> DialogPanel;      ///< reset-game confirmation
     Ref<InputField> playerNameField;  ///< optional
@@ -164,6 +166,7 @@ class MenuScript : public Component {
     void ToTrackSelection();
     void toTiresPanel();
     void ToSettings();
+    void ToDisplay();
     void ToProfilePanel();
     void toEnginePanel();
     void ToStaffpanel();
