@@ -26,8 +26,8 @@ struct CommandLine {
     bool fps = false;              // --fps
     int windowWidth = 0;           // --window WxH (0: the stored size); this run only
     int windowHeight = 0;
-    bool fullscreen = false;       // --fullscreen; this run only
-    bool help = false;             // --help
+    bool fullscreen = false;  // --fullscreen; this run only
+    bool help = false;        // --help
 
     /// Parses argv; on a bad option returns nothing and sets `error`.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args,

@@ -6,10 +6,10 @@
 // not end in time; 4 another copy of the game is using the profile; 5 the run's changes to the
 // profile could not be saved.
 #include <chrono>
-#include <thread>
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "app/CommandLine.h"
 #include "app/RaceRunner.h"
@@ -84,7 +84,8 @@ int Play(CommandLine* cl, SqliteStore& store) {
     // A window on screen opens as the player set it up, with this run's overrides; headless
     // runs keep the default drawing, so their pictures do not depend on the profile.
     Display::Overrides overrides;
-    if (cl->windowWidth > 0) overrides.size = DisplaySettings::Size{cl->windowWidth, cl->windowHeight};
+    if (cl->windowWidth > 0)
+        overrides.size = DisplaySettings::Size{cl->windowWidth, cl->windowHeight};
     overrides.fullscreen = cl->fullscreen;
     Display::SetOverrides(overrides);
     DisplaySettings chosen;

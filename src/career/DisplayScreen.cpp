@@ -52,7 +52,8 @@ void DisplayScreen::Refresh() {
 
 void DisplayScreen::ShowValues() {
     const DisplaySettings shown = Display::WithOverrides(chosen_);
-    if (Dropdown* d = windowModeDropdown.get()) d->SetValueWithoutNotify(static_cast<int>(shown.mode));
+    if (Dropdown* d = windowModeDropdown.get())
+        d->SetValueWithoutNotify(static_cast<int>(shown.mode));
     if (Dropdown* d = windowSizeDropdown.get()) {
         auto it = std::find(sizes_.begin(), sizes_.end(), shown.size);
         if (it == sizes_.end()) {
@@ -72,7 +73,8 @@ void DisplayScreen::ShowValues() {
     if (Slider* s = renderScaleSlider.get())
         s->SetValueWithoutNotify(static_cast<float>(shown.renderScale));
     MenuWidgets::SetText(renderScaleText, std::to_string(shown.renderScale) + " %");
-    if (Dropdown* d = qualityDropdown.get()) d->SetValueWithoutNotify(static_cast<int>(shown.quality));
+    if (Dropdown* d = qualityDropdown.get())
+        d->SetValueWithoutNotify(static_cast<int>(shown.quality));
     const Display::Overrides& o = Display::overrides();
     std::string note;
     if (o.size || o.fullscreen) note = "THE COMMAND LINE SET THE WINDOW FOR THIS RUN";
@@ -121,8 +123,8 @@ void DisplayScreen::SetFrameCap(int index) {
 }
 
 void DisplayScreen::SetRenderScale(float percent) {
-    const int p = std::clamp(static_cast<int>(std::lround(percent)), DisplaySettings::kMinRenderScale,
-                             DisplaySettings::kMaxRenderScale);
+    const int p = std::clamp(static_cast<int>(std::lround(percent)),
+                             DisplaySettings::kMinRenderScale, DisplaySettings::kMaxRenderScale);
     if (p == chosen_.renderScale) return;
     chosen_.renderScale = p;
     ApplyAndStore();

@@ -451,8 +451,8 @@ void MenuScript::LoadPreferenceValues() {
 
 void MenuScript::UpdateUIPanels() {
     const Ref<GameObject>* panels[] = {
-        &mainPanel,    &carSelection,         &trackSelection,   &settingsPanel, &profilePanel,
-        &sponsorPanel, &tiresPanel,           &enginePanel,      &staffPanel,    &partnersPanel,
+        &mainPanel,    &carSelection,         &trackSelection,    &settingsPanel, &profilePanel,
+        &sponsorPanel, &tiresPanel,           &enginePanel,       &staffPanel,    &partnersPanel,
         &wingsPanel,   &playerStandingsPanel, &teamStandingPanel, &displayPanel};
     std::vector<const Ref<GameObject>*> shown;
     switch (menuState) {
@@ -502,8 +502,7 @@ void MenuScript::UpdateUIPanels() {
             return;
     }
     const int state = static_cast<int>(menuState);
-    const bool keepsProfile =
-        state == 5 || (state >= 7 && menuState != MenuState::Display);
+    const bool keepsProfile = state == 5 || (state >= 7 && menuState != MenuState::Display);
     for (const Ref<GameObject>* panel : panels) {
         if (panel == &profilePanel && keepsProfile) continue;
         MenuWidgets::Show(*panel, std::find(shown.begin(), shown.end(), panel) != shown.end());

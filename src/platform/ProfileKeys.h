@@ -37,8 +37,8 @@ class ProfileKeys {
     static constexpr ProfileKey VSync{"VSync", T::Int, true, 1};
     static constexpr ProfileKey FrameCap{"FrameCap", T::Int, true, 0};
     static constexpr ProfileKey RenderScale{"RenderScale", T::Int, true, 100};
-    static constexpr ProfileKey GraphicsQuality{
-        "GraphicsQuality", T::String, true, 0, 0.0f, "Medium"};
+    static constexpr ProfileKey GraphicsQuality{"GraphicsQuality", T::String, true, 0, 0.0f,
+                                                "Medium"};
 
     // Race preferences, handed from the menu to the track scene.
     static constexpr ProfileKey PlayerCar{"PlayerCar", T::String, true};

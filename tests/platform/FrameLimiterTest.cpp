@@ -12,11 +12,12 @@ TEST(FrameLimiter, IntervalFollowsTheCapAndNeverFallsBelowTheCeiling) {
         int cap, refresh;
         double fps;
     };
-    for (const Case& c : {Case{30, 60, 30}, Case{60, 0, 60}, Case{144, 60, 144}, Case{120, 360, 120},
-                          // No cap: the ceiling, or a faster display's own rate.
-                          Case{0, 0, 240}, Case{0, 60, 240}, Case{0, 360, 360},
-                          // A cap above the ceiling (an edited profile) is held to it.
-                          Case{1000, 60, 240}}) {
+    for (const Case& c :
+         {Case{30, 60, 30}, Case{60, 0, 60}, Case{144, 60, 144}, Case{120, 360, 120},
+          // No cap: the ceiling, or a faster display's own rate.
+          Case{0, 0, 240}, Case{0, 60, 240}, Case{0, 360, 360},
+          // A cap above the ceiling (an edited profile) is held to it.
+          Case{1000, 60, 240}}) {
         SCOPED_TRACE(std::to_string(c.cap) + " cap, " + std::to_string(c.refresh) + " Hz");
         EXPECT_DOUBLE_EQ(FrameLimiter::Interval(c.cap, c.refresh), 1.0 / c.fps);
     }

@@ -106,9 +106,11 @@ TEST_F(DisplayWindow, TheWindowTakesTheSizeAndModeAskedFor) {
 TEST_F(DisplayWindow, TheGamesWindowSystemIsTheBackendWhileItRuns) {
     {
         Engine engine;
-        EngineAssembly::Systems built = EngineAssembly::Assemble(
-            engine, {.sound = EngineAssembly::Sound::None, .physics = false, .input = false,
-                     .window = window_.get()});
+        EngineAssembly::Systems built =
+            EngineAssembly::Assemble(engine, {.sound = EngineAssembly::Sound::None,
+                                              .physics = false,
+                                              .input = false,
+                                              .window = window_.get()});
         ASSERT_TRUE(built.window) << built.error;
         EXPECT_NE(Display::backend(), nullptr);
         EXPECT_GT(Display::WindowSizes().size(), 0u);

@@ -12,7 +12,8 @@ GlSceneTarget::~GlSceneTarget() {
 }
 
 int GlSceneTarget::Scaled(int screen, int scalePercent) {
-    return std::max(1, static_cast<int>((static_cast<long long>(screen) * scalePercent + 50) / 100));
+    return std::max(1,
+                    static_cast<int>((static_cast<long long>(screen) * scalePercent + 50) / 100));
 }
 
 void GlSceneTarget::Release() {

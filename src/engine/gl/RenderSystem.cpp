@@ -110,7 +110,8 @@ void RenderSystem::Render(Scene& scene) {
     const int samples = SamplesFor(static_cast<int>(display.quality));
     const int sw = GlSceneTarget::Scaled(w, display.renderScale);
     const int sh = GlSceneTarget::Scaled(h, display.renderScale);
-    if (screenDrawn && (sw != w || sh != h || samples > 0) && sceneTarget_.Prepare(sw, sh, samples)) {
+    if (screenDrawn && (sw != w || sh != h || samples > 0) &&
+        sceneTarget_.Prepare(sw, sh, samples)) {
         sceneFbo = sceneTarget_.framebuffer();
         sceneW_ = sw;
         sceneH_ = sh;

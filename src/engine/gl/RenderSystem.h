@@ -3,7 +3,8 @@
 // target texture before the ones drawing to the screen — then the user interface on top, and
 // the frame-rate counter when it is shown, and a line saying so while the profile is not being
 // saved. The screen's cameras draw at the display settings' render scale and quality (see
-// GlSceneTarget); the user interface always at the window's full size. Needs a current OpenGL 3.3 core context (the window's) for its whole life.
+// GlSceneTarget); the user interface always at the window's full size. Needs a current OpenGL 3.3
+// core context (the window's) for its whole life.
 //
 // A scene that has no camera at all when it is first drawn (a track scene before its race
 // cameras are placed) gets a "Main Camera" that hangs behind the car tagged "Player", so the

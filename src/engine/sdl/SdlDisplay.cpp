@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/sdl/SdlWindow.h"
+#include "platform/Debug.h"
 
 namespace paddock {
 
@@ -50,10 +51,10 @@ bool SdlDisplay::ApplyWindow(Mode mode, DisplaySettings::Size size, bool vsync,
             }
             break;
     }
-    if (SDL_GL_SetSwapInterval(vsync ? 1 : 0) != 0 && vsync && ok) {
-        error = std::string("vsync refused: ") + SDL_GetError();
-        ok = false;
-    }
+    // Some drivers and virtual screens have no vsync; the frame loop's pacing then holds.
+    if (SDL_GL_SetSwapInterval(vsync ? 1 : 0) != 0 && vsync)
+        Debug::Log(std::string("No vsync on this display (") + SDL_GetError() +
+                   "); frames are paced by the frame cap");
     // The window system answers with events; let them arrive before the size is read.
     SDL_PumpEvents();
     window_.RefreshScreenSize();

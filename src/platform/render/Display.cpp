@@ -87,7 +87,8 @@ std::vector<Size> Display::WindowSizes() {
         desktop = b->DesktopSize();
     }
     for (Size s : kCommonSizes) {
-        const bool fits = desktop.width <= 0 || (s.width <= desktop.width && s.height <= desktop.height);
+        const bool fits =
+            desktop.width <= 0 || (s.width <= desktop.width && s.height <= desktop.height);
         if (fits) sizes.push_back(s);
     }
     sizes.push_back(S().current.size);

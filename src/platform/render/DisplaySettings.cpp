@@ -27,8 +27,8 @@ int StoredInt(const ProfileKey& key, bool (*usable)(int)) {
 
 template <class T>
 T StoredName(const ProfileKey& key, std::optional<T> (*parse)(const std::string&)) {
-    const std::string v =
-        PlayerPrefs::HasKey(key) ? PlayerPrefs::GetString(key, key.stringDefault) : key.stringDefault;
+    const std::string v = PlayerPrefs::HasKey(key) ? PlayerPrefs::GetString(key, key.stringDefault)
+                                                   : key.stringDefault;
     if (auto parsed = parse(v)) return *parsed;
     Refused(key, v);
     return *parse(key.stringDefault);
@@ -92,8 +92,8 @@ DisplaySettings DisplaySettings::Load() {
         const auto& caps = FrameCaps();
         return std::find(caps.begin(), caps.end(), v) != caps.end();
     });
-    d.renderScale = StoredInt(
-        K::RenderScale, [](int v) { return v >= kMinRenderScale && v <= kMaxRenderScale; });
+    d.renderScale = StoredInt(K::RenderScale,
+                              [](int v) { return v >= kMinRenderScale && v <= kMaxRenderScale; });
     d.quality = StoredName<Quality>(K::GraphicsQuality, &QualityFromName);
     return d;
 }

@@ -13,8 +13,9 @@ class IDisplayBackend {
   public:
     virtual ~IDisplayBackend() = default;
     /// Shows the window in `mode` at `size` (the window's size, or the display mode asked for
-    /// in fullscreen) and sets the swap interval; false with the reason in `error` when the
-    /// system refuses, the window then stays as it was where it can.
+    /// in fullscreen) and sets the swap interval (a display without vsync is no failure);
+    /// false with the reason in `error` when the system refuses the mode, the window then
+    /// stays as it was where it can.
     virtual bool ApplyWindow(DisplaySettings::WindowMode mode, DisplaySettings::Size size,
                              bool vsync, std::string& error) = 0;
     /// The sizes of the display's modes, largest first as the system lists them.
