@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/render/DisplaySettings.h"
 #include "race/RaceTypeTable.h"
 
 namespace paddock {
@@ -33,6 +34,8 @@ std::string CommandLine::Usage() {
            "  --input FILE        scripted input\n"
            "  --screenshot FILE   write a PNG after the frames\n"
            "  --fps               show the frame rate\n"
+           "  --window WxH        window size for this run, e.g. 1280x720 (not stored)\n"
+           "  --fullscreen        fullscreen for this run (not stored)\n"
            "  --help              this text\n";
 }
 
@@ -96,6 +99,23 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         } else if (a == "--frames") {
             if (!number(i, 0, 100000000, n)) return std::nullopt;
             c.frames = static_cast<int>(n);
+        } else if (a == "--window") {
+            std::string v;
+            if (!value(i, v)) return std::nullopt;
+            auto size = DisplaySettings::ParseSize(v);
+            if (!size) {
+                error = "--window needs a size WIDTHxHEIGHT from " +
+                        std::to_string(DisplaySettings::kMinWidth) + "x" +
+                        std::to_string(DisplaySettings::kMinHeight) + " to " +
+                        std::to_string(DisplaySettings::kMaxSide) + "x" +
+                        std::to_string(DisplaySettings::kMaxSide) + ", such as 1280x720, not '" +
+                        v + "'";
+                return std::nullopt;
+            }
+            c.windowWidth = size->width;
+            c.windowHeight = size->height;
+        } else if (a == "--fullscreen") {
+            c.fullscreen = true;
         } else if (a == "--headless") {
             c.headless = true;
         } else if (a == "--autopilot") {
@@ -112,6 +132,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             error = "unknown option '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (c.fullscreen && c.headless) {
+        error = "--fullscreen needs a window on screen; it cannot go with --headless";
+        return std::nullopt;
     }
     return c;
 }

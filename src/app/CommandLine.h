@@ -24,7 +24,10 @@ struct CommandLine {
     bool untilFinish = false;      // --until-finish
     bool dump = false;             // --dump
     bool fps = false;              // --fps
-    bool help = false;             // --help
+    int windowWidth = 0;           // --window WxH (0: the stored size); this run only
+    int windowHeight = 0;
+    bool fullscreen = false;  // --fullscreen; this run only
+    bool help = false;        // --help
 
     /// Parses argv; on a bad option returns nothing and sets `error`.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args,

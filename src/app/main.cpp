@@ -9,11 +9,13 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "app/CommandLine.h"
 #include "app/RaceRunner.h"
 #include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FrameLimiter.h"
 #include "engine/core/SceneDump.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/sdl/SdlWindow.h"
@@ -22,7 +24,9 @@
 #include "engine/sqlite/SqliteStore.h"
 #include "platform/Application.h"
 #include "platform/Debug.h"
+#include "platform/PlayerPrefs.h"
 #include "platform/Scene.h"
+#include "platform/render/Display.h"
 
 using namespace paddock;
 
@@ -77,10 +81,28 @@ int Play(CommandLine* cl, SqliteStore& store) {
     std::string error;
     // Declared before the engine: the renderer frees its GL objects while the context lives.
     std::unique_ptr<SdlWindow> window;
+    // A window on screen opens as the player set it up, with this run's overrides; headless
+    // runs keep the default drawing, so their pictures do not depend on the profile.
+    Display::Overrides overrides;
+    if (cl->windowWidth > 0)
+        overrides.size = DisplaySettings::Size{cl->windowWidth, cl->windowHeight};
+    overrides.fullscreen = cl->fullscreen;
+    Display::SetOverrides(overrides);
+    DisplaySettings chosen;
+    if (!cl->headless) {
+        PlayerPrefs::SetStore(&store);
+        chosen = DisplaySettings::Load();
+    }
+    const DisplaySettings shown = Display::WithOverrides(chosen);
     if (!cl->headless || !cl->screenshot.empty()) {
         SdlWindow::Options wo;
         wo.hidden = cl->headless;
-        wo.vsync = !cl->headless;
+        wo.vsync = !cl->headless && shown.vsync;
+        // A headless screenshot is taken at --window's size when one is given.
+        if (!cl->headless || overrides.size) {
+            wo.width = shown.size.width;
+            wo.height = shown.size.height;
+        }
         window = SdlWindow::Open(wo, error);
         if (!window && !cl->headless) {
             Debug::LogWarning("No window (" + error + "); running headless");
@@ -119,6 +141,8 @@ int Play(CommandLine* cl, SqliteStore& store) {
         return 1;
     }
     SdlWindowSystem* windowSystem = systems.window;
+    // The window system is the display's backend now: the mode and the rest follow.
+    if (!cl->headless) Display::Apply(chosen);
 
     if (RaceRunner::Wanted(*cl)) return RaceRunner(engine, *cl).Run(std::cout);
 
@@ -143,12 +167,21 @@ int Play(CommandLine* cl, SqliteStore& store) {
     } else {
         // Real time, until the window closes or the frames asked for have run.
         int limit = cl->frames >= 0 ? cl->frames : (shoot ? 600 : -1);
-        auto last = std::chrono::steady_clock::now();
+        using Clock = std::chrono::steady_clock;
+        const auto seconds = [](Clock::time_point t) {
+            return std::chrono::duration<double>(t.time_since_epoch()).count();
+        };
+        FrameLimiter limiter;
+        auto last = Clock::now();
         for (int i = 0; (limit < 0 || i < limit) && !engine.quitRequested(); ++i) {
             if (shoot && i == limit - 1) windowSystem->RequestScreenshot(cl->screenshot);
-            auto now = std::chrono::steady_clock::now();
+            auto now = Clock::now();
             engine.RunFrame(std::chrono::duration<float>(now - last).count());
             last = now;
+            const double interval =
+                FrameLimiter::Interval(Display::current().frameCap, Display::refreshRate());
+            const double wait = limiter.WaitBeforeNextFrame(seconds(Clock::now()), interval);
+            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         }
     }
     if (shoot && !windowSystem->screenshotError().empty()) return 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "career/DisplayScreen.h"
 #include "career/MenuWidgets.h"
 #include "career/Menu_RaceTypeSelection.h"
 #include "career/PlayerData.h"
@@ -21,6 +22,7 @@ PADDOCK_UI_HANDLER(MenuScript, ToTrackSelection)
 PADDOCK_UI_HANDLER(MenuScript, toTiresPanel)
 PADDOCK_UI_HANDLER(MenuScript, ToSettings)
 PADDOCK_UI_HANDLER(MenuScript, ToControls)
+PADDOCK_UI_HANDLER(MenuScript, ToDisplay)
 PADDOCK_UI_HANDLER(MenuScript, ToProfilePanel)
 PADDOCK_UI_HANDLER(MenuScript, toEnginePanel)
 PADDOCK_UI_HANDLER(MenuScript, ToStaffpanel)
@@ -60,6 +62,7 @@ void MenuScript::Reflect(TypeBuilder<MenuScript>& t) {
         .Field("carSelection", &MenuScript::carSelection)
         .Field("trackSelection", &MenuScript::trackSelection)
         .Field("settingsPanel", &MenuScript::settingsPanel)
+        .Field("displayPanel", &MenuScript::displayPanel)
         .Field("profilePanel", &MenuScript::profilePanel)
         .Field("sponsorPanel", &MenuScript::sponsorPanel)
         .Field("tiresPanel", &MenuScript::tiresPanel)
@@ -457,9 +460,9 @@ void MenuScript::LoadPreferenceValues() {
 
 void MenuScript::UpdateUIPanels() {
     const Ref<GameObject>* panels[] = {
-        &mainPanel,    &carSelection,         &trackSelection,   &settingsPanel, &profilePanel,
-        &sponsorPanel, &tiresPanel,           &enginePanel,      &staffPanel,    &partnersPanel,
-        &wingsPanel,   &playerStandingsPanel, &teamStandingPanel};
+        &mainPanel,    &carSelection,         &trackSelection,    &settingsPanel, &profilePanel,
+        &sponsorPanel, &tiresPanel,           &enginePanel,       &staffPanel,    &partnersPanel,
+        &wingsPanel,   &playerStandingsPanel, &teamStandingPanel, &displayPanel};
     std::vector<const Ref<GameObject>*> shown;
     switch (menuState) {
         case MenuState::Main:
@@ -501,11 +504,14 @@ void MenuScript::UpdateUIPanels() {
         case MenuState::TeamStandingsPanel:
             shown = {&carSelection, &teamStandingPanel};
             break;
+        case MenuState::Display:
+            shown = {&displayPanel};
+            break;
         default:
             return;
     }
     const int state = static_cast<int>(menuState);
-    const bool keepsProfile = state == 5 || state >= 7;
+    const bool keepsProfile = state == 5 || (state >= 7 && menuState != MenuState::Display);
     for (const Ref<GameObject>* panel : panels) {
         if (panel == &profilePanel && keepsProfile) continue;
         MenuWidgets::Show(*panel, std::find(shown.begin(), shown.end(), panel) != shown.end());
@@ -542,6 +548,12 @@ void MenuScript::ToSettings() {
 void MenuScript::ToControls() {
     PlayButtonSFX();
     if (menuState == MenuState::Settings) controls_.Open();
+}
+
+void MenuScript::ToDisplay() {
+    PlayButtonSFX();
+    if (auto* screen = GetComponent<DisplayScreen>()) screen->Refresh();
+    SetState(MenuState::Display);
 }
 
 void MenuScript::ToProfilePanel() {
@@ -605,6 +617,9 @@ void MenuScript::Back() {
         case MenuState::ProfilePanel:
         case MenuState::SponsorPanel:
             menuState = MenuState::Main;
+            break;
+        case MenuState::Display:
+            menuState = MenuState::Settings;
             break;
         default:  // the part, staff and partner screens are left through their own buttons
             break;

@@ -57,6 +57,7 @@ class MenuScript : public Component {
         WingsPanel = 10,
         PlayerStandingsPanel = 11,
         TeamStandingsPanel = 12,
+        Display = 13,  ///< the display settings, reached from Settings
     };
 
     using MenuCar = paddock::MenuCar;
@@ -74,6 +75,7 @@ class MenuScript : public Component {
     Ref<GameObject> mainPanel, carSelection, trackSelection, settingsPanel, profilePanel,
         sponsorPanel, tiresPanel, enginePanel, staffPanel, partnersPanel, wingsPanel,
         playerStandingsPanel, teamStandingPanel;
+    Ref<GameObject> displayPanel;  ///< optional; its controls are the DisplayScreen's
     Ref<GameObject> notEnoughMoneyDialogPanel;
     Ref<GameObject> DialogPanel;      ///< reset-game confirmation
     Ref<InputField> playerNameField;  ///< optional
@@ -168,6 +170,7 @@ class MenuScript : public Component {
     void ToSettings();
     /// From the settings: the key bindings, over the settings panel.
     void ToControls();
+    void ToDisplay();
     void ToProfilePanel();
     void toEnginePanel();
     void ToStaffpanel();

@@ -49,6 +49,15 @@ class ProfileKeys {
                                              "C,,PadLeftShoulder,"};
     static constexpr ProfileKey BindPause{"BINDPAUSE", T::String, true,
                                           0,           0.0f,      "Escape,,PadStart,"};
+    // Display: the window, the frame pacing and the drawing quality (DisplaySettings reads
+    // them and falls back to these defaults on anything it cannot use).
+    static constexpr ProfileKey DisplayMode{"DisplayMode", T::String, true, 0, 0.0f, "Windowed"};
+    static constexpr ProfileKey WindowSize{"WindowSize", T::String, true, 0, 0.0f, "1280x720"};
+    static constexpr ProfileKey VSync{"VSync", T::Int, true, 1};
+    static constexpr ProfileKey FrameCap{"FrameCap", T::Int, true, 0};
+    static constexpr ProfileKey RenderScale{"RenderScale", T::Int, true, 100};
+    static constexpr ProfileKey GraphicsQuality{"GraphicsQuality", T::String, true, 0, 0.0f,
+                                                "Medium"};
 
     // Race preferences, handed from the menu to the track scene.
     static constexpr ProfileKey PlayerCar{"PlayerCar", T::String, true};

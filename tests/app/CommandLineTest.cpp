@@ -57,5 +57,49 @@ TEST(CommandLine, RejectsOddValuesWithAReason) {
     }
 }
 
+TEST(CommandLine, WindowSizeAndFullscreenForOneRun) {
+    struct Good {
+        std::vector<std::string> args;
+        int width, height;
+        bool fullscreen;
+    };
+    for (const Good& c :
+         {Good{{}, 0, 0, false}, Good{{"--window", "1024x768"}, 1024, 768, false},
+          Good{{"--window", "2560x1080", "--fullscreen"}, 2560, 1080, true},
+          Good{{"--fullscreen"}, 0, 0, true}, Good{{"--window", "320x200"}, 320, 200, false},
+          Good{{"--headless", "--window", "800x600", "--screenshot", "a.png"}, 800, 600, false}}) {
+        std::string err;
+        auto cl = CommandLine::Parse(c.args, err);
+        ASSERT_TRUE(cl) << err;
+        EXPECT_EQ(cl->windowWidth, c.width);
+        EXPECT_EQ(cl->windowHeight, c.height);
+        EXPECT_EQ(cl->fullscreen, c.fullscreen);
+    }
+    const std::string sizeReason = "--window needs a size WIDTHxHEIGHT from 320x200 to 16384x16384";
+    struct Bad {
+        std::vector<std::string> args;
+        std::string reason;
+    };
+    for (const Bad& c :
+         {Bad{{"--window", "0x0"}, sizeReason + ", such as 1280x720, not '0x0'"},
+          Bad{{"--window", "abc"}, sizeReason + ", such as 1280x720, not 'abc'"},
+          Bad{{"--window", "1280"}, sizeReason}, Bad{{"--window", "1280x"}, sizeReason},
+          Bad{{"--window", "x720"}, sizeReason}, Bad{{"--window", "1280X720"}, sizeReason},
+          Bad{{"--window", "1280x720 "}, sizeReason}, Bad{{"--window", "-1280x720"}, sizeReason},
+          Bad{{"--window", "319x200"}, sizeReason}, Bad{{"--window", "16385x720"}, sizeReason},
+          Bad{{"--window", "99999999999x720"}, sizeReason},
+          Bad{{"--window"}, "--window needs a value"},
+          Bad{{"--window", ""}, "--window needs a value, not an empty one"},
+          Bad{{"--fullscreen", "--headless"},
+              "--fullscreen needs a window on screen; it cannot go with --headless"}}) {
+        SCOPED_TRACE(c.args.size() > 1 ? c.args[1] : c.args[0]);
+        std::string err;
+        EXPECT_FALSE(CommandLine::Parse(c.args, err));
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+    }
+    EXPECT_NE(CommandLine::Usage().find("--window WxH"), std::string::npos);
+    EXPECT_NE(CommandLine::Usage().find("--fullscreen"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace paddock

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the menu scene, content/scenes/Menu.json, and its pictures and materials under
-content/resources/Menu/: the thirteen screens and both dialogs on a 1280x720 canvas, the garage
+content/resources/Menu/: the fourteen screens and both dialogs on a 1280x720 canvas, the garage
 with its turntable, display cars, driver and crew figures, and the career's authored amounts.
 
 The nation options, flags, logos and racer names come from the race screen's generator, so a
@@ -796,6 +796,7 @@ def settings_panel(ms):
             button("Reset", "RESET GAME", rect((0, -200), (300, 56)), "ResetGame", DANGER),
             button("Controls", "CONTROLS", rect((-170, -275), (300, 56)), "ToControls"),
         ]
+        kids += display_button()
         ms.update({"settingsPanel": p, "soundVolumeSlider": p + "/Volume"})
         SOUND["musicVolumeSlider"] = p + "/MusicVolume"
         SOUND["effectsVolumeSlider"] = p + "/EffectsVolume"
@@ -838,6 +839,63 @@ def controls_panel(ms):
         ]
         ms["controlsPanel"] = p
     return panel("ControlsPanel", kids)
+def display_button():
+    """The settings screen's way to the Display screen, in the right-hand column."""
+    return [button("Display", "DISPLAY", rect((-60, 175), (240, 56), (1, 0.5)), "ToDisplay")]
+
+
+DISPLAY_MODES = ["WINDOWED", "FULLSCREEN", "BORDERLESS"]
+FRAME_CAPS = ["OFF", "30", "60", "120", "144"]
+QUALITY = ["LOW", "MEDIUM", "HIGH"]
+
+
+def display_panel(ms, ds):
+    """The Display screen: one row per setting, caption on the left and its control on the
+    right; every control calls the DisplayScreen on the menu object, which applies and stores
+    the change at once."""
+    with Under("DisplayPanel") as p:
+        def row(name, caption, y, control):
+            return [text(name + "Caption", caption, rect((-180, y), (320, 40)), 22, "left", DIM), control]
+
+        def choice(name, options, y, handler):
+            d = dropdown(name, options, rect((170, y), (360, 50)))
+            d["components"][2]["onValueChanged"] = [call(handler, "DisplayScreen", MENU)]
+            return d
+
+        toggle = {"type": "Toggle", "isOn": True, "graphic": p + "/VSync/Check",
+                  "onValueChanged": [call("SetVSync", "DisplayScreen", MENU)]}
+        vsync = obj("VSync", [rect((20, 60), (50, 50)),
+                              {"type": "Image", "color": [1, 1, 1, 0.15], "raycastTarget": True}, toggle],
+                    [image("Check", rect((0, 0), (30, 30)), GOLD)])
+        scale = {"type": "Slider", "minValue": 50, "maxValue": 100, "wholeNumbers": True, "value": 100,
+                 "fillRect": p + "/RenderScale/Fill", "handleRect": p + "/RenderScale/Handle",
+                 "onValueChanged": [call("SetRenderScale", "DisplayScreen", MENU)]}
+        slider = obj("RenderScale", [rect((120, -80), (260, 28)),
+                                     {"type": "Image", "color": [1, 1, 1, 0.15], "raycastTarget": True}, scale], [
+            image("Fill", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 1],
+                           "sizeDelta": [0, 0], "pivot": [0, 0.5]}, GOLD),
+            image("Handle", rect((0, 0), (24, 40), (0, 0.5)), WHITE),
+        ])
+        kids = [
+            title("DISPLAY"),
+            back_button(),
+            *row("WindowMode", "WINDOW", 200, choice("WindowMode", DISPLAY_MODES, 200, "SetWindowMode")),
+            *row("WindowSize", "RESOLUTION", 130, choice("WindowSize", ["1280 x 720"], 130, "SetWindowSize")),
+            *row("VSync", "VSYNC", 60, vsync),
+            *row("FrameCap", "FRAME RATE CAP", -10, choice("FrameCap", FRAME_CAPS, -10, "SetFrameCap")),
+            *row("RenderScale", "RENDER SCALE", -80, slider),
+            text("RenderScaleValue", "100 %", rect((300, -80), (90, 40)), 22, "right", WHITE, True),
+            *row("Quality", "QUALITY", -150, choice("Quality", QUALITY, -150, "SetQuality")),
+            text("Override", "", rect((0, -230), (900, 30)), 18, "center", GOLD),
+            text("Hint", "Changes apply at once and are kept for the next start.",
+                 rect((0, -270), (900, 30)), 18, "center", DIM),
+        ]
+        ms["displayPanel"] = p
+        ds.update({"windowModeDropdown": p + "/WindowMode", "windowSizeDropdown": p + "/WindowSize",
+                   "vsyncToggle": p + "/VSync", "frameCapDropdown": p + "/FrameCap",
+                   "renderScaleSlider": p + "/RenderScale", "renderScaleText": p + "/RenderScaleValue",
+                   "qualityDropdown": p + "/Quality", "overrideText": p + "/Override"})
+    return panel("DisplayPanel", kids)
 
 
 def standings_panels(ms, st):
@@ -1023,6 +1081,7 @@ def menu_scene():
     ms.update(STAFF)
     ms.update(PARTNERS)
     ms.update(STAT_START)
+    ds = {"type": "DisplayScreen"}
     rts = {"type": "Menu_RaceTypeSelection", "raceType": 1, "laps": 3, "opponents": 17, "maxOpponents": 17}
     st = {"type": "StandingsMenu", "RacerNumber": race.RACERS,
           "RacerNames": race.RACER_NAMES,
@@ -1043,6 +1102,7 @@ def menu_scene():
         track_panel(ms, rts),
         settings_panel(ms),
         controls_panel(ms),
+        display_panel(ms, ds),
         profile_panel(ms),
         sponsor_panel(ms),
         part_panel(ms, "Tire", "tiresPanel", "TIRES", [
@@ -1090,7 +1150,7 @@ def menu_scene():
     sun = {"name": "Sun", "layer": "Default", "rotation": [50, -30, 0],
            "components": [{"type": "Light", "intensity": 1.1}]}
     return [
-        {"name": "Menu", "layer": "Default", "components": [ms, rts]},
+        {"name": "Menu", "layer": "Default", "components": [ms, rts, ds]},
         {"name": "SoundManager", "layer": "Default",
          "components": [{"type": "AudioSource", "playOnAwake": False}, SOUND]},
         {"name": "StandingsMenu", "layer": "Default", "components": [st]},

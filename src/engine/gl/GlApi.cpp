@@ -26,6 +26,7 @@ bool GlApi::Load(ProcLoader loader, const char** missing) {
     load(BindTexture, "glBindTexture");
     load(BindVertexArray, "glBindVertexArray");
     load(BlendFunc, "glBlendFunc");
+    load(BlitFramebuffer, "glBlitFramebuffer");
     load(BlendFuncSeparate, "glBlendFuncSeparate");
     load(BufferData, "glBufferData");
     load(BufferSubData, "glBufferSubData");
@@ -77,6 +78,7 @@ bool GlApi::Load(ProcLoader loader, const char** missing) {
     load(PixelStorei, "glPixelStorei");
     load(ReadPixels, "glReadPixels");
     load(RenderbufferStorage, "glRenderbufferStorage");
+    load(RenderbufferStorageMultisample, "glRenderbufferStorageMultisample");
     load(Scissor, "glScissor");
     load(ShaderSource, "glShaderSource");
     load(TexImage2D, "glTexImage2D");

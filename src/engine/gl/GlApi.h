@@ -22,6 +22,7 @@ class GlApi {
     PFNGLBINDTEXTUREPROC BindTexture = nullptr;
     PFNGLBINDVERTEXARRAYPROC BindVertexArray = nullptr;
     PFNGLBLENDFUNCPROC BlendFunc = nullptr;
+    PFNGLBLITFRAMEBUFFERPROC BlitFramebuffer = nullptr;
     PFNGLBLENDFUNCSEPARATEPROC BlendFuncSeparate = nullptr;
     PFNGLBUFFERDATAPROC BufferData = nullptr;
     PFNGLBUFFERSUBDATAPROC BufferSubData = nullptr;
@@ -73,6 +74,7 @@ class GlApi {
     PFNGLPIXELSTOREIPROC PixelStorei = nullptr;
     PFNGLREADPIXELSPROC ReadPixels = nullptr;
     PFNGLRENDERBUFFERSTORAGEPROC RenderbufferStorage = nullptr;
+    PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC RenderbufferStorageMultisample = nullptr;
     PFNGLSCISSORPROC Scissor = nullptr;
     PFNGLSHADERSOURCEPROC ShaderSource = nullptr;
     PFNGLTEXIMAGE2DPROC TexImage2D = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Display.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/ui/Screen.h"
 
@@ -30,6 +31,7 @@ std::unique_ptr<RenderSystem> RenderSystem::Create(GlApi::ProcLoader loader, std
         GlContextState::SetAlive(false);
         return nullptr;
     }
+    gl().GetIntegerv(GL_MAX_SAMPLES, &r->maxSamples_);
     RenderSystem* self = r.get();
     Camera::SetRenderHandler(
         [self](Camera& c) { self->scene_.DrawCamera(c, 0, Screen::width(), Screen::height()); });
@@ -97,10 +99,26 @@ void RenderSystem::Render(Scene& scene) {
         return a->depth < b->depth;
     });
     bool screenDrawn = false;
-    for (Camera* c : cams) {
-        screenDrawn = screenDrawn || !c->targetTexture;
-        scene_.DrawCamera(*c, 0, w, h);
+    for (Camera* c : cams) screenDrawn = screenDrawn || !c->targetTexture;
+    // The screen's cameras draw into the scene target when the settings ask for fewer pixels
+    // or for multisampling; otherwise straight into the window, as before.
+    const DisplaySettings& display = Display::current();
+    sceneW_ = w;
+    sceneH_ = h;
+    sceneSamples_ = 0;
+    GLuint sceneFbo = 0;
+    const int samples = SamplesFor(static_cast<int>(display.quality));
+    const int sw = GlSceneTarget::Scaled(w, display.renderScale);
+    const int sh = GlSceneTarget::Scaled(h, display.renderScale);
+    if (screenDrawn && (sw != w || sh != h || samples > 0) &&
+        sceneTarget_.Prepare(sw, sh, samples)) {
+        sceneFbo = sceneTarget_.framebuffer();
+        sceneW_ = sw;
+        sceneH_ = sh;
+        sceneSamples_ = samples;
     }
+    for (Camera* c : cams) scene_.DrawCamera(*c, sceneFbo, sceneW_, sceneH_);
+    if (sceneFbo != 0) sceneTarget_.Present(w, h);
     gl().BindFramebuffer(GL_FRAMEBUFFER, 0);
     // Software GL starts drawing the 3D scene on its threads while this one lays out the UI.
     gl().Flush();
@@ -142,6 +160,11 @@ void RenderSystem::Render(Scene& scene) {
         scene_.textures().Sweep();
         scene_.meshes().Sweep();
     }
+}
+
+int RenderSystem::SamplesFor(int quality) const {
+    if (quality < static_cast<int>(DisplaySettings::Quality::High)) return 0;
+    return std::min(4, maxSamples_);
 }
 
 std::vector<uint8_t> RenderSystem::ReadScreen(int& width, int& height) const {

@@ -2,7 +2,9 @@
 // Draws each frame after LateUpdate: every enabled camera lowest depth first — cameras with a
 // target texture before the ones drawing to the screen — then the user interface on top, and
 // the frame-rate counter when it is shown, and a line saying so while the profile is not being
-// saved. Needs a current OpenGL 3.3 core context (the window's) for its whole life.
+// saved. The screen's cameras draw at the display settings' render scale and quality (see
+// GlSceneTarget); the user interface always at the window's full size. Needs a current OpenGL 3.3
+// core context (the window's) for its whole life.
 //
 // A scene that has no camera at all when it is first drawn (a track scene before its race
 // cameras are placed) gets a "Main Camera" that hangs behind the car tagged "Player", so the
@@ -15,6 +17,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/gl/GlApi.h"
 #include "engine/gl/GlSceneRenderer.h"
+#include "engine/gl/GlSceneTarget.h"
 #include "engine/gl/GlUiRenderer.h"
 #include "platform/Ref.h"
 
@@ -48,6 +51,13 @@ class RenderSystem : public EngineSystem {
 
     /// What the last frame drew.
     const GlSceneRenderer::Stats& lastFrame() const { return last_; }
+    /// The size and samples the last frame's screen cameras drew at (the window's size and 0
+    /// when they drew straight into it).
+    int sceneWidth() const { return sceneW_; }
+    int sceneHeight() const { return sceneH_; }
+    int sceneSamples() const { return sceneSamples_; }
+    /// Samples the quality level asks for, within what the driver offers.
+    int SamplesFor(int quality) const;
     int uiGraphicsDrawn() const { return ui_.graphicsDrawn(); }
     GlSceneRenderer& sceneRenderer() { return scene_; }
 
@@ -64,6 +74,9 @@ class RenderSystem : public EngineSystem {
 
     GlSceneRenderer scene_;
     GlUiRenderer ui_;
+    GlSceneTarget sceneTarget_;
+    int sceneW_ = 0, sceneH_ = 0, sceneSamples_ = 0;
+    int maxSamples_ = 0;
     GlSceneRenderer::Stats last_;
     Ref<Camera> fallback_;
     bool fallbackChecked_ = false;

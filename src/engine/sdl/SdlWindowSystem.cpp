@@ -2,8 +2,17 @@
 
 #include "engine/sdl/PngWriter.h"
 #include "platform/Debug.h"
+#include "platform/render/Display.h"
 
 namespace paddock {
+
+SdlWindowSystem::SdlWindowSystem(SdlWindow& window) : window_(window), display_(window) {
+    Display::SetBackend(&display_);
+}
+
+SdlWindowSystem::~SdlWindowSystem() {
+    if (Display::backend() == &display_) Display::SetBackend(nullptr);
+}
 
 void SdlWindowSystem::EndFrame(Scene&) {
     if (!pending_.empty()) {

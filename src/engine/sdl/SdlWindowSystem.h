@@ -1,6 +1,7 @@
 #pragma once
 // The window's part of the frame: at the end of each frame, takes a requested screenshot of
-// what was drawn and shows the frame (buffer swap).
+// what was drawn and shows the frame (buffer swap). While it runs, the window follows the
+// display settings (it is Display's backend).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/sdl/SdlDisplay.h"
 #include "engine/sdl/SdlWindow.h"
 
 namespace paddock {
@@ -17,7 +19,8 @@ class SdlWindowSystem : public EngineSystem {
     /// Reads the drawn frame: RGBA rows from the top down, and its size.
     using FrameReader = std::function<std::vector<uint8_t>(int& width, int& height)>;
 
-    explicit SdlWindowSystem(SdlWindow& window) : window_(window) {}
+    explicit SdlWindowSystem(SdlWindow& window);
+    ~SdlWindowSystem() override;
 
     void SetFrameReader(FrameReader reader) { reader_ = std::move(reader); }
     /// Saves the next frame drawn as a PNG file.
@@ -30,6 +33,7 @@ class SdlWindowSystem : public EngineSystem {
 
   private:
     SdlWindow& window_;
+    SdlDisplay display_;
     FrameReader reader_;
     std::string pending_;
     std::string error_;

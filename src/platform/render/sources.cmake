@@ -14,6 +14,8 @@ list(APPEND PLATFORM_SOURCES
   Matrix4x4.cpp
   render/Animator.cpp
   render/Camera.cpp
+  render/Display.cpp
+  render/DisplaySettings.cpp
   render/FlareLayer.cpp
   render/GL.cpp
   render/Light.cpp
