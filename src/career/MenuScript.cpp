@@ -90,6 +90,12 @@ void MenuScript::Reflect(TypeBuilder<MenuScript>& t) {
         .Field("ProgressBar", &MenuScript::ProgressBar)
         .Field("loadProgress", &MenuScript::loadProgress)
         .Field("linksResource", &MenuScript::linksResource)
+        .Field("FacebookButton", &MenuScript::FacebookButton)
+        .Field("TwitterButton", &MenuScript::TwitterButton)
+        .Field("MoregamesButton", &MenuScript::MoregamesButton)
+        .Field("TouchButton", &MenuScript::TouchButton)
+        .Field("TiltButton", &MenuScript::TiltButton)
+        .Field("MobileControlsCaption", &MenuScript::MobileControlsCaption)
         .Field("MainSponsorFirstPayment", &MenuScript::MainSponsorFirstPayment)
         .Field("MainSponsorPaymentPerRace", &MenuScript::MainSponsorPaymentPerRace)
         .Field("TechnicalDirectorCost", &MenuScript::TechnicalDirectorCost)
@@ -267,8 +273,12 @@ MenuScript::MenuScript()
                 .cardNationImages = cardNationImages,
                 .GenderImages = GenderImages,
                 .ProfileNextButton = ProfileNextButton}),
-      settings_(soundVolumeSlider),
-      links_(linksResource),
+      settings_(soundVolumeSlider, {.touchButton = TouchButton,
+                                    .tiltButton = TiltButton,
+                                    .caption = MobileControlsCaption}),
+      links_(linksResource, {.facebook = FacebookButton,
+                             .twitter = TwitterButton,
+                             .moregames = MoregamesButton}),
       loading_({.ProgressPanel = ProgressPanel,
                 .ProgressBar = ProgressBar,
                 .loadProgress = loadProgress}),
@@ -426,6 +436,7 @@ void MenuScript::UpdateUIElements() {
     switch (menuState) {
         case MenuState::Settings:
             settings_.ApplyVolume();
+            settings_.OfferMobileControls();
             break;
         case MenuState::TrackSelection:
             tracks_.ShowDetails();

@@ -16,6 +16,8 @@ constexpr ProfileKey kAll[] = {
     K::MobileControlType,
     K::MusicVolume,
     K::EffectsVolume,
+    K::SpeedUnit,
+    K::TrueSpeed,
     K::PlayerCar,
     K::Laps,
     K::Opponents,

@@ -284,7 +284,7 @@ TEST_F(MenuTest, LinkSettingsThatAreAFolderOrNamedWithANulAreRefused) {
         LogCapture log;
         menu().Start();
         EXPECT_TRUE(log.ContainsSubstring("Menu links: ")) << resource;
-        EXPECT_TRUE(log.ContainsSubstring("the link buttons do nothing")) << resource;
+        EXPECT_TRUE(log.ContainsSubstring("the link buttons are hidden")) << resource;
     }
     EXPECT_TRUE(menu().LinkAddress("facebook").empty());
 }

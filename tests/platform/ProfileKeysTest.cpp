@@ -39,6 +39,8 @@ const Row kExpected[] = {
     {"MobileControlType", T::String, true, 0, 0.0f, "Touch"},
     {"MusicVolume", T::Float, true, 0, 1.0f, ""},
     {"EffectsVolume", T::Float, true, 0, 1.0f, ""},
+    {"SpeedUnit", T::String, false, 0, 0.0f, "mph"},
+    {"TrueSpeed", T::Flag, false, 0, 0.0f, ""},
     {"PlayerCar", T::String, true, 0, 0.0f, ""},
     {"Laps", T::Int, true, 0, 0.0f, ""},
     {"Opponents", T::Int, false, 0, 0.0f, ""},
