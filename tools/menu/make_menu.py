@@ -832,12 +832,12 @@ def speed_settings(settings):
     toggle = {"type": "Toggle", "isOn": False, "graphic": p + "/TrueSpeed/Box/Check",
               "onValueChanged": [call("SetTrueSpeed", "SpeedSettings", p)]}
     kids = [
-        text("Caption", "SPEED UNITS", rect((0, 82), (220, 32)), 20, "center", DIM),
-        button("UnitMph", "MPH", rect((-60, 40), (100, 48)), "UseMph", GREY, 18, component="SpeedSettings",
+        text("Caption", "SPEED UNITS", rect((0, 82), (200, 32)), 20, "center", DIM),
+        button("UnitMph", "MPH", rect((-54, 40), (92, 48)), "UseMph", GREY, 18, component="SpeedSettings",
                target=p),
-        button("UnitKmh", "KM/H", rect((60, 40), (100, 48)), "UseKmh", GREY, 18, component="SpeedSettings",
+        button("UnitKmh", "KM/H", rect((54, 40), (92, 48)), "UseKmh", GREY, 18, component="SpeedSettings",
                target=p),
-        obj("TrueSpeed", [rect((0, -30), (220, 48)), {"type": "Image", "color": [1, 1, 1, 0.12],
+        obj("TrueSpeed", [rect((0, -30), (200, 48)), {"type": "Image", "color": [1, 1, 1, 0.12],
                                                        "raycastTarget": True}, toggle], [
             image("Box", rect((12, 0), (28, 28), (0, 0.5), (0, 0.5)), [1, 1, 1, 0.25], children=[
                 image("Check", rect((0, 0), (18, 18)), GOLD)]),
@@ -847,7 +847,8 @@ def speed_settings(settings):
     settings_component = {"type": "SpeedSettings", "mphButton": p + "/UnitMph", "kmhButton": p + "/UnitKmh",
                           "trueSpeedToggle": p + "/TrueSpeed", "chosenColor": GOLD[:3] + [1],
                           "otherColor": GREY}
-    return obj("Speed", [rect((435, 130), (220, 200)), settings_component], kids)
+    # Clear of the sliders' handles, and inside the screen down to 4:3.
+    return obj("Speed", [rect((445, 130), (200, 200)), settings_component], kids)
 
 
 def standings_panels(ms, st):
