@@ -24,8 +24,8 @@ const Settings& Current() {
     static Kept<uint64_t, Settings> kept;
     return kept.For(PlayerPrefs::Changes(), [] {
         Settings s;
-        const std::string unit = PlayerPrefs::GetString(ProfileKeys::SpeedUnit,
-                                                        ProfileKeys::SpeedUnit.stringDefault);
+        const std::string unit =
+            PlayerPrefs::GetString(ProfileKeys::SpeedUnit, ProfileKeys::SpeedUnit.stringDefault);
         s.unit = unit == SpeedUnits::Name(SpeedUnits::Unit::Kmh) ? SpeedUnits::Unit::Kmh
                                                                  : SpeedUnits::Unit::Mph;
         s.trueSpeed = PlayerPrefs::GetInt(ProfileKeys::TrueSpeed) == 1;

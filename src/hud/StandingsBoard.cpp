@@ -55,9 +55,9 @@ void StandingsBoard::WriteResults(bool withSpeeds) {
         if (!s) continue;
         RaceUI::RaceStandings& row = rows[i];
         HudText::Set(row.pos, std::to_string(s->rank));
-        HudText::Set(row.name,
-                     withSpeeds ? racer->name + " [" + SpeedUnits::Text(slot.speedRecord) + "]"
-                                : racer->name);
+        HudText::Set(row.name, withSpeeds
+                                   ? racer->name + " [" + SpeedUnits::Text(slot.speedRecord) + "]"
+                                   : racer->name);
         HudText::Set(row.time, s->finishedRace ? s->totalRaceTime
                                : s->knockedOut ? "Knocked Out"
                                                : "Running...");

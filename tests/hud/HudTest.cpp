@@ -264,8 +264,8 @@ TEST_F(RaceScreen, SpeedTextsFollowTheStoredUnitAndTheReadoutItsTrueSpeedSetting
     car.currentSpeed = 60;
     Race().raceCompleted = true;  // the results table is written as well
     struct Case {
-        const char* unit;  // stored "SpeedUnit"; null: none stored
-        int trueSpeed;     // stored "TrueSpeed"; -1: none stored
+        const char* unit;           // stored "SpeedUnit"; null: none stored
+        int trueSpeed;              // stored "TrueSpeed"; -1: none stored
         std::string first, second;  // the speed records of the two slots, with their unit
         std::string readout, label;
     };

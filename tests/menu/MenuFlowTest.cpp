@@ -284,7 +284,7 @@ TEST_F(MenuTest, ALinkButtonShowsOnlyWhileItsLinkHasAnAddress) {
         {"Settings/Links", true, true, true},      // all three set (one is refused when pressed)
         {"Settings/OneLink", false, true, false},  // an empty address and a missing one
         {"Settings/Missing", false, false, false},
-        {"Settings/Links", true, true, true},      // and back, once addresses are set again
+        {"Settings/Links", true, true, true},  // and back, once addresses are set again
     };
     Open();
     for (const Case& c : cases) {
@@ -308,8 +308,10 @@ TEST_F(MenuTest, TouchAndTiltAreOfferedOnlyOnATouchScreen) {
         {"desktop", {.keyboard = true, .gamepads = 1}, false, false},
         {"headless", {}, false, false},
         // A pad's motion sensor is an accelerometer, but nothing there is touched.
-        {"desktop with a motion pad", {.keyboard = true, .gamepads = 1, .accelerometer = true},
-         false, false},
+        {"desktop with a motion pad",
+         {.keyboard = true, .gamepads = 1, .accelerometer = true},
+         false,
+         false},
         {"tablet without a tilt sensor", {.touchScreen = true}, true, false},
         {"phone", {.touchScreen = true, .accelerometer = true}, true, true},
         {"desktop again", {.keyboard = true}, false, false},

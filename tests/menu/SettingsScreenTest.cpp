@@ -38,8 +38,8 @@ class SettingsScreen : public ::testing::Test {
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
                ("paddock-settings-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                "-" + std::to_string(::getpid()));
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         PlayerData::currency = 0;
@@ -78,9 +78,7 @@ class SettingsScreen : public ::testing::Test {
         engine_.reset();
         store_.reset();
     }
-    MenuScript& Menu() const {
-        return *Object("/Menu")->GetComponent<MenuScript>();
-    }
+    MenuScript& Menu() const { return *Object("/Menu")->GetComponent<MenuScript>(); }
     void Press(const std::string& name) {
         ASSERT_TRUE(UIInput::Press(name)) << name;
         engine_->RunFrames(1);
@@ -92,7 +90,8 @@ class SettingsScreen : public ::testing::Test {
         for (GameObject* go : Scene::active()->roots()) {
             if (go->name != root) continue;
             if (slash == std::string::npos) return go;
-            if (Transform* t = go->transform()->Find(path.substr(slash + 1))) return t->gameObject();
+            if (Transform* t = go->transform()->Find(path.substr(slash + 1)))
+                return t->gameObject();
         }
         return nullptr;
     }

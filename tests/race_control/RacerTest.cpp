@@ -219,7 +219,7 @@ TEST_F(Racer, SpeedTrapsAddTheSpeedOnlyInSpeedTrapRaces) {
         RaceType type;
         const char* unit;  // the stored "SpeedUnit"; null: none stored
         size_t traps;
-        float record;      // (mph) whatever unit the player reads
+        float record;  // (mph) whatever unit the player reads
         std::string message;
     };
     for (const Case& c : {Case{RaceType::SpeedTrap, nullptr, 2, 187, "+ 187 mph"},

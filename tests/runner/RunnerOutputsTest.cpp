@@ -25,8 +25,9 @@ std::string Quoted(const std::string& s) {
 
 /// `args` with SHOT and REPORT standing for the files of the test's folder.
 std::string Filled(std::string args, const std::filesystem::path& dir) {
-    for (const auto& [mark, file] : {std::pair<std::string, std::string>{"SHOT", "shot.png"},
-                                     std::pair<std::string, std::string>{"REPORT", "report.json"}}) {
+    for (const auto& [mark, file] :
+         {std::pair<std::string, std::string>{"SHOT", "shot.png"},
+          std::pair<std::string, std::string>{"REPORT", "report.json"}}) {
         if (size_t at = args.find(mark); at != std::string::npos)
             args.replace(at, mark.size(), Quoted((dir / file).string()));
     }
@@ -77,7 +78,9 @@ class RunnerOutputs : public ::testing::Test {
         unsigned char h[24] = {};
         if (!f.read(reinterpret_cast<char*>(h), sizeof h)) return {0, 0};
         if (h[1] != 'P' || h[2] != 'N' || h[3] != 'G') return {0, 0};
-        auto be = [&](int at) { return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]; };
+        auto be = [&](int at) {
+            return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3];
+        };
         return {be(16), be(20)};
     }
 
@@ -97,14 +100,15 @@ struct Combination {
 };
 
 TEST_F(RunnerOutputs, ScreenshotAndDumpWithTheRaceOptions) {
-    const std::string race = "--headless --scene speedway --race-type circuit --laps 1 "
-                             "--opponents 1 --frames 30";
+    const std::string race =
+        "--headless --scene speedway --race-type circuit --laps 1 "
+        "--opponents 1 --frames 30";
     const Combination cases[] = {
         {"both after a race", "", race + " --screenshot SHOT --dump", 0, true, true,
          "Circuit race on speedway"},
         {"dump after a race", "", race + " --dump", 0, false, true, ""},
-        {"screenshot after a race with a report", "",
-         race + " --report REPORT --screenshot SHOT", 0, true, false, ""},
+        {"screenshot after a race with a report", "", race + " --report REPORT --screenshot SHOT",
+         0, true, false, ""},
         {"screenshot after a race drawn off screen", kNoDisplay, race + " --screenshot SHOT", 0,
          true, false, ""},
         // SDL's dummy driver has no GL: nothing can be drawn, so the race is not run at all.
@@ -127,12 +131,12 @@ TEST_F(RunnerOutputs, WithoutADisplayAWindowIsRefusedAndHeadlessRunsGoOn) {
         {"no options", kNoDisplay, "", 6, false, false, "no display to show the game on"},
         {"a race in a window", kNoDisplay, "--scene speedway --race-type circuit --frames 5", 6,
          false, false, "--headless --race-type circuit --autopilot --until-finish"},
-        {"a screenshot of a window", kNoDisplay, "--scene speedway --frames 5 --screenshot SHOT",
-         6, false, false, "offscreen"},
+        {"a screenshot of a window", kNoDisplay, "--scene speedway --frames 5 --screenshot SHOT", 6,
+         false, false, "offscreen"},
         {"headless", kNoDisplay, "--headless --scene speedway --frames 5", 0, false, false, ""},
         // A driver asked for by name is the caller's choice.
-        {"off screen by name", "SDL_VIDEODRIVER=offscreen", "--scene speedway --frames 3", 0,
-         false, false, ""},
+        {"off screen by name", "SDL_VIDEODRIVER=offscreen", "--scene speedway --frames 3", 0, false,
+         false, ""},
     };
     for (const Combination& c : cases) {
         SCOPED_TRACE(c.name);
