@@ -1,12 +1,16 @@
 // paddock: the game. In a window it runs in real time until the window is closed (or for
 // --frames N); headless, it loads a scene, runs frames at a fixed frame time and can print
 // the scene's state. --screenshot saves the last frame; headless runs draw it in a hidden window.
+// A race run (--race-type, --until-finish, --report) takes its screenshot and dump once the
+// race and its post-race panels are over. Without a display a window is refused: it would run
+// unseen, for ever.
 //
 // Exit status: 0 done; 1 a failure with its message; 2 a bad command line; 3 a race that did
 // not end in time; 4 another copy of the game is using the profile; 5 the run's changes to the
-// profile could not be saved.
+// profile could not be saved; 6 a window was wanted but there is no display to show it on.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <thread>
@@ -32,10 +36,13 @@ using namespace paddock;
 
 namespace {
 
+constexpr int kExitRaceTimedOut = 3;
 constexpr int kExitProfileInUse = 4;
 constexpr int kExitNotSaved = 5;
+constexpr int kExitNoDisplay = 6;
 
 int Play(CommandLine* cl, SqliteStore& store);
+int NoDisplay(const std::string& why);
 
 }  // namespace
 
@@ -94,6 +101,15 @@ int Play(CommandLine* cl, SqliteStore& store) {
         chosen = DisplaySettings::Load();
     }
     const DisplaySettings shown = Display::WithOverrides(chosen);
+    if (!cl->headless) {
+        // SDL falls back to drawing off screen when it finds no display; a window there would
+        // run unseen until killed. A driver asked for by name is the caller's choice.
+        const std::string driver = SdlWindow::VideoDriver(error);
+        if (driver.empty()) return NoDisplay(error);
+        if (SdlWindow::DrawsUnseen(driver) && !std::getenv("SDL_VIDEODRIVER")) {
+            return NoDisplay("SDL found none and chose its '" + driver + "' video driver");
+        }
+    }
     if (!cl->headless || !cl->screenshot.empty()) {
         SdlWindow::Options wo;
         wo.hidden = cl->headless;
@@ -104,10 +120,8 @@ int Play(CommandLine* cl, SqliteStore& store) {
             wo.height = shown.size.height;
         }
         window = SdlWindow::Open(wo, error);
-        if (!window && !cl->headless) {
-            Debug::LogWarning("No window (" + error + "); running headless");
-            cl->headless = true;
-        } else if (!window) {
+        if (!window && !cl->headless) return NoDisplay(error);
+        if (!window) {
             Debug::LogError("Cannot take a screenshot: " + error);
             return 1;
         }
@@ -144,7 +158,18 @@ int Play(CommandLine* cl, SqliteStore& store) {
     // The window system is the display's backend now: the mode and the rest follow.
     if (!cl->headless) Display::Apply(chosen);
 
-    if (RaceRunner::Wanted(*cl)) return RaceRunner(engine, *cl).Run(std::cout);
+    if (RaceRunner::Wanted(*cl)) {
+        int status = RaceRunner(engine, *cl).Run(std::cout);
+        // A race that ran (to its end or out of time) leaves its last screen to shoot and dump.
+        if (status != 0 && status != kExitRaceTimedOut) return status;
+        if (windowSystem && !cl->screenshot.empty()) {
+            windowSystem->RequestScreenshot(cl->screenshot);
+            engine.RunFrames(1);
+            if (!windowSystem->screenshotError().empty() && status == 0) status = 1;
+        }
+        if (cl->dump && engine.scene()) SceneDump::Write(*engine.scene(), std::cout);
+        return status;
+    }
 
     std::string scene = cl->scene;
     if (scene.empty()) {
@@ -187,6 +212,16 @@ int Play(CommandLine* cl, SqliteStore& store) {
     if (shoot && !windowSystem->screenshotError().empty()) return 1;
     if (cl->dump && engine.scene()) SceneDump::Write(*engine.scene(), std::cout);
     return 0;
+}
+
+int NoDisplay(const std::string& why) {
+    std::fprintf(stderr,
+                 "paddock: there is no display to show the game on (%s).\n"
+                 "Run it where DISPLAY or WAYLAND_DISPLAY is set, or race without a window:\n"
+                 "  paddock --headless --race-type circuit --autopilot --until-finish\n"
+                 "(scripts/play does this by itself when there is no display).\n",
+                 why.c_str());
+    return kExitNoDisplay;
 }
 
 }  // namespace

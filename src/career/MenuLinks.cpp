@@ -11,6 +11,21 @@ namespace paddock {
 
 void MenuLinks::ReadLinks() {
     links_.clear();
+    ReadAddresses();
+    ShowButtons();
+}
+
+void MenuLinks::ShowButtons() {
+    const std::pair<const Ref<GameObject>*, const char*> buttons[] = {
+        {&buttons_.facebook, "facebook"},
+        {&buttons_.twitter, "twitter"},
+        {&buttons_.moregames, "moregames"}};
+    for (const auto& [button, key] : buttons) {
+        if (GameObject* go = button->get()) go->SetActive(!LinkAddress(key).empty());
+    }
+}
+
+void MenuLinks::ReadAddresses() {
     const std::string file = Resources::FileFor(linksResource, ".json");
     std::string error;
     nlohmann::json doc;
@@ -19,12 +34,12 @@ void MenuLinks::ReadLinks() {
         Debug::LogWarning(
             "Menu links: " +
             (absent ? "no settings at " + (file.empty() ? linksResource : file) : error) +
-            "; the link buttons do nothing.");
+            "; the link buttons are hidden.");
         return;
     }
     if (!doc.is_object()) {
         Debug::LogWarning("Menu links: " + file +
-                          " is not a JSON object; the link buttons do nothing.");
+                          " is not a JSON object; the link buttons are hidden.");
         return;
     }
     for (auto it = doc.begin(); it != doc.end(); ++it) {

@@ -95,6 +95,12 @@ void MenuScript::Reflect(TypeBuilder<MenuScript>& t) {
         .Field("ProgressBar", &MenuScript::ProgressBar)
         .Field("loadProgress", &MenuScript::loadProgress)
         .Field("linksResource", &MenuScript::linksResource)
+        .Field("FacebookButton", &MenuScript::FacebookButton)
+        .Field("TwitterButton", &MenuScript::TwitterButton)
+        .Field("MoregamesButton", &MenuScript::MoregamesButton)
+        .Field("TouchButton", &MenuScript::TouchButton)
+        .Field("TiltButton", &MenuScript::TiltButton)
+        .Field("MobileControlsCaption", &MenuScript::MobileControlsCaption)
         .Field("MainSponsorFirstPayment", &MenuScript::MainSponsorFirstPayment)
         .Field("MainSponsorPaymentPerRace", &MenuScript::MainSponsorPaymentPerRace)
         .Field("TechnicalDirectorCost", &MenuScript::TechnicalDirectorCost)
@@ -272,9 +278,12 @@ MenuScript::MenuScript()
                 .cardNationImages = cardNationImages,
                 .GenderImages = GenderImages,
                 .ProfileNextButton = ProfileNextButton}),
-      settings_(soundVolumeSlider),
+      settings_(
+          soundVolumeSlider,
+          {.touchButton = TouchButton, .tiltButton = TiltButton, .caption = MobileControlsCaption}),
       controls_(controlsPanel, settingsPanel),
-      links_(linksResource),
+      links_(linksResource,
+             {.facebook = FacebookButton, .twitter = TwitterButton, .moregames = MoregamesButton}),
       loading_({.ProgressPanel = ProgressPanel,
                 .ProgressBar = ProgressBar,
                 .loadProgress = loadProgress}),
@@ -438,6 +447,7 @@ void MenuScript::UpdateUIElements() {
     switch (menuState) {
         case MenuState::Settings:
             settings_.ApplyVolume();
+            settings_.OfferMobileControls();
             break;
         case MenuState::TrackSelection:
             tracks_.ShowDetails();

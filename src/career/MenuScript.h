@@ -94,6 +94,10 @@ class MenuScript : public Component {
     int loadProgress = 0;     ///< (%)
     /// Resource holding the addresses of the three outbound links.
     std::string linksResource = "Settings/Links";
+    /// The links' buttons, shown only for a link with an address (optional).
+    Ref<GameObject> FacebookButton, TwitterButton, MoregamesButton;
+    /// The control-type buttons and their caption, offered only on a touch screen (optional).
+    Ref<GameObject> TouchButton, TiltButton, MobileControlsCaption;
 
     // --- Sponsors, staff and partners ($) ------------------------------------------------------
     int MainSponsorFirstPayment = 0;

@@ -36,6 +36,7 @@ void RaceUI::Reflect(TypeBuilder<RaceUI>& t) {
         .Field("countdown", &RaceUI::countdown)
         .Field("raceInfo", &RaceUI::raceInfo)
         .Field("currentSpeed", &RaceUI::currentSpeed)
+        .Field("speedUnit", &RaceUI::speedUnit)
         .Field("currentGear", &RaceUI::currentGear)
         .Field("speedText3D", &RaceUI::speedText3D)
         .Field("needle", &RaceUI::needle)

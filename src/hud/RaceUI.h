@@ -67,6 +67,7 @@ class RaceUI : public Component {
     Ref<Text> countdown;  ///< start countdown, written by the race manager and the rolling start
     Ref<Text> raceInfo;   ///< the timed message line
     Ref<Text> currentSpeed;
+    Ref<Text> speedUnit;  ///< the readout's label: the unit's name with the true speed, else empty
     Ref<Text> currentGear;
     /// Second speed readout, taken from the object "3DSpeedText" when not set.
     Ref<TextMesh> speedText3D;

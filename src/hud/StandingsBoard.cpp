@@ -5,6 +5,7 @@
 
 #include "hud/HudText.h"
 #include "hud/RaceUI.h"
+#include "hud/SpeedUnits.h"
 #include "race/RankManager.h"
 #include "race/Statistics.h"
 
@@ -22,6 +23,7 @@ void StandingsBoard::WriteRaceLines(bool withSpeeds) {
     const int slots =
         std::min<int>(ranking->totalRacers, static_cast<int>(ranking->racerRanks.size()));
     if (lines_.size() < rows.size()) lines_.resize(rows.size());
+    const SpeedUnits::Unit unit = SpeedUnits::Stored();
     for (int i = 0; i < slots && i < static_cast<int>(rows.size()); ++i) {
         Text* line = rows[i].racePanelRank.get();
         const RankManager::Ranker& slot = ranking->racerRanks[i];
@@ -31,10 +33,10 @@ void StandingsBoard::WriteRaceLines(bool withSpeeds) {
         Line& made = lines_[i];
         const uint32_t speedBits = withSpeeds ? std::bit_cast<uint32_t>(slot.speedRecord) : 0;
         if (made.rank != s->rank || made.name != racer->name || made.withSpeeds != withSpeeds ||
-            made.speedBits != speedBits || line->text != made.text) {
+            made.speedBits != speedBits || made.unit != unit || line->text != made.text) {
             std::string text = std::to_string(s->rank) + ".  " + racer->name;
-            if (withSpeeds) text += "   [" + HudText::Number(slot.speedRecord) + " mph]";
-            made = {s->rank, racer->name, withSpeeds, speedBits, std::move(text)};
+            if (withSpeeds) text += "   [" + SpeedUnits::Text(slot.speedRecord) + "]";
+            made = {s->rank, racer->name, withSpeeds, speedBits, unit, std::move(text)};
         }
         if (line->text != made.text) line->text = made.text;
     }
@@ -53,9 +55,9 @@ void StandingsBoard::WriteResults(bool withSpeeds) {
         if (!s) continue;
         RaceUI::RaceStandings& row = rows[i];
         HudText::Set(row.pos, std::to_string(s->rank));
-        HudText::Set(row.name,
-                     withSpeeds ? racer->name + " [" + HudText::Number(slot.speedRecord) + " mph]"
-                                : racer->name);
+        HudText::Set(row.name, withSpeeds
+                                   ? racer->name + " [" + SpeedUnits::Text(slot.speedRecord) + "]"
+                                   : racer->name);
         HudText::Set(row.time, s->finishedRace ? s->totalRaceTime
                                : s->knockedOut ? "Knocked Out"
                                                : "Running...");

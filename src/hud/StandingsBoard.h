@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "hud/SpeedUnits.h"
 #include "platform/ComponentLookup.h"
 
 namespace paddock {
@@ -16,8 +17,8 @@ class StandingsBoard {
   public:
     explicit StandingsBoard(RaceUI& ui) : ui_(ui) {}
 
-    /// The in-race lines, "3.  Name", with "   [412.5 mph]" after it when `withSpeeds`;
-    /// written while more than one racer is ranked.
+    /// The in-race lines, "3.  Name", with "   [412.5 mph]" (in the chosen unit) after it when
+    /// `withSpeeds`; written while more than one racer is ranked.
     void WriteRaceLines(bool withSpeeds);
     /// The results table: place, name (with " [412.5 mph]" when `withSpeeds`) and the race
     /// time, "Knocked Out" or "Running...".
@@ -35,6 +36,7 @@ class StandingsBoard {
         std::string name;
         bool withSpeeds = false;
         uint32_t speedBits = 0;  // the speed record's bits: 0 and -0 print differently
+        SpeedUnits::Unit unit = SpeedUnits::Unit::Mph;
         std::string text;
     };
     std::vector<Line> lines_;

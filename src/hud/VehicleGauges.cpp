@@ -5,6 +5,7 @@
 
 #include "hud/HudText.h"
 #include "hud/RaceUI.h"
+#include "hud/SpeedUnits.h"
 #include "platform/GameObject.h"
 #include "vehicle/Car_Controller.h"
 #include "vehicle/RaceContext.h"
@@ -26,9 +27,16 @@ void VehicleGauges::ShowTacometer() {
 void VehicleGauges::Write(const GameObject* car) {
     const Car_Controller* controller = car ? car->GetComponent<Car_Controller>() : nullptr;
     if (!controller) return;
-    // The readout shows twice the controller's speed.
-    const std::string speed = HudText::Number(2 * controller->currentSpeed);
+    // The readout shows twice the controller's speed, a figure of no unit, so its label stays
+    // empty; the true-speed setting shows the speed itself, labelled with its unit.
+    const bool trueSpeed = SpeedUnits::TrueSpeed();
+    const std::string speed = trueSpeed ? SpeedUnits::Number(controller->currentSpeed)
+                                        : HudText::Number(2 * controller->currentSpeed);
     HudText::Set(ui_.currentSpeed, speed);
+    if (Text* unit = ui_.speedUnit.get()) {
+        const char* label = trueSpeed ? SpeedUnits::Name(SpeedUnits::Stored()) : "";
+        if (unit->text != label) unit->text = label;
+    }
     if (Text* gear = ui_.currentGear.get()) {
         // Reversing, the letter stands where the gear's number would.
         gear->text = controller->reversingfortacometer ? std::string("R")

@@ -31,6 +31,8 @@ constexpr ProfileKey kAll[] = {
     K::FrameCap,
     K::RenderScale,
     K::GraphicsQuality,
+    K::SpeedUnit,
+    K::TrueSpeed,
     K::PlayerCar,
     K::Laps,
     K::Opponents,

@@ -29,6 +29,10 @@ class ProfileKeys {
         "MobileControlType", T::String, true, 0, 0.0f, "Touch"};
     static constexpr ProfileKey MusicVolume{"MusicVolume", T::Float, true, 0, 1.0f};
     static constexpr ProfileKey EffectsVolume{"EffectsVolume", T::Float, true, 0, 1.0f};
+    /// "mph" or "km/h": the unit of every speed written as text; anything else reads as mph.
+    static constexpr ProfileKey SpeedUnit{"SpeedUnit", T::String, false, 0, 0.0f, "mph"};
+    /// The HUD's readout shows the car's speed in that unit instead of its doubled figure.
+    static constexpr ProfileKey TrueSpeed{"TrueSpeed", T::Flag};
 
     // Controls: per race action its two keys and two game controller controls, by name, comma
     // separated, an unbound one empty (platform/input/InputBindings.h reads and writes them).

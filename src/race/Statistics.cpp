@@ -1,10 +1,10 @@
 #include "race/Statistics.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "hud/RaceUI.h"
 #include "hud/SoundManager.h"
+#include "hud/SpeedUnits.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/ProfileKeys.h"
 #include "platform/Scene.h"
@@ -55,13 +55,6 @@ float Angle360(float degrees) {
     if (degrees >= 0 && degrees < 360.0f) return degrees;
     float a = std::fmod(degrees, 360.0f);
     return a < 0 ? a + 360.0f : a;
-}
-
-// The platform's general number form: shortest text, at most seven significant digits.
-std::string NumberText(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
-    return buf;
 }
 
 }  // namespace
@@ -353,7 +346,7 @@ void Statistics::RegisterCheckpoint(Checkpoint::CheckpointType type, float timeA
         speedRecord += speed;
         if (IsPlayer()) {
             PlayCheckpointSound();
-            if (MessagesOn()) Hud()->ShowRaceInfo("+ " + NumberText(speed) + " mph", 1);
+            if (MessagesOn()) Hud()->ShowRaceInfo("+ " + SpeedUnits::Text(speed), 1);
         }
     }
 }

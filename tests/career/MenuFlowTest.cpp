@@ -275,6 +275,61 @@ TEST_F(MenuTest, LinksOpenTheirSetAddressesAndNothingElse) {
     Application::SetUrlOpener(nullptr);
 }
 
+TEST_F(MenuTest, ALinkButtonShowsOnlyWhileItsLinkHasAnAddress) {
+    struct Case {
+        const char* resource;
+        bool facebook, twitter, moregames;
+    };
+    const Case cases[] = {
+        {"Settings/Links", true, true, true},      // all three set (one is refused when pressed)
+        {"Settings/OneLink", false, true, false},  // an empty address and a missing one
+        {"Settings/Missing", false, false, false},
+        {"Settings/Links", true, true, true},  // and back, once addresses are set again
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.resource);
+        menu().linksResource = c.resource;
+        LogCapture log;  // the missing settings are reported
+        menu().Start();
+        EXPECT_EQ(Shown("Facebook"), c.facebook);
+        EXPECT_EQ(Shown("Twitter"), c.twitter);
+        EXPECT_EQ(Shown("MoreGames"), c.moregames);
+    }
+}
+
+TEST_F(MenuTest, TouchAndTiltAreOfferedOnlyOnATouchScreen) {
+    struct Case {
+        const char* machine;
+        InputDevices devices;
+        bool touch, tilt;
+    };
+    const Case cases[] = {
+        {"desktop", {.keyboard = true, .gamepads = 1}, false, false},
+        {"headless", {}, false, false},
+        // A pad's motion sensor is an accelerometer, but nothing there is touched.
+        {"desktop with a motion pad",
+         {.keyboard = true, .gamepads = 1, .accelerometer = true},
+         false,
+         false},
+        {"tablet without a tilt sensor", {.touchScreen = true}, true, false},
+        {"phone", {.touchScreen = true, .accelerometer = true}, true, true},
+        {"desktop again", {.keyboard = true}, false, false},
+    };
+    PlayerPrefs::SetInt("PROFILECREATED", 1);
+    Open();
+    menu().ToSettings();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.machine);
+        Input::SetDevices(c.devices);
+        Frames(1);
+        EXPECT_EQ(Shown("Touch"), c.touch);
+        EXPECT_EQ(Shown("Tilt"), c.tilt);
+        EXPECT_EQ(Shown("ControlsCaption"), c.touch || c.tilt);
+    }
+    Input::SetDevices({});
+}
+
 TEST_F(MenuTest, LinkSettingsThatAreAFolderOrNamedWithANulAreRefused) {
     Open();
     // A NUL would end the name at "Settings", which is a folder.
@@ -284,7 +339,7 @@ TEST_F(MenuTest, LinkSettingsThatAreAFolderOrNamedWithANulAreRefused) {
         LogCapture log;
         menu().Start();
         EXPECT_TRUE(log.ContainsSubstring("Menu links: ")) << resource;
-        EXPECT_TRUE(log.ContainsSubstring("the link buttons do nothing")) << resource;
+        EXPECT_TRUE(log.ContainsSubstring("the link buttons are hidden")) << resource;
     }
     EXPECT_TRUE(menu().LinkAddress("facebook").empty());
 }

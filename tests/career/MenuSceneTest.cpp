@@ -82,9 +82,6 @@ TEST_F(MenuScene, TheBuildListStartsWithTheMenuWhichLoadsWholeAndOpensOnTheProfi
     }
     EXPECT_EQ(menu->cardNationImages.size(), menu->Nation->options.size());
     EXPECT_EQ(menu->GenderImages.size(), menu->Gender_Dropdown->options.size());
-    EXPECT_FALSE(menu->LinkAddress("facebook").empty());
-    EXPECT_FALSE(menu->LinkAddress("twitter").empty());
-    EXPECT_FALSE(menu->LinkAddress("moregames").empty());
 }
 
 TEST_F(MenuScene, ButtonsLaunchTheFirstGrandPrixAndThePostRaceFlowReturnsToTheNextTrack) {

@@ -251,6 +251,52 @@ TEST_F(RaceScreen, SpeedGearAndRevRingFollowTheCar) {
     EXPECT_EQ(Ui().CircleImage->fillMethod, Image::FillMethod::Radial360);
 }
 
+TEST_F(RaceScreen, SpeedTextsFollowTheStoredUnitAndTheReadoutItsTrueSpeedSetting) {
+    Load(4, 1);
+    RankManager& ranking = *RankManager::instance;
+    ranking.racerRanks[0].speedRecord = 412.5f;
+    ranking.racerRanks[1].speedRecord = 120.0f;
+    GameObject* leader = ranking.racerRanks[0].racer.get();
+    GameObject* second = ranking.racerRanks[1].racer.get();
+    const std::string line0 =
+        std::to_string(leader->GetComponent<Statistics>()->rank) + ".  " + leader->name;
+    Car_Controller& car = *Player()->GetComponent<Car_Controller>();
+    car.currentSpeed = 60;
+    Race().raceCompleted = true;  // the results table is written as well
+    struct Case {
+        const char* unit;           // stored "SpeedUnit"; null: none stored
+        int trueSpeed;              // stored "TrueSpeed"; -1: none stored
+        std::string first, second;  // the speed records of the two slots, with their unit
+        std::string readout, label;
+    };
+    const Case cases[] = {
+        // Nothing stored and mph read exactly as they always have.
+        {nullptr, -1, "412.5 mph", "120 mph", "120", ""},
+        {"mph", 0, "412.5 mph", "120 mph", "120", ""},
+        // The doubled figure has no unit: a unit alone does not change it.
+        {"km/h", -1, "664 km/h", "193 km/h", "120", ""},
+        {"mph", 1, "412.5 mph", "120 mph", "60", "mph"},
+        {"km/h", 1, "664 km/h", "193 km/h", "97", "km/h"},
+        {"furlongs", 1, "412.5 mph", "120 mph", "60", "mph"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.unit ? c.unit : "no unit") + ", true speed " +
+                     std::to_string(c.trueSpeed));
+        PlayerPrefs::DeleteKey("SpeedUnit");
+        PlayerPrefs::DeleteKey("TrueSpeed");
+        if (c.unit) PlayerPrefs::SetString("SpeedUnit", c.unit);
+        if (c.trueSpeed >= 0) PlayerPrefs::SetInt("TrueSpeed", c.trueSpeed);
+        Ui().UpdateUI();
+        Ui().VehicleGUI();
+        EXPECT_EQ(TextOf(Ui().raceStandings[0].racePanelRank), line0 + "   [" + c.first + "]");
+        EXPECT_EQ(TextOf(Ui().raceStandings[0].name), leader->name + " [" + c.first + "]");
+        EXPECT_EQ(TextOf(Ui().raceStandings[1].name), second->name + " [" + c.second + "]");
+        EXPECT_EQ(TextOf(Ui().currentSpeed), c.readout);
+        EXPECT_EQ(Ui().speedText3D->text, c.readout);
+        EXPECT_EQ(TextOf(Ui().speedUnit), c.label) << "the label under the readout";
+    }
+}
+
 TEST_F(RaceScreen, EachCameraSwitchTogglesTheRevCounter) {
     Load(1, 1);
     bool cockpit = false;

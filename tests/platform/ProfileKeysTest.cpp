@@ -54,6 +54,8 @@ const Row kExpected[] = {
     {"FrameCap", T::Int, true, 0, 0.0f, ""},
     {"RenderScale", T::Int, true, 100, 0.0f, ""},
     {"GraphicsQuality", T::String, true, 0, 0.0f, "Medium"},
+    {"SpeedUnit", T::String, false, 0, 0.0f, "mph"},
+    {"TrueSpeed", T::Flag, false, 0, 0.0f, ""},
     {"PlayerCar", T::String, true, 0, 0.0f, ""},
     {"Laps", T::Int, true, 0, 0.0f, ""},
     {"Opponents", T::Int, false, 0, 0.0f, ""},

@@ -511,7 +511,15 @@ def main_panel(ms):
             button("MoreGames", "MORE GAMES", rect((-30, 30), (180, 44), (1, 0)), "ToMoregames", GREY, 16),
         ]
     ms["mainPanel"] = path("MainPanel")
+    link_buttons(ms)
     return panel("MainPanel", kids, SIDE, active=False)
+
+
+def link_buttons(ms):
+    """The link buttons the menu shows only for a link with an address."""
+    for field, name in (("FacebookButton", "Facebook"), ("TwitterButton", "Twitter"),
+                        ("MoregamesButton", "MoreGames")):
+        ms[field] = path("MainPanel", name)
 
 
 def profile_panel(ms):
@@ -661,7 +669,8 @@ def part_panel(ms, family, state_name, heading, describe):
                 image("Backdrop", rect(stretch=True), CARD),
                 text("Name", "%s SET %d" % (family.upper(), s), rect((0, -24), (320, 36), (0.5, 1)), 24,
                      "center", WHITE, True),
-                text("Info", describe[s - 1], rect((0, -110), (300, 110), (0.5, 1)), 16, "center", DIM),
+                speed_text(text("Info", describe[s - 1], rect((0, -110), (300, 110), (0.5, 1)), 16, "center",
+                                DIM)),
                 text("Price", "$%s" % format(price, ","), rect((0, 110), (300, 40), (0.5, 0)), 28, "center",
                      GOLD, True),
             ]
@@ -686,6 +695,17 @@ def part_panel(ms, family, state_name, heading, describe):
         ms[state_name] = p
         kids = [title(heading), back_button("ToCarSelection", "GARAGE"), money_label("Money")] + cards
     return panel(name, kids)
+
+
+def speed_text(t):
+    """A text given as (format, mph) names a speed: written in the player's unit by SpeedText,
+    shipped in mph."""
+    label = t["components"][1]
+    if isinstance(label["text"], tuple):
+        fmt, mph = label["text"]
+        label["text"] = fmt.replace("{speed}", "%d mph" % mph)
+        t["components"].append({"type": "SpeedText", "format": fmt, "speed": mph})
+    return t
 
 
 def amounts_panel(ms, name, field, heading, rows, hint):
@@ -795,9 +815,13 @@ def settings_panel(ms):
                    extra=[{"type": "MenuButtonArgument", "menu": MENU, "controlType": "Tilt"}]),
             button("Reset", "RESET GAME", rect((0, -200), (300, 56)), "ResetGame", DANGER),
             button("Controls", "CONTROLS", rect((-170, -275), (300, 56)), "ToControls"),
+            speed_settings(p),
         ]
         kids += display_button()
         ms.update({"settingsPanel": p, "soundVolumeSlider": p + "/Volume"})
+        # Offered only on a touch screen; the menu shows and hides them.
+        ms.update({"TouchButton": p + "/Touch", "TiltButton": p + "/Tilt",
+                   "MobileControlsCaption": p + "/ControlsCaption"})
         SOUND["musicVolumeSlider"] = p + "/MusicVolume"
         SOUND["effectsVolumeSlider"] = p + "/EffectsVolume"
     return panel("SettingsPanel", kids)
@@ -840,8 +864,8 @@ def controls_panel(ms):
         ms["controlsPanel"] = p
     return panel("ControlsPanel", kids)
 def display_button():
-    """The settings screen's way to the Display screen, in the right-hand column."""
-    return [button("Display", "DISPLAY", rect((-60, 175), (240, 56), (1, 0.5)), "ToDisplay")]
+    """The settings screen's way to the Display screen, beside CONTROLS."""
+    return [button("Display", "DISPLAY", rect((170, -275), (300, 56)), "ToDisplay")]
 
 
 DISPLAY_MODES = ["WINDOWED", "FULLSCREEN", "BORDERLESS"]
@@ -896,6 +920,32 @@ def display_panel(ms, ds):
                    "renderScaleSlider": p + "/RenderScale", "renderScaleText": p + "/RenderScaleValue",
                    "qualityDropdown": p + "/Quality", "overrideText": p + "/Override"})
     return panel("DisplayPanel", kids)
+
+
+def speed_settings(settings):
+    """The speed unit (a MPH / KM/H pair, the chosen one in gold) and the TRUE SPEED toggle, in
+    a column right of the volumes."""
+    p = settings + "/Speed"
+    toggle = {"type": "Toggle", "isOn": False, "graphic": p + "/TrueSpeed/Box/Check",
+              "onValueChanged": [call("SetTrueSpeed", "SpeedSettings", p)]}
+    kids = [
+        text("Caption", "SPEED UNITS", rect((0, 82), (200, 32)), 20, "center", DIM),
+        button("UnitMph", "MPH", rect((-54, 40), (92, 48)), "UseMph", GREY, 18, component="SpeedSettings",
+               target=p),
+        button("UnitKmh", "KM/H", rect((54, 40), (92, 48)), "UseKmh", GREY, 18, component="SpeedSettings",
+               target=p),
+        obj("TrueSpeed", [rect((0, -30), (200, 48)), {"type": "Image", "color": [1, 1, 1, 0.12],
+                                                       "raycastTarget": True}, toggle], [
+            image("Box", rect((12, 0), (28, 28), (0, 0.5), (0, 0.5)), [1, 1, 1, 0.25], children=[
+                image("Check", rect((0, 0), (18, 18)), GOLD)]),
+            text("Label", "TRUE SPEED", inset(50, 8), 18, "left", WHITE, True),
+        ]),
+    ]
+    settings_component = {"type": "SpeedSettings", "mphButton": p + "/UnitMph", "kmhButton": p + "/UnitKmh",
+                          "trueSpeedToggle": p + "/TrueSpeed", "chosenColor": GOLD[:3] + [1],
+                          "otherColor": GREY}
+    # Clear of the sliders' handles, and inside the screen down to 4:3.
+    return obj("Speed", [rect((445, 130), (200, 200)), settings_component], kids)
 
 
 def standings_panels(ms, st):
@@ -1110,8 +1160,8 @@ def menu_scene():
             "Grooved racing compound.\nBRAKING +10  HANDLING +10",
             "Slick qualifying compound.\nBRAKING +15  HANDLING +15"]),
         part_panel(ms, "Engine", "enginePanel", "ENGINES", [
-            "Sharper mapping.\nTOP SPEED +5  ACCELERATION +5\nRace top speed +50",
-            "Works engine.\nTOP SPEED +10  ACCELERATION +10\nRace top speed +50",
+            ("Sharper mapping.\nTOP SPEED +5  ACCELERATION +5\nRace top speed +{speed}", 50),
+            ("Works engine.\nTOP SPEED +10  ACCELERATION +10\nRace top speed +{speed}", 50),
             "The factory's next engine.\nNot on sale yet."]),
         part_panel(ms, "Wing", "wingsPanel", "WINGS", [
             "Carbon endplates.", "High-downforce profile.", "Twin-element works wing."]),
@@ -1168,9 +1218,8 @@ def main():
         json.dump({"objects": doc}, f, indent=1)
         f.write("\n")
     os.makedirs(os.path.join(CONTENT, "resources", "Settings"), exist_ok=True)
-    links = {"facebook": "https://www.facebook.com/paddockracinggame",
-             "twitter": "https://twitter.com/paddockracing",
-             "moregames": "https://play.google.com/store/apps/developer?id=Paddock+Studio"}
+    # No addresses are shipped: a link's button shows once its address is set here.
+    links = {"facebook": "", "twitter": "", "moregames": ""}
     with open(os.path.join(CONTENT, "resources", "Settings", "Links.json"), "w", encoding="utf-8",
               newline="\n") as f:
         json.dump(links, f, indent=1)

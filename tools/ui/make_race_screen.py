@@ -283,7 +283,9 @@ def race_panel(ui):
         image("RevRing", rect(stretch=True), [0.2, 0.9, 0.3, 1], "UI/Hud/RevRing"),
         obj("Needle", [rect((0, 0), (6, 6), (0.5, 0.5))]),
         text("Speed", "0", rect((0, 18), (180, 60), (0.5, 0.5)), 48, "center", WHITE, True),
-        text("Unit", "mph", rect((0, -18), (180, 24), (0.5, 0.5)), 18, "center", DIM),
+        # The readout's default figure is twice the speed and has no unit; the HUD writes the
+        # unit here only when it shows the true speed.
+        text("Unit", "", rect((0, -18), (180, 24), (0.5, 0.5)), 18, "center", DIM),
         text("Gear", "1", rect((0, -52), (80, 40), (0.5, 0.5)), 32, "center", GOLD, True),
     ]
     kids.append(obj("Tacometer", [rect((-40, 230), (210, 210), (1, 0), (1, 0))], taco))
@@ -316,7 +318,8 @@ def race_panel(ui):
         "totalTime": p + "/TotalTime", "previousLapTime": p + "/PreviousLapTime",
         "bestLapTime": p + "/BestLapTime", "wrongwayText": p + "/WrongWay",
         "raceInfo": p + "/RaceInfo", "countdown": p + "/Countdown",
-        "currentSpeed": p + "/Tacometer/Speed", "currentGear": p + "/Tacometer/Gear",
+        "currentSpeed": p + "/Tacometer/Speed", "speedUnit": p + "/Tacometer/Unit",
+        "currentGear": p + "/Tacometer/Gear",
         "needle": p + "/Tacometer/Needle", "CircleImage": p + "/Tacometer/RevRing",
         "Tacometer": p + "/Tacometer",
         "start": [0.2, 0.9, 0.3, 1], "end": [1, 0.15, 0.1, 1],

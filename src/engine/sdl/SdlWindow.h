@@ -22,6 +22,13 @@ class SdlWindow {
 
     /// Null with the reason in `error` when SDL's video or a GL 3.3 core context is missing.
     static std::unique_ptr<SdlWindow> Open(const Options& options, std::string& error);
+    /// The video driver SDL picked ("x11", "wayland", "offscreen", ...), starting SDL's video
+    /// if needed; empty with the reason in `error` when there is none.
+    static std::string VideoDriver(std::string& error);
+    /// Whether `driver` draws where nobody sees it (SDL's fallbacks without a display).
+    static bool DrawsUnseen(const std::string& driver) {
+        return driver == "offscreen" || driver == "dummy";
+    }
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;

@@ -217,14 +217,18 @@ TEST_F(Racer, TimeCheckpointsExtendTheClockOncePerLapAndAnEmptyClockKnocksOut) {
 TEST_F(Racer, SpeedTrapsAddTheSpeedOnlyInSpeedTrapRaces) {
     struct Case {
         RaceType type;
+        const char* unit;  // the stored "SpeedUnit"; null: none stored
         size_t traps;
-        float record;
+        float record;  // (mph) whatever unit the player reads
         std::string message;
     };
-    for (const Case& c :
-         {Case{RaceType::SpeedTrap, 2, 187, "+ 187 mph"}, Case{RaceType::Circuit, 0, 0, ""}}) {
-        SCOPED_TRACE(RaceManager::RaceTypeName(c.type));
+    for (const Case& c : {Case{RaceType::SpeedTrap, nullptr, 2, 187, "+ 187 mph"},
+                          Case{RaceType::SpeedTrap, "mph", 2, 187, "+ 187 mph"},
+                          Case{RaceType::SpeedTrap, "km/h", 2, 187, "+ 301 km/h"},
+                          Case{RaceType::Circuit, nullptr, 0, 0, ""}}) {
+        SCOPED_TRACE(RaceManager::RaceTypeName(c.type) + " in " + (c.unit ? c.unit : "no unit"));
         PlayerPrefs::DeleteAll();
+        if (c.unit) PlayerPrefs::SetString("SpeedUnit", c.unit);
         RaceManager& race = Race(c.type, 0, 2);
         race.StartRace();
         Seconds(5.1f);
