@@ -18,7 +18,6 @@
 #include "platform/GameObject.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Resources.h"
-#include "platform/render/Model.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/audio/AudioClip.h"
@@ -30,6 +29,7 @@
 #include "platform/physics/TerrainCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/Model.h"
 #include "platform/render/TerrainData.h"
 #include "platform/render/Texture2D.h"
 #include "race/RaceManager.h"
@@ -168,8 +168,8 @@ bool RunPhysicsProbe(const FuzzSlot& slot, const fs::path& root) {
 }  // namespace
 
 const std::vector<std::string>& FuzzTargets::Kinds() {
-    static const std::vector<std::string> kinds = {"scene", "template", "track", "input",
-                                                   "resource", "gltf"};
+    static const std::vector<std::string> kinds = {"scene", "template", "track",
+                                                   "input", "resource", "gltf"};
     return kinds;
 }
 
@@ -245,7 +245,8 @@ FuzzTargets::FuzzTargets(fs::path scratch) : scratch_(std::move(scratch)) {
     }
     // The cars' glTF models: the shared wheels, a player's car and an opponent's.
     for (const char* f : {"Wheels", "Sprint", "Opponent1"}) {
-        add("gltf", "content", std::string("resources/Cars/") + f + ".glb", Use::Model, "", "", true);
+        add("gltf", "content", std::string("resources/Cars/") + f + ".glb", Use::Model, "", "",
+            true);
     }
 }
 

@@ -34,7 +34,8 @@ std::string ReadBytes(const std::string& resource) {
 // Out of line: inlined into the table's lambdas, GCC 12 warns about short strings it imagines.
 [[gnu::noinline]] uint32_t U32(const std::string& b, size_t at) {
     uint32_t v = 0;
-    for (int k = 0; k < 4; ++k) v |= static_cast<uint32_t>(static_cast<unsigned char>(b.at(at + k))) << (8 * k);
+    for (int k = 0; k < 4; ++k)
+        v |= static_cast<uint32_t>(static_cast<unsigned char>(b.at(at + k))) << (8 * k);
     return v;
 }
 [[gnu::noinline]] void PutU32(std::string& b, size_t at, uint32_t v) {
@@ -72,7 +73,7 @@ struct Glb {
     }
 };
 
-const char* const kModels[] = {"Cars/Sprint", "Cars/Falcon", "Cars/Apex", "Cars/Opponent1",
+const char* const kModels[] = {"Cars/Sprint",    "Cars/Falcon",     "Cars/Apex",  "Cars/Opponent1",
                                "Cars/Opponent9", "Cars/Opponent17", "Cars/Wheels"};
 
 TEST(GltfModel, TheGeneratorsFilesReadBackAsTheyDeclareThemselves) {
@@ -131,7 +132,8 @@ TEST(GltfModel, TheGeneratorsFilesReadBackAsTheyDeclareThemselves) {
             EXPECT_FLOAT_EQ(got.color.r, pbr["baseColorFactor"][0].get<float>());
             EXPECT_FLOAT_EQ(got.color.g, pbr["baseColorFactor"][1].get<float>());
             EXPECT_FLOAT_EQ(got.GetFloat("_Metallic"), pbr["metallicFactor"].get<float>());
-            EXPECT_FLOAT_EQ(got.GetFloat("_Glossiness"), 1.0f - pbr["roughnessFactor"].get<float>());
+            EXPECT_FLOAT_EQ(got.GetFloat("_Glossiness"),
+                            1.0f - pbr["roughnessFactor"].get<float>());
             EXPECT_EQ(got.mainTexture != nullptr, pbr.contains("baseColorTexture"));
         }
     }
@@ -144,9 +146,9 @@ TEST(GltfModel, TheCarsAreCarSizedAndThePlayerShapesDiffer) {
         SCOPED_TRACE(name);
         std::shared_ptr<Model> m = GltfImporter::Read(ReadBytes(name), error);
         ASSERT_TRUE(m) << error;
-        for (const char* node : {"Chassis", "Monocoque", "FrontWing", "RearWing", "Sidepods",
-                                 "EngineCover", "Halo", "Wishbones", "Mirrors", "Driver", "Helmet",
-                                 "SteeringWheel"}) {
+        for (const char* node :
+             {"Chassis", "Monocoque", "FrontWing", "RearWing", "Sidepods", "EngineCover", "Halo",
+              "Wishbones", "Mirrors", "Driver", "Helmet", "SteeringWheel"}) {
             EXPECT_GE(m->Find(node), 0) << node;
         }
         Bounds b = m->WorldBounds();
@@ -235,47 +237,105 @@ TEST(GltfModel, ADamagedOrLyingFileIsRefusedWithTheReason) {
     const std::string sound = ReadBytes("Cars/Wheels");
     std::string error;
     ASSERT_TRUE(GltfImporter::Read(sound, error)) << error;
-    ASSERT_TRUE(GltfImporter::Read(Glb::Of(sound).Bytes(), error)) << "the test's repacking: " << error;
+    ASSERT_TRUE(GltfImporter::Read(Glb::Of(sound).Bytes(), error))
+        << "the test's repacking: " << error;
 
     const std::vector<Corruption> table = {
         {"empty", [](std::string) { return std::string(); }, "header"},
-        {"not glTF", [](std::string b) { PutU32(b, 0, 0x58585858); return b; }, "glTF"},
-        {"version 1", [](std::string b) { PutU32(b, 4, 1); return b; }, "version"},
+        {"not glTF",
+         [](std::string b) {
+             PutU32(b, 0, 0x58585858);
+             return b;
+         },
+         "glTF"},
+        {"version 1",
+         [](std::string b) {
+             PutU32(b, 4, 1);
+             return b;
+         },
+         "version"},
         {"truncated in the header", [](std::string b) { return b.substr(0, 7); }, "header"},
         {"truncated in the JSON", [](std::string b) { return b.substr(0, 40); }, "truncated"},
-        {"truncated in the BIN", [](std::string b) { return b.substr(0, b.size() - 100); }, "truncated"},
-        {"total length lies long", [](std::string b) { PutU32(b, 8, U32(b, 8) + 4); return b; }, "header says"},
-        {"total length lies short", [](std::string b) { PutU32(b, 8, 16); return b; }, "header says"},
-        {"JSON length past the end", [](std::string b) { PutU32(b, 12, 0x7ffffff0); return b; }, "chunk 0"},
-        {"JSON chunk type", [](std::string b) { PutU32(b, 16, 0x12345678); return b; }, "not JSON"},
+        {"truncated in the BIN", [](std::string b) { return b.substr(0, b.size() - 100); },
+         "truncated"},
+        {"total length lies long",
+         [](std::string b) {
+             PutU32(b, 8, U32(b, 8) + 4);
+             return b;
+         },
+         "header says"},
+        {"total length lies short",
+         [](std::string b) {
+             PutU32(b, 8, 16);
+             return b;
+         },
+         "header says"},
+        {"JSON length past the end",
+         [](std::string b) {
+             PutU32(b, 12, 0x7ffffff0);
+             return b;
+         },
+         "chunk 0"},
+        {"JSON chunk type",
+         [](std::string b) {
+             PutU32(b, 16, 0x12345678);
+             return b;
+         },
+         "not JSON"},
         {"BIN length past the end",
-         [](std::string b) { PutU32(b, 20 + U32(b, 12), 0xfffffff0u); return b; }, "chunk 1"},
-        {"JSON not JSON", [](std::string b) { PutU32(b, 20, 0x23232323); return b; }, "JSON"},
+         [](std::string b) {
+             PutU32(b, 20 + U32(b, 12), 0xfffffff0u);
+             return b;
+         },
+         "chunk 1"},
+        {"JSON not JSON",
+         [](std::string b) {
+             PutU32(b, 20, 0x23232323);
+             return b;
+         },
+         "JSON"},
         {"buffer longer than the BIN",
-         [](std::string b) { return EditJson(b, [](Glb& g) { g.doc["buffers"][0]["byteLength"] = g.bin.size() + 4; }); },
+         [](std::string b) {
+             return EditJson(b,
+                             [](Glb& g) { g.doc["buffers"][0]["byteLength"] = g.bin.size() + 4; });
+         },
          "BIN chunk"},
         {"buffer outside the file",
-         [](std::string b) { return EditJson(b, [](Glb& g) { g.doc["buffers"][0]["uri"] = "../../secret.bin"; }); },
+         [](std::string b) {
+             return EditJson(b, [](Glb& g) { g.doc["buffers"][0]["uri"] = "../../secret.bin"; });
+         },
          "outside the file"},
         {"view past its buffer",
-         [](std::string b) { return EditJson(b, [](Glb& g) { g.doc["bufferViews"][0]["byteOffset"] = g.bin.size() - 4; }); },
+         [](std::string b) {
+             return EditJson(
+                 b, [](Glb& g) { g.doc["bufferViews"][0]["byteOffset"] = g.bin.size() - 4; });
+         },
          "past the end of its buffer"},
         {"view naming no buffer",
-         [](std::string b) { return EditJson(b, [](Glb& g) { g.doc["bufferViews"][1]["buffer"] = 3; }); },
+         [](std::string b) {
+             return EditJson(b, [](Glb& g) { g.doc["bufferViews"][1]["buffer"] = 3; });
+         },
          "buffer"},
         {"accessor count past its view",
-         [](std::string b) { return EditJson(b, [](Glb& g) { g.doc["accessors"][0]["count"] = 100000000; }); },
+         [](std::string b) {
+             return EditJson(b, [](Glb& g) { g.doc["accessors"][0]["count"] = 100000000; });
+         },
          "accessor 0"},
         {"accessor offset past its view",
-         [](std::string b) { return EditJson(b, [](Glb& g) { g.doc["accessors"][1]["byteOffset"] = 1 << 30; }); },
+         [](std::string b) {
+             return EditJson(b, [](Glb& g) { g.doc["accessors"][1]["byteOffset"] = 1 << 30; });
+         },
          "accessor 1"},
         {"accessor naming no view",
-         [](std::string b) { return EditJson(b, [](Glb& g) { g.doc["accessors"][0]["bufferView"] = 999; }); },
+         [](std::string b) {
+             return EditJson(b, [](Glb& g) { g.doc["accessors"][0]["bufferView"] = 999; });
+         },
          ""},
         {"index past the vertices",
          [](std::string b) {
              return EditJson(b, [](Glb& g) {
-                 const json& idx = g.doc["accessors"][g.doc["meshes"][0]["primitives"][0]["indices"].get<int>()];
+                 const json& idx =
+                     g.doc["accessors"][g.doc["meshes"][0]["primitives"][0]["indices"].get<int>()];
                  const json& view = g.doc["bufferViews"][idx["bufferView"].get<int>()];
                  size_t at = view["byteOffset"].get<size_t>() + 6;
                  g.bin.at(at) = static_cast<char>(0xff);
@@ -284,37 +344,58 @@ TEST(GltfModel, ADamagedOrLyingFileIsRefusedWithTheReason) {
          },
          "past its"},
         {"primitive naming no accessor",
-         [](std::string b) { return EditJson(b, [](Glb& g) { g.doc["meshes"][0]["primitives"][0]["indices"] = 4000; }); },
+         [](std::string b) {
+             return EditJson(b,
+                             [](Glb& g) { g.doc["meshes"][0]["primitives"][0]["indices"] = 4000; });
+         },
          "accessor"},
         {"primitive naming no material",
-         [](std::string b) { return EditJson(b, [](Glb& g) { g.doc["meshes"][0]["primitives"][0]["material"] = 40; }); },
+         [](std::string b) {
+             return EditJson(b,
+                             [](Glb& g) { g.doc["meshes"][0]["primitives"][0]["material"] = 40; });
+         },
          "material"},
         {"node naming no mesh",
-         [](std::string b) { return EditJson(b, [](Glb& g) { g.doc["nodes"][0]["mesh"] = 77; }); }, "mesh 77"},
+         [](std::string b) { return EditJson(b, [](Glb& g) { g.doc["nodes"][0]["mesh"] = 77; }); },
+         "mesh 77"},
         {"node naming no child",
-         [](std::string b) { return EditJson(b, [](Glb& g) { g.doc["nodes"][2]["children"] = {0, 99}; }); },
+         [](std::string b) {
+             return EditJson(b, [](Glb& g) { g.doc["nodes"][2]["children"] = {0, 99}; });
+         },
          "child 99"},
         {"node tree with a cycle",
-         [](std::string b) { return EditJson(b, [](Glb& g) { g.doc["nodes"][0]["children"] = {2}; }); },
+         [](std::string b) {
+             return EditJson(b, [](Glb& g) { g.doc["nodes"][0]["children"] = {2}; });
+         },
          ""},
         {"node that is its own child",
-         [](std::string b) { return EditJson(b, [](Glb& g) { g.doc["nodes"][0]["children"] = {0}; }); },
+         [](std::string b) {
+             return EditJson(b, [](Glb& g) { g.doc["nodes"][0]["children"] = {0}; });
+         },
          "parent"},
         {"picture that is not a picture",
          [](std::string b) {
              return EditJson(b, [](Glb& g) {
-                 size_t at = g.doc["bufferViews"][g.doc["images"][0]["bufferView"].get<int>()]["byteOffset"];
+                 size_t at = g.doc["bufferViews"][g.doc["images"][0]["bufferView"].get<int>()]
+                                  ["byteOffset"];
                  for (size_t k = 0; k < 16; ++k) g.bin.at(at + k) = 'x';
              });
          },
          "picture"},
         {"texture naming no picture",
-         [](std::string b) { return EditJson(b, [](Glb& g) { g.doc["textures"][0]["source"] = 5; }); }, ""},
+         [](std::string b) {
+             return EditJson(b, [](Glb& g) { g.doc["textures"][0]["source"] = 5; });
+         },
+         ""},
         {"points, not triangles",
-         [](std::string b) { return EditJson(b, [](Glb& g) { g.doc["meshes"][0]["primitives"][0]["mode"] = 0; }); },
+         [](std::string b) {
+             return EditJson(b, [](Glb& g) { g.doc["meshes"][0]["primitives"][0]["mode"] = 0; });
+         },
          "triangles"},
         {"positions that are not three floats",
-         [](std::string b) { return EditJson(b, [](Glb& g) { g.doc["accessors"][0]["type"] = "VEC2"; }); },
+         [](std::string b) {
+             return EditJson(b, [](Glb& g) { g.doc["accessors"][0]["type"] = "VEC2"; });
+         },
          "POSITION"},
         {"nested far too deep",
          [](std::string b) {

@@ -30,7 +30,8 @@ GameObject* PlaceCar(Scene& scene, const std::string& name, Bounds& world) {
     const struct {
         const char* name;
         float x, z;
-    } kWheels[] = {{"FL", -0.8f, 1.55f}, {"FR", 0.8f, 1.55f}, {"RL", -0.8f, -1.45f}, {"RR", 0.8f, -1.45f}};
+    } kWheels[] = {
+        {"FL", -0.8f, 1.55f}, {"FR", 0.8f, 1.55f}, {"RL", -0.8f, -1.45f}, {"RR", 0.8f, -1.45f}};
     Vector3 lo = car->WorldBounds().min(), hi = car->WorldBounds().max();
     for (const auto& w : kWheels) {
         GameObject* go = scene.CreateGameObject(std::string(w.name) + "_Wheel", root->transform());
@@ -65,11 +66,14 @@ bool IsBackground(Color c) {
 
 TEST_F(CarModelDrawing, EachPlayerCarAndTheOpponentFromTheFrontSideAndRear) {
     if (!window_) GTEST_SKIP() << "no GL 3.3 here";
-    scene_->CreateGameObject("Sun")->AddComponent<Light>()->transform()->SetLocalEulerAngles({50, 30, 0});
+    scene_->CreateGameObject("Sun")->AddComponent<Light>()->transform()->SetLocalEulerAngles(
+        {50, 30, 0});
     const struct {
         const char* name;
         Vector3 eye;
-    } kViews[] = {{"front", {0.8f, 1.2f, 7.5f}}, {"side", {7.5f, 1.0f, 0.3f}}, {"rear", {-0.8f, 1.4f, -7.5f}}};
+    } kViews[] = {{"front", {0.8f, 1.2f, 7.5f}},
+                  {"side", {7.5f, 1.0f, 0.3f}},
+                  {"rear", {-0.8f, 1.4f, -7.5f}}};
     for (const char* carName : {"Sprint", "Falcon", "Apex", "Opponent3"}) {
         Bounds world;
         GameObject* car = PlaceCar(*scene_, carName, world);

@@ -93,9 +93,9 @@ class Builder {
             Fail(place, "expected an object");
             return nullptr;
         }
-        static const char* kKeys[] = {"name",       "tag",      "layer",    "active",
-                                      "position",   "rotation", "scale",    "components",
-                                      "children",   "template", "model",    "modelNode"};
+        static const char* kKeys[] = {"name",     "tag",      "layer", "active",
+                                      "position", "rotation", "scale", "components",
+                                      "children", "template", "model", "modelNode"};
         for (auto it = j.begin(); it != j.end(); ++it) {
             bool known = false;
             for (const char* k : kKeys) known = known || it.key() == k;

@@ -22,7 +22,9 @@ class GlLitProgram {
     };
     /// Terrains: the layer count 1..4 is built in (bits 4 and 5 hold count - 1).
     static constexpr unsigned Layers(int count) { return static_cast<unsigned>(count - 1) << 4; }
-    static constexpr int layers(unsigned features) { return static_cast<int>((features >> 4) & 3) + 1; }
+    static constexpr int layers(unsigned features) {
+        return static_cast<int>((features >> 4) & 3) + 1;
+    }
     static constexpr unsigned kVariants = 256;
 
     bool Build(unsigned features, std::string& error);

@@ -56,8 +56,8 @@ struct GlSceneRenderer::Piece {
         return !chunked() && !o.chunked() && mesh == o.mesh && subMesh == o.subMesh &&
                features == o.features && texture == o.texture && reflection == o.reflection &&
                emission == o.emission && gloss == o.gloss && metallic == o.metallic &&
-               emissive == o.emissive && emissionMap == o.emissionMap &&
-               normalMap == o.normalMap && bumpScale == o.bumpScale && !terrain && !o.terrain;
+               emissive == o.emissive && emissionMap == o.emissionMap && normalMap == o.normalMap &&
+               bumpScale == o.bumpScale && !terrain && !o.terrain;
     }
 };
 
@@ -374,7 +374,8 @@ void GlSceneRenderer::BuildPieces(Frame& f) {
                     }
                     if (std::shared_ptr<Texture2D> b = m->GetTexture(BumpMapName())) {
                         p.normalMap = textures_.Get(b);
-                        p.bumpScale = m->floats.count(BumpScaleName()) ? m->GetFloat(BumpScaleName()) : 1.0f;
+                        p.bumpScale =
+                            m->floats.count(BumpScaleName()) ? m->GetFloat(BumpScaleName()) : 1.0f;
                         p.features |= GlLitProgram::kNormalMap;
                     }
                 }

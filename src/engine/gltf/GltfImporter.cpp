@@ -23,7 +23,8 @@ using nlohmann::json;
 int64_t Count(const json& o, const char* key, int64_t absent) {
     if (!o.is_object() || !o.contains(key)) return absent;
     const json& v = o[key];
-    if (v.is_number_unsigned()) return static_cast<int64_t>(std::min<uint64_t>(v.get<uint64_t>(), 1ull << 62));
+    if (v.is_number_unsigned())
+        return static_cast<int64_t>(std::min<uint64_t>(v.get<uint64_t>(), 1ull << 62));
     if (v.is_number_integer() && v.get<int64_t>() >= 0) return v.get<int64_t>();
     return -1;
 }
@@ -33,8 +34,8 @@ int64_t Count(const json& o, const char* key, int64_t absent) {
 bool CheckBuffers(const GlbContainer& glb, std::string& error) {
     const std::string text(glb.json);
     if (size_t at = ContentFile::TooDeepAt(text); at != std::string::npos) {
-        error = "the JSON nests deeper than " + std::to_string(ContentFile::kMaxJsonDepth) +
-                " levels";
+        error =
+            "the JSON nests deeper than " + std::to_string(ContentFile::kMaxJsonDepth) + " levels";
         return false;
     }
     json doc = json::parse(text, nullptr, false);
@@ -69,8 +70,8 @@ bool CheckBuffers(const GlbContainer& glb, std::string& error) {
                 return false;
             }
             if (length > static_cast<int64_t>(glb.bin.size())) {
-                error = at + " says it is " + std::to_string(length) + " bytes, the BIN chunk has " +
-                        std::to_string(glb.bin.size());
+                error = at + " says it is " + std::to_string(length) +
+                        " bytes, the BIN chunk has " + std::to_string(glb.bin.size());
                 return false;
             }
             sizes.push_back(length);
@@ -113,13 +114,15 @@ bool DecodePicture(tinygltf::Image* image, const int index, std::string* err, st
     if (w <= 0 || h <= 0 || w > GltfImporter::kMaxPictureSide ||
         h > GltfImporter::kMaxPictureSide) {
         if (err)
-            *err += at + " is " + std::to_string(w) + "x" + std::to_string(h) +
-                    " (at most " + std::to_string(GltfImporter::kMaxPictureSide) + " a side)\n";
+            *err += at + " is " + std::to_string(w) + "x" + std::to_string(h) + " (at most " +
+                    std::to_string(GltfImporter::kMaxPictureSide) + " a side)\n";
         return false;
     }
     unsigned char* data = stbi_load_from_memory(bytes, size, &w, &h, &n, 4);
     if (!data) {
-        if (err) *err += at + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "cannot decode") + "\n";
+        if (err)
+            *err += at + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "cannot decode") +
+                    "\n";
         return false;
     }
     image->width = w;
@@ -133,8 +136,12 @@ bool DecodePicture(tinygltf::Image* image, const int index, std::string* err, st
 }
 
 // The parser never opens files: everything a .glb model uses is inside it.
-bool NoFileExists(const std::string&, void*) { return false; }
-std::string SameName(const std::string& name, void*) { return name; }
+bool NoFileExists(const std::string&, void*) {
+    return false;
+}
+std::string SameName(const std::string& name, void*) {
+    return name;
+}
 bool NoFileRead(std::vector<unsigned char>*, std::string* err, const std::string& name, void*) {
     if (err) *err += "'" + name + "' is outside the model, and is not read\n";
     return false;
@@ -187,7 +194,8 @@ class Converter {
             return Fail("buffer view " + std::to_string(a.bufferView) + " runs past its buffer");
         const int size = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
         const int comps = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type));
-        if (size <= 0 || comps <= 0) return Fail(here + " has an unknown component or element type");
+        if (size <= 0 || comps <= 0)
+            return Fail(here + " has an unknown component or element type");
         const size_t element = static_cast<size_t>(size) * comps;
         const size_t stride = v.byteStride ? v.byteStride : element;
         if (stride < element) return Fail(here + ": its view's stride is shorter than an element");
@@ -197,8 +205,8 @@ class Converter {
             const uint64_t end = static_cast<uint64_t>(a.byteOffset) +
                                  static_cast<uint64_t>(stride) * (a.count - 1) + element;
             if (a.byteOffset > v.byteLength || end > v.byteLength)
-                return Fail(here + " runs past the end of its buffer view (" +
-                            std::to_string(end) + " > " + std::to_string(v.byteLength) + " bytes)");
+                return Fail(here + " runs past the end of its buffer view (" + std::to_string(end) +
+                            " > " + std::to_string(v.byteLength) + " bytes)");
         }
         out.data = buffer.data() + v.byteOffset + a.byteOffset;
         out.count = a.count;
@@ -307,7 +315,8 @@ class Converter {
             if (mr) mat->textures["_MetallicGlossMap"] = mr;
             if (normal) {
                 mat->textures["_BumpMap"] = normal;
-                mat->floats["_BumpScale"] = static_cast<float>(std::clamp(g.normalTexture.scale, -8.0, 8.0));
+                mat->floats["_BumpScale"] =
+                    static_cast<float>(std::clamp(g.normalTexture.scale, -8.0, 8.0));
             }
             if (emissive) mat->textures["_EmissionMap"] = emissive;
             if (g.alphaMode == "BLEND") mat->shader = "Transparent";
@@ -316,7 +325,9 @@ class Converter {
         return true;
     }
 
-    static float Unit(double v) { return std::isfinite(v) ? static_cast<float>(std::clamp(v, 0.0, 1.0)) : 0.0f; }
+    static float Unit(double v) {
+        return std::isfinite(v) ? static_cast<float>(std::clamp(v, 0.0, 1.0)) : 0.0f;
+    }
 
     bool Meshes() {
         size_t total = 0;
@@ -326,7 +337,8 @@ class Converter {
             mesh->name = g.name.empty() ? "Mesh" + std::to_string(i) : g.name;
             std::vector<int> materials;
             for (size_t p = 0; p < g.primitives.size(); ++p) {
-                const std::string at = "mesh " + std::to_string(i) + " primitive " + std::to_string(p);
+                const std::string at =
+                    "mesh " + std::to_string(i) + " primitive " + std::to_string(p);
                 if (!Primitive(g.primitives[p], at, *mesh, total)) return false;
                 materials.push_back(g.primitives[p].material);
             }
@@ -338,11 +350,13 @@ class Converter {
         return true;
     }
 
-    bool Primitive(const tinygltf::Primitive& prim, const std::string& at, Mesh& mesh, size_t& total) {
+    bool Primitive(const tinygltf::Primitive& prim, const std::string& at, Mesh& mesh,
+                   size_t& total) {
         if (prim.mode != TINYGLTF_MODE_TRIANGLES && prim.mode != -1)
             return Fail(at + " is not made of triangles (mode " + std::to_string(prim.mode) + ")");
         if (prim.material < -1 || prim.material >= static_cast<int>(m_.materials.size()))
-            return Fail(at + " names material " + std::to_string(prim.material) + ", which does not exist");
+            return Fail(at + " names material " + std::to_string(prim.material) +
+                        ", which does not exist");
         auto attr = [&](const char* name) {
             auto it = prim.attributes.find(name);
             return it == prim.attributes.end() ? -2 : it->second;
@@ -374,9 +388,10 @@ class Converter {
         std::vector<int> tris;
         if (prim.indices >= 0) {
             if (!Accessor(prim.indices, at + " indices", idx)) return false;
-            if (idx.components != 1 || !(idx.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE ||
-                                         idx.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ||
-                                         idx.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT))
+            if (idx.components != 1 ||
+                !(idx.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE ||
+                  idx.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ||
+                  idx.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT))
                 return Fail(at + ": the indices are not unsigned integers");
             if (idx.count % 3 != 0) return Fail(at + ": the indices do not make whole triangles");
             tris.resize(idx.count);
@@ -400,17 +415,20 @@ class Converter {
         if (wantUv) mesh.uv.resize(base, Vector2{0, 0});
         for (size_t k = 0; k < pos.count; ++k) {
             // Mirrored in x: glTF's right-handed axes into the engine's left-handed ones.
-            mesh.vertices.push_back({-Component(pos, k, 0), Component(pos, k, 1), Component(pos, k, 2)});
+            mesh.vertices.push_back(
+                {-Component(pos, k, 0), Component(pos, k, 1), Component(pos, k, 2)});
             if (wantNormals)
-                mesh.normals.push_back(hasNormals ? Vector3{-Component(nrm, k, 0), Component(nrm, k, 1),
-                                                            Component(nrm, k, 2)}
-                                                  : Vector3{0, 1, 0});
+                mesh.normals.push_back(
+                    hasNormals
+                        ? Vector3{-Component(nrm, k, 0), Component(nrm, k, 1), Component(nrm, k, 2)}
+                        : Vector3{0, 1, 0});
             // glTF's v runs down the picture; the engine's pictures run from the bottom up.
             if (wantUv)
                 mesh.uv.push_back(hasUv ? Vector2{Component(uv, k, 0), 1.0f - Component(uv, k, 1)}
                                         : Vector2{0, 0});
         }
-        if (!wantNormals && !mesh.normals.empty()) mesh.normals.resize(mesh.vertices.size(), Vector3{0, 1, 0});
+        if (!wantNormals && !mesh.normals.empty())
+            mesh.normals.resize(mesh.vertices.size(), Vector3{0, 1, 0});
         if (!wantUv && !mesh.uv.empty()) mesh.uv.resize(mesh.vertices.size(), Vector2{0, 0});
         // The mirror turns the triangles' winding round; turning each back keeps them facing out.
         for (size_t k = 0; k < tris.size(); k += 3) {
@@ -431,7 +449,8 @@ class Converter {
             Model::Node& node = model.nodes[i];
             node.name = g.name;
             if (g.mesh >= static_cast<int>(meshes_.size()) || g.mesh < -1)
-                return Fail(at + " names mesh " + std::to_string(g.mesh) + ", which does not exist");
+                return Fail(at + " names mesh " + std::to_string(g.mesh) +
+                            ", which does not exist");
             if (g.mesh >= 0) {
                 node.mesh = meshes_[g.mesh];
                 for (int mi : meshMaterials_[g.mesh]) {
@@ -441,7 +460,8 @@ class Converter {
             if (!Pose(g, node)) return Fail(at + " has a pose that is not finite numbers");
             for (int c : g.children) {
                 if (c < 0 || c >= static_cast<int>(n))
-                    return Fail(at + " names child " + std::to_string(c) + ", which does not exist");
+                    return Fail(at + " names child " + std::to_string(c) +
+                                ", which does not exist");
                 if (parent[c] != -1 || c == static_cast<int>(i))
                     return Fail("node " + std::to_string(c) + " has more than one parent");
                 parent[c] = static_cast<int>(i);
@@ -452,7 +472,8 @@ class Converter {
         for (size_t i = 0; i < n; ++i) {
             size_t steps = 0;
             for (int p = static_cast<int>(i); p != -1; p = parent[p]) {
-                if (++steps > n) return Fail("the node tree has a cycle through node " + std::to_string(i));
+                if (++steps > n)
+                    return Fail("the node tree has a cycle through node " + std::to_string(i));
             }
         }
         const int sceneIndex = m_.defaultScene >= 0 ? m_.defaultScene : 0;
@@ -461,7 +482,8 @@ class Converter {
                 return Fail("the default scene " + std::to_string(sceneIndex) + " does not exist");
             for (int r : m_.scenes[sceneIndex].nodes) {
                 if (r < 0 || r >= static_cast<int>(n) || parent[r] != -1)
-                    return Fail("the scene names node " + std::to_string(r) + ", which is not a root node");
+                    return Fail("the scene names node " + std::to_string(r) +
+                                ", which is not a root node");
                 if (std::find(model.roots.begin(), model.roots.end(), r) != model.roots.end())
                     return Fail("the scene names node " + std::to_string(r) + " twice");
                 model.roots.push_back(r);
@@ -475,7 +497,8 @@ class Converter {
     }
 
     static bool Finite(const std::vector<double>& v) {
-        return std::all_of(v.begin(), v.end(), [](double d) { return std::isfinite(d) && std::fabs(d) < 1e9; });
+        return std::all_of(v.begin(), v.end(),
+                           [](double d) { return std::isfinite(d) && std::fabs(d) < 1e9; });
     }
 
     // The node's translation, rotation and scale, mirrored in x like the vertices.
@@ -487,7 +510,8 @@ class Converter {
         if (g.matrix.size() == 16) {
             const auto& m = g.matrix;  // column-major
             t = {static_cast<float>(m[12]), static_cast<float>(m[13]), static_cast<float>(m[14])};
-            Vector3 c0{float(m[0]), float(m[1]), float(m[2])}, c1{float(m[4]), float(m[5]), float(m[6])},
+            Vector3 c0{float(m[0]), float(m[1]), float(m[2])},
+                c1{float(m[4]), float(m[5]), float(m[6])},
                 c2{float(m[8]), float(m[9]), float(m[10])};
             s = {c0.magnitude(), c1.magnitude(), c2.magnitude()};
             if (s.x > 1e-8f && s.y > 1e-8f && s.z > 1e-8f) {
@@ -500,7 +524,8 @@ class Converter {
             if (g.translation.size() == 3)
                 t = {float(g.translation[0]), float(g.translation[1]), float(g.translation[2])};
             if (g.rotation.size() == 4) {
-                q = {float(g.rotation[0]), float(g.rotation[1]), float(g.rotation[2]), float(g.rotation[3])};
+                q = {float(g.rotation[0]), float(g.rotation[1]), float(g.rotation[2]),
+                     float(g.rotation[3])};
                 float len = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
                 q = len > 1e-8f ? Quaternion{q.x / len, q.y / len, q.z / len, q.w / len}
                                 : Quaternion::identity();
@@ -592,11 +617,12 @@ std::shared_ptr<Model> GltfImporter::LoadFile(const std::string& file) {
 
 namespace {
 [[maybe_unused]] const bool registered = [] {
-    Resources::RegisterAssetLoader(typeid(Model), [](const std::string& path) -> std::shared_ptr<Asset> {
-        std::string file = Resources::FileFor(path, ".glb");
-        if (file.empty()) return nullptr;
-        return GltfImporter::LoadFile(file);
-    });
+    Resources::RegisterAssetLoader(typeid(Model),
+                                   [](const std::string& path) -> std::shared_ptr<Asset> {
+                                       std::string file = Resources::FileFor(path, ".glb");
+                                       if (file.empty()) return nullptr;
+                                       return GltfImporter::LoadFile(file);
+                                   });
     return true;
 }();
 }  // namespace

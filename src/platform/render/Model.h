@@ -32,7 +32,7 @@ class Model : public Asset {
     };
 
     std::vector<Node> nodes;
-    std::vector<int> roots;  ///< the scene's top nodes, in file order
+    std::vector<int> roots;                            ///< the scene's top nodes, in file order
     std::vector<std::shared_ptr<Material>> materials;  ///< every material of the file
     std::vector<std::shared_ptr<Texture2D>> textures;  ///< every picture of the file
 
