@@ -68,6 +68,8 @@ paddock_forbid_headers("OpenAL (engine/openal)" "sound is platform/audio/"
   AL)
 paddock_forbid_headers("Bullet (engine/bullet)" "physics is platform/physics/"
   FOLDERS bullet)
+paddock_forbid_headers("the glTF parser (engine/gltf)" "models are platform/render/Model.h"
+  tiny_gltf.h)
 
 # platform/ sees itself only.
 paddock_include_root(platform platform)

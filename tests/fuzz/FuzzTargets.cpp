@@ -30,6 +30,7 @@
 #include "platform/physics/TerrainCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/Model.h"
 #include "platform/render/TerrainData.h"
 #include "platform/render/Texture2D.h"
 #include "race/RaceManager.h"
@@ -183,8 +184,8 @@ bool RunPhysicsProbe(const FuzzSlot& slot, const fs::path& root) {
 }  // namespace
 
 const std::vector<std::string>& FuzzTargets::Kinds() {
-    static const std::vector<std::string> kinds = {"scene", "template", "track", "input",
-                                                   "resource"};
+    static const std::vector<std::string> kinds = {"scene", "template", "track",
+                                                   "input", "resource", "gltf"};
     return kinds;
 }
 
@@ -257,6 +258,11 @@ FuzzTargets::FuzzTargets(fs::path scratch) : scratch_(std::move(scratch)) {
     for (const char* f : {"Markings.mesh", "Barriers.mesh", "Terrain.terrain"}) {
         add("resource", "content", std::string("resources/Tracks/speedway/") + f, Use::Physics, "",
             "", true);
+    }
+    // The cars' glTF models: the shared wheels, a player's car and an opponent's.
+    for (const char* f : {"Wheels", "Sprint", "Opponent1"}) {
+        add("gltf", "content", std::string("resources/Cars/") + f + ".glb", Use::Model, "", "",
+            true);
     }
 }
 
@@ -410,6 +416,17 @@ bool FuzzTargets::Execute(const FuzzSlot& slot, const FuzzCase& c, ContentMirror
         }
         case Use::Physics:
             return RunPhysicsProbe(slot, root);
+        case Use::Model: {
+            std::string path = AfterResources(slot.path);
+            path = path.substr(0, path.size() - 4);  // the ".glb"
+            auto model = Resources::Load<paddock::Model>(path);
+            if (!model) return false;
+            // Every node made into objects, as a template would, and its bounds walked.
+            Scene scene("Fuzz", 0);
+            model->BuildRootsInto(scene.CreateGameObject("Model"));
+            model->WorldBounds();
+            return true;
+        }
     }
     return false;
 }

@@ -27,6 +27,7 @@ enum class Use {
     BuildList,  // the scene list; the engine starts on it and opens its first scene
     HostRead,   // any other file the host scene reads (racer names, layers)
     Physics,    // a mesh or a terrain, under a falling box and a grid of rays
+    Model,      // a glTF model, loaded and built into objects
 };
 
 struct FuzzSlot {

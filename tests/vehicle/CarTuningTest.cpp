@@ -58,8 +58,9 @@ TEST_P(EveryCar, TemplateIsCompleteAndTagged) {
         wheelModels += t->gameObject()->CompareTag("Wheel");
     EXPECT_EQ(wheelModels, 4);
     EXPECT_EQ(root->GetComponentsInChildren<WheelCollider>().size(), 4u);
-    for (const char* part : {"Body", "FrontWing", "RearWing", "Driver", "Helmet", "BrakeLights",
-                             "NitroGroup", "EngineSound"}) {
+    // The wings are parts of the chassis model, under Body.
+    for (const char* part : {"Body", "Body/FrontWing", "Body/RearWing", "Driver", "Helmet",
+                             "BrakeLights", "NitroGroup", "EngineSound"}) {
         EXPECT_NE(root->transform()->Find(part), nullptr) << part;
     }
     EXPECT_TRUE(car->Pilot && car->PilotHelmet && car->brakelightGroup && car->nitroGroup &&

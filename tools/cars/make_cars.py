@@ -3,9 +3,9 @@
 
     python3 tools/cars/make_cars.py [content/resources]
 
-Every car is built from the same primitive parts (body, wings, four wheels, driver and helmet,
-brake lights, nitro flames, engine and skid sources); what differs is the livery and the drive
-train. The output is deterministic, so running it again gives the same files byte for byte.
+Every car has the same working parts (four wheels, driver and helmet, steering wheel, brake
+lights, nitro flames, engine and skid sources, colliders); what is drawn comes from the car's
+model file, written by make_car_models.py, and what differs is the model and the drive train. The output is deterministic, so running it again gives the same files byte for byte.
 """
 import json
 import os
@@ -28,8 +28,8 @@ SIDEWAYS_FRICTION = {"extremumSlip": 0.2, "extremumValue": 1.2, "asymptoteSlip":
                      "asymptoteValue": 0.9, "stiffness": 1.0}
 SUSPENSION = {"spring": 35000, "damper": 4500, "targetPosition": 0.5}
 
-# The unit box the track builder writes beside the track surfaces; every drawn part of a car is
-# one, scaled to the part's size.
+# The unit box the track builder writes beside the track surfaces; the brake light is one,
+# scaled to its size.
 BOX_MESH = "Tracks/Surfaces/Box"
 
 # The surfaces a wheel can stand on: the road's sub-meshes and the terrain's layers, told apart
@@ -97,8 +97,12 @@ def materials():
 
 
 def node(name, position=None, components=None, children=None, tag=None, scale=None,
-         rotation=None, active=None):
+         rotation=None, active=None, model=None, modelNode=None):
     n = {"name": name}
+    if model:
+        n["model"] = model
+    if modelNode:
+        n["modelNode"] = modelNode
     if tag:
         n["tag"] = tag
     if active is not None:
@@ -149,18 +153,15 @@ def car(root, tag, team, tuning, player):
     body, accent, helmet = "CarTeam%dBody" % k, "CarTeam%dAccent" % k, "CarTeam%dHelmet" % k
     path = "/" + root
 
+    # What is drawn comes from the car's model file (make_car_models.py): the chassis, and the
+    # driver, helmet and steering wheel that the controller dresses and turns, each placed where
+    # the model has it.
+    model = "Cars/" + root
     parts = [
-        visual("Body", [0, 0.05, -0.1], [0.80, 0.40, 3.6], body),
-        visual("Nose", [0, 0.0, 2.0], [0.35, 0.22, 0.9], body),
-        visual("Sidepods", [0, 0.02, -0.4], [1.35, 0.32, 1.5], accent),
-        visual("EngineCover", [0, 0.35, -0.9], [0.45, 0.35, 1.3], body),
-        visual("FrontWing", [0, -0.17, 2.45], [1.70, 0.05, 0.45], accent),
-        visual("FrontWingEndplates", [0, -0.10, 2.45], [1.74, 0.18, 0.40], body),
-        visual("RearWing", [0, 0.62, -2.05], [1.00, 0.06, 0.40], accent),
-        visual("RearWingEndplates", [0, 0.50, -2.05], [1.04, 0.36, 0.45], body),
-        node("Driver", [0, 0.30, -0.15], drawn("CarDriverSuit"), scale=[0.45, 0.35, 0.55]),
-        node("Helmet", [0, 0.52, -0.05], drawn(helmet), scale=[0.27, 0.27, 0.30]),
-        visual("SteeringWheel", [0, 0.36, 0.35], [0.28, 0.16, 0.03], "CarSteeringWheel"),
+        node("Body", [0, 0, 0], model=model, modelNode="Chassis"),
+        node("Driver", [0, 0.30, -0.15], model=model, modelNode="Driver"),
+        node("Helmet", [0, 0.52, -0.05], model=model, modelNode="Helmet"),
+        node("SteeringWheel", [0, 0.36, 0.35], model=model, modelNode="SteeringWheel"),
         node("BrakeLights", [0, 0.12, -2.28], active=False, children=[
             visual("BrakeLight", [0, 0.12, -2.28], [0.18, 0.08, 0.03], "CarBrakeLight")]),
         node("NitroGroup", [0, 0.20, -2.30], children=[
@@ -174,9 +175,10 @@ def car(root, tag, team, tuning, player):
         node("RearWingCollider", [0, 0.55, -2.05], [{"type": "BoxCollider",
                                                       "size": [1.0, 0.30, 0.45]}]),
     ]
+    # The tyres and rims, shared by every car; the controller turns and steers these objects.
     for w, x, z in WHEELS:
-        parts.append(node(w + "_Wheel", [x, 0.05, z], drawn("CarTyre"), tag="Wheel",
-                          scale=[0.32, 2 * WHEEL_RADIUS, 2 * WHEEL_RADIUS]))
+        parts.append(node(w + "_Wheel", [x, 0.05, z], tag="Wheel", model="Cars/Wheels",
+                          modelNode="FrontWheel" if w[0] == "F" else "RearWheel"))
     for w, x, z in WHEELS:
         parts.append(node(w + "_WheelCollider", [x, 0.0, z], [
             {"type": "WheelCollider", "mass": 20.0, "radius": WHEEL_RADIUS,

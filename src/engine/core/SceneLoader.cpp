@@ -8,6 +8,7 @@
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/TypeRegistry.h"
+#include "platform/render/Model.h"
 
 namespace paddock {
 
@@ -92,8 +93,9 @@ class Builder {
             Fail(place, "expected an object");
             return nullptr;
         }
-        static const char* kKeys[] = {"name",     "tag",   "layer",      "active",   "position",
-                                      "rotation", "scale", "components", "children", "template"};
+        static const char* kKeys[] = {"name",     "tag",      "layer", "active",
+                                      "position", "rotation", "scale", "components",
+                                      "children", "template", "model", "modelNode"};
         for (auto it = j.begin(); it != j.end(); ++it) {
             bool known = false;
             for (const char* k : kKeys) known = known || it.key() == k;
@@ -117,6 +119,7 @@ class Builder {
         }
         made.push_back(go);
         ApplyHeader(j, go, place);
+        if (j.contains("model") || j.contains("modelNode")) BuildModel(j, go, place);
         if (j.contains("components")) {
             const json& comps = j["components"];
             if (!comps.is_array()) {
@@ -138,6 +141,36 @@ class Builder {
             }
         }
         return go;
+    }
+
+    // A model file's nodes under the object: the one "modelNode" names (taking the object's
+    // place, with the object's pose) or every root node.
+    void BuildModel(const json& j, GameObject* go, const std::string& place) {
+        if (!j.contains("model") || !j["model"].is_string()) {
+            Fail(place + "/model", "expected a model resource path");
+            return;
+        }
+        const std::string res = j["model"].get<std::string>();
+        std::shared_ptr<Model> model = Resources::Load<Model>(res);
+        if (!model) {
+            Fail(place + "/model", "no model resource '" + res + "'");
+            return;
+        }
+        if (!j.contains("modelNode")) {
+            model->BuildRootsInto(go);
+            return;
+        }
+        if (!j["modelNode"].is_string()) {
+            Fail(place + "/modelNode", "expected a node name");
+            return;
+        }
+        const std::string node = j["modelNode"].get<std::string>();
+        int index = model->Find(node);
+        if (index < 0) {
+            Fail(place + "/modelNode", "model '" + res + "' has no node '" + node + "'");
+            return;
+        }
+        model->BuildInto(go, index);
     }
 
     void BuildComponent(const json& c, GameObject* go, const std::string& place) {

@@ -13,6 +13,8 @@ bool GlLitProgram::Build(unsigned features, std::string& error) {
     if (features & kTexture) defines += "#define TEXTURE 1\n";
     if (features & kReflection) defines += "#define REFLECTION 1\n";
     if (features & kFog) defines += "#define FOG 1\n";
+    if (features & kEmissionMap) defines += "#define EMISSION_MAP 1\n";
+    if (features & kNormalMap) defines += "#define NORMAL_MAP 1\n";
     const std::string vs = std::string(glsl::kVersion) + defines + glsl::kLitVertex;
     const std::string fs = std::string(glsl::kVersion) + defines + glsl::kLitFragment;
     if (!program_.Build(vs.c_str(), fs.c_str(), "lit " + std::to_string(features), error))
@@ -30,6 +32,9 @@ bool GlLitProgram::Build(unsigned features, std::string& error) {
     uViewport = at("uViewport");
     uEmission = at("uEmission");
     uGloss = at("uGloss");
+    uMetallic = at("uMetallic");
+    uEmissive = at("uEmissive");
+    uBumpScale = at("uBumpScale");
     uLayerCount = at("uLayerCount");
     uLayerST = at("uLayerST");
     // Samplers keep their units for the program's life.
@@ -41,6 +46,8 @@ bool GlLitProgram::Build(unsigned features, std::string& error) {
     gl().Uniform1i(at("uLayer2"), 4);
     gl().Uniform1i(at("uLayer3"), 5);
     gl().Uniform1i(at("uReflection"), 6);
+    gl().Uniform1i(at("uEmissionMap"), 7);
+    gl().Uniform1i(at("uNormalMap"), 8);
     return true;
 }
 

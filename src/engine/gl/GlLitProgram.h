@@ -17,11 +17,15 @@ class GlLitProgram {
         kTexture = 2,     ///< a main texture (else the colour alone)
         kReflection = 4,  ///< "_ReflectionTex" sampled on screen
         kFog = 8,
+        kEmissionMap = 64,  ///< "_EmissionMap" times the emission colour
+        kNormalMap = 128,   ///< "_BumpMap", in a frame made from the screen derivatives
     };
     /// Terrains: the layer count 1..4 is built in (bits 4 and 5 hold count - 1).
     static constexpr unsigned Layers(int count) { return static_cast<unsigned>(count - 1) << 4; }
-    static constexpr int layers(unsigned features) { return static_cast<int>(features >> 4) + 1; }
-    static constexpr unsigned kVariants = 64;
+    static constexpr int layers(unsigned features) {
+        return static_cast<int>((features >> 4) & 3) + 1;
+    }
+    static constexpr unsigned kVariants = 256;
 
     bool Build(unsigned features, std::string& error);
     void Use() const { program_.Use(); }
@@ -30,6 +34,7 @@ class GlLitProgram {
     GLint uView = -1, uProj = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1;
     GLint uCameraPos = -1, uFogColor = -1, uFogDensity = -1, uViewport = -1;
     GLint uEmission = -1, uGloss = -1, uLayerCount = -1, uLayerST = -1;
+    GLint uMetallic = -1, uEmissive = -1, uBumpScale = -1;
     /// The camera draw whose frame values the program holds.
     uint64_t preparedFor = 0;
 

@@ -42,7 +42,9 @@ struct GlSceneRenderer::Piece {
     const Terrain* terrain = nullptr;
     unsigned features = 0;
     GLuint texture = 0, reflection = 0;
-    float emission = 0, gloss = 0;
+    float emission = 0, gloss = 0, metallic = 0, bumpScale = 1;
+    Color emissive = Color::clear();
+    GLuint emissionMap = 0, normalMap = 0;
     Matrix4x4 model;
     Color color;
     float distance = 0;
@@ -53,7 +55,9 @@ struct GlSceneRenderer::Piece {
     bool SharesDrawWith(const Piece& o) const {
         return !chunked() && !o.chunked() && mesh == o.mesh && subMesh == o.subMesh &&
                features == o.features && texture == o.texture && reflection == o.reflection &&
-               emission == o.emission && gloss == o.gloss && !terrain && !o.terrain;
+               emission == o.emission && gloss == o.gloss && metallic == o.metallic &&
+               emissive == o.emissive && emissionMap == o.emissionMap && normalMap == o.normalMap &&
+               bumpScale == o.bumpScale && !terrain && !o.terrain;
     }
 };
 
@@ -134,6 +138,22 @@ const std::string& EmissionName() {
 }
 const std::string& GlossinessName() {
     static const std::string s = "_Glossiness";
+    return s;
+}
+const std::string& MetallicName() {
+    static const std::string s = "_Metallic";
+    return s;
+}
+const std::string& BumpScaleName() {
+    static const std::string s = "_BumpScale";
+    return s;
+}
+const std::string& EmissionMapName() {
+    static const std::string s = "_EmissionMap";
+    return s;
+}
+const std::string& BumpMapName() {
+    static const std::string s = "_BumpMap";
     return s;
 }
 
@@ -343,6 +363,22 @@ void GlSceneRenderer::BuildPieces(Frame& f) {
                     p.reflection = textures_.Get(r);
                     p.features |= GlLitProgram::kReflection;
                 }
+                // A model file's metallic-roughness material: metal tints its highlight, and
+                // emission and normal pictures come in their own program variants.
+                p.metallic = m->GetFloat(MetallicName());
+                p.emissive = {m->emissionColor.r, m->emissionColor.g, m->emissionColor.b, 0};
+                if (!m->textures.empty()) {
+                    if (std::shared_ptr<Texture2D> e = m->GetTexture(EmissionMapName())) {
+                        p.emissionMap = textures_.Get(e);
+                        p.features |= GlLitProgram::kEmissionMap;
+                    }
+                    if (std::shared_ptr<Texture2D> b = m->GetTexture(BumpMapName())) {
+                        p.normalMap = textures_.Get(b);
+                        p.bumpScale =
+                            m->floats.count(BumpScaleName()) ? m->GetFloat(BumpScaleName()) : 1.0f;
+                        p.features |= GlLitProgram::kNormalMap;
+                    }
+                }
             }
             out.push_back(p);
         }
@@ -370,7 +406,8 @@ void GlSceneRenderer::GroupOpaque(Frame& f) {
     const std::vector<Piece>& ps = f.opaque;
     auto rank = [](const Piece& p) {
         return std::make_tuple(p.chunked() || p.terrain, p.mesh, p.subMesh, p.features, p.texture,
-                               p.reflection, p.emission, p.gloss);
+                               p.reflection, p.emission, p.gloss, p.metallic, p.emissionMap,
+                               p.normalMap, p.bumpScale, p.emissive.r, p.emissive.g, p.emissive.b);
     };
     std::sort(f.sorted.begin(), f.sorted.end(), [&](size_t a, size_t b) {
         auto ra = rank(ps[a]), rb = rank(ps[b]);
@@ -648,6 +685,9 @@ void GlSceneRenderer::DrawGroup(const Group& g, const Frame& f) {
     }
     gl().Uniform1f(prog->uEmission, p.emission);
     gl().Uniform1f(prog->uGloss, p.gloss);
+    gl().Uniform1f(prog->uMetallic, p.metallic);
+    gl().Uniform3f(prog->uEmissive, p.emissive.r, p.emissive.g, p.emissive.b);
+    gl().Uniform1f(prog->uBumpScale, p.bumpScale);
     if (p.terrain) {
         const TerrainData& d = *p.terrain->terrainData;
         int n = std::min<int>(static_cast<int>(d.terrainLayers.size()), 4);
@@ -673,6 +713,14 @@ void GlSceneRenderer::DrawGroup(const Group& g, const Frame& f) {
         if (p.features & GlLitProgram::kReflection) {
             gl().ActiveTexture(GL_TEXTURE6);
             gl().BindTexture(GL_TEXTURE_2D, p.reflection);
+        }
+        if (p.features & GlLitProgram::kEmissionMap) {
+            gl().ActiveTexture(GL_TEXTURE7);
+            gl().BindTexture(GL_TEXTURE_2D, p.emissionMap);
+        }
+        if (p.features & GlLitProgram::kNormalMap) {
+            gl().ActiveTexture(GL_TEXTURE8);
+            gl().BindTexture(GL_TEXTURE_2D, p.normalMap);
         }
         if (p.features & GlLitProgram::kTexture) {
             gl().ActiveTexture(GL_TEXTURE0);

@@ -4,9 +4,10 @@ namespace paddock::glsl {
 
 inline constexpr const char* kVersion = "#version 330 core\n";
 
-// Meshes and terrain: one directional light, ambient, exponential-squared fog. Built in
-// variants (GlLitProgram) by the defines TERRAIN (with LAYERS 1..4), TEXTURE, REFLECTION and
-// FOG after kVersion; the model matrix, normal matrix and colour come per instance.
+// Meshes and terrain: one directional light, ambient, exponential-squared fog, a Blinn-Phong
+// highlight by glossiness whose colour metallic surfaces take from their own, and emission.
+// Built in variants (GlLitProgram) by the defines TERRAIN (with LAYERS 1..4), TEXTURE,
+// REFLECTION, FOG, EMISSION_MAP and NORMAL_MAP after kVersion; the model matrix, normal matrix and colour come per instance.
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -46,6 +47,11 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uEmission;      // 1: unlit, shows its own colour (lamps, flames)
 uniform float uGloss;
+uniform float uMetallic;      // 0 dielectric .. 1 metal
+uniform vec3 uEmissive;       // light given off, added after lighting
+uniform sampler2D uEmissionMap;
+uniform sampler2D uNormalMap;
+uniform float uBumpScale;
 uniform vec3 uCameraPos;
 uniform vec4 uFogColor;
 uniform float uFogDensity;
@@ -94,12 +100,31 @@ void main() {
 #endif
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
+#ifdef NORMAL_MAP
+    // No tangents in the meshes: the frame comes from how position and uv change on screen.
+    vec3 dp1 = dFdx(vWorld), dp2 = dFdy(vWorld);
+    vec2 duv1 = dFdx(vUv), duv2 = dFdy(vUv);
+    vec3 dp2perp = cross(dp2, n), dp1perp = cross(n, dp1);
+    vec3 t = dp2perp * duv1.x + dp1perp * duv2.x;
+    vec3 b = dp2perp * duv1.y + dp1perp * duv2.y;
+    float scale = inversesqrt(max(max(dot(t, t), dot(b, b)), 1e-12));
+    vec3 tn = texture(uNormalMap, vUv).xyz * 2.0 - 1.0;
+    tn.xy *= uBumpScale;
+    n = normalize(mat3(t * scale, b * scale, n) * tn);
+#endif
     float diffuse = max(dot(n, -uLightDir), 0.0);
     vec3 v = normalize(uCameraPos - vWorld);
     vec3 h = normalize(v - uLightDir);
     float spec = uGloss * pow(max(dot(n, h), 0.0), 8.0 + uGloss * 56.0) * 0.5;
-    vec3 lit = albedo.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * spec;
+    vec3 specColor = mix(vec3(1.0), albedo.rgb, uMetallic);
+    vec3 lit = albedo.rgb * (uAmbient * (1.0 + uMetallic) + uLightColor * diffuse * (1.0 - 0.6 * uMetallic)) +
+               uLightColor * specColor * spec;
     vec3 rgb = mix(lit, albedo.rgb, clamp(uEmission, 0.0, 1.0));
+#ifdef EMISSION_MAP
+    rgb += uEmissive * texture(uEmissionMap, vUv).rgb;
+#else
+    rgb += uEmissive;
+#endif
 #ifdef FOG
     float d = length(uCameraPos - vWorld) * uFogDensity;
     float f = clamp(exp(-d * d), 0.0, 1.0);

@@ -4,6 +4,10 @@
 //   {"name": "Asphalt", "shader": "Standard", "color": [r, g, b, a],
 //    "mainTexture": "Textures/Asphalt", "textures": {"_ReflectionTex": null},
 //    "floats": {"_Glossiness": 0.2}}
+// A model file's materials (glTF metallic-roughness) land in the same fields: the base colour
+// in `color` and `mainTexture`, "_Metallic" and "_Glossiness" (1 - roughness) in `floats`,
+// the "_MetallicGlossMap", "_BumpMap" (with "_BumpScale") and "_EmissionMap" textures, and the
+// emissive factor in `emissionColor`, which is added to the lit colour.
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +23,7 @@ class Material : public Asset {
     std::string name;
     std::string shader = "Standard";
     Color color = Color::white();
+    Color emissionColor = Color::black();  ///< light the surface gives off itself (rgb)
     std::shared_ptr<Texture2D> mainTexture;
     std::map<std::string, std::shared_ptr<Texture2D>> textures;
     std::map<std::string, float> floats;

@@ -4,6 +4,7 @@ list(APPEND PLATFORM_SOURCES
   render/Mesh.cpp
   render/Texture2D.cpp
   render/Material.cpp
+  render/Model.cpp
   render/Renderer.cpp
   render/MeshFilter.cpp
   render/MeshRenderer.cpp
