@@ -158,6 +158,14 @@ void SdlInputSource::PadChanged(Pad& pad, std::vector<InputEvent>& events) {
         events.push_back(InputEvent::AxisValue("Vertical", v));
         pad.sentVertical = v;
     }
+    if (pad.leftX != pad.sentStickX || stick != pad.sentStickY) {
+        InputEvent e;
+        e.type = InputEvent::Type::Stick;
+        e.vector = {pad.leftX, stick, 0};
+        events.push_back(e);
+        pad.sentStickX = pad.leftX;
+        pad.sentStickY = stick;
+    }
 }
 
 int SdlInputSource::FingerId(int64_t sdlFinger, bool allocate) {

@@ -7,7 +7,8 @@
 // when that is further. The buttons give the keys of the same actions: the D-pad the arrow
 // keys, X LeftShift (nitro), Back Return (respawn), Y V (camera), the left shoulder C (look
 // back), Start and B Escape (pause, the back key), A KeypadEnter (confirm). Sticks and triggers
-// have a dead zone of 0.15, rescaled so values start from 0.
+// have a dead zone of 0.15, rescaled so values start from 0. The left stick is also reported on
+// its own (a Stick event), which moves the focus in menus.
 //
 // Devices: a keyboard on desktop systems, the controllers plugged in, a touch screen when SDL
 // knows a direct touch device, and an accelerometer on the device or a controller.
@@ -48,6 +49,7 @@ class SdlInputSource : public IInputSource {
         void* controller = nullptr;  // SDL_GameController*
         float leftX = 0, leftY = 0, leftTrigger = 0, rightTrigger = 0;
         float sentHorizontal = 0, sentVertical = 0;
+        float sentStickX = 0, sentStickY = 0;  // the left stick alone, for menus
     };
     void OpenController(int deviceIndex);
     void CloseController(int32_t instanceId);

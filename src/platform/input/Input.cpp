@@ -23,6 +23,7 @@ struct State {
     std::bitset<kKeyCodeCount> held, down, up;
     std::string typed;
     Vector3 acceleration;
+    Vector2 stick;
     Vector2 mouse;
     bool mouseHeld[3] = {}, mouseDown[3] = {}, mouseUp[3] = {};
     std::vector<Touch> touches;
@@ -164,6 +165,9 @@ const std::string& Input::inputString() {
 Vector3 Input::acceleration() {
     return S().acceleration;
 }
+Vector2 Input::leftStick() {
+    return S().stick;
+}
 Vector2 Input::mousePosition() {
     return S().mouse;
 }
@@ -243,6 +247,9 @@ void Input::ProcessFrame(const std::vector<InputEvent>& events, float dt) {
                     // A stick let go back to rest is no new input.
                     if (e.value != 0) s.lastKind = InputKind::KeysOrPad;
                 }
+                break;
+            case InputEvent::Type::Stick:
+                s.stick = {Mathf::Clamp(e.vector.x, -1.0f, 1.0f), Mathf::Clamp(e.vector.y, -1.0f, 1.0f)};
                 break;
             case InputEvent::Type::Acceleration:
                 s.acceleration = e.vector;

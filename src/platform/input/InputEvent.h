@@ -14,6 +14,7 @@ struct InputEvent {
         KeyUp,             ///< key
         Text,              ///< text: typed characters, UTF-8
         Axis,              ///< name, value: a gamepad stick or trigger now stands at value
+        Stick,             ///< vector: a gamepad's left stick now stands at (x, y up), for menus
         Acceleration,      ///< vector: the device's acceleration in g
         PointerDown,       ///< pointerId, position
         PointerUp,         ///< pointerId, position
