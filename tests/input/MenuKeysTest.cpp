@@ -138,10 +138,10 @@ TEST(MenuKeys, TheMenusAreWalkedFromTheProfileFormToTheRaceByKeysAlone) {
     ASSERT_GT(untouched.width, 0) << "cannot read the window from the X server";
     EXPECT_LT(untouched.Count(UINavigation::kFrameColor), 200) << "no frame before the keys are used";
 
-    Shell("xdotool windowfocus --sync " + id);
-    // Each step gives the game a few frames to show the next screen.
+    // Each step gives the game a few frames to show the next screen; the window is focused
+    // again each time, in case another test's window took the keyboard.
     auto keys = [&](const std::string& what) {
-        Shell("xdotool " + what);
+        Shell("xdotool windowfocus --sync " + id + " " + what);
         Pause(500);
     };
     keys("type --delay 80 Ada");  // the name field has the focus on a first start
