@@ -2,7 +2,8 @@
 // presses keys through the X server's test extension, from a first start's profile form
 // (name, team, gender, age, nation, save, next) through the main menu, the sponsor and the
 // garage to a started race. Pictures of the window, taken from the X server, show the focus
-// frame once the keys are used, and the profile holds what was typed and picked.
+// frame once the keys are used (none while the car is driven; on the pause panel after Escape),
+// and the profile holds what was typed and picked.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -171,13 +172,25 @@ TEST(MenuKeys, TheMenusAreWalkedFromTheProfileFormToTheRaceByKeysAlone) {
     keys("key Return");  // the track selection, on RACE
     keys("key Return");  // the race loads
     Pause(20000);
+
+    // Driving, the keys are the car's: no frame. Escape pauses; the pause panel is walked.
+    const WindowPicture driving = WindowPicture::Grab(window);
+    EXPECT_LT(driving.Count(UINavigation::kFrameColor), 200) << "no frame while driving";
+    keys("key Escape");  // paused, on RESUME
+    keys("key Down");    // RESTART
+    const WindowPicture paused = WindowPicture::Grab(window);
+    PngWriter::Write((dir / "pause-panel.png").string(), paused.width, paused.height,
+                     paused.rgba, error);
+    EXPECT_GT(paused.Count(UINavigation::kFrameColor), 1000) << "the frame on the pause panel";
+    keys("key Up Return");  // RESUME
     game.Quit();
     ASSERT_EQ(game.Wait(120), 0) << game.log();
 
-    // The race is on: its scene holds the player's car.
-    EXPECT_NE(game.dump().find(" tag=Player "), std::string::npos)
-        << "no race scene at the end\n"
-        << game.log();
+    // The race is on, and running again: its scene holds the player's car.
+    const std::string dump = game.dump();
+    EXPECT_NE(dump.find(" tag=Player "), std::string::npos) << "no race scene at the end\n"
+                                                            << game.log();
+    EXPECT_NE(dump.find("racePaused=false"), std::string::npos) << "RESUME pressed by Enter";
     std::map<std::string, std::string> p = Profile(dir / "profile.db");
     EXPECT_EQ(p["PlayerName"], "Ada");
     EXPECT_EQ(p["TeamName"], "Grid Works");
