@@ -542,7 +542,8 @@ void MenuScript::FocusScreen() {
             main = {TireSet1BuyButton.get(), TireSet2BuyButton.get(), TireSet3BuyButton.get()};
             break;
         case MenuState::EnginePanel:
-            main = {EngineSet1BuyButton.get(), EngineSet2BuyButton.get(), EngineSet3BuyButton.get()};
+            main = {EngineSet1BuyButton.get(), EngineSet2BuyButton.get(),
+                    EngineSet3BuyButton.get()};
             break;
         case MenuState::WingsPanel:
             main = {WingSet1BuyButton.get(), WingSet2BuyButton.get(), WingSet3BuyButton.get()};

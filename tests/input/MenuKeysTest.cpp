@@ -137,7 +137,8 @@ TEST(MenuKeys, TheMenusAreWalkedFromTheProfileFormToTheRaceByKeysAlone) {
 
     const WindowPicture untouched = WindowPicture::Grab(window);
     ASSERT_GT(untouched.width, 0) << "cannot read the window from the X server";
-    EXPECT_LT(untouched.Count(UINavigation::kFrameColor), 200) << "no frame before the keys are used";
+    EXPECT_LT(untouched.Count(UINavigation::kFrameColor), 200)
+        << "no frame before the keys are used";
 
     // Each step gives the game a few frames to show the next screen; the window is focused
     // again each time, in case another test's window took the keyboard.
@@ -148,24 +149,26 @@ TEST(MenuKeys, TheMenusAreWalkedFromTheProfileFormToTheRaceByKeysAlone) {
     keys("type --delay 80 Ada");  // the name field has the focus on a first start
     keys("key Return");           // ends the edit, on to the team field
     keys("type --delay 80 'Grid Works'");
-    keys("key Return");                 // on to the gender list
-    keys("key Return Down Return");     // opened, one row down, chosen: the second gender
+    keys("key Return");                       // on to the gender list
+    keys("key Return Down Return");           // opened, one row down, chosen: the second gender
     keys("key Tab Return Down Down Return");  // the age list: two rows down
-    keys("key Tab Return Down Return");  // the nation list: the second nation
-    keys("key Tab Return");             // SAVE
-    keys("key Tab");                    // NEXT, shown once the profile is stored
+    keys("key Tab Return Down Return");       // the nation list: the second nation
+    keys("key Tab Return");                   // SAVE
+    keys("key Tab");                          // NEXT, shown once the profile is stored
     Pause(500);
     const WindowPicture focused = WindowPicture::Grab(window);
     std::string error;
     EXPECT_TRUE(PngWriter::Write((dir / "focused-next-button.png").string(), focused.width,
                                  focused.height, focused.rgba, error))
         << error;
-    EXPECT_GT(focused.Count(UINavigation::kFrameColor), 1000) << "the focus frame round the NEXT button";
+    EXPECT_GT(focused.Count(UINavigation::kFrameColor), 1000)
+        << "the focus frame round the NEXT button";
     keys("key Return");  // the main menu, on CAREER
     const WindowPicture menu = WindowPicture::Grab(window);
     PngWriter::Write((dir / "focused-career-button.png").string(), menu.width, menu.height,
                      menu.rgba, error);
-    EXPECT_GT(menu.Count(UINavigation::kFrameColor), 1000) << "the focus frame round the CAREER button";
+    EXPECT_GT(menu.Count(UINavigation::kFrameColor), 1000)
+        << "the focus frame round the CAREER button";
     keys("key Return");  // the sponsor choice, on the first card's SIGN
     keys("key Return");  // signed: the focus goes to NEXT
     keys("key Return");  // the garage, on RACE WITH THIS CAR
@@ -179,8 +182,8 @@ TEST(MenuKeys, TheMenusAreWalkedFromTheProfileFormToTheRaceByKeysAlone) {
     keys("key Escape");  // paused, on RESUME
     keys("key Down");    // RESTART
     const WindowPicture paused = WindowPicture::Grab(window);
-    PngWriter::Write((dir / "pause-panel.png").string(), paused.width, paused.height,
-                     paused.rgba, error);
+    PngWriter::Write((dir / "pause-panel.png").string(), paused.width, paused.height, paused.rgba,
+                     error);
     EXPECT_GT(paused.Count(UINavigation::kFrameColor), 1000) << "the frame on the pause panel";
     keys("key Up Return");  // RESUME
     game.Quit();

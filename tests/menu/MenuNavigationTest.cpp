@@ -116,9 +116,9 @@ TEST_F(MenuNavigation, EscapeClosesAListOrADialogFirstAndLeavesThePartScreensByT
     EXPECT_EQ(menu.menuState, State::Settings);
     EXPECT_EQ(Focused(), "Volume");
 
-    for (auto open : {&MenuScript::toTiresPanel, &MenuScript::toEnginePanel,
-                      &MenuScript::ToWingspanel, &MenuScript::ToStaffpanel,
-                      &MenuScript::ToPartnersPanel}) {
+    for (auto open :
+         {&MenuScript::toTiresPanel, &MenuScript::toEnginePanel, &MenuScript::ToWingspanel,
+          &MenuScript::ToStaffpanel, &MenuScript::ToPartnersPanel}) {
         (menu.*open)();
         Key(KeyCode::Escape);
         EXPECT_EQ(menu.menuState, State::CarSelection) << "through its GARAGE button";

@@ -28,7 +28,7 @@ struct Grid {
     Grid() {
         UINavigation::Reset();
         const std::pair<const char*, Vector2> places[] = {
-            {"A", {200, 500}}, {"H", {400, 500}}, {"B", {600, 500}}, {"C", {1000, 500}},
+            {"A", {200, 500}}, {"H", {400, 500}}, {"B", {600, 500}},  {"C", {1000, 500}},
             {"D", {200, 300}}, {"E", {600, 300}}, {"F", {1000, 300}}, {"G", {600, 100}}};
         for (auto [name, at] : places) {
             Button* button = MakeButton(canvas, name, at);
@@ -85,11 +85,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Navigation, ABiggerGraphicOverAControlHidesItAndALabelDoesNot) {
     Grid g;
     // A label over A is part of the picture, not a cover.
-    GameObject* label = MakeRect(g.canvas, "Label", {{0, 0}, {0, 0}, {0.5f, 0.5f}, {200, 500}, {60, 20}});
+    GameObject* label =
+        MakeRect(g.canvas, "Label", {{0, 0}, {0, 0}, {0.5f, 0.5f}, {200, 500}, {60, 20}});
     label->AddComponent<Text>()->raycastTarget = true;
     EXPECT_TRUE(UINavigation::IsNavigable(*g.b["A"]));
     // A dialog over the top row, with its own button: the row is out of reach, the rest not.
-    GameObject* dialog = MakeRect(g.canvas, "Dialog", {{0, 0}, {0, 0}, {0.5f, 0.5f}, {600, 500}, {1100, 150}});
+    GameObject* dialog =
+        MakeRect(g.canvas, "Dialog", {{0, 0}, {0, 0}, {0.5f, 0.5f}, {600, 500}, {1100, 150}});
     dialog->AddComponent<Image>();
     Button* ok = MakeButton(dialog, "Ok", {550, 75});
     std::vector<std::string> names;
@@ -195,7 +197,8 @@ TEST(Navigation, TheLeftStickStepsAndRepeatsWhileHeld) {
 
 TEST(Navigation, AFocusedSliderStepsAlongItselfAndPassesTheFocusOnAcross) {
     Grid g;
-    GameObject* go = MakeRect(g.canvas, "Volume", {{0, 0}, {0, 0}, {0.5f, 0.5f}, {600, 650}, {400, 30}});
+    GameObject* go =
+        MakeRect(g.canvas, "Volume", {{0, 0}, {0, 0}, {0.5f, 0.5f}, {600, 650}, {400, 30}});
     go->AddComponent<Image>();
     auto* s = go->AddComponent<Slider>();
     s->SetValue(0.5f);
@@ -220,7 +223,8 @@ TEST(Navigation, AFocusedSliderStepsAlongItselfAndPassesTheFocusOnAcross) {
 
 TEST(Navigation, ADropdownOpensWithEnterWalksItsRowsAndEscapeClosesIt) {
     Grid g;
-    GameObject* go = MakeRect(g.canvas, "Nation", {{0, 0}, {0, 0}, {0.5f, 0.5f}, {600, 650}, {300, 40}});
+    GameObject* go =
+        MakeRect(g.canvas, "Nation", {{0, 0}, {0, 0}, {0.5f, 0.5f}, {600, 650}, {300, 40}});
     go->AddComponent<Image>();
     auto* d = go->AddComponent<Dropdown>();
     d->AddOptions({"Italy", "Japan", "Brazil"});
@@ -252,7 +256,8 @@ TEST(Navigation, ADropdownOpensWithEnterWalksItsRowsAndEscapeClosesIt) {
 
 TEST(Navigation, AFocusedTextFieldTakesTypingAndEnterGoesOnToTheNextControl) {
     Grid g;
-    GameObject* go = MakeRect(g.canvas, "Name", {{0, 0}, {0, 0}, {0.5f, 0.5f}, {200, 650}, {300, 40}});
+    GameObject* go =
+        MakeRect(g.canvas, "Name", {{0, 0}, {0, 0}, {0.5f, 0.5f}, {200, 650}, {300, 40}});
     go->AddComponent<Image>();
     auto* f = go->AddComponent<InputField>();
     std::vector<std::string> ended;

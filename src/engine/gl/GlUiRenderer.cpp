@@ -44,7 +44,8 @@ void GlUiRenderer::DrawCanvases(int width, int height) {
             }
         }
         // Over its own canvas, under the canvases above it.
-        if (focus && canvas == focusCanvas) DrawFocusFrame(RectTransform::WorldRectOf(focus), scale);
+        if (focus && canvas == focusCanvas)
+            DrawFocusFrame(RectTransform::WorldRectOf(focus), scale);
     }
     sprites_.Flush();
     gl().DepthMask(GL_TRUE);
@@ -74,7 +75,8 @@ void GlUiRenderer::DrawImage(const Image& image, float scale) {
 
 void GlUiRenderer::DrawFocusFrame(Rect r, float scale) {
     const float w = UINavigation::kFrameWidth * scale;
-    const Rect s{r.x * scale - w, r.y * scale - w, r.width * scale + 2 * w, r.height * scale + 2 * w};
+    const Rect s{r.x * scale - w, r.y * scale - w, r.width * scale + 2 * w,
+                 r.height * scale + 2 * w};
     const Color c = UINavigation::kFrameColor;
     std::vector<SpriteVertex>& tris = triangles_;
     tris.clear();
@@ -82,9 +84,9 @@ void GlUiRenderer::DrawFocusFrame(Rect r, float scale) {
         GlSpriteBatch::AddQuad(tris, {x, y, 0}, {x + bw, y, 0}, {x + bw, y + bh, 0}, {x, y + bh, 0},
                                0, 0, 1, 1, c);
     };
-    band(s.x, s.y, s.width, w);                   // bottom
-    band(s.x, s.y + s.height - w, s.width, w);    // top
-    band(s.x, s.y + w, w, s.height - 2 * w);      // left
+    band(s.x, s.y, s.width, w);                             // bottom
+    band(s.x, s.y + s.height - w, s.width, w);              // top
+    band(s.x, s.y + w, w, s.height - 2 * w);                // left
     band(s.x + s.width - w, s.y + w, w, s.height - 2 * w);  // right
     sprites_.Queue(tris, textures_.Get(nullptr), false, mvp_);
 }

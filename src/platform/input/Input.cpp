@@ -249,7 +249,8 @@ void Input::ProcessFrame(const std::vector<InputEvent>& events, float dt) {
                 }
                 break;
             case InputEvent::Type::Stick:
-                s.stick = {Mathf::Clamp(e.vector.x, -1.0f, 1.0f), Mathf::Clamp(e.vector.y, -1.0f, 1.0f)};
+                s.stick = {Mathf::Clamp(e.vector.x, -1.0f, 1.0f),
+                           Mathf::Clamp(e.vector.y, -1.0f, 1.0f)};
                 break;
             case InputEvent::Type::Acceleration:
                 s.acceleration = e.vector;

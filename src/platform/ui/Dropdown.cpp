@@ -76,7 +76,8 @@ GameObject* Dropdown::highlightedItem() const {
     if (!list) return nullptr;
     Transform* t = list->transform();
     const int n = t->childCount();
-    return highlighted_ >= 0 && highlighted_ < n ? t->GetChild(highlighted_)->gameObject() : nullptr;
+    return highlighted_ >= 0 && highlighted_ < n ? t->GetChild(highlighted_)->gameObject()
+                                                 : nullptr;
 }
 
 bool Dropdown::OnSubmit() {

@@ -59,7 +59,8 @@ void Slider::OnDrag(const PointerEventData& e) {
 
 bool Slider::OnMove(MoveDirection d) {
     if (!IsInteractable()) return false;
-    const bool horizontal = direction == Direction::LeftToRight || direction == Direction::RightToLeft;
+    const bool horizontal =
+        direction == Direction::LeftToRight || direction == Direction::RightToLeft;
     int sign = 0;
     if (horizontal && (d == MoveDirection::Left || d == MoveDirection::Right)) {
         sign = d == MoveDirection::Right ? 1 : -1;

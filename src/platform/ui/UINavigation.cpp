@@ -186,8 +186,7 @@ bool UINavigation::Move(MoveDirection direction) {
     Selectable* current = FocusedSelectable();
     if (!current || !HoldsFocus(*current)) return EnsureFocus();
     if (current->OnMove(direction)) return true;
-    const bool horizontal =
-        direction == MoveDirection::Left || direction == MoveDirection::Right;
+    const bool horizontal = direction == MoveDirection::Left || direction == MoveDirection::Right;
     if (!S().horizontal) {
         if (horizontal) return false;
         return Tab(direction == MoveDirection::Up);
