@@ -12,7 +12,9 @@
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/UIEvents.h"
+#include "platform/ui/UINavigation.h"
 
 namespace paddock {
 
@@ -438,7 +440,8 @@ void MenuScript::Update() {
         if (Input::GetKeyDown(KeyCode::LeftArrow)) Prev();
         if (Input::GetKeyDown(KeyCode::RightArrow)) Next();
     }
-    if (Input::backKeyDown() && !controlsTookBack) Back();
+    // A drop-down list closed by this Escape keeps the screen where it is.
+    if (Input::backKeyDown() && !controlsTookBack && !UINavigation::cancelUsed()) EscapePressed();
 
     cars_.UpdateDisplayCars();
 }
@@ -526,11 +529,94 @@ void MenuScript::UpdateUIPanels() {
         if (panel == &profilePanel && keepsProfile) continue;
         MenuWidgets::Show(*panel, std::find(shown.begin(), shown.end(), panel) != shown.end());
     }
+    FocusScreen();
 }
 
 void MenuScript::SetState(MenuState state) {
     menuState = state;
     UpdateUIPanels();
+}
+
+void MenuScript::FocusScreen() {
+    auto go = [](const auto& ref) -> GameObject* {
+        auto* c = ref.get();
+        return c ? c->gameObject() : nullptr;
+    };
+    std::vector<GameObject*> main;
+    switch (menuState) {
+        case MenuState::CarSelection:
+        case MenuState::PlayerStandingsPanel:
+        case MenuState::TeamStandingsPanel:
+            main = {selectButton.get(), buyButton.get()};
+            break;
+        case MenuState::TrackSelection:
+            main = {raceButton.get()};
+            break;
+        case MenuState::Settings:
+            main = {go(soundVolumeSlider)};
+            break;
+        case MenuState::ProfilePanel:
+            main = {go(playerNameField)};
+            break;
+        case MenuState::SponsorPanel:
+            // Signed, only the next button is left; before, the first sponsor's card.
+            main = {SponsorNextButton.get(), Sponsor1AcceptButton.get(), Sponsor2AcceptButton.get(),
+                    Sponsor3AcceptButton.get(), Sponsor4AcceptButton.get()};
+            break;
+        case MenuState::TiresPanel:
+            main = {TireSet1BuyButton.get(), TireSet2BuyButton.get(), TireSet3BuyButton.get()};
+            break;
+        case MenuState::EnginePanel:
+            main = {EngineSet1BuyButton.get(), EngineSet2BuyButton.get(),
+                    EngineSet3BuyButton.get()};
+            break;
+        case MenuState::WingsPanel:
+            main = {WingSet1BuyButton.get(), WingSet2BuyButton.get(), WingSet3BuyButton.get()};
+            break;
+        default:  // the main menu and the staff and partner lists: their first control
+            break;
+    }
+    UINavigation::SetHorizontalMovesFocus(menuState != MenuState::CarSelection &&
+                                          menuState != MenuState::TrackSelection);
+    UINavigation::OpenScreen(main);
+}
+
+void MenuScript::EscapePressed() {
+    if (GameObject* d = DialogPanel.get(); d && d->activeInHierarchy()) {
+        DialogNoButton();
+        return;
+    }
+    if (GameObject* d = notEnoughMoneyDialogPanel.get(); d && d->activeInHierarchy()) {
+        NotEnoughMoneyDialogOkButton();
+        return;
+    }
+    const int state = static_cast<int>(menuState);
+    const GameObject* panel = nullptr;
+    if (state >= static_cast<int>(MenuState::TiresPanel) &&
+        state <= static_cast<int>(MenuState::WingsPanel)) {
+        const Ref<GameObject>* panels[] = {&tiresPanel, &enginePanel, &staffPanel, &partnersPanel,
+                                           &wingsPanel};
+        panel = panels[state - static_cast<int>(MenuState::TiresPanel)]->get();
+    }
+    Transform* back = panel ? panel->transform()->Find("Back") : nullptr;
+    Button* button = back ? back->gameObject()->GetComponent<Button>() : nullptr;
+    if (button && button->IsInteractable()) {
+        button->OnSubmit();  // these screens have no Back of their own: their button leads out
+    } else {
+        Back();
+    }
+}
+
+void MenuScript::ResetGame() {
+    reset_.Open();
+    // The safe answer first.
+    Transform* no = DialogPanel ? DialogPanel->transform()->Find("Box/No") : nullptr;
+    UINavigation::OpenScreen({no ? no->gameObject() : nullptr});
+}
+
+void MenuScript::DialogNoButton() {
+    reset_.Cancel();
+    FocusScreen();
 }
 
 void MenuScript::ToCarSelection() {

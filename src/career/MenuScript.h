@@ -185,9 +185,9 @@ class MenuScript : public Component {
     void Back();
     void Savebutton() { profile_.Save(); }
     void Profilenextbutton();
-    void ResetGame() { reset_.Open(); }
+    void ResetGame();
     void DialogYesButton() { reset_.Confirm(tracks_); }
-    void DialogNoButton() { reset_.Cancel(); }
+    void DialogNoButton();
     void NotEnoughMoneyDialogOkButton() { parts_.CloseNotEnoughMoneyDialog(); }
     void ToFacebook() { links_.OpenLink("facebook"); }
     void ToTwitter() { links_.OpenLink("twitter"); }
@@ -250,6 +250,12 @@ class MenuScript : public Component {
 
   private:
     void SetState(MenuState state);
+    /// Keyboard and gamepad: the focus goes to the shown screen's main action, and the left
+    /// and right arrows stay with the screens that browse with them.
+    void FocusScreen();
+    /// Escape: closes an open dialog, leaves a part, staff or partner screen through its own
+    /// button, and is `Back` everywhere else.
+    void EscapePressed();
 
     // The screens; each holds references to the authored fields above, which live as long as
     // the menu does.

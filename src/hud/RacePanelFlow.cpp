@@ -11,6 +11,7 @@
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/ui/UINavigation.h"
 #include "race/RaceManager.h"
 
 namespace paddock {
@@ -27,6 +28,11 @@ void RacePanelFlow::UpdateUIPanels() {
     for (int i = 0; i < 7; ++i) {
         if (GameObject* panel = panels[i]->get()) panel->SetActive(i == state);
     }
+    // While the car is driven the keys are the car's; every other panel is walked with them,
+    // from its first button.
+    const bool driving = ui_.menuState == MenuState::Race;
+    UINavigation::SetEnabled(!driving);
+    if (!driving) UINavigation::OpenScreen({});
 }
 
 void RacePanelFlow::PlayButtonSFX() {

@@ -12,7 +12,8 @@ class RacePanelFlow {
 
     /// Picks the panel from the race manager's pause and completion flags.
     void HandlePanelActivation();
-    /// Shows the panel of the screen's state and hides the six others.
+    /// Shows the panel of the screen's state and hides the six others; the keys and the pad
+    /// walk the panel's buttons except while the race is driven.
     void UpdateUIPanels();
     /// The click of every button, when the scene has a sound service.
     static void PlayButtonSFX();

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UINavigation.h"
 
 namespace paddock {
 
@@ -25,6 +28,11 @@ void GlUiRenderer::Begin(int width, int height) {
 void GlUiRenderer::DrawCanvases(int width, int height) {
     graphicsDrawn_ = 0;
     Begin(width, height);
+    GameObject* focus = UINavigation::FrameTarget();
+    Canvas* focusCanvas = nullptr;
+    if (focus) {
+        if (auto* rt = focus->GetComponent<RectTransform>()) focusCanvas = rt->canvas();
+    }
     for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder()) {
         float scale = canvas->scaleFactor();
         for (Graphic* g : canvas->GraphicsInDrawOrder()) {
@@ -35,6 +43,9 @@ void GlUiRenderer::DrawCanvases(int width, int height) {
                 DrawText(*text, scale);
             }
         }
+        // Over its own canvas, under the canvases above it.
+        if (focus && canvas == focusCanvas)
+            DrawFocusFrame(RectTransform::WorldRectOf(focus), scale);
     }
     sprites_.Flush();
     gl().DepthMask(GL_TRUE);
@@ -60,6 +71,24 @@ void GlUiRenderer::DrawImage(const Image& image, float scale) {
     }
     sprites_.Queue(tris, textures_.Get(image.sprite), false, mvp_);
     ++graphicsDrawn_;
+}
+
+void GlUiRenderer::DrawFocusFrame(Rect r, float scale) {
+    const float w = UINavigation::kFrameWidth * scale;
+    const Rect s{r.x * scale - w, r.y * scale - w, r.width * scale + 2 * w,
+                 r.height * scale + 2 * w};
+    const Color c = UINavigation::kFrameColor;
+    std::vector<SpriteVertex>& tris = triangles_;
+    tris.clear();
+    auto band = [&](float x, float y, float bw, float bh) {
+        GlSpriteBatch::AddQuad(tris, {x, y, 0}, {x + bw, y, 0}, {x + bw, y + bh, 0}, {x, y + bh, 0},
+                               0, 0, 1, 1, c);
+    };
+    band(s.x, s.y, s.width, w);                             // bottom
+    band(s.x, s.y + s.height - w, s.width, w);              // top
+    band(s.x, s.y + w, w, s.height - 2 * w);                // left
+    band(s.x + s.width - w, s.y + w, w, s.height - 2 * w);  // right
+    sprites_.Queue(tris, textures_.Get(nullptr), false, mvp_);
 }
 
 void GlUiRenderer::DrawText(const Text& text, float scale) {

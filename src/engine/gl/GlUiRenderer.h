@@ -2,6 +2,7 @@
 // Draws the user interface over the 3D scene: every enabled root canvas, lowest sorting
 // order first, its graphics in hierarchy order, scaled from canvas to screen pixels. Images
 // show their visible fill shape, texts are laid out in their rectangles with DejaVu glyphs.
+// The control with the keyboard focus gets a frame (UINavigation) over its canvas.
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ class GlUiRenderer {
     void Begin(int width, int height);
     void DrawImage(const Image& image, float scale);
     void DrawText(const Text& text, float scale);
+    /// The keyboard focus: a frame round the outside of `canvasRect`.
+    void DrawFocusFrame(Rect canvasRect, float scale);
     void DrawTextIn(const std::string& text, const std::string& face, float pixelSize,
                     float lineSpacing, int alignment, Rect screenRect, Color color, bool wrap);
 

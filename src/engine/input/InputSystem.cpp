@@ -3,12 +3,14 @@
 #include "platform/Time.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UIInput.h"
+#include "platform/ui/UINavigation.h"
 
 namespace paddock {
 
 InputSystem::InputSystem() {
     Input::Reset();
     UIInput::Reset();
+    UINavigation::Reset();
 }
 
 void InputSystem::AddSource(std::unique_ptr<IInputSource> source) {
@@ -29,11 +31,14 @@ void InputSystem::BeginFrame(Scene&) {
     for (auto& s : sources_) s->Poll(events_);
     RefreshDevices();
     Input::ProcessFrame(events_, Time::unscaledDeltaTime());
+    UINavigation::BeginFrame(Input::leftStick(), Time::unscaledDeltaTime());
+    const bool shift = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
 
     using T = InputEvent::Type;
     for (const InputEvent& e : events_) {
         switch (e.type) {
             case T::PointerDown:
+                UINavigation::PointerPressed();
                 UIInput::PointerDownAt(e.position, e.pointerId);
                 break;
             case T::PointerUp:
@@ -57,10 +62,17 @@ void InputSystem::BeginFrame(Scene&) {
             case T::KeyDown:
                 // Auto-repeat counts here: holding Backspace keeps deleting.
                 if (e.key == KeyCode::Backspace) UIInput::Backspace();
-                if (e.key == KeyCode::Return || e.key == KeyCode::KeypadEnter) UIInput::Submit();
+                if (UINavigation::enabled()) {
+                    // Moves, presses and cancels of the focused control; Enter in a text
+                    // field ends its edit there.
+                    UINavigation::KeyDown(e.key, shift, e.repeat);
+                } else if (e.key == KeyCode::Return || e.key == KeyCode::KeypadEnter) {
+                    UIInput::Submit();
+                }
                 break;
             case T::KeyUp:
             case T::Axis:
+            case T::Stick:
             case T::Acceleration:
                 break;
         }
@@ -69,6 +81,10 @@ void InputSystem::BeginFrame(Scene&) {
 
 void InputSystem::OnSceneUnloading(Scene&) {
     UIInput::Reset();
+    // The next scene starts with navigation on; a player on the keys keeps the frame shown.
+    const bool shown = UINavigation::focusVisible();
+    UINavigation::Reset();
+    UINavigation::SetFocusVisible(shown);
 }
 
 }  // namespace paddock

@@ -7,7 +7,8 @@
 // PadRightTrigger...), which the player's bindings turn into driving, nitro, respawn, camera,
 // look-back and pause. The buttons that move through the menus also give the keys the menus
 // read: the D-pad the arrow keys, A KeypadEnter (confirm), B Escape (the back key). Sticks and
-// triggers have a dead zone of 0.15, rescaled so values start from 0.
+// triggers have a dead zone of 0.15, rescaled so values start from 0. The left stick's
+// directions also move the focus in menus.
 //
 // Devices: a keyboard on desktop systems, the controllers plugged in, a touch screen when SDL
 // knows a direct touch device, and an accelerometer on the device or a controller.

@@ -250,6 +250,11 @@ const std::string& Input::inputString() {
 Vector3 Input::acceleration() {
     return S().acceleration;
 }
+Vector2 Input::leftStick() {
+    using K = KeyCode;
+    return {GetPadValue(K::PadLeftStickRight) - GetPadValue(K::PadLeftStickLeft),
+            GetPadValue(K::PadLeftStickUp) - GetPadValue(K::PadLeftStickDown)};
+}
 Vector2 Input::mousePosition() {
     return S().mouse;
 }

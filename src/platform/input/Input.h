@@ -49,6 +49,10 @@ class Input {
     /// Text typed this frame, UTF-8.
     static const std::string& inputString();
 
+    /// A gamepad's left stick alone (x right, y up, -1..1 after its dead zone), which moves the
+    /// focus in menus; the driving axes mix it with the triggers.
+    static Vector2 leftStick();
+
     /// (g) the device's acceleration: x to the right, y up the screen, z out of it.
     static Vector3 acceleration();
     /// The phone's back key, which is Escape.

@@ -7,6 +7,12 @@ void Button::OnPointerClick(const PointerEventData& e) {
     onClick.Invoke();
 }
 
+bool Button::OnSubmit() {
+    if (!IsInteractable()) return false;
+    onClick.Invoke();
+    return true;
+}
+
 PADDOCK_REGISTER_COMPONENT(Button)
 
 }  // namespace paddock

@@ -16,6 +16,8 @@ class Button : public Selectable, public IPointerClickHandler {
     UIEvent<> onClick;
 
     void OnPointerClick(const PointerEventData& eventData) override;
+    /// The same as a click.
+    bool OnSubmit() override;
 };
 
 }  // namespace paddock

@@ -71,8 +71,43 @@ void Dropdown::OnItemChosen(int index) {
     Hide();
 }
 
+GameObject* Dropdown::highlightedItem() const {
+    GameObject* list = list_.get();
+    if (!list) return nullptr;
+    Transform* t = list->transform();
+    const int n = t->childCount();
+    return highlighted_ >= 0 && highlighted_ < n ? t->GetChild(highlighted_)->gameObject()
+                                                 : nullptr;
+}
+
+bool Dropdown::OnSubmit() {
+    if (!IsInteractable()) return false;
+    if (IsExpanded()) {
+        OnItemChosen(highlighted_);
+    } else {
+        Show();
+    }
+    return true;
+}
+
+bool Dropdown::OnCancel() {
+    if (!IsExpanded()) return false;
+    Hide();
+    return true;
+}
+
+bool Dropdown::OnMove(MoveDirection d) {
+    if (!IsExpanded()) return false;
+    // The open list keeps the focus: left and right do nothing, the ends stop.
+    if (d == MoveDirection::Up) highlighted_ = std::max(0, highlighted_ - 1);
+    if (d == MoveDirection::Down)
+        highlighted_ = std::min(static_cast<int>(options.size()) - 1, highlighted_ + 1);
+    return true;
+}
+
 void Dropdown::Show() {
     if (IsExpanded() || options.empty()) return;
+    highlighted_ = value();
     Canvas* canvas = GetComponentInParent<Canvas>();
     if (!canvas) return;
     canvas = canvas->rootCanvas();

@@ -46,6 +46,16 @@ class Dropdown : public Selectable, public IPointerClickHandler {
     void Show();
     void Hide();
     bool IsExpanded() const { return static_cast<bool>(list_); }
+    /// The row of the open list the keyboard stands on (the chosen option when it opens).
+    int highlightedIndex() const { return highlighted_; }
+    /// Its object, or null while the list is closed.
+    GameObject* highlightedItem() const;
+
+    // Keyboard and gamepad: Enter opens the list and chooses the row it stands on, up and
+    // down walk the rows, Escape closes the list without a change.
+    bool OnSubmit() override;
+    bool OnCancel() override;
+    bool OnMove(MoveDirection direction) override;
 
     void Start() override;
     void OnDisable() override;
@@ -56,6 +66,7 @@ class Dropdown : public Selectable, public IPointerClickHandler {
   private:
     int Constrain(int index) const;
     int value_ = 0;
+    int highlighted_ = 0;
     Ref<GameObject> list_;
     Ref<GameObject> blocker_;
 };

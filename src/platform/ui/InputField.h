@@ -56,6 +56,11 @@ class InputField : public Selectable {
     void ProcessText(const std::string& utf8);
     void Backspace();
     void Submit() { DeactivateInputField(); }
+    /// Enter ends the edit (UINavigation then moves on to the next control).
+    bool OnSubmit() override {
+        Submit();
+        return true;
+    }
 
     void OnSelect() override;
     void OnDeselect() override;

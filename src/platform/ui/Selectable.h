@@ -11,6 +11,7 @@
 #include "platform/ui/IPointerEnterHandler.h"
 #include "platform/ui/IPointerExitHandler.h"
 #include "platform/ui/IPointerUpHandler.h"
+#include "platform/ui/MoveDirection.h"
 
 namespace paddock {
 
@@ -43,6 +44,14 @@ class Selectable : public Component,
     /// UIInput made this the selected control (a press landed on it) or took that away.
     virtual void OnSelect() {}
     virtual void OnDeselect() {}
+
+    // Keyboard and gamepad, while this control has the focus (UINavigation). Each returns
+    // whether the control used the event; an unused move goes to the neighbouring control.
+    /// Enter, Space or the pad's A.
+    virtual bool OnSubmit() { return false; }
+    /// Escape or the pad's B, before the screen's own back action.
+    virtual bool OnCancel() { return false; }
+    virtual bool OnMove(MoveDirection) { return false; }
 
     void Awake() override;
     void OnEnable() override;

@@ -1,5 +1,6 @@
 #include "platform/ui/Slider.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/GameObject.h"
@@ -54,6 +55,25 @@ void Slider::OnPointerDown(const PointerEventData& e) {
 void Slider::OnDrag(const PointerEventData& e) {
     if (!e.isPrimary() || !IsInteractable() || e.byName) return;
     FollowPointer(e);
+}
+
+bool Slider::OnMove(MoveDirection d) {
+    if (!IsInteractable()) return false;
+    const bool horizontal =
+        direction == Direction::LeftToRight || direction == Direction::RightToLeft;
+    int sign = 0;
+    if (horizontal && (d == MoveDirection::Left || d == MoveDirection::Right)) {
+        sign = d == MoveDirection::Right ? 1 : -1;
+        if (direction == Direction::RightToLeft) sign = -sign;
+    } else if (!horizontal && (d == MoveDirection::Up || d == MoveDirection::Down)) {
+        sign = d == MoveDirection::Up ? 1 : -1;
+        if (direction == Direction::TopToBottom) sign = -sign;
+    }
+    if (sign == 0) return false;
+    float step = (maxValue - minValue) * 0.1f;
+    if (wholeNumbers) step = std::copysign(std::max(1.0f, std::round(std::fabs(step))), step);
+    SetValue(value() + step * static_cast<float>(sign));
+    return true;
 }
 
 void Slider::FollowPointer(const PointerEventData& e) {

@@ -45,6 +45,9 @@ class Slider : public Selectable, public IDragHandler {
     void OnEnable() override;
     void OnPointerDown(const PointerEventData& eventData) override;
     void OnDrag(const PointerEventData& eventData) override;
+    /// Along its own direction it steps the value (a tenth of the range, at least one whole
+    /// number); across it the focus moves on.
+    bool OnMove(MoveDirection direction) override;
 
   private:
     float Constrain(float v) const;

@@ -23,6 +23,12 @@ void Toggle::OnPointerClick(const PointerEventData& e) {
     SetIsOn(!isOn_);
 }
 
+bool Toggle::OnSubmit() {
+    if (!IsInteractable()) return false;
+    SetIsOn(!isOn_);
+    return true;
+}
+
 void Toggle::UpdateGraphic() {
     if (Graphic* g = graphic.get()) g->SetEnabled(isOn_);
 }

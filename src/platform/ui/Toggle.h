@@ -26,6 +26,8 @@ class Toggle : public Selectable, public IPointerClickHandler {
 
     void OnEnable() override;
     void OnPointerClick(const PointerEventData& eventData) override;
+    /// Flips it, as a click does.
+    bool OnSubmit() override;
 
   private:
     void UpdateGraphic();

@@ -17,4 +17,5 @@ list(APPEND PLATFORM_SOURCES
   ui/Toggle.cpp
   ui/UIEvents.cpp
   ui/UIInput.cpp
+  ui/UINavigation.cpp
 )
