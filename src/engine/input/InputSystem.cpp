@@ -72,7 +72,6 @@ void InputSystem::BeginFrame(Scene&) {
                 break;
             case T::KeyUp:
             case T::Axis:
-            case T::Stick:
             case T::Acceleration:
                 break;
         }

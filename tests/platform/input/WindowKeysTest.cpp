@@ -3,11 +3,13 @@
 // scene dump then shows the player's car on the desktop control with full throttle, well past
 // the line where the rolling start handed it over.
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -121,13 +123,15 @@ TEST(WindowKeys, TheUpArrowHeldInTheWindowDrivesThePlayersCar) {
         << "the desktop control drives, and the player has the car\n"
         << line;
     EXPECT_NE(line.find("motorInput=1.0,"), std::string::npos) << "full throttle\n" << line;
-    // pos=(x,y,z): the start straight runs up +z and the line is at 300 m; coasting from the
-    // hand-over at the pole would not get the car 100 m past it.
+    // pos=(x,y,z): the pole is at (3.5, 292) and the start straight runs up +z. Coasting from
+    // the hand-over would not get the car 100 m from there. The 900 frames run in real time, so
+    // on a busy machine they cover more of the race and the car, holding the throttle without
+    // steering, meets the first bend's wall: it is judged by how far it got, not where.
     const size_t at = line.find(" pos=(");
     ASSERT_NE(at, std::string::npos) << line;
     float x = 0, y = 0, z = 0;
     ASSERT_EQ(std::sscanf(line.c_str() + at, " pos=(%f,%f,%f)", &x, &y, &z), 3) << line;
-    EXPECT_GT(z, 400) << line.substr(0, 300);
+    EXPECT_GT(std::hypot(x - 3.5f, z - 292.0f), 100.0f) << line.substr(0, 300);
 }
 
 }  // namespace
