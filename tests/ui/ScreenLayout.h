@@ -22,12 +22,12 @@ namespace paddock::test {
 class ScreenLayout {
   public:
     struct Item {
-        std::string path;        ///< "/Canvas/CarSelection/Select/Label"; 3D texts "3D /Garage/..."
+        std::string path;  ///< "/Canvas/CarSelection/Select/Label"; 3D texts "3D /Garage/..."
         const GameObject* owner = nullptr;  ///< null for a 3D text
-        Rect box;                ///< (screen px) what is drawn: glyphs, or the visible picture
-        Rect rect;               ///< (screen px) the object's rectangle
+        Rect box;   ///< (screen px) what is drawn: glyphs, or the visible picture
+        Rect rect;  ///< (screen px) the object's rectangle
         bool text = false;
-        bool control = false;    ///< takes presses: a button, slider, field, drive button...
+        bool control = false;  ///< takes presses: a button, slider, field, drive button...
     };
 
     /// Collects the active scene's visible interface at the current Screen size; texts are

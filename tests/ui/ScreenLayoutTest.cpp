@@ -8,8 +8,8 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -44,8 +44,8 @@ struct Size {
 };
 // 4:3, 16:10, 16:9 at two sizes, 21:9.
 const Size kSizes[] = {
-    {1024, 768, "4:3"}, {1280, 800, "16:10"}, {1280, 720, "16:9"}, {1920, 1080, "16:9"},
-    {2560, 1080, "21:9"},
+    {1024, 768, "4:3"},   {1280, 800, "16:10"}, {1280, 720, "16:9"},
+    {1920, 1080, "16:9"}, {2560, 1080, "21:9"},
 };
 
 class ScreenLayouts : public ::testing::Test {
@@ -73,7 +73,8 @@ class ScreenLayouts : public ::testing::Test {
         options.seed = 5;
         engine_ = std::make_unique<Engine>(options);
         EngineAssembly::Systems built = EngineAssembly::Assemble(
-            *engine_, {.sound = EngineAssembly::Sound::None, .window = window_.get(),
+            *engine_, {.sound = EngineAssembly::Sound::None,
+                       .window = window_.get(),
                        .showFrames = false});  // the window's events pumped: it resizes
         render_ = built.render;
         if (!render_) GTEST_SKIP() << "no OpenGL 3.3 core context: " << built.error;
@@ -255,8 +256,8 @@ TEST_F(ScreenLayouts, EveryRacePanelFitsEveryScreenShapeAndIsPictured) {
     // The race's pictures at four sizes, taken with the standings filled.
     const std::filesystem::path dir = PADDOCK_ARTEFACT_DIR;
     std::filesystem::create_directories(dir);
-    for (const Size& s : {Size{1024, 768, "4:3"}, Size{1280, 720, "16:9"},
-                          Size{1920, 1080, "16:9"}, Size{2560, 1080, "21:9"}}) {
+    for (const Size& s : {Size{1024, 768, "4:3"}, Size{1280, 720, "16:9"}, Size{1920, 1080, "16:9"},
+                          Size{2560, 1080, "21:9"}}) {
         window_->SetSize(s.width, s.height);
         engine_->RunFrames(2);
         int w = 0, h = 0;
@@ -266,7 +267,8 @@ TEST_F(ScreenLayouts, EveryRacePanelFitsEveryScreenShapeAndIsPictured) {
         EXPECT_EQ(h, s.height);
         // The whole picture is drawn, the top row (sky and HUD) included.
         bool topDrawn = false;
-        for (int x = 0; x < w && !topDrawn; ++x) topDrawn = rgba[x * 4 + 3] == 255 && rgba[x * 4] != 255;
+        for (int x = 0; x < w && !topDrawn; ++x)
+            topDrawn = rgba[x * 4 + 3] == 255 && rgba[x * 4] != 255;
         EXPECT_TRUE(topDrawn) << s.width << "x" << s.height;
         std::string error;
         const std::string name =

@@ -75,8 +75,8 @@ std::string FaceOf(const Text& text) {
 void GlUiRenderer::DrawText(const Text& text, float scale) {
     if (text.text.empty()) return;
     Rect r = text.GetWorldRect();
-    DrawTextIn(text.text, FaceOf(text), static_cast<float>(text.fontSize) * scale,
-               text.lineSpacing, static_cast<int>(text.alignment),
+    DrawTextIn(text.text, FaceOf(text), static_cast<float>(text.fontSize) * scale, text.lineSpacing,
+               static_cast<int>(text.alignment),
                {r.x * scale, r.y * scale, r.width * scale, r.height * scale}, text.drawColor(),
                true);
     ++graphicsDrawn_;
@@ -128,8 +128,8 @@ bool GlUiRenderer::TextBounds(const Text& text, float scale, Rect& bounds) {
     if (text.text.empty()) return false;
     Rect r = text.GetWorldRect();
     Placed p;
-    if (!Place(text.text, FaceOf(text), static_cast<float>(text.fontSize) * scale,
-               text.lineSpacing, static_cast<int>(text.alignment),
+    if (!Place(text.text, FaceOf(text), static_cast<float>(text.fontSize) * scale, text.lineSpacing,
+               static_cast<int>(text.alignment),
                {r.x * scale, r.y * scale, r.width * scale, r.height * scale}, true, p)) {
         return false;
     }

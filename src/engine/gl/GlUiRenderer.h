@@ -51,8 +51,8 @@ class GlUiRenderer {
         std::vector<GlFont::Line> lines;
         std::vector<float> left, top;
     };
-    bool Place(const std::string& text, const std::string& face, float pixelSize,
-               float lineSpacing, int alignment, Rect screenRect, bool wrap, Placed& out);
+    bool Place(const std::string& text, const std::string& face, float pixelSize, float lineSpacing,
+               int alignment, Rect screenRect, bool wrap, Placed& out);
 
     GlSpriteBatch& sprites_;
     GlTextureCache& textures_;

@@ -32,8 +32,8 @@ class Canvas : public Component {
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
     Vector2 referenceResolution{1280, 720};  ///< (px) the layout's design size
     ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
-    float matchWidthOrHeight = 0.5f;         ///< 0 width .. 1 height, MatchWidthOrHeight only
-    float constantScaleFactor = 1;           ///< screen px per canvas px, ConstantPixelSize only
+    float matchWidthOrHeight = 0.5f;  ///< 0 width .. 1 height, MatchWidthOrHeight only
+    float constantScaleFactor = 1;    ///< screen px per canvas px, ConstantPixelSize only
     int sortingOrder = 0;
 
     /// Screen pixels per canvas pixel at the current screen size.
