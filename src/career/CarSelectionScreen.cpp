@@ -144,6 +144,9 @@ void CarSelectionScreen::UpdateDisplayCars() {
     for (int i = 0; i < static_cast<int>(w_.menuCars.size()); ++i) {
         GameObject* car = w_.menuCars[i].car.get();
         if (!car) continue;
+        // The price sign over the car keeps facing the camera while the car turns under it.
+        Transform* sign = car->transform()->Find("PriceSign");
+        const Quaternion signFacing = sign ? sign->rotation() : Quaternion();
         if (i == playerVehicleIndex_) {
             car->SetActive(true);
             if (w_.shouldRotateCar) {
@@ -153,6 +156,7 @@ void CarSelectionScreen::UpdateDisplayCars() {
             car->SetActive(false);
             car->transform()->SetEulerAngles(initialRotation);
         }
+        if (sign) sign->SetRotation(signFacing);
     }
 }
 

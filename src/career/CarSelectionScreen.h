@@ -60,7 +60,8 @@ class CarSelectionScreen {
     void RefreshStats();
     /// The chosen car's name on the car selection screen.
     void ShowName();
-    /// Every frame: the chosen car shown and turning, the others hidden and turned back.
+    /// Every frame: the chosen car shown and turning, the others hidden and turned back; a
+    /// car's "PriceSign" keeps its facing through both.
     void UpdateDisplayCars();
 
     int playerVehicleIndex() const { return playerVehicleIndex_; }

@@ -347,6 +347,9 @@ def track_length(scene):
 
 rect = race.rect
 ALIGN = race.ALIGN
+# The canvas grows past 1280x720 on a screen of another shape instead of shrinking below it, so
+# the screens laid out for 1280x720 fit 4:3, 16:10 and 21:9 alike.
+CANVAS_EXPAND = race.CANVAS_EXPAND
 
 
 def inset(left, right):
@@ -637,14 +640,16 @@ def car_selection_panel(ms):
             text("Heading", "GARAGE", rect((220, -24), (300, 48), (0, 1), (0, 1)), 30, "left", GOLD, True),
             image("SponsorLogo", rect((-470, -24), (64, 64), (1, 1), (1, 1)), WHITE, "UI/Logos/Team9"),
             text("Money", "$ 0", rect((-540, -30), (240, 40), (1, 1), (1, 1)), 26, "right", GOLD, True),
-            text("CarName", "", rect((-60, 200), (400, 50), (0.5, 0)), 36, "center", WHITE, True),
-            text("CarPrice", "PRICE ON THE STAND", rect((-60, 166), (400, 28), (0.5, 0)), 16, "center", DIM),
+            # The name and the select and buy buttons stand in the middle of the screen, clear
+            # of the stat bars at the left (to x 460) and of the standings at the right.
+            text("CarName", "", rect((0, 200), (400, 50), (0.5, 0)), 36, "center", WHITE, True),
+            text("CarPrice", "PRICE ON THE STAND", rect((0, 166), (400, 28), (0.5, 0)), 16, "center", DIM),
             image("CarLocked", rect((-60, 320), (64, 64), (0.5, 0)), WHITE, tex("Icons/Locked"), active=False),
             button("Prev", "<", rect((-300, 330), (70, 70), (0.5, 0)), "Prev", [0, 0, 0, 0.5], 34),
             button("Next", ">", rect((180, 330), (70, 70), (0.5, 0)), "Next", [0, 0, 0, 0.5], 34),
-            button("Select", "RACE WITH THIS CAR", rect((-60, 100), (300, 56), (0.5, 0)), "SelectVehicle",
+            button("Select", "RACE WITH THIS CAR", rect((0, 100), (300, 56), (0.5, 0)), "SelectVehicle",
                    GREEN[:3] + [1]),
-            button("Buy", "BUY CAR", rect((-60, 40), (300, 46), (0.5, 0)), "BuyVehicle", GREY),
+            button("Buy", "BUY CAR", rect((0, 40), (300, 46), (0.5, 0)), "BuyVehicle", GREY),
             stats,
         ] + nav
         ms.update({
@@ -753,8 +758,9 @@ def track_panel(ms, rts):
                   tex("Icons/Locked"), active=False),
             image("TrackPlayed", rect((60 + 260 - 48, -100 - 146 + 48), (96, 96), (0, 1), (0, 1)), WHITE,
                   tex("Icons/Played"), active=False),
-            button("Prev", "<", rect((60, -230), (50, 80), (0, 1), (0, 1)), "Prev", [0, 0, 0, 0.5], 30),
-            button("Next", ">", rect((530, -230), (50, 80), (0, 1), (0, 1)), "Next", [0, 0, 0, 0.5], 30),
+            # Inside the picture's edges, which its aspect may draw a pixel in from the rectangle's.
+            button("Prev", "<", rect((66, -230), (50, 80), (0, 1), (0, 1)), "Prev", [0, 0, 0, 0.5], 30),
+            button("Next", ">", rect((524, -230), (50, 80), (0, 1), (0, 1)), "Next", [0, 0, 0, 0.5], 30),
             text("TrackName", "", rect((60, -400), (520, 44), (0, 1), (0, 1)), 32, "left", WHITE, True),
             image("Weather", rect((940, -100), (64, 64), (0, 1), (0, 1)), WHITE, tex("Weather/Sunny")),
             text("WeatherText", "", rect((1014, -110), (220, 44), (0, 1), (0, 1)), 22, "left"),
@@ -1034,6 +1040,10 @@ def progress_panel(ms):
 # The garage in 3D
 
 
+GARAGE_CAMERA_ROTATION = (12, -4, 0)  # (deg) the menu camera's
+DISPLAY_CAR_YAW = 200  # (deg) a display car's heading before it turns
+
+
 def box(name, pos, scale, material_name, rot=None, **extra):
     o = {"name": name, "layer": "Default", "position": list(pos), "scale": list(scale)}
     if rot:
@@ -1057,11 +1067,16 @@ def display_car(name, body_mat, price, active):
     ]
     for wn, x, z in (("FL", -0.85, 1.5), ("FR", 0.85, 1.5), ("RL", -0.85, -1.4), ("RR", 0.85, -1.4)):
         parts.append(box(wn + "_Wheel", (x, 0.35, z), (0.35, 0.7, 0.7), mat("Tyre")))
-    sign = {"name": "PriceSign", "layer": "Default", "position": [0, 0.1, 3.6], "rotation": [0, 180, 0],
+    # The sign floats over the car on its turning axis, facing the camera (the menu keeps it
+    # facing while the car turns): in front of the car it crossed the garage's stat bars, and
+    # over the car it is clear of the interface on every screen shape.
+    sign = {"name": "PriceSign", "layer": "Default", "position": [0, 1.9, 0],
+            "rotation": [GARAGE_CAMERA_ROTATION[0], GARAGE_CAMERA_ROTATION[1] - DISPLAY_CAR_YAW, 0],
             "components": [{"type": "TextMesh", "text": "FREE" if price == 0 else "$" + format(price, ","),
                             "characterSize": 0.05, "fontSize": 60, "color": GOLD}]}
     parts.append(sign)
-    o = {"name": "DisplayCar" + name, "layer": "Default", "position": [0, 0.25, 0], "rotation": [0, 200, 0],
+    o = {"name": "DisplayCar" + name, "layer": "Default", "position": [0, 0.25, 0],
+         "rotation": [0, DISPLAY_CAR_YAW, 0],
          "components": [], "children": parts}
     if not active:
         o["active"] = False
@@ -1193,8 +1208,9 @@ def menu_scene():
 
     canvas = obj("Canvas", [rect(stretch=True),
                             {"type": "Canvas", "uiScaleMode": 1, "referenceResolution": [1280, 720],
-                             "matchWidthOrHeight": 0.5}], canvas_kids)
-    camera = {"name": "MainCamera", "layer": "Default", "position": [0.6, 2.4, -7.5], "rotation": [12, -4, 0],
+                             "screenMatchMode": CANVAS_EXPAND, "matchWidthOrHeight": 0.5}], canvas_kids)
+    camera = {"name": "MainCamera", "layer": "Default", "position": [0.6, 2.4, -7.5],
+              "rotation": list(GARAGE_CAMERA_ROTATION),
               "components": [{"type": "Camera", "fieldOfView": 50, "clearFlags": 2,
                               "backgroundColor": [0.08, 0.09, 0.12, 1]}]}
     sun = {"name": "Sun", "layer": "Default", "rotation": [50, -30, 0],

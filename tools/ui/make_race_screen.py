@@ -200,6 +200,10 @@ def obj(name, components=None, children=None, active=True, layer="UI"):
     return o
 
 
+# The canvas's screen match mode "Expand": on a screen of another shape the canvas grows past
+# 1280x720 instead of shrinking below it, so a layout made for 1280x720 fits 4:3 and 21:9 too.
+CANVAS_EXPAND = 1
+
 ALIGN = {"left": 3, "center": 4, "right": 5, "upperleft": 0, "uppercenter": 1}
 
 
@@ -533,8 +537,8 @@ def race_screen():
     })
     controls = {"type": "MobileControlManager",
                 "touchPanel": path("RacePanel", "TouchPanel"), "tiltPanel": path("RacePanel", "TiltPanel")}
-    canvas = obj("Canvas", [rect(stretch=True), {"type": "Canvas", "referenceResolution": [1280, 720]}],
-                 canvas_kids)
+    canvas = obj("Canvas", [rect(stretch=True), {"type": "Canvas", "referenceResolution": [1280, 720],
+                                                 "screenMatchMode": CANVAS_EXPAND}], canvas_kids)
     # The second speed readout, as text in the 3D world.
     speed3d = obj("3DSpeedText", [{"type": "TextMesh", "text": "", "characterSize": 0.05, "fontSize": 20,
                                    "color": [1, 0.8, 0.2, 1]}], layer="Default")

@@ -91,48 +91,95 @@ void GlUiRenderer::DrawFocusFrame(Rect r, float scale) {
     sprites_.Queue(tris, textures_.Get(nullptr), false, mvp_);
 }
 
-void GlUiRenderer::DrawText(const Text& text, float scale) {
-    if (text.text.empty()) return;
-    Rect r = text.GetWorldRect();
+namespace {
+std::string FaceOf(const Text& text) {
     std::string face = text.font.empty() ? "DejaVuSans" : text.font;
     bool bold =
         text.fontStyle == Text::FontStyle::Bold || text.fontStyle == Text::FontStyle::BoldAndItalic;
     if (bold && face.find("Bold") == std::string::npos) face += "-Bold";
-    DrawTextIn(text.text, face, static_cast<float>(text.fontSize) * scale, text.lineSpacing,
+    return face;
+}
+}  // namespace
+
+void GlUiRenderer::DrawText(const Text& text, float scale) {
+    if (text.text.empty()) return;
+    Rect r = text.GetWorldRect();
+    DrawTextIn(text.text, FaceOf(text), static_cast<float>(text.fontSize) * scale, text.lineSpacing,
                static_cast<int>(text.alignment),
                {r.x * scale, r.y * scale, r.width * scale, r.height * scale}, text.drawColor(),
                true);
     ++graphicsDrawn_;
 }
 
-void GlUiRenderer::DrawTextIn(const std::string& str, const std::string& face, float px,
-                              float lineSpacing, int alignment, Rect s, Color color, bool wrap) {
-    if (px < 1) return;
-    GlFont* font = fonts_.Get(face, px);
-    if (!font) return;
+bool GlUiRenderer::Place(const std::string& str, const std::string& face, float px,
+                         float lineSpacing, int alignment, Rect s, bool wrap, Placed& out) {
+    if (px < 1) return false;
+    out.font = fonts_.Get(face, px);
+    if (!out.font) return false;
     // The face is packed at whole pixels; glyphs scale to the exact size.
-    float k = px / font->pixelHeight();
-    auto lines = font->Layout(str, wrap ? s.width / k : 0);
-    float step = font->lineHeight() * lineSpacing * k;
-    float blockH = font->lineHeight() * k + step * static_cast<float>(lines.size() - 1);
+    const float k = out.k = px / out.font->pixelHeight();
+    out.lines = out.font->Layout(str, wrap ? s.width / k : 0);
+    float step = out.font->lineHeight() * lineSpacing * k;
+    float blockH = out.font->lineHeight() * k + step * static_cast<float>(out.lines.size() - 1);
     int col = alignment % 3, row = alignment / 3;
     float top = s.y + s.height;  // upper
     if (row == 1) top = s.y + (s.height + blockH) * 0.5f;
     if (row == 2) top = s.y + blockH;
+    out.left.clear();
+    out.top.clear();
+    for (size_t i = 0; i < out.lines.size(); ++i) {
+        float w = out.lines[i].width * k;
+        out.left.push_back(s.x + (s.width - w) * 0.5f * static_cast<float>(col));
+        out.top.push_back(top - step * static_cast<float>(i));
+    }
+    return true;
+}
+
+void GlUiRenderer::DrawTextIn(const std::string& str, const std::string& face, float px,
+                              float lineSpacing, int alignment, Rect s, Color color, bool wrap) {
+    Placed p;
+    if (!Place(str, face, px, lineSpacing, alignment, s, wrap, p)) return;
+    const float k = p.k;
     std::vector<SpriteVertex>& tris = triangles_;
     tris.clear();
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const auto& l = lines[i];
-        float w = l.width * k;
-        float x = s.x + (s.width - w) * 0.5f * static_cast<float>(col);
-        float lineTop = top - step * static_cast<float>(i);
-        for (const auto& q : l.quads) {
+    for (size_t i = 0; i < p.lines.size(); ++i) {
+        const float x = p.left[i], lineTop = p.top[i];
+        for (const auto& q : p.lines[i].quads) {
             Vector3 a{x + q.x0 * k, lineTop - q.y1 * k, 0}, b{x + q.x1 * k, lineTop - q.y1 * k, 0};
             Vector3 c{x + q.x1 * k, lineTop - q.y0 * k, 0}, d{x + q.x0 * k, lineTop - q.y0 * k, 0};
             GlSpriteBatch::AddQuad(tris, a, b, c, d, q.u0, q.v1, q.u1, q.v0, color);
         }
     }
-    sprites_.Queue(tris, font->texture(), true, mvp_);
+    sprites_.Queue(tris, p.font->texture(), true, mvp_);
+}
+
+bool GlUiRenderer::TextBounds(const Text& text, float scale, Rect& bounds) {
+    if (text.text.empty()) return false;
+    Rect r = text.GetWorldRect();
+    Placed p;
+    if (!Place(text.text, FaceOf(text), static_cast<float>(text.fontSize) * scale, text.lineSpacing,
+               static_cast<int>(text.alignment),
+               {r.x * scale, r.y * scale, r.width * scale, r.height * scale}, true, p)) {
+        return false;
+    }
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    for (size_t i = 0; i < p.lines.size(); ++i) {
+        for (const auto& q : p.lines[i].quads) {
+            if (q.x1 <= q.x0 || q.y1 <= q.y0) continue;  // a space
+            const float qx0 = p.left[i] + q.x0 * p.k, qx1 = p.left[i] + q.x1 * p.k;
+            const float qy0 = p.top[i] - q.y1 * p.k, qy1 = p.top[i] - q.y0 * p.k;
+            if (!any) {
+                x0 = qx0, y0 = qy0, x1 = qx1, y1 = qy1;
+                any = true;
+            } else {
+                x0 = std::min(x0, qx0), y0 = std::min(y0, qy0);
+                x1 = std::max(x1, qx1), y1 = std::max(y1, qy1);
+            }
+        }
+    }
+    if (any) bounds = Rect(x0, y0, x1 - x0, y1 - y0);
+    return any;
 }
 
 void GlUiRenderer::DrawLabel(const std::string& text, float x, float top, float pixelSize,

@@ -32,6 +32,10 @@ class GlUiRenderer {
     float LabelWidth(const std::string& text, float pixelSize);
     /// A plain rectangle in screen pixels (from the bottom-left), e.g. behind such a label.
     void DrawBox(Rect screenRect, Color color, int width, int height);
+    /// (screen px) the box the glyphs of `text` cover when its canvas is drawn at `scale`
+    /// screen px per canvas px, placed exactly as DrawCanvases places them; false when no
+    /// glyph shows (an empty text, spaces, or no font).
+    bool TextBounds(const Text& text, float scale, Rect& bounds);
     int graphicsDrawn() const { return graphicsDrawn_; }
 
   private:
@@ -42,6 +46,16 @@ class GlUiRenderer {
     void DrawFocusFrame(Rect canvasRect, float scale);
     void DrawTextIn(const std::string& text, const std::string& face, float pixelSize,
                     float lineSpacing, int alignment, Rect screenRect, Color color, bool wrap);
+    // Lines of text laid out in a screen rectangle: glyph quads at `k` screen px per font px,
+    // each line's left edge and top.
+    struct Placed {
+        GlFont* font = nullptr;
+        float k = 1;
+        std::vector<GlFont::Line> lines;
+        std::vector<float> left, top;
+    };
+    bool Place(const std::string& text, const std::string& face, float pixelSize, float lineSpacing,
+               int alignment, Rect screenRect, bool wrap, Placed& out);
 
     GlSpriteBatch& sprites_;
     GlTextureCache& textures_;

@@ -10,12 +10,15 @@
 
 namespace paddock {
 
-float Canvas::ScaleFor(Vector2 screen, Vector2 reference, float match) {
+float Canvas::ScaleFor(Vector2 screen, Vector2 reference, float match, ScreenMatchMode mode) {
     if (reference.x <= 0 || reference.y <= 0) return 1.0f;
+    const float byWidth = screen.x / reference.x, byHeight = screen.y / reference.y;
+    if (mode == ScreenMatchMode::Expand) return std::min(byWidth, byHeight);
+    if (mode == ScreenMatchMode::Shrink) return std::max(byWidth, byHeight);
     // Averaging the ratios on a log scale keeps the scale symmetric: a screen twice as wide
     // and half as high as the reference gives 1 at match 0.5.
-    float logWidth = std::log2(screen.x / reference.x);
-    float logHeight = std::log2(screen.y / reference.y);
+    float logWidth = std::log2(byWidth);
+    float logHeight = std::log2(byHeight);
     float m = std::clamp(match, 0.0f, 1.0f);
     return std::exp2(logWidth + (logHeight - logWidth) * m);
 }
@@ -26,7 +29,7 @@ float Canvas::scaleFactor() const {
         return constantScaleFactor > 0 ? constantScaleFactor : 1.0f;
     }
     Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-    return ScaleFor(screen, referenceResolution, matchWidthOrHeight);
+    return ScaleFor(screen, referenceResolution, matchWidthOrHeight, screenMatchMode);
 }
 
 Vector2 Canvas::size() const {

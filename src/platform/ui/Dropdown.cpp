@@ -116,6 +116,20 @@ void Dropdown::Show() {
     Rect own = RectTransform::WorldRectOf(gameObject());
     float rowHeight = itemHeight > 0 ? itemHeight : own.height;
     int fontSize = captionText ? captionText->fontSize : 14;
+    const float canvasHeight = canvas->size().y;
+    const float count = static_cast<float>(options.size());
+    if (rowHeight * count > canvasHeight) {
+        // More options than the screen holds: the rows shrink to fit it, text with them.
+        rowHeight = canvasHeight / count;
+        fontSize = std::min(fontSize, std::max(1, static_cast<int>(rowHeight * 0.7f)));
+    }
+    const float listHeight = rowHeight * count;
+    // The list opens below the drop-down; where the screen ends first it opens above, and
+    // where neither side has the room it rests on the screen's bottom edge, over the caption.
+    float listTop = own.min().y;
+    if (listTop - listHeight < 0) {
+        listTop = own.max().y + listHeight <= canvasHeight ? own.max().y + listHeight : listHeight;
+    }
     std::string font = captionText ? captionText->font : std::string("DejaVuSans");
 
     // Last children of the root canvas, so they are drawn and hit above everything else.
@@ -128,8 +142,8 @@ void Dropdown::Show() {
     auto* lr = list->AddComponent<RectTransform>();
     lr->anchorMin = lr->anchorMax = {0, 0};
     lr->pivot = {0, 1};
-    lr->anchoredPosition = own.min();
-    lr->sizeDelta = {own.width, rowHeight * static_cast<float>(options.size())};
+    lr->anchoredPosition = {own.min().x, listTop};
+    lr->sizeDelta = {own.width, listHeight};
     list->AddComponent<Image>()->color = Color(0.9f, 0.9f, 0.9f, 1);
 
     for (size_t i = 0; i < options.size(); ++i) {

@@ -13,6 +13,7 @@ struct ScaleCase {
     int width, height;
     float match;
     float scale;
+    Canvas::ScreenMatchMode mode = Canvas::ScreenMatchMode::MatchWidthOrHeight;
 };
 
 class CanvasScale : public ::testing::TestWithParam<ScaleCase> {};
@@ -24,6 +25,7 @@ TEST_P(CanvasScale, FollowsTheScreenAndKeepsCornersInTheCorners) {
     GameObject* canvasGo = MakeCanvas();
     Canvas* canvas = canvasGo->GetComponent<Canvas>();
     canvas->matchWidthOrHeight = c.match;
+    canvas->screenMatchMode = c.mode;
     EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4f);
     EXPECT_NEAR(canvas->size().x * c.scale, c.width, 1e-2f);
     EXPECT_NEAR(canvas->size().y * c.scale, c.height, 1e-2f);
@@ -43,17 +45,23 @@ void PrintTo(const ScaleCase& c, std::ostream* os) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, CanvasScale,
-    ::testing::Values(ScaleCase{"Reference", 1280, 720, 0.5f, 1.0f},
-                      ScaleCase{"FullHdByWidth", 1920, 1080, 0.0f, 1.5f},
-                      ScaleCase{"FullHdByHeight", 1920, 1080, 1.0f, 1.5f},
-                      // Phone 20:9: the width ratio is 1.875, the height ratio 1.5.
-                      ScaleCase{"PhoneByWidth", 2400, 1080, 0.0f, 1.875f},
-                      ScaleCase{"PhoneByHeight", 2400, 1080, 1.0f, 1.5f},
-                      ScaleCase{"PhoneHalfway", 2400, 1080, 0.5f, 1.6770510f},
-                      // Tablet 4:3: 0.8 across, 1.0667 down.
-                      ScaleCase{"TabletByWidth", 1024, 768, 0.0f, 0.8f},
-                      ScaleCase{"TabletByHeight", 1024, 768, 1.0f, 1.0666667f},
-                      ScaleCase{"TabletHalfway", 1024, 768, 0.5f, 0.9237604f}),
+    ::testing::Values(
+        ScaleCase{"Reference", 1280, 720, 0.5f, 1.0f},
+        ScaleCase{"FullHdByWidth", 1920, 1080, 0.0f, 1.5f},
+        ScaleCase{"FullHdByHeight", 1920, 1080, 1.0f, 1.5f},
+        // Phone 20:9: the width ratio is 1.875, the height ratio 1.5.
+        ScaleCase{"PhoneByWidth", 2400, 1080, 0.0f, 1.875f},
+        ScaleCase{"PhoneByHeight", 2400, 1080, 1.0f, 1.5f},
+        ScaleCase{"PhoneHalfway", 2400, 1080, 0.5f, 1.6770510f},
+        // Tablet 4:3: 0.8 across, 1.0667 down.
+        ScaleCase{"TabletByWidth", 1024, 768, 0.0f, 0.8f},
+        ScaleCase{"TabletByHeight", 1024, 768, 1.0f, 1.0666667f},
+        ScaleCase{"TabletHalfway", 1024, 768, 0.5f, 0.9237604f},
+        // Expand takes the smaller ratio: the canvas is 1280x960 on the tablet
+        // and 1707x720 on a 21:9 monitor, never smaller than the layout.
+        ScaleCase{"TabletExpand", 1024, 768, 0.5f, 0.8f, Canvas::ScreenMatchMode::Expand},
+        ScaleCase{"UltrawideExpand", 2560, 1080, 0.0f, 1.5f, Canvas::ScreenMatchMode::Expand},
+        ScaleCase{"TabletShrink", 1024, 768, 0.0f, 1.0666667f, Canvas::ScreenMatchMode::Shrink}),
     [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 
 TEST(Canvas, ConstantPixelSizeAndSortingOrder) {

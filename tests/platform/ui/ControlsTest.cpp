@@ -247,6 +247,47 @@ TEST(Dropdown, ValueCaptionAndTheOpenList) {
     w.engine.NewScene("Next");
 }
 
+// Where the open list goes on the 1280x720 canvas: below when it fits, above when only that
+// fits, resting on the bottom edge when neither side has the room, rows shrunk when the list
+// is taller than the screen. Every row stays on the screen.
+TEST(Dropdown, TheOpenListStaysOnTheScreen) {
+    struct Case {
+        const char* name;
+        float bottom;  // of the 200x30 drop-down (canvas px)
+        int options;
+        float listTop, rowHeight;
+    };
+    const Case cases[] = {
+        {"below", 500, 3, 500, 30},
+        {"above", 60, 3, 180, 30},
+        {"onTheBottomEdge", 300, 14, 420, 30},
+        {"rowsShrink", 300, 48, 720, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiWorld w;
+        GameObject* canvas = MakeCanvas();
+        GameObject* go =
+            MakeRect(canvas, "Nation", {{0, 0}, {0, 0}, {0, 0}, {100, c.bottom}, {200, 30}});
+        go->AddComponent<Image>();
+        auto* d = go->AddComponent<Dropdown>();
+        std::vector<std::string> names;
+        for (int i = 0; i < c.options; ++i) names.push_back("Option" + std::to_string(i));
+        d->AddOptions(names);
+        d->Show();
+        ASSERT_TRUE(d->IsExpanded());
+        Rect list = RectTransform::WorldRectOf(GameObject::Find("Dropdown List"));
+        EXPECT_FLOAT_EQ(list.max().y, c.listTop);
+        EXPECT_FLOAT_EQ(list.height, c.rowHeight * static_cast<float>(c.options));
+        EXPECT_GE(list.y, 0);
+        EXPECT_LE(list.max().y, 720);
+        Rect last = RectTransform::WorldRectOf(
+            GameObject::Find("Item " + std::to_string(c.options - 1) + ": " + names.back()));
+        EXPECT_FLOAT_EQ(last.height, c.rowHeight);
+        EXPECT_GE(last.y, 0);
+    }
+}
+
 TEST(Toggle, ClickFlipsAndShowsTheMark) {
     UiWorld w;
     GameObject* go = MakeRect(MakeCanvas(), "Sound", {});
