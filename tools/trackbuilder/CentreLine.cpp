@@ -377,7 +377,7 @@ bool CentreLine::FindCorners(const TrackSource& src, std::vector<std::string>& e
             double t = 0, most = 0;
             for (int k = from; k < to; ++k) {
                 t += kappa[k] * step;
-                most = std::max(most, static_cast<double>(std::fabs(samples_[k].curvature)));
+                most = std::max(most, static_cast<double>(std::fabs(kappa[k])));
             }
             s.angle = static_cast<float>(t / kDeg);
             s.radius = static_cast<float>(1 / std::max(most, 1e-6));

@@ -163,18 +163,22 @@ TrackBuilder::Placed TrackBuilder::TiltedAt(float s, float lateral, float height
 bool TrackBuilder::Layout(std::vector<std::string>& errors) {
     for (size_t i = 0; i < src_.sections.size(); ++i) {
         const Section& s = src_.sections[i];
+        // A spline's sections are the builder's own finding: name the place along the lap.
+        const std::string place =
+            src_.spline() ? "/points: the " + std::string(s.arc ? "corner" : "straight") + " at " +
+                                std::to_string(static_cast<int>(line_.sectionStart(i))) + " m"
+                          : "/sections/" + std::to_string(i);
         float left = s.runoffLeft >= 0 ? s.runoffLeft : src_.runoff;
         float right = s.runoffRight >= 0 ? s.runoffRight : src_.runoff;
         if (std::min(left, right) < src_.kerbWidth + src_.vergeWidth + 1) {
-            errors.push_back("/sections/" + std::to_string(i) +
-                             ": the run-off must leave room for the kerb and the verge (at least " +
+            errors.push_back(place + ": the run-off must leave room for the kerb and the verge (at least " +
                              std::to_string(src_.kerbWidth + src_.vergeWidth + 1) + " m)");
         }
         if (!s.arc) continue;
         float inner =
             s.radius - src_.width / 2 - (s.angle > 0 ? right : left) - src_.barrierThickness;
         if (inner < 5) {
-            errors.push_back("/sections/" + std::to_string(i) + ": radius " +
+            errors.push_back(place + ": radius " +
                              std::to_string(s.radius) +
                              " m is too tight for the road and its inside run-off");
         }
@@ -183,8 +187,7 @@ bool TrackBuilder::Layout(std::vector<std::string>& errors) {
             const Section& before =
                 src_.sections[(i + src_.sections.size() - 1) % src_.sections.size()];
             if (before.arc || (!before.fit && before.length < 150)) {
-                errors.push_back("/sections/" + std::to_string(i) +
-                                 ": a corner under 50 m radius needs a " +
+                errors.push_back(place + ": a corner under 50 m radius needs a " +
                                  "straight of at least 150 m before it to brake on");
             }
         }
