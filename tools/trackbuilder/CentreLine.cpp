@@ -8,6 +8,8 @@ namespace paddock::trackbuilder {
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180.0;
+// Heights and banking ease over this many metres either side of a point.
+constexpr double kEasing = 20;
 
 struct P2 {
     double x = 0, z = 0;
@@ -40,7 +42,7 @@ struct Dense {
 };
 
 // Closed centripetal Catmull-Rom (Barry and Goldman's pyramid) through the points, on the
-// ground plane; heights and banking ride on the same knots, so they ease in step with the bends.
+// ground plane, with the heights and banking between the points alongside.
 bool SampleSpline(const std::vector<ControlPoint>& pts, Vector3 origin, Dense& out,
                   std::vector<std::string>& errors) {
     const size_t n = pts.size();
@@ -76,9 +78,11 @@ bool SampleSpline(const std::vector<ControlPoint>& pts, Vector3 origin, Dense& o
             };
             out.x.push_back(origin.x + eval([](const ControlPoint& c) { return double(c.x); }));
             out.z.push_back(origin.z + eval([](const ControlPoint& c) { return double(c.z); }));
-            out.y.push_back(origin.y +
-                            eval([](const ControlPoint& c) { return double(c.height); }));
-            out.bank.push_back(eval([](const ControlPoint& c) { return c.bank * kDeg; }));
+            // Heights and banking run straight from point to point here and are eased later:
+            // the spline would overshoot them, banking the road the wrong way before a bend.
+            double f = (u - t[1]) / (t[2] - t[1]);
+            out.y.push_back(origin.y + p[1]->height + (p[2]->height - p[1]->height) * f);
+            out.bank.push_back((p[1]->bank + (p[2]->bank - p[1]->bank) * f) * kDeg);
         }
     }
     // Closed: the running length ends back at the first point.
@@ -260,6 +264,19 @@ std::optional<CentreLine> CentreLine::BuildSpline(const TrackSource& src,
         z[k] = d.z[j] + (d.z[j + 1] - d.z[j]) * t;
         bank[k] = d.bank[j] + (d.bank[j + 1] - d.bank[j]) * t;
     }
+    // Ease the climbs and the banking: twice a running mean, so the grade changes smoothly.
+    const int half = std::max(1, static_cast<int>(std::round(kEasing / step)));
+    for (std::vector<double>* v : {&y, &bank}) {
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<double> in = *v;
+            double sum = 0;
+            for (int j = -half; j <= half; ++j) sum += in[(j % n + n) % n];
+            for (int k = 0; k < n; ++k) {
+                (*v)[k] = sum / (2 * half + 1);
+                sum += in[(k + half + 1) % n] - in[((k - half) % n + n) % n];
+            }
+        }
+    }
     // Headings from the neighbours on both sides, run on over the lap without jumps.
     std::vector<double> heading(n), grade(n);
     for (int k = 0; k < n; ++k) {
@@ -313,13 +330,16 @@ bool CentreLine::FindCorners(const TrackSource& src, std::vector<std::string>& e
     constexpr float kMaxGrade = 0.12f, kMinVerticalRadius = 300;
     int bend = std::max(1, static_cast<int>(std::round(10 / step)));
     for (int k = 0; k < n; ++k) {
-        std::string at = std::to_string(static_cast<int>(k * step)) + " m";
         if (std::fabs(grade[k]) > kMaxGrade) {
             errors.push_back("/points: the road climbs " +
                              std::to_string(static_cast<int>(std::fabs(grade[k]) * 100)) +
-                             " % at " + at + "; keep climbs under 12 %");
+                             " % at " + std::to_string(static_cast<int>(k * step)) +
+                             " m; keep climbs under 12 %");
             return false;
         }
+    }
+    for (int k = 0; k < n; ++k) {
+        std::string at = std::to_string(static_cast<int>(k * step)) + " m";
         float change = (grade[(k + bend) % n] - grade[(k + n - bend) % n]) / (2 * bend * step);
         if (std::fabs(change) > 1 / kMinVerticalRadius) {
             errors.push_back("/points: the " + std::string(change > 0 ? "dip" : "crest") +
