@@ -484,8 +484,8 @@ void TrackBuilder::LayOutTerrain() {
         grow(b.at.position, src_.terrainMargin + b.size.magnitude());
     terrainMin_ = {std::floor(minX), src_.origin.y, std::floor(minZ)};
     terrainSize_ = {std::ceil(maxX - minX), 0, std::ceil(maxZ - minZ)};
-    if (!line_.flat()) {
-        // From under the lowest run-off to over the highest hill.
+    if (src_.spline()) {
+        // Under the run-off meshes, from under the lowest to over the highest hill.
         float lo = 1e9f, hi = -1e9f;
         for (float s = 0; s < line_.length(); s += 2) {
             for (float l : {-1.0f, 1.0f}) {
@@ -719,7 +719,7 @@ bool TrackBuilder::WriteTerrain(const std::string& file) const {
 
     TerrainData td;
     td.size = {terrainSize_.x, src_.hillHeight > 0 ? src_.hillHeight : 1.0f, terrainSize_.z};
-    if (!line_.flat()) td.size.y = terrainSize_.y;
+    if (src_.spline()) td.size.y = terrainSize_.y;
     td.SetHeightmapResolution(res);
     std::vector<float> dist(static_cast<size_t>(res) * res, 1e9f);
     const float cellX = td.size.x / (res - 1), cellZ = td.size.z / (res - 1);
@@ -739,7 +739,7 @@ bool TrackBuilder::WriteTerrain(const std::string& file) const {
         }
     }
     std::vector<float> heights(dist.size(), 0);
-    if (!line_.flat()) {
+    if (src_.spline()) {
         FollowRoad(td, flat, ramp, heights);
     } else if (src_.hillHeight > 0) {
         for (int j = 0; j < res; ++j) {
