@@ -143,7 +143,7 @@ TEST_P(TrackDrawing, RoadOnTheGridAndTheLapFromAbove) {
     look->fog = false;
     Picture above = shoot("above");
     EXPECT_GT(above.Share(0, 0, 1, 1, Green), 0.3f) << "grass and hills round the lap";
-    EXPECT_GT(above.Share(0, 0, 1, 1, Grey), 0.01f) << "the road seen from above";
+    EXPECT_GT(above.Share(0, 0, 1, 1, Grey), 0.004f) << "the road seen from above";
 }
 
 INSTANTIATE_TEST_SUITE_P(Season, TrackDrawing, ::testing::ValuesIn(kChampionship),

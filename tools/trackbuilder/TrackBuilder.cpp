@@ -369,6 +369,7 @@ bool TrackBuilder::LayOutMarkers(std::vector<std::string>& errors) {
         }
     }
 
+    if (src_.spline()) LayOutPitLane();
     if (src_.spline() && src_.offRoad.empty()) LayOutSplineOffRoad();
 
     for (int side = 0; side < 2; ++side) {
@@ -420,6 +421,27 @@ bool TrackBuilder::LayOutMarkers(std::vector<std::string>& errors) {
     return errors.empty();
 }
 
+void TrackBuilder::LayOutPitLane() {
+    // Along the start and finish straight, in the run-off on the pit building's side (the
+    // "PitLane" scenery, else the right), centred on the line and clear of the bends.
+    pitSide_ = 0;
+    int sec = line_.At(src_.finishLine).section;
+    if (src_.sections[sec].arc) return;
+    int side = 1;
+    for (const SceneryBox& b : src_.scenery) {
+        if (b.material == "PitLane") side = b.side == Side::Left ? -1 : 1;
+    }
+    float a = line_.sectionStart(sec) + 30, b = a - 30 + line_.sectionLength(sec) - 30;
+    pitFrom_ = std::max(a, src_.finishLine - 150);
+    pitTo_ = std::min(b, src_.finishLine + 150);
+    pitInner_ = src_.width / 2 + src_.kerbWidth + src_.vergeWidth + 2;
+    float ro = 1e9f;
+    for (float s = pitFrom_; s <= pitTo_; s += step_) ro = std::min(ro, Runoff(s, side < 0 ? 0 : 1));
+    pitOuter_ = src_.width / 2 + ro - 1;
+    if (pitTo_ - pitFrom_ < 100 || pitOuter_ - pitInner_ < 4) return;  // no room: no pit lane
+    pitSide_ = side;
+}
+
 void TrackBuilder::LayOutSplineOffRoad() {
     // A zone is a straight box: along each straight, on the stretch that stays within a metre
     // and a half of its chord, clear of the corners at both ends.
@@ -447,6 +469,9 @@ void TrackBuilder::LayOutSplineOffRoad() {
             }
             float mid = (a + b) / 2;
             for (int side = 0; side < 2; ++side) {
+                // The pit lane's asphalt is no off-road.
+                bool pits = pitSide_ == (side == 0 ? -1 : 1) && a < pitTo_ && pitFrom_ < b;
+                if (pits) continue;
                 float ro = 1e9f;
                 for (float s = a; s <= b; s += step_) ro = std::min(ro, Runoff(s, side));
                 float inner = w2 + src_.kerbWidth + src_.vergeWidth + 0.5f, outer = w2 + ro - 1;
@@ -609,6 +634,29 @@ bool TrackBuilder::WriteRunoffMesh(const std::string& file, bool gravel) const {
     return m.SaveBinary(file);
 }
 
+bool TrackBuilder::WritePitLaneMesh(const std::string& file) const {
+    Mesh m;
+    m.name = src_.name + " pit lane";
+    std::vector<int> idx;
+    auto at = [&](float s, float lateral) {
+        return PoseAt(s, pitSide_ * lateral, kRoadY).position;
+    };
+    for (float s0 = pitFrom_; s0 < pitTo_; s0 += kRowStep) {
+        float s1 = std::min(s0 + kRowStep, pitTo_);
+        // Its ends slope down to the run-off, so a car rolls on and off it.
+        auto y = [&](float s) { return std::min(1.0f, std::min(s - pitFrom_, pitTo_ - s) / 4); };
+        Vector3 a = at(s0, pitInner_), b = at(s1, pitInner_), c = at(s0, pitOuter_),
+                d = at(s1, pitOuter_);
+        a.y -= kRoadY * (1 - y(s0)), c.y -= kRoadY * (1 - y(s0));
+        b.y -= kRoadY * (1 - y(s1)), d.y -= kRoadY * (1 - y(s1));
+        AddQuad(m, idx, a, b, c, d, {pitInner_ / 8, s0 / 8}, {pitInner_ / 8, s1 / 8},
+                {pitOuter_ / 8, s0 / 8}, {pitOuter_ / 8, s1 / 8}, line_.At((s0 + s1) / 2).up3());
+    }
+    m.SetTriangles(idx, 0);
+    m.RecalculateBounds();
+    return m.SaveBinary(file);
+}
+
 bool TrackBuilder::WriteMarkingsMesh(const std::string& file) const {
     Mesh m;
     m.name = src_.name + " markings";
@@ -635,6 +683,25 @@ bool TrackBuilder::WriteMarkingsMesh(const std::string& file) const {
         AddQuad(m, paint, flat(s0, lateral - 1.4f), flat(s1, lateral - 1.4f),
                 flat(s0, lateral + 1.4f), flat(s1, lateral + 1.4f), {0, 0}, {0, 1}, {1, 0}, {1, 1},
                 Vector3::up());
+    }
+    if (src_.spline()) {
+        // White lines along both edges of the road, and along the pit lane's edge by the track.
+        const float L = line_.length();
+        int rows = std::max(8, static_cast<int>(std::ceil(L / kRowStep)));
+        float step = L / rows;
+        auto strip = [&](float s0, float s1, float lateral, float width) {
+            const Vector3 up = line_.At((s0 + s1) / 2).up3();
+            AddQuad(m, paint, flat(s0, lateral - width / 2), flat(s1, lateral - width / 2),
+                    flat(s0, lateral + width / 2), flat(s1, lateral + width / 2), {0, 0}, {0, 1},
+                    {1, 0}, {1, 1}, up);
+        };
+        for (int r = 0; r < rows; ++r) {
+            for (float sgn : {-1.0f, 1.0f}) strip(r * step, (r + 1) * step, sgn * (w2 - 0.5f), 0.25f);
+        }
+        if (pitSide_ != 0) {
+            for (float s = pitFrom_; s < pitTo_; s += kRowStep)
+                strip(s, std::min(s + kRowStep, pitTo_), pitSide_ * pitInner_, 0.3f);
+        }
     }
     m.SetTriangles(paint, 0);
     m.RecalculateBounds();
@@ -873,6 +940,16 @@ ordered_json TrackBuilder::SceneJson(const ordered_json& services) const {
             }
             kids.push_back(runoff);
         }
+        if (pitSide_ != 0) {
+            ordered_json pit = object("PitLane");
+            pit["layer"] = "Track";
+            pit["components"] = {
+                {{"type", "MeshFilter"}, {"sharedMesh", res + "/PitLane"}},
+                {{"type", "MeshRenderer"}, {"materials", materials({"Asphalt"})}},
+                {{"type", "MeshCollider"}, {"sharedMesh", res + "/PitLane"}},
+            };
+            kids.push_back(pit);
+        }
         ordered_json terrain = object("Terrain");
         terrain["layer"] = "Track";
         terrain["position"] = Vec(terrainMin_);
@@ -1058,6 +1135,8 @@ bool TrackBuilder::Write(const std::string& contentDir, const ordered_json& serv
     if (src_.spline()) {
         check(WriteRunoffMesh((resDir / "Grass.mesh").string(), false), resDir / "Grass.mesh");
         check(WriteRunoffMesh((resDir / "Gravel.mesh").string(), true), resDir / "Gravel.mesh");
+        if (pitSide_ != 0)
+            check(WritePitLaneMesh((resDir / "PitLane.mesh").string()), resDir / "PitLane.mesh");
     }
     check(WriteTerrain((resDir / "Terrain.terrain").string()), resDir / "Terrain.terrain");
     check(WriteMap((resDir / "Map.png").string()), resDir / "Map.png");

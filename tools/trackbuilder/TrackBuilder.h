@@ -68,6 +68,8 @@ class TrackBuilder {
     /// The grass or the gravel of the run-off, each a surface of its own (spline laps).
     bool WriteRunoffMesh(const std::string& file, bool gravel) const;
     void LayOutSplineOffRoad();
+    void LayOutPitLane();
+    bool WritePitLaneMesh(const std::string& file) const;
     bool WriteMarkingsMesh(const std::string& file) const;
     bool WriteBarrierMesh(const std::string& file) const;
     bool WriteTerrain(const std::string& file) const;
@@ -95,6 +97,9 @@ class TrackBuilder {
     std::vector<Box> barriers_[2];
     std::vector<std::pair<Box, std::string>> scenery_;
     float markerWidth_ = 0;  // across the road and kerbs (m)
+    // The pit lane of a spline lap: -1 left, 1 right, 0 none; along the line and across (m).
+    int pitSide_ = 0;
+    float pitFrom_ = 0, pitTo_ = 0, pitInner_ = 0, pitOuter_ = 0;
     Vector3 terrainMin_, terrainSize_;
 };
 
