@@ -51,7 +51,9 @@ nlohmann::json Stadium() {
         add(100 + 100 * std::cos(t), -100 * std::sin(t), 0, 10);
     }
     add(0, 0, 0, 0);
-    return {{"name", "stadium"}, {"points", pts}, {"finishLine", 190},
+    return {{"name", "stadium"},
+            {"points", pts},
+            {"finishLine", 190},
             {"corners", {{"runoff", {{"outside", 20}, {"inside", 10}}}, {"gravel", "outside"}}},
             {"terrain", {{"hillHeight", 10}}}};
 }
@@ -70,8 +72,8 @@ std::optional<CentreLine> Line(const nlohmann::json& doc, TrackSource& src) {
 }
 
 fs::path TempDir(const std::string& name) {
-    fs::path p = fs::temp_directory_path() / ("paddock-spline-" + std::to_string(::getpid()) +
-                                              "-" + name);
+    fs::path p =
+        fs::temp_directory_path() / ("paddock-spline-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(p);
     fs::create_directories(p);
     return p;
@@ -102,7 +104,8 @@ TEST_P(SplineLap, IsSmoothClosedAndClimbsAndBanksThroughItsPoints) {
     for (float s = 0; s < L; s += 1) {
         CentrePose a = line.At(s), b = line.At(s + 1);
         float turn = b.heading - a.heading;
-        if (s + 1 >= L) turn += GetParam().sign * 2 * kPi;  // past the line the heading starts again
+        if (s + 1 >= L)
+            turn += GetParam().sign * 2 * kPi;  // past the line the heading starts again
         EXPECT_LT(std::fabs(turn), 1 / 70.0f) << "at " << s << " m";
         EXPECT_LT(std::fabs(b.curvature - a.curvature), 0.004f) << "at " << s << " m";
         EXPECT_NEAR(Vector3::Distance(a.position, b.position), 1, 0.05f) << "at " << s << " m";
@@ -138,8 +141,8 @@ TEST_P(SplineLap, RoadRunoffAndTerrainFollowTheClimbAndTheBanking) {
     std::vector<std::string> errors;
     std::string summary;
     ASSERT_TRUE(TrackBuilder::Build((dir / "stadium.track.json").string(), (dir / "out").string(),
-                                    nlohmann::ordered_json::array(), (dir / "res").string(),
-                                    errors, summary))
+                                    nlohmann::ordered_json::array(), (dir / "res").string(), errors,
+                                    summary))
         << (errors.empty() ? "" : errors[0]);
 
     const fs::path res = dir / "out/resources/Tracks/stadium";
@@ -168,7 +171,8 @@ TEST_P(SplineLap, RoadRunoffAndTerrainFollowTheClimbAndTheBanking) {
     }
 
     // The terrain stays under the road all the way round.
-    std::shared_ptr<TerrainData> terrain = TerrainData::LoadFile((res / "Terrain.terrain").string());
+    std::shared_ptr<TerrainData> terrain =
+        TerrainData::LoadFile((res / "Terrain.terrain").string());
     ASSERT_TRUE(terrain);
     nlohmann::json scene;
     std::ifstream(dir / "out/scenes/stadium.json") >> scene;

@@ -1,7 +1,7 @@
 // Every championship track as the renderer draws it: from over the grid, looking down the
-// start straight, into its tightest bend, and from high above the whole lap. The pictures are kept as artefacts; the
-// checks only see that road and grass are there, and that the ten laps look different from
-// above.
+// start straight, into its tightest bend, and from high above the whole lap. The pictures are kept
+// as artefacts; the checks only see that road and grass are there, and that the ten laps look
+// different from above.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -93,9 +93,9 @@ TEST_P(TrackDrawing, RoadOnTheGridAndTheLapFromAbove) {
         pic.rgba = renderer->ReadScreen(pic.width, pic.height);
         window->Swap();
         std::filesystem::create_directories(PADDOCK_ARTEFACT_DIR);
-        PngWriter::Write(std::string(PADDOCK_ARTEFACT_DIR) + "/" + track.scene + "_" + name +
-                             ".png",
-                         pic.width, pic.height, pic.rgba, error);
+        PngWriter::Write(
+            std::string(PADDOCK_ARTEFACT_DIR) + "/" + track.scene + "_" + name + ".png", pic.width,
+            pic.height, pic.rgba, error);
         return pic;
     };
 
@@ -122,7 +122,8 @@ TEST_P(TrackDrawing, RoadOnTheGridAndTheLapFromAbove) {
     for (size_t k = 0; k < nodes.size(); ++k) {
         Vector3 a = nodes[(k + nodes.size() - 2) % nodes.size()]->position(),
                 b = nodes[k]->position(), c = nodes[(k + 2) % nodes.size()]->position();
-        float turn = Vector3::Angle(Vector3{b.x - a.x, 0, b.z - a.z}, Vector3{c.x - b.x, 0, c.z - b.z});
+        float turn =
+            Vector3::Angle(Vector3{b.x - a.x, 0, b.z - a.z}, Vector3{c.x - b.x, 0, c.z - b.z});
         if (turn > most) most = turn, bend = k;
     }
     Transform* apex = nodes[(bend + nodes.size() - 2) % nodes.size()];

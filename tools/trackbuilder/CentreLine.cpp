@@ -35,7 +35,6 @@ double SectionLength(const Section& s) {
     return s.arc ? std::fabs(s.angle) * kDeg * s.radius : s.length;
 }
 
-
 // A pass over a closed spline: the dense polyline through the points and its running length.
 struct Dense {
     std::vector<double> x, y, z, bank, s;
@@ -292,8 +291,7 @@ std::optional<CentreLine> CentreLine::BuildSpline(const TrackSource& src,
         int a = (k + n - 1) % n, b = (k + 1) % n;
         double dh = WrapPi(WrapPi(heading[b]) - WrapPi(heading[a]));
         CentrePose& p = line.samples_[k];
-        p.position = {static_cast<float>(x[k]), static_cast<float>(y[k]),
-                      static_cast<float>(z[k])};
+        p.position = {static_cast<float>(x[k]), static_cast<float>(y[k]), static_cast<float>(z[k])};
         p.heading = static_cast<float>(heading[k]);
         p.curvature = static_cast<float>(dh / (2 * step));
         p.bank = static_cast<float>(bank[k]);
@@ -342,8 +340,8 @@ bool CentreLine::FindCorners(const TrackSource& src, std::vector<std::string>& e
         std::string at = std::to_string(static_cast<int>(k * step)) + " m";
         float change = (grade[(k + bend) % n] - grade[(k + n - bend) % n]) / (2 * bend * step);
         if (std::fabs(change) > 1 / kMinVerticalRadius) {
-            errors.push_back("/points: the " + std::string(change > 0 ? "dip" : "crest") +
-                             " at " + at + " is too sharp (radius " +
+            errors.push_back("/points: the " + std::string(change > 0 ? "dip" : "crest") + " at " +
+                             at + " is too sharp (radius " +
                              std::to_string(static_cast<int>(1 / std::fabs(change))) +
                              " m); ease the heights over a longer stretch (300 m or more)");
             return false;
@@ -401,10 +399,10 @@ bool CentreLine::FindCorners(const TrackSource& src, std::vector<std::string>& e
             }
             s.angle = static_cast<float>(t / kDeg);
             s.radius = static_cast<float>(1 / std::max(most, 1e-6));
-            s.kerbEntry = style.kerbEntry, s.kerbApex = style.kerbApex,
-            s.kerbExit = style.kerbExit;
+            s.kerbEntry = style.kerbEntry, s.kerbApex = style.kerbApex, s.kerbExit = style.kerbExit;
             bool right = s.angle > 0;
-            if (style.runoffInside >= 0) (right ? s.runoffRight : s.runoffLeft) = style.runoffInside;
+            if (style.runoffInside >= 0)
+                (right ? s.runoffRight : s.runoffLeft) = style.runoffInside;
             if (style.runoffOutside >= 0)
                 (right ? s.runoffLeft : s.runoffRight) = style.runoffOutside;
             int g = (style.gravelInside ? (right ? 2 : 1) : 0) |

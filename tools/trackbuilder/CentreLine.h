@@ -58,6 +58,7 @@ class CentreLine {
     static constexpr float kCornerCurvature = 1.0f / 500;
     /// ... and turns the car by at least this much (degrees).
     static constexpr float kCornerTurn = 10;
+
   private:
     static std::optional<CentreLine> BuildSpline(const TrackSource& source,
                                                  std::vector<std::string>& errors);

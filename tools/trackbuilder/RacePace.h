@@ -22,16 +22,15 @@ class RacePace {
     /// a standing start at the finish line, each next within reach of `timeToAdd`, and the
     /// first of the next lap within reach of the last. A car at race pace uses at most
     /// kClockShare of each clock.
-    std::vector<Marker> PlaceCheckpoints(float finishLine, float startClock,
-                                         float timeToAdd) const;
+    std::vector<Marker> PlaceCheckpoints(float finishLine, float startClock, float timeToAdd) const;
     /// `count` speed traps where the pace peaks, spread over the lap.
     std::vector<Marker> PlaceSpeedTraps(int count) const;
 
     static constexpr float kClockShare = 0.6f;
-    static constexpr float kTopSpeed = 62;    ///< m/s
-    static constexpr float kSideGrip = 9;     ///< m/s^2 through the bends
-    static constexpr float kAcceleration = 4; ///< m/s^2
-    static constexpr float kBraking = 8;      ///< m/s^2
+    static constexpr float kTopSpeed = 62;     ///< m/s
+    static constexpr float kSideGrip = 9;      ///< m/s^2 through the bends
+    static constexpr float kAcceleration = 4;  ///< m/s^2
+    static constexpr float kBraking = 8;       ///< m/s^2
 
   private:
     const CentreLine& line_;

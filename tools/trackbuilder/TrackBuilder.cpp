@@ -171,15 +171,15 @@ bool TrackBuilder::Layout(std::vector<std::string>& errors) {
         float left = s.runoffLeft >= 0 ? s.runoffLeft : src_.runoff;
         float right = s.runoffRight >= 0 ? s.runoffRight : src_.runoff;
         if (std::min(left, right) < src_.kerbWidth + src_.vergeWidth + 1) {
-            errors.push_back(place + ": the run-off must leave room for the kerb and the verge (at least " +
+            errors.push_back(place +
+                             ": the run-off must leave room for the kerb and the verge (at least " +
                              std::to_string(src_.kerbWidth + src_.vergeWidth + 1) + " m)");
         }
         if (!s.arc) continue;
         float inner =
             s.radius - src_.width / 2 - (s.angle > 0 ? right : left) - src_.barrierThickness;
         if (inner < 5) {
-            errors.push_back(place + ": radius " +
-                             std::to_string(s.radius) +
+            errors.push_back(place + ": radius " + std::to_string(s.radius) +
                              " m is too tight for the road and its inside run-off");
         }
         // Corners under 50 m are taken slowly: only after a braking zone.
@@ -390,8 +390,7 @@ bool TrackBuilder::LayOutMarkers(std::vector<std::string>& errors) {
             box.at.yaw = std::atan2(d.x, d.z) * 180 / kPi;
             box.at.yaw -= 360 * std::floor(box.at.yaw / 360);
             // Nose down by the climb (turned about x, positive pitches +z downwards).
-            if (!line_.flat())
-                box.at.pitch = -std::atan2(d.y, std::hypot(d.x, d.z)) * 180 / kPi;
+            if (!line_.flat()) box.at.pitch = -std::atan2(d.y, std::hypot(d.x, d.z)) * 180 / kPi;
             // Longer than the chord by the depth, so neighbours overlap on the outside of bends.
             box.size = {depth, src_.barrierHeight, d.magnitude() + depth};
             barriers_[side].push_back(box);
@@ -436,7 +435,8 @@ void TrackBuilder::LayOutPitLane() {
     pitTo_ = std::min(b, src_.finishLine + 150);
     pitInner_ = src_.width / 2 + src_.kerbWidth + src_.vergeWidth + 2;
     float ro = 1e9f;
-    for (float s = pitFrom_; s <= pitTo_; s += step_) ro = std::min(ro, Runoff(s, side < 0 ? 0 : 1));
+    for (float s = pitFrom_; s <= pitTo_; s += step_)
+        ro = std::min(ro, Runoff(s, side < 0 ? 0 : 1));
     pitOuter_ = src_.width / 2 + ro - 1;
     if (pitTo_ - pitFrom_ < 100 || pitOuter_ - pitInner_ < 4) return;  // no room: no pit lane
     pitSide_ = side;
@@ -448,7 +448,8 @@ void TrackBuilder::LayOutSplineOffRoad() {
     const float w2 = src_.width / 2;
     for (int k = 0; k < line_.sectionCount(); ++k) {
         if (src_.sections[k].arc) continue;
-        float a = line_.sectionStart(k) + 25, b = line_.sectionStart(k) + line_.sectionLength(k) - 25;
+        float a = line_.sectionStart(k) + 25,
+              b = line_.sectionStart(k) + line_.sectionLength(k) - 25;
         while (b - a >= 80) {
             Vector3 p = line_.At(a).position, q = line_.At(b).position;
             Vector3 chord = q - p;
@@ -514,7 +515,8 @@ void TrackBuilder::LayOutTerrain() {
         float lo = 1e9f, hi = -1e9f;
         for (float s = 0; s < line_.length(); s += 2) {
             for (float l : {-1.0f, 1.0f}) {
-                float y = PoseAt(s, l * (src_.width / 2 + Runoff(s, l < 0 ? 0 : 1) + 5), 0).position.y;
+                float y =
+                    PoseAt(s, l * (src_.width / 2 + Runoff(s, l < 0 ? 0 : 1) + 5), 0).position.y;
                 lo = std::min(lo, y), hi = std::max(hi, y);
             }
         }
@@ -696,7 +698,8 @@ bool TrackBuilder::WriteMarkingsMesh(const std::string& file) const {
                     {1, 0}, {1, 1}, up);
         };
         for (int r = 0; r < rows; ++r) {
-            for (float sgn : {-1.0f, 1.0f}) strip(r * step, (r + 1) * step, sgn * (w2 - 0.5f), 0.25f);
+            for (float sgn : {-1.0f, 1.0f})
+                strip(r * step, (r + 1) * step, sgn * (w2 - 0.5f), 0.25f);
         }
         if (pitSide_ != 0) {
             for (float s = pitFrom_; s < pitTo_; s += kRowStep)
@@ -1182,9 +1185,8 @@ bool TrackBuilder::Build(const std::string& file, const std::string& contentDir,
         src->sections = line->sections();
         RacePace pace(*line);
         if (src->autoCheckpointTime > 0) {
-            src->checkpoints = pace.PlaceCheckpoints(src->finishLine,
-                                                     RaceServices::StartClock(services),
-                                                     src->autoCheckpointTime);
+            src->checkpoints = pace.PlaceCheckpoints(
+                src->finishLine, RaceServices::StartClock(services), src->autoCheckpointTime);
         }
         if (src->speedTraps.empty()) src->speedTraps = pace.PlaceSpeedTraps(2);
     }

@@ -155,8 +155,7 @@ void ParseSpline(Reader& r, const json& doc, TrackSource& t) {
             c.gravelInside = g == "inside" || g == "both";
             c.gravelOutside = g == "outside" || g == "both";
             if (!c.gravelInside && !c.gravelOutside && g != "none") {
-                r.Fail("/corners/gravel",
-                       "expected \"inside\", \"outside\", \"both\" or \"none\"");
+                r.Fail("/corners/gravel", "expected \"inside\", \"outside\", \"both\" or \"none\"");
             }
         }
     }
@@ -167,10 +166,10 @@ void ParseSpline(Reader& r, const json& doc, TrackSource& t) {
 std::optional<TrackSource> TrackSource::Parse(const json& doc, std::vector<std::string>& errors) {
     Reader r(errors);
     TrackSource t;
-    r.Object(doc, "",
-             {"name", "trackNumber", "origin", "heading", "road", "runoff", "barrier", "sections",
-              "points", "direction", "corners", "racingLine", "finishLine", "grid", "startPoint", "checkpoints", "speedTraps",
-              "offRoad", "scenery", "terrain"});
+    r.Object(doc, "", {"name",        "trackNumber", "origin",     "heading", "road",
+                       "runoff",      "barrier",     "sections",   "points",  "direction",
+                       "corners",     "racingLine",  "finishLine", "grid",    "startPoint",
+                       "checkpoints", "speedTraps",  "offRoad",    "scenery", "terrain"});
     if (!doc.is_object()) return std::nullopt;
 
     r.Str(doc, "name", t.name, "");
