@@ -252,6 +252,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "\"clockwise\" or \"anticlockwise\""},
         BrokenSpline{"banked like a wall", R"({"point": [4, {"bank": 35}]})",
                      "/points/4/bank: must lie between -20"},
+        BrokenSpline{"a lap too long", R"({"point": [8, {"at": [200, 20000]}]})",
+                     "keep it under 20000 m"},
         BrokenSpline{"no room inside a corner", R"({"corners": {"runoff": {"inside": 95}}})",
                      "too tight for the road and its inside run-off"}),
     [](const auto& info) {

@@ -10,6 +10,8 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180.0;
 // Heights and banking ease over this many metres either side of a point.
 constexpr double kEasing = 20;
+// Longer laps than any circuit: the builder's checks grow with the square of the length.
+constexpr double kMaxLap = 20000;
 
 struct P2 {
     double x = 0, z = 0;
@@ -249,6 +251,12 @@ std::optional<CentreLine> CentreLine::BuildSpline(const TrackSource& src,
 
     CentreLine line;
     const double L = d.s.back();
+    if (L > kMaxLap) {
+        errors.push_back("/points: the lap is " + std::to_string(static_cast<int>(L)) +
+                         " m long; keep it under " + std::to_string(static_cast<int>(kMaxLap)) +
+                         " m");
+        return std::nullopt;
+    }
     const int n = std::max(8, static_cast<int>(std::ceil(L)));
     const double step = L / n;
     std::vector<double> x(n), y(n), z(n), bank(n);

@@ -750,15 +750,43 @@ void TrackBuilder::FollowRoad(const TerrainData& td, float flat, float ramp,
     std::vector<CentrePose> centre;
     std::vector<float> along;
     for (float s = 0; s < line_.length(); s += 3) centre.push_back(line_.At(s)), along.push_back(s);
+    // The samples in square buckets, searched ring by ring outwards from a terrain sample's own
+    // until no nearer one can lie further out.
+    constexpr float kBucket = 40;
+    const int bx = static_cast<int>(std::ceil(td.size.x / kBucket)) + 1;
+    const int bz = static_cast<int>(std::ceil(td.size.z / kBucket)) + 1;
+    std::vector<std::vector<size_t>> buckets(static_cast<size_t>(bx) * bz);
+    auto bucketOf = [&](float x, float z, int& i, int& j) {
+        i = std::clamp(static_cast<int>((x - terrainMin_.x) / kBucket), 0, bx - 1);
+        j = std::clamp(static_cast<int>((z - terrainMin_.z) / kBucket), 0, bz - 1);
+    };
+    for (size_t k = 0; k < centre.size(); ++k) {
+        int i, j;
+        bucketOf(centre[k].position.x, centre[k].position.z, i, j);
+        buckets[static_cast<size_t>(j) * bx + i].push_back(k);
+    }
     for (int j = 0; j < res; ++j) {
         for (int i = 0; i < res; ++i) {
             float x = terrainMin_.x + i * cellX, z = terrainMin_.z + j * cellZ;
             float best = 1e30f;
             size_t bi = 0;
-            for (size_t k = 0; k < centre.size(); ++k) {
-                float dx = centre[k].position.x - x, dz = centre[k].position.z - z;
-                float d = dx * dx + dz * dz;
-                if (d < best) best = d, bi = k;
+            int ci, cj;
+            bucketOf(x, z, ci, cj);
+            for (int ring = 0; ring < std::max(bx, bz); ++ring) {
+                // Every sample in this ring lies at least (ring - 1) buckets away.
+                float nearest = std::max(0, ring - 1) * kBucket;
+                if (nearest * nearest > best) break;
+                for (int q = cj - ring; q <= cj + ring; ++q) {
+                    for (int p = ci - ring; p <= ci + ring; ++p) {
+                        if (std::max(std::abs(p - ci), std::abs(q - cj)) != ring) continue;
+                        if (p < 0 || q < 0 || p >= bx || q >= bz) continue;
+                        for (size_t k : buckets[static_cast<size_t>(q) * bx + p]) {
+                            float dx = centre[k].position.x - x, dz = centre[k].position.z - z;
+                            float d = dx * dx + dz * dz;
+                            if (d < best || (d == best && k < bi)) best = d, bi = k;
+                        }
+                    }
+                }
             }
             const CentrePose& c = centre[bi];
             Vector3 off{x - c.position.x, 0, z - c.position.z};
