@@ -139,6 +139,8 @@ def trace_track(scene):
         return None
     with open(path, encoding="utf-8") as f:
         src = json.load(f)
+    if "points" in src:
+        return trace_spline(src)
     sections = src["sections"]
 
     def walk(lengths):
@@ -183,6 +185,34 @@ def trace_track(scene):
         if abs(det) > 1e-9:
             lengths = [(-end0[0] * d + b * end0[1]) / det, (-a * end0[1] + c * end0[0]) / det]
     return walk([max(0.0, v) for v in lengths])
+
+
+def trace_spline(src):
+    """A spline lap as the track builder lays it: a closed centripetal Catmull-Rom through the
+    points (x, z), in its direction of travel; the length on the ground plane."""
+    pts = [(float(p["at"][0]), float(p["at"][1])) for p in src["points"]]
+    n = len(pts)
+    out = []
+    for i in range(n):
+        p = [pts[(i + k - 1) % n] for k in range(4)]
+        t = [0.0]
+        for k in range(1, 4):
+            t.append(t[-1] + math.sqrt(max(math.dist(p[k], p[k - 1]), 1e-6)))
+        steps = max(16, int(math.ceil(math.dist(p[1], p[2]) / 2)))
+        for j in range(steps):
+            u = t[1] + (t[2] - t[1]) * j / steps
+
+            def lerp(a, b, ta, tb):
+                return tuple(((tb - u) * a[c] + (u - ta) * b[c]) / (tb - ta) for c in range(2))
+
+            a1, a2, a3 = lerp(p[0], p[1], t[0], t[1]), lerp(p[1], p[2], t[1], t[2]), lerp(p[2], p[3], t[2], t[3])
+            b1, b2 = lerp(a1, a2, t[0], t[2]), lerp(a2, a3, t[1], t[3])
+            out.append(lerp(b1, b2, t[1], t[2]))
+    out.append(out[0])
+    # The builder runs the lap the other way round when its direction says so; the outline and
+    # its length stay the same.
+    length = sum(math.dist(out[k], out[k + 1]) for k in range(len(out) - 1))
+    return out, length
 
 
 def map_png(points, size=256):

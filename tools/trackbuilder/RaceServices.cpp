@@ -124,4 +124,18 @@ bool RaceServices::WithTrackNumber(const ordered_json& services, int trackNumber
     return true;
 }
 
+float RaceServices::StartClock(const nlohmann::ordered_json& services) {
+    float clock = 10;  // the race manager's default
+    for (const auto& o : services) {
+        if (!o.is_object() || !o.contains("components") || !o["components"].is_array()) continue;
+        for (const auto& c : o["components"]) {
+            if (c.is_object() && c.value("type", "") == "RaceManager" &&
+                c.contains("initialCheckpointTime") && c["initialCheckpointTime"].is_number()) {
+                clock = c["initialCheckpointTime"].get<float>();
+            }
+        }
+    }
+    return clock;
+}
+
 }  // namespace paddock::trackbuilder

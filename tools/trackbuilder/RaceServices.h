@@ -14,6 +14,10 @@ class RaceServices {
     /// Any JSON file, keys in file order; false with the file and the reason.
     static bool ReadJson(const std::string& file, nlohmann::ordered_json& out, std::string& error);
 
+    /// The seconds on a checkpoint race's clock at the start: the race manager's
+    /// "initialCheckpointTime" among the services, else the race manager's own default.
+    static float StartClock(const nlohmann::ordered_json& services);
+
     /// A copy of `services` whose race screen (`RaceUI`) carries `trackNumber`. A scene can add
     /// components to a template instance but not change the template's own fields, so the
     /// object that brings the race screen as a template is written out in full from

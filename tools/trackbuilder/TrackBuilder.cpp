@@ -9,8 +9,10 @@
 #include <fstream>
 #include <optional>
 
+#include "RacePace.h"
 #include "RaceServices.h"
 #include "SurfaceLibrary.h"
+#include "platform/Quaternion.h"
 #include "platform/TypeRegistry.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/TerrainData.h"
@@ -33,6 +35,9 @@ constexpr float kTriggerDepth = 3;  // along the track: a fast car overlaps it f
 // Barrier colliders reach this far back from their face (m): a car spinning into a thin wall
 // at racing speed moves further than the wall is thick in one step and comes out behind it.
 constexpr float kBarrierDepth = 3;
+// On a climbing, banked lap the terrain stays this far under the run-off meshes (m), so its
+// coarser grid never pokes through them.
+constexpr float kTerrainBelow = 0.6f;
 
 // Three decimals keep the scene readable; the same input always gives the same text.
 double R3(double v) {
@@ -134,20 +139,39 @@ bool TrackBuilder::Gravel(float s, int side) const {
 TrackBuilder::Placed TrackBuilder::PoseAt(float s, float lateral, float height) const {
     CentrePose p = line_.At(s);
     Placed out;
-    out.position = p.position + p.right() * lateral;
-    out.position.y = src_.origin.y + height;
+    // Across the banked surface: nearer in on the ground, and up or down with the bank.
+    out.position = p.position + p.right() * (lateral * std::cos(p.bank));
+    out.position.y = p.position.y - lateral * std::sin(p.bank) + height;
     out.yaw = p.heading * 180 / kPi;
     out.yaw -= 360 * std::floor(out.yaw / 360);
+    return out;
+}
+
+TrackBuilder::Placed TrackBuilder::TiltedAt(float s, float lateral, float height) const {
+    Placed out = PoseAt(s, lateral, height);
+    if (line_.flat()) return out;
+    CentrePose p = line_.At(s);
+    // Turned in order z, x, y: the yaw is the heading's, the pitch and roll come from the
+    // road's frame.
+    Vector3 e = Quaternion::LookRotation(p.forward3(), p.up3()).eulerAngles();
+    auto signedDeg = [](float a) { return a > 180 ? a - 360 : a; };
+    out.pitch = signedDeg(e.x);
+    out.roll = signedDeg(e.z);
     return out;
 }
 
 bool TrackBuilder::Layout(std::vector<std::string>& errors) {
     for (size_t i = 0; i < src_.sections.size(); ++i) {
         const Section& s = src_.sections[i];
+        // A spline's sections are the builder's own finding: name the place along the lap.
+        const std::string place =
+            src_.spline() ? "/points: the " + std::string(s.arc ? "corner" : "straight") + " at " +
+                                std::to_string(static_cast<int>(line_.sectionStart(i))) + " m"
+                          : "/sections/" + std::to_string(i);
         float left = s.runoffLeft >= 0 ? s.runoffLeft : src_.runoff;
         float right = s.runoffRight >= 0 ? s.runoffRight : src_.runoff;
         if (std::min(left, right) < src_.kerbWidth + src_.vergeWidth + 1) {
-            errors.push_back("/sections/" + std::to_string(i) +
+            errors.push_back(place +
                              ": the run-off must leave room for the kerb and the verge (at least " +
                              std::to_string(src_.kerbWidth + src_.vergeWidth + 1) + " m)");
         }
@@ -155,8 +179,7 @@ bool TrackBuilder::Layout(std::vector<std::string>& errors) {
         float inner =
             s.radius - src_.width / 2 - (s.angle > 0 ? right : left) - src_.barrierThickness;
         if (inner < 5) {
-            errors.push_back("/sections/" + std::to_string(i) + ": radius " +
-                             std::to_string(s.radius) +
+            errors.push_back(place + ": radius " + std::to_string(s.radius) +
                              " m is too tight for the road and its inside run-off");
         }
         // Corners under 50 m are taken slowly: only after a braking zone.
@@ -164,8 +187,7 @@ bool TrackBuilder::Layout(std::vector<std::string>& errors) {
             const Section& before =
                 src_.sections[(i + src_.sections.size() - 1) % src_.sections.size()];
             if (before.arc || (!before.fit && before.length < 150)) {
-                errors.push_back("/sections/" + std::to_string(i) +
-                                 ": a corner under 50 m radius needs a " +
+                errors.push_back(place + ": a corner under 50 m radius needs a " +
                                  "straight of at least 150 m before it to brake on");
             }
         }
@@ -269,7 +291,7 @@ void TrackBuilder::LayOutRacingLine() {
 bool TrackBuilder::LayOutMarkers(std::vector<std::string>& errors) {
     const float w2 = src_.width / 2;
     markerWidth_ = src_.width + 2 * (src_.kerbWidth + src_.vergeWidth);
-    finish_ = PoseAt(src_.finishLine, 0, kRoadY + 2);
+    finish_ = TiltedAt(src_.finishLine, 0, kRoadY + 2);
 
     // Pole position on the inside of the first corner after the line.
     int poleSide = 1;
@@ -291,7 +313,7 @@ bool TrackBuilder::LayOutMarkers(std::vector<std::string>& errors) {
             errors.push_back("/grid/columnOffset: the grid columns must stay on the road");
             return false;
         }
-        slots_.push_back(PoseAt(s, lateral, kRoadY + kMarkerY));
+        slots_.push_back(TiltedAt(s, lateral, kRoadY + kMarkerY));
     }
     float gridLength =
         src_.gridFirstRow + (src_.gridSlots / 2) * src_.gridRowSpacing + src_.gridStagger;
@@ -302,13 +324,13 @@ bool TrackBuilder::LayOutMarkers(std::vector<std::string>& errors) {
         return false;
     }
     float sStart = src_.finishLine - src_.startPointBehind;
-    startPoint_ = PoseAt(sStart, racingOffset_[IndexAt(sStart)], kRoadY + kMarkerY);
+    startPoint_ = TiltedAt(sStart, racingOffset_[IndexAt(sStart)], kRoadY + kMarkerY);
 
     checkpoints_.clear();
     speedTraps_.clear();
     for (const Marker& m : src_.checkpoints)
-        checkpoints_.push_back({PoseAt(m.at, 0, kRoadY + 2.5f), m.timeToAdd});
-    for (const Marker& m : src_.speedTraps) speedTraps_.push_back(PoseAt(m.at, 0, kRoadY + 2.5f));
+        checkpoints_.push_back({TiltedAt(m.at, 0, kRoadY + 2.5f), m.timeToAdd});
+    for (const Marker& m : src_.speedTraps) speedTraps_.push_back(TiltedAt(m.at, 0, kRoadY + 2.5f));
 
     offRoad_.clear();
     for (size_t z = 0; z < src_.offRoad.size(); ++z) {
@@ -347,6 +369,9 @@ bool TrackBuilder::LayOutMarkers(std::vector<std::string>& errors) {
         }
     }
 
+    if (src_.spline()) LayOutPitLane();
+    if (src_.spline() && src_.offRoad.empty()) LayOutSplineOffRoad();
+
     for (int side = 0; side < 2; ++side) {
         barriers_[side].clear();
         float sgn = side == 0 ? -1.0f : 1.0f;
@@ -361,9 +386,11 @@ bool TrackBuilder::LayOutMarkers(std::vector<std::string>& errors) {
             Vector3 d = q - p;
             Box box;
             box.at.position = (p + q) * 0.5f;
-            box.at.position.y = src_.origin.y + src_.barrierHeight / 2;
+            box.at.position.y = (p.y + q.y) / 2 + src_.barrierHeight / 2;
             box.at.yaw = std::atan2(d.x, d.z) * 180 / kPi;
             box.at.yaw -= 360 * std::floor(box.at.yaw / 360);
+            // Nose down by the climb (turned about x, positive pitches +z downwards).
+            if (!line_.flat()) box.at.pitch = -std::atan2(d.y, std::hypot(d.x, d.z)) * 180 / kPi;
             // Longer than the chord by the depth, so neighbours overlap on the outside of bends.
             box.size = {depth, src_.barrierHeight, d.magnitude() + depth};
             barriers_[side].push_back(box);
@@ -393,6 +420,82 @@ bool TrackBuilder::LayOutMarkers(std::vector<std::string>& errors) {
     return errors.empty();
 }
 
+void TrackBuilder::LayOutPitLane() {
+    // Along the start and finish straight, in the run-off on the pit building's side (the
+    // "PitLane" scenery, else the right), centred on the line and clear of the bends.
+    pitSide_ = 0;
+    int sec = line_.At(src_.finishLine).section;
+    if (src_.sections[sec].arc) return;
+    int side = 1;
+    for (const SceneryBox& b : src_.scenery) {
+        if (b.material == "PitLane") side = b.side == Side::Left ? -1 : 1;
+    }
+    float a = line_.sectionStart(sec) + 30, b = a - 30 + line_.sectionLength(sec) - 30;
+    pitFrom_ = std::max(a, src_.finishLine - 150);
+    pitTo_ = std::min(b, src_.finishLine + 150);
+    pitInner_ = src_.width / 2 + src_.kerbWidth + src_.vergeWidth + 2;
+    float ro = 1e9f;
+    for (float s = pitFrom_; s <= pitTo_; s += step_)
+        ro = std::min(ro, Runoff(s, side < 0 ? 0 : 1));
+    pitOuter_ = src_.width / 2 + ro - 1;
+    if (pitTo_ - pitFrom_ < 100 || pitOuter_ - pitInner_ < 4) return;  // no room: no pit lane
+    pitSide_ = side;
+}
+
+void TrackBuilder::LayOutSplineOffRoad() {
+    // A zone is a straight box: along each straight, on the stretch that stays within a metre
+    // and a half of its chord, clear of the corners at both ends.
+    const float w2 = src_.width / 2;
+    for (int k = 0; k < line_.sectionCount(); ++k) {
+        if (src_.sections[k].arc) continue;
+        float a = line_.sectionStart(k) + 25,
+              b = line_.sectionStart(k) + line_.sectionLength(k) - 25;
+        while (b - a >= 80) {
+            Vector3 p = line_.At(a).position, q = line_.At(b).position;
+            Vector3 chord = q - p;
+            chord.y = 0;
+            float len = chord.magnitude();
+            Vector3 dir = chord * (1 / len);
+            float worst = 0;
+            for (float s = a; s <= b; s += 5) {
+                Vector3 d = line_.At(s).position - p;
+                d.y = 0;
+                worst = std::max(worst, std::fabs(Vector3::Cross(dir, d).y));
+            }
+            if (worst > 1.5f) {
+                // Too curved: try the middle part.
+                float trim = (b - a) * 0.1f;
+                a += trim, b -= trim;
+                continue;
+            }
+            float mid = (a + b) / 2;
+            for (int side = 0; side < 2; ++side) {
+                // The pit lane's asphalt is no off-road.
+                bool pits = pitSide_ == (side == 0 ? -1 : 1) && a < pitTo_ && pitFrom_ < b;
+                if (pits) continue;
+                float ro = 1e9f;
+                for (float s = a; s <= b; s += step_) ro = std::min(ro, Runoff(s, side));
+                float inner = w2 + src_.kerbWidth + src_.vergeWidth + 0.5f, outer = w2 + ro - 1;
+                if (outer - inner < 2) continue;
+                float sgn = side == 0 ? -1.0f : 1.0f;
+                Box box;
+                // Along the chord, at the road's height in the middle.
+                box.at = TiltedAt(mid, sgn * (inner + outer) / 2, kRoadY + 1.5f);
+                Vector3 across{dir.z, 0, -dir.x};
+                Vector3 centre = (p + q) * 0.5f + across * (sgn * (inner + outer) / 2);
+                box.at.position.x = centre.x, box.at.position.z = centre.z;
+                box.at.yaw = std::atan2(dir.x, dir.z) * 180 / kPi;
+                box.at.yaw -= 360 * std::floor(box.at.yaw / 360);
+                Vector3 rise = line_.At(b).position - line_.At(a).position;
+                box.at.pitch = -std::atan2(rise.y, len) * 180 / kPi;
+                box.size = {outer - inner, 3, len};
+                offRoad_.push_back(box);
+            }
+            break;
+        }
+    }
+}
+
 void TrackBuilder::LayOutTerrain() {
     // The terrain reaches past the barriers and scenery by the margin on every side.
     float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
@@ -407,6 +510,19 @@ void TrackBuilder::LayOutTerrain() {
         grow(b.at.position, src_.terrainMargin + b.size.magnitude());
     terrainMin_ = {std::floor(minX), src_.origin.y, std::floor(minZ)};
     terrainSize_ = {std::ceil(maxX - minX), 0, std::ceil(maxZ - minZ)};
+    if (src_.spline()) {
+        // Under the run-off meshes, from under the lowest to over the highest hill.
+        float lo = 1e9f, hi = -1e9f;
+        for (float s = 0; s < line_.length(); s += 2) {
+            for (float l : {-1.0f, 1.0f}) {
+                float y =
+                    PoseAt(s, l * (src_.width / 2 + Runoff(s, l < 0 ? 0 : 1) + 5), 0).position.y;
+                lo = std::min(lo, y), hi = std::max(hi, y);
+            }
+        }
+        terrainMin_.y = std::floor(lo - kTerrainBelow - 5);
+        terrainSize_.y = std::ceil(hi - terrainMin_.y + src_.hillHeight + 5);
+    }
 }
 
 bool TrackBuilder::CheckClearances(std::vector<std::string>& errors) const {
@@ -460,15 +576,12 @@ bool TrackBuilder::WriteRoadMesh(const std::string& file) const {
     Mesh m;
     m.name = src_.name + " road";
     std::vector<int> asphalt, kerb, verge;
-    const Vector3 up = Vector3::up();
-    auto at = [&](int r, float lateral, float y) {
-        Vector3 p = PoseAt(r * step, lateral, 0).position;
-        p.y = src_.origin.y + y;
-        return p;
-    };
+    auto at = [&](int r, float lateral, float y) { return PoseAt(r * step, lateral, y).position; };
     for (int r = 0; r < rows; ++r) {
         float v0 = r * step, v1 = (r + 1) * step;  // along the road, unwrapped so textures run on
         float mid = (r + 0.5f) * step;
+        // Climbs and banking tilt the surface: its normal is the road frame's up.
+        const Vector3 up = line_.flat() ? Vector3::up() : line_.At(mid).up3();
         AddQuad(m, asphalt, at(r, -w2, kRoadY), at(r + 1, -w2, kRoadY), at(r, w2, kRoadY),
                 at(r + 1, w2, kRoadY), {-w2 / 8, v0 / 8}, {-w2 / 8, v1 / 8}, {w2 / 8, v0 / 8},
                 {w2 / 8, v1 / 8}, up);
@@ -495,16 +608,63 @@ bool TrackBuilder::WriteRoadMesh(const std::string& file) const {
     return m.SaveBinary(file);
 }
 
+bool TrackBuilder::WriteRunoffMesh(const std::string& file, bool gravel) const {
+    const float L = line_.length();
+    const float w2 = src_.width / 2, from = w2 + src_.kerbWidth + src_.vergeWidth;
+    int rows = std::max(8, static_cast<int>(std::ceil(L / kRowStep)));
+    float step = L / rows;
+    Mesh m;
+    m.name = src_.name + (gravel ? " gravel" : " grass");
+    std::vector<int> idx;
+    for (int r = 0; r < rows; ++r) {
+        float s0 = r * step, s1 = (r + 1) * step, mid = (r + 0.5f) * step;
+        const Vector3 up = line_.flat() ? Vector3::up() : line_.At(mid).up3();
+        for (int side = 0; side < 2; ++side) {
+            if ((Gravel(mid, side) != 0) != gravel) continue;
+            float sgn = side == 0 ? -1.0f : 1.0f;
+            // From the verge's foot to under the barrier, in the road's banked plane.
+            float to0 = w2 + Runoff(s0, side) + src_.barrierThickness + 1;
+            float to1 = w2 + Runoff(s1, side) + src_.barrierThickness + 1;
+            AddQuad(m, idx, PoseAt(s0, sgn * from, 0).position, PoseAt(s1, sgn * from, 0).position,
+                    PoseAt(s0, sgn * to0, 0).position, PoseAt(s1, sgn * to1, 0).position,
+                    {sgn * from / 4, s0 / 4}, {sgn * from / 4, s1 / 4}, {sgn * to0 / 4, s0 / 4},
+                    {sgn * to1 / 4, s1 / 4}, up);
+        }
+    }
+    m.SetTriangles(idx, 0);
+    m.RecalculateBounds();
+    return m.SaveBinary(file);
+}
+
+bool TrackBuilder::WritePitLaneMesh(const std::string& file) const {
+    Mesh m;
+    m.name = src_.name + " pit lane";
+    std::vector<int> idx;
+    auto at = [&](float s, float lateral) {
+        return PoseAt(s, pitSide_ * lateral, kRoadY).position;
+    };
+    for (float s0 = pitFrom_; s0 < pitTo_; s0 += kRowStep) {
+        float s1 = std::min(s0 + kRowStep, pitTo_);
+        // Its ends slope down to the run-off, so a car rolls on and off it.
+        auto y = [&](float s) { return std::min(1.0f, std::min(s - pitFrom_, pitTo_ - s) / 4); };
+        Vector3 a = at(s0, pitInner_), b = at(s1, pitInner_), c = at(s0, pitOuter_),
+                d = at(s1, pitOuter_);
+        a.y -= kRoadY * (1 - y(s0)), c.y -= kRoadY * (1 - y(s0));
+        b.y -= kRoadY * (1 - y(s1)), d.y -= kRoadY * (1 - y(s1));
+        AddQuad(m, idx, a, b, c, d, {pitInner_ / 8, s0 / 8}, {pitInner_ / 8, s1 / 8},
+                {pitOuter_ / 8, s0 / 8}, {pitOuter_ / 8, s1 / 8}, line_.At((s0 + s1) / 2).up3());
+    }
+    m.SetTriangles(idx, 0);
+    m.RecalculateBounds();
+    return m.SaveBinary(file);
+}
+
 bool TrackBuilder::WriteMarkingsMesh(const std::string& file) const {
     Mesh m;
     m.name = src_.name + " markings";
     std::vector<int> paint;
     const float y = kRoadY + 0.01f, w2 = src_.width / 2;
-    auto flat = [&](float s, float lateral) {
-        Vector3 p = PoseAt(s, lateral, 0).position;
-        p.y = src_.origin.y + y;
-        return p;
-    };
+    auto flat = [&](float s, float lateral) { return PoseAt(s, lateral, y).position; };
     // A chequered finish line: white squares on the asphalt, two rows of them.
     int squares = std::max(2, static_cast<int>(std::round(src_.width)));
     float sq = src_.width / squares;
@@ -526,6 +686,26 @@ bool TrackBuilder::WriteMarkingsMesh(const std::string& file) const {
                 flat(s0, lateral + 1.4f), flat(s1, lateral + 1.4f), {0, 0}, {0, 1}, {1, 0}, {1, 1},
                 Vector3::up());
     }
+    if (src_.spline()) {
+        // White lines along both edges of the road, and along the pit lane's edge by the track.
+        const float L = line_.length();
+        int rows = std::max(8, static_cast<int>(std::ceil(L / kRowStep)));
+        float step = L / rows;
+        auto strip = [&](float s0, float s1, float lateral, float width) {
+            const Vector3 up = line_.At((s0 + s1) / 2).up3();
+            AddQuad(m, paint, flat(s0, lateral - width / 2), flat(s1, lateral - width / 2),
+                    flat(s0, lateral + width / 2), flat(s1, lateral + width / 2), {0, 0}, {0, 1},
+                    {1, 0}, {1, 1}, up);
+        };
+        for (int r = 0; r < rows; ++r) {
+            for (float sgn : {-1.0f, 1.0f})
+                strip(r * step, (r + 1) * step, sgn * (w2 - 0.5f), 0.25f);
+        }
+        if (pitSide_ != 0) {
+            for (float s = pitFrom_; s < pitTo_; s += kRowStep)
+                strip(s, std::min(s + kRowStep, pitTo_), pitSide_ * pitInner_, 0.3f);
+        }
+    }
     m.SetTriangles(paint, 0);
     m.RecalculateBounds();
     return m.SaveBinary(file);
@@ -543,9 +723,7 @@ bool TrackBuilder::WriteBarrierMesh(const std::string& file) const {
         float sgn = side == 0 ? -1.0f : 1.0f;
         auto at = [&](int r, float extra, float y) {
             float s = r * step;
-            Vector3 p = PoseAt(s, sgn * (w2 + Runoff(s, side) + extra), 0).position;
-            p.y = src_.origin.y + y;
-            return p;
+            return PoseAt(s, sgn * (w2 + Runoff(s, side) + extra), y).position;
         };
         for (int r = 0; r < rows; ++r) {
             float v0 = r * step / 4, v1 = (r + 1) * step / 4;
@@ -564,6 +742,68 @@ bool TrackBuilder::WriteBarrierMesh(const std::string& file) const {
     return m.SaveBinary(file);
 }
 
+void TrackBuilder::FollowRoad(const TerrainData& td, float flat, float ramp,
+                              std::vector<float>& heights) const {
+    const int res = td.heightmapResolution();
+    const float cellX = td.size.x / (res - 1), cellZ = td.size.z / (res - 1);
+    // The road's plane every few metres; each terrain sample takes the height of the nearest.
+    std::vector<CentrePose> centre;
+    std::vector<float> along;
+    for (float s = 0; s < line_.length(); s += 3) centre.push_back(line_.At(s)), along.push_back(s);
+    // The samples in square buckets, searched ring by ring outwards from a terrain sample's own
+    // until no nearer one can lie further out.
+    constexpr float kBucket = 40;
+    const int bx = static_cast<int>(std::ceil(td.size.x / kBucket)) + 1;
+    const int bz = static_cast<int>(std::ceil(td.size.z / kBucket)) + 1;
+    std::vector<std::vector<size_t>> buckets(static_cast<size_t>(bx) * bz);
+    auto bucketOf = [&](float x, float z, int& i, int& j) {
+        i = std::clamp(static_cast<int>((x - terrainMin_.x) / kBucket), 0, bx - 1);
+        j = std::clamp(static_cast<int>((z - terrainMin_.z) / kBucket), 0, bz - 1);
+    };
+    for (size_t k = 0; k < centre.size(); ++k) {
+        int i, j;
+        bucketOf(centre[k].position.x, centre[k].position.z, i, j);
+        buckets[static_cast<size_t>(j) * bx + i].push_back(k);
+    }
+    for (int j = 0; j < res; ++j) {
+        for (int i = 0; i < res; ++i) {
+            float x = terrainMin_.x + i * cellX, z = terrainMin_.z + j * cellZ;
+            float best = 1e30f;
+            size_t bi = 0;
+            int ci, cj;
+            bucketOf(x, z, ci, cj);
+            for (int ring = 0; ring < std::max(bx, bz); ++ring) {
+                // Every sample in this ring lies at least (ring - 1) buckets away.
+                float nearest = std::max(0, ring - 1) * kBucket;
+                if (nearest * nearest > best) break;
+                for (int q = cj - ring; q <= cj + ring; ++q) {
+                    for (int p = ci - ring; p <= ci + ring; ++p) {
+                        if (std::max(std::abs(p - ci), std::abs(q - cj)) != ring) continue;
+                        if (p < 0 || q < 0 || p >= bx || q >= bz) continue;
+                        for (size_t k : buckets[static_cast<size_t>(q) * bx + p]) {
+                            float dx = centre[k].position.x - x, dz = centre[k].position.z - z;
+                            float d = dx * dx + dz * dz;
+                            if (d < best || (d == best && k < bi)) best = d, bi = k;
+                        }
+                    }
+                }
+            }
+            const CentrePose& c = centre[bi];
+            Vector3 off{x - c.position.x, 0, z - c.position.z};
+            float lateral = Vector3::Dot(off, c.right());
+            int side = lateral < 0 ? 0 : 1;
+            // Out to the barriers the ground lies in the banked plane; beyond, it stays level.
+            float edge = src_.width / 2 + Runoff(along[bi], side) + src_.barrierThickness + 2;
+            float l = std::clamp(lateral, -edge, edge);
+            float y = c.position.y - l * std::tan(c.bank) - kTerrainBelow;
+            float rise = src_.hillHeight > 0 ? Smooth01((std::sqrt(best) - flat) / ramp) : 0;
+            y += rise * src_.hillHeight * (0.35f + 0.65f * ValueNoise(x / 180, z / 180));
+            heights[static_cast<size_t>(j) * res + i] =
+                std::clamp((y - terrainMin_.y) / td.size.y, 0.0f, 1.0f);
+        }
+    }
+}
+
 bool TrackBuilder::WriteTerrain(const std::string& file) const {
     const float w2 = src_.width / 2;
     const int res = src_.heightmapResolution, amap = src_.alphamapResolution;
@@ -577,6 +817,7 @@ bool TrackBuilder::WriteTerrain(const std::string& file) const {
 
     TerrainData td;
     td.size = {terrainSize_.x, src_.hillHeight > 0 ? src_.hillHeight : 1.0f, terrainSize_.z};
+    if (src_.spline()) td.size.y = terrainSize_.y;
     td.SetHeightmapResolution(res);
     std::vector<float> dist(static_cast<size_t>(res) * res, 1e9f);
     const float cellX = td.size.x / (res - 1), cellZ = td.size.z / (res - 1);
@@ -596,7 +837,9 @@ bool TrackBuilder::WriteTerrain(const std::string& file) const {
         }
     }
     std::vector<float> heights(dist.size(), 0);
-    if (src_.hillHeight > 0) {
+    if (src_.spline()) {
+        FollowRoad(td, flat, ramp, heights);
+    } else if (src_.hillHeight > 0) {
         for (int j = 0; j < res; ++j) {
             for (int i = 0; i < res; ++i) {
                 size_t k = static_cast<size_t>(j) * res + i;
@@ -677,7 +920,11 @@ ordered_json TrackBuilder::SceneJson(const ordered_json& services) const {
     };
     auto place = [](ordered_json& o, const Placed& p) {
         o["position"] = Vec(p.position);
-        o["rotation"] = ordered_json::array({0, R3(p.yaw), 0});
+        if (p.pitch == 0 && p.roll == 0) {
+            o["rotation"] = ordered_json::array({0, R3(p.yaw), 0});
+        } else {
+            o["rotation"] = ordered_json::array({R3(p.pitch), R3(p.yaw), R3(p.roll)});
+        }
     };
     auto trigger = [](Vector3 size) {
         return ordered_json{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", Vec(size)}};
@@ -707,6 +954,33 @@ ordered_json TrackBuilder::SceneJson(const ordered_json& services) const {
             {{"type", "MeshRenderer"}, {"materials", materials({"Paint"})}},
         };
         kids.push_back(marks);
+        if (src_.spline()) {
+            // The run-off follows the road's climbs and banking, which the terrain's grid is
+            // too coarse for: grass and gravel are meshes of their own, each its own surface.
+            ordered_json runoff = object("Runoff");
+            runoff["layer"] = "Track";
+            for (const char* surface : {"Grass", "Gravel"}) {
+                ordered_json part = object(surface);
+                part["layer"] = "Track";
+                part["components"] = {
+                    {{"type", "MeshFilter"}, {"sharedMesh", res + "/" + surface}},
+                    {{"type", "MeshRenderer"}, {"materials", materials({surface})}},
+                    {{"type", "MeshCollider"}, {"sharedMesh", res + "/" + surface}},
+                };
+                runoff["children"].push_back(part);
+            }
+            kids.push_back(runoff);
+        }
+        if (pitSide_ != 0) {
+            ordered_json pit = object("PitLane");
+            pit["layer"] = "Track";
+            pit["components"] = {
+                {{"type", "MeshFilter"}, {"sharedMesh", res + "/PitLane"}},
+                {{"type", "MeshRenderer"}, {"materials", materials({"Asphalt"})}},
+                {{"type", "MeshCollider"}, {"sharedMesh", res + "/PitLane"}},
+            };
+            kids.push_back(pit);
+        }
         ordered_json terrain = object("Terrain");
         terrain["layer"] = "Track";
         terrain["position"] = Vec(terrainMin_);
@@ -889,6 +1163,12 @@ bool TrackBuilder::Write(const std::string& contentDir, const ordered_json& serv
     check(WriteRoadMesh((resDir / "Road.mesh").string()), resDir / "Road.mesh");
     check(WriteMarkingsMesh((resDir / "Markings.mesh").string()), resDir / "Markings.mesh");
     check(WriteBarrierMesh((resDir / "Barriers.mesh").string()), resDir / "Barriers.mesh");
+    if (src_.spline()) {
+        check(WriteRunoffMesh((resDir / "Grass.mesh").string(), false), resDir / "Grass.mesh");
+        check(WriteRunoffMesh((resDir / "Gravel.mesh").string(), true), resDir / "Gravel.mesh");
+        if (pitSide_ != 0)
+            check(WritePitLaneMesh((resDir / "PitLane.mesh").string()), resDir / "PitLane.mesh");
+    }
     check(WriteTerrain((resDir / "Terrain.terrain").string()), resDir / "Terrain.terrain");
     check(WriteMap((resDir / "Map.png").string()), resDir / "Map.png");
     // The scene last: its presence says the track's resources are complete.
@@ -928,6 +1208,16 @@ bool TrackBuilder::Build(const std::string& file, const std::string& contentDir,
     }
     std::optional<CentreLine> line = CentreLine::Build(*src, errors);
     if (!line) return fail();
+    if (src->spline()) {
+        // The corners and straights found on the spline stand in for the source's sections.
+        src->sections = line->sections();
+        RacePace pace(*line);
+        if (src->autoCheckpointTime > 0) {
+            src->checkpoints = pace.PlaceCheckpoints(
+                src->finishLine, RaceServices::StartClock(services), src->autoCheckpointTime);
+        }
+        if (src->speedTraps.empty()) src->speedTraps = pace.PlaceSpeedTraps(2);
+    }
     ordered_json trackServices = services;
     if (src->trackNumber > 0 &&
         !RaceServices::WithTrackNumber(services, src->trackNumber, resourcesDir, trackServices,
@@ -937,8 +1227,9 @@ bool TrackBuilder::Build(const std::string& file, const std::string& contentDir,
     TrackBuilder builder(*src, *line);
     if (!builder.Layout(errors) || !builder.Write(contentDir, trackServices, errors)) return fail();
     char text[256];
-    std::snprintf(text, sizeof text, "%s: lap %.0f m, %zu route nodes over %.0f m, %d grid slots",
-                  src->name.c_str(), line->length(), builder.nodes().size(),
+    std::snprintf(text, sizeof text,
+                  "%s: lap %.0f m, %d corners, %zu route nodes over %.0f m, %d grid slots",
+                  src->name.c_str(), line->length(), line->cornerCount(), builder.nodes().size(),
                   builder.racingLineLength(), src->gridSlots);
     summary = text;
     return true;

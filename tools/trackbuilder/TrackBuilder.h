@@ -11,6 +11,7 @@
 #include "CentreLine.h"
 #include "TrackSource.h"
 #include "platform/Vector3.h"
+#include "platform/render/TerrainData.h"
 
 namespace paddock::trackbuilder {
 
@@ -38,7 +39,8 @@ class TrackBuilder {
   private:
     struct Placed {
         Vector3 position;
-        float yaw = 0;  ///< degrees
+        float yaw = 0;              ///< degrees
+        float pitch = 0, roll = 0;  ///< degrees; 0 on a flat track
     };
     struct Box {
         Placed at;
@@ -51,6 +53,8 @@ class TrackBuilder {
     bool Kerb(float s, int side) const;
     bool Gravel(float s, int side) const;
     Placed PoseAt(float s, float lateral, float height) const;
+    /// As PoseAt, turned to lie in the road's climbing, banked plane there.
+    Placed TiltedAt(float s, float lateral, float height) const;
     float BarrierDepth() const;  // of the barrier colliders, from their face back (m)
 
     void LayOutSides();
@@ -61,9 +65,17 @@ class TrackBuilder {
 
     nlohmann::ordered_json SceneJson(const nlohmann::ordered_json& services) const;
     bool WriteRoadMesh(const std::string& file) const;
+    /// The grass or the gravel of the run-off, each a surface of its own (spline laps).
+    bool WriteRunoffMesh(const std::string& file, bool gravel) const;
+    void LayOutSplineOffRoad();
+    void LayOutPitLane();
+    bool WritePitLaneMesh(const std::string& file) const;
     bool WriteMarkingsMesh(const std::string& file) const;
     bool WriteBarrierMesh(const std::string& file) const;
     bool WriteTerrain(const std::string& file) const;
+    /// Terrain heights (0..1 of its scale) under a climbing, banked road and its run-off.
+    void FollowRoad(const TerrainData& td, float flat, float ramp,
+                    std::vector<float>& heights) const;
     bool WriteMap(const std::string& file) const;
     std::string ResourceFolder() const { return "Tracks/" + src_.name; }
 
@@ -85,6 +97,9 @@ class TrackBuilder {
     std::vector<Box> barriers_[2];
     std::vector<std::pair<Box, std::string>> scenery_;
     float markerWidth_ = 0;  // across the road and kerbs (m)
+    // The pit lane of a spline lap: -1 left, 1 right, 0 none; along the line and across (m).
+    int pitSide_ = 0;
+    float pitFrom_ = 0, pitTo_ = 0, pitInner_ = 0, pitOuter_ = 0;
     Vector3 terrainMin_, terrainSize_;
 };
 

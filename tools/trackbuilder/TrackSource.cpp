@@ -1,6 +1,7 @@
 #include "TrackSource.h"
 
 #include <cctype>
+#include <cmath>
 #include <type_traits>
 
 namespace paddock::trackbuilder {
@@ -84,15 +85,91 @@ class Reader {
     std::vector<std::string>& errors_;
 };
 
+// "points": [{"at": [x, z], "height", "bank"}...], "direction", "corners": {...}.
+void ParseSpline(Reader& r, const json& doc, TrackSource& t) {
+    const json& list = doc["points"];
+    if (!list.is_array() || list.size() < 4) {
+        return r.Fail("/points", "expected a list of at least four points the lap runs through");
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        const json& j = list[i];
+        std::string place = "/points/" + std::to_string(i);
+        r.Object(j, place, {"at", "height", "bank"});
+        if (!j.is_object()) continue;
+        ControlPoint p;
+        const json* at = j.contains("at") ? &j["at"] : nullptr;
+        bool ok = at && at->is_array() && at->size() == 2 && (*at)[0].is_number() &&
+                  (*at)[1].is_number() && std::fabs((*at)[0].get<double>()) <= 1e5 &&
+                  std::fabs((*at)[1].get<double>()) <= 1e5;
+        if (!ok) {
+            r.Fail(place + "/at", "expected [x, z] in metres, each between -100000 and 100000");
+            continue;
+        }
+        p.x = (*at)[0].get<float>();
+        p.z = (*at)[1].get<float>();
+        r.Number(j, "height", p.height, place, -500, 500);
+        r.Number(j, "bank", p.bank, place, -20, 20);
+        t.points.push_back(p);
+    }
+    if (doc.contains("direction")) {
+        std::string d = doc["direction"].is_string() ? doc["direction"].get<std::string>() : "";
+        if (d == "clockwise") {
+            t.direction = 1;
+        } else if (d == "anticlockwise") {
+            t.direction = -1;
+        } else {
+            r.Fail("/direction", "expected \"clockwise\" or \"anticlockwise\"");
+        }
+    }
+    if (doc.contains("corners")) {
+        const json& j = doc["corners"];
+        r.Object(j, "/corners", {"kerbs", "runoff", "gravel"});
+        if (!j.is_object()) return;
+        CornerStyle& c = t.corners;
+        if (j.contains("kerbs")) {
+            c.kerbEntry = c.kerbApex = c.kerbExit = false;
+            if (!j["kerbs"].is_array()) {
+                r.Fail("/corners/kerbs", "expected a list of \"entry\", \"apex\", \"exit\"");
+            } else {
+                for (const json& k : j["kerbs"]) {
+                    std::string n = k.is_string() ? k.get<std::string>() : "";
+                    if (n == "entry") {
+                        c.kerbEntry = true;
+                    } else if (n == "apex") {
+                        c.kerbApex = true;
+                    } else if (n == "exit") {
+                        c.kerbExit = true;
+                    } else {
+                        r.Fail("/corners/kerbs", "expected \"entry\", \"apex\" or \"exit\"");
+                    }
+                }
+            }
+        }
+        if (j.contains("runoff")) {
+            r.Object(j["runoff"], "/corners/runoff", {"inside", "outside"});
+            r.Number(j["runoff"], "inside", c.runoffInside, "/corners/runoff", 2, 200);
+            r.Number(j["runoff"], "outside", c.runoffOutside, "/corners/runoff", 2, 200);
+        }
+        if (j.contains("gravel")) {
+            std::string g = j["gravel"].is_string() ? j["gravel"].get<std::string>() : "";
+            c.gravelInside = g == "inside" || g == "both";
+            c.gravelOutside = g == "outside" || g == "both";
+            if (!c.gravelInside && !c.gravelOutside && g != "none") {
+                r.Fail("/corners/gravel", "expected \"inside\", \"outside\", \"both\" or \"none\"");
+            }
+        }
+    }
+}
+
 }  // namespace
 
 std::optional<TrackSource> TrackSource::Parse(const json& doc, std::vector<std::string>& errors) {
     Reader r(errors);
     TrackSource t;
-    r.Object(doc, "",
-             {"name", "trackNumber", "origin", "heading", "road", "runoff", "barrier", "sections",
-              "racingLine", "finishLine", "grid", "startPoint", "checkpoints", "speedTraps",
-              "offRoad", "scenery", "terrain"});
+    r.Object(doc, "", {"name",        "trackNumber", "origin",     "heading", "road",
+                       "runoff",      "barrier",     "sections",   "points",  "direction",
+                       "corners",     "racingLine",  "finishLine", "grid",    "startPoint",
+                       "checkpoints", "speedTraps",  "offRoad",    "scenery", "terrain"});
     if (!doc.is_object()) return std::nullopt;
 
     r.Str(doc, "name", t.name, "");
@@ -121,7 +198,12 @@ std::optional<TrackSource> TrackSource::Parse(const json& doc, std::vector<std::
         r.Number(j, "thickness", t.barrierThickness, "/barrier", 0.1, 5);
     }
 
-    if (!doc.contains("sections") || !doc["sections"].is_array() || doc["sections"].empty()) {
+    if (doc.contains("sections") == doc.contains("points")) {
+        r.Fail("/sections",
+               "a lap is either \"sections\" (straights and arcs) or \"points\" (a spline)");
+    } else if (doc.contains("points")) {
+        ParseSpline(r, doc, t);
+    } else if (!doc["sections"].is_array() || doc["sections"].empty()) {
         r.Fail("/sections", "expected a list of straights and arcs");
     } else {
         const json& list = doc["sections"];
@@ -247,7 +329,15 @@ std::optional<TrackSource> TrackSource::Parse(const json& doc, std::vector<std::
             out.push_back(m);
         }
     };
-    markers("checkpoints", t.checkpoints);
+    if (doc.contains("checkpoints") && doc["checkpoints"].is_object()) {
+        // The builder places them itself, a clock's worth of race pace apart.
+        const json& j = doc["checkpoints"];
+        r.Object(j, "/checkpoints", {"timeToAdd"});
+        t.autoCheckpointTime = 20;
+        r.Number(j, "timeToAdd", t.autoCheckpointTime, "/checkpoints", 5, 600);
+    } else {
+        markers("checkpoints", t.checkpoints);
+    }
     markers("speedTraps", t.speedTraps);
     if (doc.contains("offRoad")) {
         if (!doc["offRoad"].is_array()) r.Fail("/offRoad", "expected a list");

@@ -25,6 +25,20 @@ struct Section {
     Side gravel = Side(0);                    ///< sides whose run-off is a gravel bed
 };
 
+/// A control point of a spline lap: the centre line passes through it.
+struct ControlPoint {
+    float x = 0, z = 0;
+    float height = 0;  ///< above the origin (m)
+    float bank = 0;    ///< degrees; positive lowers the right-hand side (into a right-hand bend)
+};
+
+/// How the builder dresses the corners it finds on a spline lap.
+struct CornerStyle {
+    bool kerbEntry = false, kerbApex = true, kerbExit = false;
+    float runoffInside = -1, runoffOutside = -1;  ///< -1: the track's run-off
+    bool gravelInside = false, gravelOutside = false;
+};
+
 struct Marker {
     float at = 0;
     float timeToAdd = 10;
@@ -44,6 +58,8 @@ struct SceneryBox {
 };
 
 struct TrackSource {
+    bool spline() const { return !points.empty(); }
+
     std::string name;
     int trackNumber = 0;  ///< place in the championship, 1 to 10; 0 outside it
     Vector3 origin;
@@ -53,7 +69,13 @@ struct TrackSource {
     float runoff = 12;
     float barrierHeight = 1.2f, barrierThickness = 0.8f;
 
+    /// The lap as straights and arcs, or (when `points` is set) the corners and straights the
+    /// builder found on the spline through the points.
     std::vector<Section> sections;
+    std::vector<ControlPoint> points;
+    /// Spline laps: +1 clockwise (turning right), -1 anticlockwise, 0 as the points run.
+    int direction = 0;
+    CornerStyle corners;
 
     float racingLineOffset = 3.5f;
     float nodeSpacing = 20;
@@ -64,6 +86,9 @@ struct TrackSource {
     float startPointBehind = 180;
 
     std::vector<Marker> checkpoints;
+    /// Time added by each checkpoint the builder places itself (`"checkpoints": {"timeToAdd"}`);
+    /// 0 when the source lists its own.
+    float autoCheckpointTime = 0;
     std::vector<Marker> speedTraps;
     std::vector<Zone> offRoad;
     std::vector<SceneryBox> scenery;
