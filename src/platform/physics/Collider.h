@@ -5,6 +5,7 @@
 #include "platform/TypeRegistry.h"
 #include "platform/Vector3.h"
 #include "platform/physics/ColliderShape.h"
+#include "platform/physics/PhysicMaterial.h"
 
 namespace paddock {
 
@@ -12,8 +13,9 @@ class Rigidbody;
 
 class Collider : public Component {
   public:
-    bool isTrigger = false;  ///< reports enter and exit, never pushes
-    Vector3 center;          ///< shape centre in the object's axes (m)
+    bool isTrigger = false;   ///< reports enter and exit, never pushes
+    Vector3 center;           ///< shape centre in the object's axes (m)
+    PhysicMaterial material;  ///< the surface wheels feel on it
 
     /// The body this collider moves with, or null for a static collider.
     Rigidbody* attachedRigidbody() const;
@@ -25,7 +27,9 @@ class Collider : public Component {
   protected:
     template <class T>
     static void ReflectCollider(TypeBuilder<T>& t) {
-        t.Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center);
+        t.Field("isTrigger", &Collider::isTrigger)
+            .Field("center", &Collider::center)
+            .Field("material", &Collider::material);
     }
     ColliderShape BaseShape(ColliderShape::Kind kind) const;
 };

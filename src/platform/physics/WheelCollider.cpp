@@ -110,10 +110,13 @@ struct WheelCollider::StepState {
     Vector3 p, n;                // the contact point and the ground's normal
     Vector3 v;                   // the body's velocity at the contact, relative to the ground
     float load;                  // (N)
+    float grip;                  // the ground's share of the tyre curves
+    float rolling;               // the ground's rolling drag per newton of load
     Vector3 fwd, side;
     float vLong, vLat;
     float sy, fy, fyMax;  // sideways slip angle and force (N)
     float sx, fx;         // forward slip and force (N)
+    float fRoll;          // rolling drag along the rolling direction (N)
 };
 
 void WheelCollider::Simulate(Rigidbody& body, float dt) {
@@ -131,9 +134,11 @@ void WheelCollider::Simulate(Rigidbody& body, float dt) {
     }
     hitDistance_ = ground.distance;
     SuspensionLoad(body, ground, s);
+    GroundSurface(ground, s);
     TyreAxes(s);
     SidewaysForce(s);
     ForwardForce(s);
+    RollingDrag(s);
     ApplyForces(body, ground, s);
     KeepContact(ground, s);
 }
@@ -204,6 +209,13 @@ void WheelCollider::Simulate(Rigidbody& body, float dt) {
     s.load = std::max(load, 0.0f);
 }
 
+[[gnu::always_inline]] inline void WheelCollider::GroundSurface(const RaycastHit& ground,
+                                                                StepState& s) const {
+    const Collider* c = ground.collider.get();
+    s.grip = c ? std::max(c->material.tyreGrip, 0.0f) : 1.0f;
+    s.rolling = c ? std::max(c->material.rollingResistance, 0.0f) : 0.0f;
+}
+
 [[gnu::always_inline]] inline void WheelCollider::TyreAxes(StepState& s) const {
     // The kept turn about the wheel's own up axis holds the sine and cosine of the same half
     // angle: its y is 1 × the sine, its w the cosine.
@@ -224,8 +236,9 @@ void WheelCollider::Simulate(Rigidbody& body, float dt) {
 [[gnu::always_inline]] inline void WheelCollider::SidewaysForce(StepState& s) const {
     const WheelFrictionCurve& sc = sidewaysFriction;
     s.sy = std::atan2(s.vLat, std::max(std::fabs(s.vLong), kMinSlipSpeed));
-    s.fyMax = sc.stiffness * sc.extremumValue * s.load;
-    s.fy = -SignOf(s.sy) * sc.Evaluate(s.sy) * sc.stiffness * s.load;
+    const float grip = sc.stiffness * s.grip;
+    s.fyMax = grip * sc.extremumValue * s.load;
+    s.fy = -SignOf(s.sy) * sc.Evaluate(s.sy) * grip * s.load;
     // At a crawl the curve would overshoot: never more than stops this wheel's share in a step.
     float fyStop = s.share * std::fabs(s.vLat) / s.dt;
     if (std::fabs(s.fy) > fyStop) s.fy = SignOf(s.fy) * fyStop;
@@ -234,15 +247,16 @@ void WheelCollider::Simulate(Rigidbody& body, float dt) {
 [[gnu::always_inline]] inline void WheelCollider::ForwardForce(StepState& s) {
     const WheelFrictionCurve& fc = forwardFriction;
     const float load = s.load, r = s.r, vLong = s.vLong, fy = s.fy, fyMax = s.fyMax;
-    float fxMax = fc.stiffness * fc.extremumValue * load;
+    const float grip = fc.stiffness * s.grip;
+    float fxMax = grip * fc.extremumValue * load;
     // The road's stiffness over the slip's denominator, its numerator the same in every sub-step.
-    const float roadNumerator = fc.InitialSlope() * fc.stiffness * load * r * r;
+    const float roadNumerator = fc.InitialSlope() * grip * load * r * r;
     float sumFx = 0, sumEllipse = 0, sx = 0;
     for (int k = 0; k < kSpinSubsteps; ++k) {
         float surface = omega_ * r;
         float denom = std::max({std::fabs(vLong), std::fabs(surface), kMinSlipSpeed});
         sx = (surface - vLong) / denom;
-        float fx = SignOf(sx) * fc.Evaluate(sx) * fc.stiffness * load;
+        float fx = SignOf(sx) * fc.Evaluate(sx) * grip * load;
         float ellipse = 1.0f;
         if (fxMax > 0 && fyMax > 0) {
             ellipse = std::max(
@@ -269,10 +283,20 @@ void WheelCollider::Simulate(Rigidbody& body, float dt) {
     spinAngle_ = Mathf::Repeat(spinAngle_ + omega_ * s.dt * Mathf::Rad2Deg, 360.0f);
 }
 
+[[gnu::always_inline]] inline void WheelCollider::RollingDrag(StepState& s) const {
+    s.fRoll = 0;
+    if (!(s.rolling > 0)) return;
+    // Against the rolling direction, never more than stops this wheel's share in the step, so a
+    // car at rest on gravel stays at rest instead of rocking.
+    const float drag = s.rolling * s.load;
+    const float stop = s.share * std::fabs(s.vLong) / s.dt;
+    s.fRoll = -SignOf(s.vLong) * std::min(drag, stop);
+}
+
 [[gnu::always_inline]] inline void WheelCollider::ApplyForces(Rigidbody& body,
                                                               const RaycastHit& ground,
                                                               const StepState& s) const {
-    Vector3 force = s.up * s.load + s.fwd * s.fx + s.side * s.fy;
+    Vector3 force = s.up * s.load + s.fwd * (s.fx + s.fRoll) + s.side * s.fy;
     body.AddForceAtPosition(force, s.p + s.up * forceAppPointDistance);
     if (Rigidbody* other = ground.rigidbody.get(); other && !other->isKinematic) {
         other->AddForceAtPosition(-force, s.p);

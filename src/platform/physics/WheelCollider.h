@@ -110,6 +110,8 @@ class WheelCollider : public Component {
     void SpinInTheAir(const StepState& s);
     /// The spring and damper's load at the contact, with the bump stop when bottomed out.
     void SuspensionLoad(const Rigidbody& body, const RaycastHit& ground, StepState& s) const;
+    /// What the ground is made of: its grip on the tyre curves and its rolling drag.
+    void GroundSurface(const RaycastHit& ground, StepState& s) const;
     /// The tyre's forward and sideways axes on the ground plane, and the contact's speed
     /// along each.
     void TyreAxes(StepState& s) const;
@@ -118,6 +120,8 @@ class WheelCollider : public Component {
     /// The wheel spun against the road in sub-steps; the forward force, and the sideways one
     /// shared with it on the friction ellipse.
     void ForwardForce(StepState& s);
+    /// The ground's rolling drag against the rolling direction.
+    void RollingDrag(StepState& s) const;
     /// The forces on the body (and, opposite, on a body the wheel stands on).
     void ApplyForces(Rigidbody& body, const RaycastHit& ground, const StepState& s) const;
     /// The contact kept for the read-outs.
