@@ -32,6 +32,7 @@
 #include "platform/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/DropdownBlocker.h"
 #include "platform/ui/Screen.h"
 #include "race/RaceManager.h"
 
@@ -112,12 +113,18 @@ class ScreenLayouts : public ::testing::Test {
         ++screensChecked_;
     }
 
-    /// The direct children of the scene's root canvases: the panels a screen is made of.
+    /// The direct children of the scene's root canvases: the panels a screen is made of. An
+    /// open drop-down's list and blocker sit there too until the end of the frame that closed
+    /// them; they are checked with their drop-down, never as a screen of their own.
     static std::vector<GameObject*> Panels() {
         std::vector<GameObject*> out;
         for (Canvas* c : Canvas::RootCanvasesInDrawOrder()) {
             Transform* t = c->transform();
-            for (int i = 0; i < t->childCount(); ++i) out.push_back(t->GetChild(i)->gameObject());
+            for (int i = 0; i < t->childCount(); ++i) {
+                GameObject* go = t->GetChild(i)->gameObject();
+                if (go->GetComponent<DropdownBlocker>() || go->name == "Dropdown List") continue;
+                out.push_back(go);
+            }
         }
         return out;
     }
