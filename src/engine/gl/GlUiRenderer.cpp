@@ -92,18 +92,24 @@ void GlUiRenderer::DrawTextIn(const std::string& str, const std::string& face, f
     if (row == 2) top = s.y + blockH;
     std::vector<SpriteVertex>& tris = triangles_;
     tris.clear();
+    GLuint page = 0;  // glyphs come from the font's pages, one queued run per page
     for (size_t i = 0; i < lines.size(); ++i) {
         const auto& l = lines[i];
         float w = l.width * k;
         float x = s.x + (s.width - w) * 0.5f * static_cast<float>(col);
         float lineTop = top - step * static_cast<float>(i);
         for (const auto& q : l.quads) {
+            if (q.texture != page) {
+                sprites_.Queue(tris, page, true, mvp_);
+                tris.clear();
+                page = q.texture;
+            }
             Vector3 a{x + q.x0 * k, lineTop - q.y1 * k, 0}, b{x + q.x1 * k, lineTop - q.y1 * k, 0};
             Vector3 c{x + q.x1 * k, lineTop - q.y0 * k, 0}, d{x + q.x0 * k, lineTop - q.y0 * k, 0};
             GlSpriteBatch::AddQuad(tris, a, b, c, d, q.u0, q.v1, q.u1, q.v0, color);
         }
     }
-    sprites_.Queue(tris, font->texture(), true, mvp_);
+    sprites_.Queue(tris, page, true, mvp_);
 }
 
 void GlUiRenderer::DrawLabel(const std::string& text, float x, float top, float pixelSize,
