@@ -340,7 +340,9 @@ void RaceManager::PauseOnFocusLoss() {
     const int losses = Application::focusLosses();
     if (losses == focusLossesSeen_) return;
     focusLossesSeen_ = losses;
-    if (!raceCompleted && !racePaused && !Application::isHeadless()) PauseRace();
+    if (raceCompleted || racePaused || Application::isHeadless()) return;
+    Debug::Log("The window lost the focus: the race is paused");
+    PauseRace();
 }
 
 void RaceManager::PauseRace() {
