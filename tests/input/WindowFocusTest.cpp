@@ -1,6 +1,7 @@
 // The game's window loses the keyboard focus in the middle of a race, as when the player
 // switches to another program: xdotool hands the X focus to the root window and back. The
-// race pauses on the loss and is still on the pause panel after the focus has come back.
+// race pauses on the loss and is still on the pause panel after the focus has come back. All on
+// an X server of its own, so the focus of other tests' windows stays where it is.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "GameWindow.h"
+#include "PrivateDisplay.h"
 
 namespace paddock::test {
 namespace {
@@ -24,10 +26,14 @@ std::string DumpLine(const std::string& dump, const std::string& path) {
 TEST(WindowFocus, ARaceLeftForAnotherWindowWaitsOnThePausePanel) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display; scripts/test runs Xvfb";
     ASSERT_NE(Shell("command -v xdotool"), "") << "xdotool is missing: scripts/deps installs it";
+    ASSERT_NE(Shell("command -v Xvfb"), "") << "Xvfb is missing: scripts/deps installs it";
+    PrivateDisplay display;
+    ASSERT_NE(display.name(), "") << "Xvfb did not start";
+    setenv("DISPLAY", display.name().c_str(), 1);  // the game and xdotool both
     const fs::path dir = fs::path(PADDOCK_ARTEFACT_DIR) / "window-focus";
     fs::remove_all(dir);
     GameWindow game(dir, {"--profile", (dir / "profile.db").string(), "--scene", "speedway",
-                          "--frames", "600", "--dump"});
+                          "--frames", "1500", "--dump"});
     ASSERT_GT(game.pid(), 0);
     const std::string found = Shell("timeout 60 xdotool search --sync --onlyvisible --pid " +
                                     std::to_string(game.pid()) + " | head -n 1");
@@ -39,7 +45,7 @@ TEST(WindowFocus, ARaceLeftForAnotherWindowWaitsOnThePausePanel) {
     // the second one, in the race for sure, finds it paused already or pauses it.
     const std::string away = "xdotool windowfocus " + root.substr(0, root.find('\n'));
     const std::string back = "xdotool windowfocus --sync " + window;
-    Shell(back + " && sleep 3 && " + away + " && sleep 1 && " + back + " && sleep 2 && " + away +
+    Shell(back + " && sleep 2 && " + away + " && sleep 1 && " + back + " && sleep 1 && " + away +
           " && sleep 1 && " + back);
     ASSERT_EQ(Shell("xdotool getwindowfocus"), window + "\n") << "the focus did not come back";
     ASSERT_EQ(game.Wait(300), 0) << game.log();
