@@ -16,6 +16,8 @@ namespace {
 struct AppState {
     bool quit = false;
     bool headless = false;
+    bool focused = true;
+    int focusLosses = 0;
     std::function<void()> quitHandler;
     std::function<bool(const std::string&)> opener;
 };
@@ -60,6 +62,16 @@ void Application::SetHeadless(bool h) {
 }
 bool Application::isMobilePlatform() {
     return false;
+}
+bool Application::isFocused() {
+    return S().focused;
+}
+int Application::focusLosses() {
+    return S().focusLosses;
+}
+void Application::SetFocused(bool focused) {
+    if (S().focused && !focused) ++S().focusLosses;
+    S().focused = focused;
 }
 void Application::SetUrlOpener(std::function<bool(const std::string&)> o) {
     S().opener = std::move(o);

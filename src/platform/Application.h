@@ -14,6 +14,14 @@ public:
     static bool OpenURL(const std::string& url);
     static bool isHeadless();
     static bool isMobilePlatform();
+    /// Whether the game's window has the keyboard focus (true without a window).
+    static bool isFocused();
+    /// How often the window has lost the focus since the start: a race that sees the count
+    /// change pauses, and a later regain of the focus does not resume it.
+    static int focusLosses();
+    /// The window backend reports a change of focus; a loss counts once however often it is
+    /// reported.
+    static void SetFocused(bool focused);
 
     static void SetQuitHandler(std::function<void()> handler);
     static void SetHeadless(bool headless);

@@ -9,6 +9,7 @@
 #include "career/Standings.h"
 #include "hud/RaceUI.h"
 #include "hud/SoundManager.h"
+#include "platform/Application.h"
 #include "platform/Debug.h"
 #include "platform/LayerMask.h"
 #include "platform/PlayerPrefs.h"
@@ -113,6 +114,7 @@ void RaceManager::Awake() {
 }
 
 void RaceManager::Start() {
+    focusLossesSeen_ = Application::focusLosses();  // a loss in the menu is not this race's
     InitializeRace();
 }
 
@@ -329,6 +331,18 @@ void RaceManager::StartRace() {
 
 void RaceManager::Update() {
     if (!raceCompleted && Input::GetButtonDown("Pause")) PauseRace();
+    PauseOnFocusLoss();
+}
+
+void RaceManager::PauseOnFocusLoss() {
+    // A player who switches away finds the race waiting; coming back does not resume it, the
+    // pause panel does.
+    const int losses = Application::focusLosses();
+    if (losses == focusLossesSeen_) return;
+    focusLossesSeen_ = losses;
+    if (raceCompleted || racePaused || Application::isHeadless()) return;
+    Debug::Log("The window lost the focus: the race is paused");
+    PauseRace();
 }
 
 void RaceManager::PauseRace() {

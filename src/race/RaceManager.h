@@ -92,6 +92,8 @@ class RaceManager : public Component {
     Routine Countdown(float delay);
     void StartRace();
     void PauseRace();
+    /// Pauses a running race once when the window has lost the focus since the last frame.
+    void PauseOnFocusLoss();
     void EndRace(int rank);
 
     static std::string FormatTime(float time);
@@ -121,6 +123,7 @@ class RaceManager : public Component {
     int currentCountdownTime = 0;
     float countdownTimer = 1;  ///< (s) to the countdown's next step
     bool startCountdown = false;
+    int focusLossesSeen_ = 0;  ///< Application::focusLosses() when last looked at
 };
 
 }  // namespace paddock

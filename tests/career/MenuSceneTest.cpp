@@ -3,21 +3,26 @@
 // loading screen with the chosen preferences; the race's post-race flow returns to the menu on
 // the track list with the next Grand Prix unlocked.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "career/CardUpdateSC.h"
 #include "career/MenuScript.h"
 #include "career/Menu_RaceTypeSelection.h"
 #include "career/PlayerData.h"
 #include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
+#include "engine/sqlite/SqliteStore.h"
 #include "hud/RaceUI.h"
 #include "platform/GameObject.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/Utf8.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/UIInput.h"
 #include "race/RaceManager.h"
@@ -168,6 +173,55 @@ TEST_F(MenuScene, ButtonsLaunchTheFirstGrandPrixAndThePostRaceFlowReturnsToTheNe
     Press("Next");
     EXPECT_NE(GameObject::Find("Race"), nullptr) << "the next Grand Prix can be raced";
     EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+}
+
+TEST_F(MenuScene, NamesInEveryScriptAreTypedStoredInTheProfileAndComeBackUnchanged) {
+    namespace fs = std::filesystem;
+    const fs::path file =
+        fs::temp_directory_path() / ("paddock-names-" + std::to_string(getpid()) + ".sqlite");
+    struct Case {
+        std::string typed, kept;
+    };
+    const Case cases[] = {
+        {"Łukasz Żółć", "Łukasz Żółć"},
+        {"Σπύρος Παπαδόπουλος", "Σπύρος Παπαδόπουλος"},     // 19 code points, 36 bytes
+        {"Дмитрий Александрович", "Дмитрий Александрови"},  // cut at 20 code points
+        {"李小龍 Nguyễn 🏎🏎🏎", "李小龍 Nguyễn 🏎🏎🏎"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        fs::remove(file);
+        {
+            SqliteStore store(file.string());
+            ASSERT_TRUE(store.IsPersistent());
+            PlayerPrefs::SetStore(&store);
+            ASSERT_TRUE(engine_->LoadSceneNow("Menu"));
+            engine_->RunFrames(1);
+            ASSERT_TRUE(UIInput::Press("PlayerName"));
+            UIInput::TypeText(c.typed);
+            UIInput::Submit();
+            Press("Save");
+            EXPECT_EQ(PlayerPrefs::GetString("PlayerName"), c.kept);
+            EXPECT_LE(Utf8::Length(PlayerPrefs::GetString("PlayerName")), 20u);
+            PlayerPrefs::SetStore(nullptr);
+        }
+        // A restart: the profile from the file, the name back in its field and on the card.
+        SqliteStore reopened(file.string());
+        EXPECT_EQ(reopened.GetString("PlayerName"), c.kept);
+        PlayerPrefs::SetStore(&reopened);
+        ASSERT_TRUE(engine_->LoadSceneNow("Menu"));
+        engine_->RunFrames(1);
+        ASSERT_TRUE(Menu()->playerNameField);
+        EXPECT_EQ(Menu()->playerNameField->text(), c.kept);
+        // The main menu's driver card, where a made profile opens.
+        engine_->RunFrames(1);
+        const auto cards = Scene::active()->FindObjectsOfType<CardUpdateSC>();
+        ASSERT_FALSE(cards.empty());
+        ASSERT_TRUE(cards.front()->cardDriverName);
+        EXPECT_EQ(cards.front()->cardDriverName->text, c.kept);
+        PlayerPrefs::SetStore(nullptr);
+    }
+    fs::remove(file);
 }
 
 TEST_F(MenuScene, AStoredContinueFlagOpensTheTrackList) {

@@ -7,6 +7,7 @@
 #include "RaceScreenFixture.h"
 #include "career/PlayerData.h"
 #include "career/Standings.h"
+#include "platform/Application.h"
 #include "platform/ui/UIInput.h"
 
 namespace paddock::test {
@@ -49,6 +50,77 @@ TEST_F(PanelFlow, ThePauseButtonClicksTwiceFreezesTimeAndMutes) {
     EXPECT_TRUE(Shown(Ui().racePanel));
     EXPECT_EQ(Time::timeScale(), 1);
     EXPECT_EQ(AudioListener::volume(), 1) << "no stored volume reads as full";
+}
+
+// The window backend reports focus changes through Application; here the test does.
+class FocusPause : public PanelFlow {
+  protected:
+    void TearDown() override {
+        Application::SetFocused(true);
+        Application::SetHeadless(false);
+        PanelFlow::TearDown();
+    }
+};
+
+TEST_F(FocusPause, ALostFocusPausesTheRaceAndOnlyThePlayerResumesIt) {
+    Load(1, 1);
+    Seconds(2.1f);
+    const float clock = Time::time();
+    Application::SetFocused(false);
+    Frames(1);
+    EXPECT_TRUE(Race().racePaused);
+    EXPECT_EQ(Ui().menuState, RaceUI::MenuState::Pause);
+    EXPECT_TRUE(Shown(Ui().pausePanel));
+    EXPECT_EQ(Time::timeScale(), 0);
+    EXPECT_EQ(AudioListener::volume(), 0) << "the race is muted while paused";
+    Application::SetFocused(false);  // reported twice: still one loss
+    Frames(10);
+    Application::SetFocused(true);
+    Seconds(1);
+    EXPECT_TRUE(Race().racePaused) << "coming back to the window does not resume the race";
+    EXPECT_TRUE(Shown(Ui().pausePanel));
+    EXPECT_LT(Time::time() - clock, 0.1f) << "race time stood still";
+
+    Press("Resume");
+    EXPECT_FALSE(Race().racePaused);
+    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_EQ(AudioListener::volume(), 1);
+    Frames(10);
+    EXPECT_FALSE(Race().racePaused) << "an old loss does not pause again";
+    // A second loss pauses again; a loss while paused changes nothing.
+    Application::SetFocused(false);
+    Frames(1);
+    ASSERT_TRUE(Race().racePaused);
+    Application::SetFocused(true);
+    Application::SetFocused(false);
+    Frames(1);
+    EXPECT_TRUE(Race().racePaused) << "a loss while paused must not toggle the pause off";
+}
+
+TEST_F(FocusPause, NoPauseForALossBeforeTheRaceAfterTheFinishOrHeadless) {
+    // Lost in the menu, before the track loaded: the race starts running.
+    Application::SetFocused(false);
+    Application::SetFocused(true);
+    Load(1, 1);
+    Frames(5);
+    EXPECT_FALSE(Race().racePaused);
+    // After the finish the results stay.
+    Finish();
+    Frames(1);
+    ASSERT_EQ(Ui().menuState, RaceUI::MenuState::Results);
+    Application::SetFocused(false);
+    Frames(2);
+    EXPECT_FALSE(Race().racePaused);
+    EXPECT_EQ(Ui().menuState, RaceUI::MenuState::Results);
+    Application::SetFocused(true);
+
+    engine_.reset();
+    Time::SetTimeScale(1);
+    Application::SetHeadless(true);
+    Load(1, 1);
+    Application::SetFocused(false);
+    Frames(2);
+    EXPECT_FALSE(Race().racePaused) << "a headless race has no window to leave";
 }
 
 TEST_F(PanelFlow, AKnockedOutPlayerStaysOnTheRacePanel) {

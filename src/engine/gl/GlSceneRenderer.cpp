@@ -825,18 +825,13 @@ void GlSceneRenderer::DrawTexts(const Frame& f) {
     gl().Disable(GL_CULL_FACE);
     gl().DepthMask(GL_FALSE);
     Matrix4x4 vp = f.proj * f.view;
-    // Texts in a row with the same font atlas go in one draw, in the same order.
+    // Glyphs in a row from the same font page go in one draw, in the same order.
     std::vector<SpriteVertex>& tris = spriteTriangles_;
     tris.clear();
     GLuint atlas = 0;
     for (const TextMesh* t : f.texts) {
         GlFont* font = fonts_.Get(t->font, 64);
         if (!font) continue;
-        if (font->texture() != atlas) {
-            sprites_.Draw(tris, atlas, true, vp);
-            tris.clear();
-            atlas = font->texture();
-        }
         auto lines = font->Layout(t->text, 0);
         float s = t->lineHeight() / font->lineHeight();  // metres per font pixel
         float step = font->lineHeight() * t->lineSpacing;
@@ -852,6 +847,11 @@ void GlSceneRenderer::DrawTexts(const Frame& f) {
             float lx = left + (blockW - l.width) * 0.5f * static_cast<float>(t->alignment);
             float ly = top - step * static_cast<float>(i);  // font pixels up from the anchor
             for (const auto& q : l.quads) {
+                if (q.texture != atlas) {
+                    sprites_.Draw(tris, atlas, true, vp);
+                    tris.clear();
+                    atlas = q.texture;
+                }
                 auto at = [&](float x, float y) {
                     return model.MultiplyPoint3x4({(lx + x) * s, (ly - y) * s, 0});
                 };

@@ -142,15 +142,21 @@ void GlUiRenderer::DrawTextIn(const std::string& str, const std::string& face, f
     const float k = p.k;
     std::vector<SpriteVertex>& tris = triangles_;
     tris.clear();
+    GLuint page = 0;  // glyphs come from the font's pages, one queued run per page
     for (size_t i = 0; i < p.lines.size(); ++i) {
         const float x = p.left[i], lineTop = p.top[i];
         for (const auto& q : p.lines[i].quads) {
+            if (q.texture != page) {
+                sprites_.Queue(tris, page, true, mvp_);
+                tris.clear();
+                page = q.texture;
+            }
             Vector3 a{x + q.x0 * k, lineTop - q.y1 * k, 0}, b{x + q.x1 * k, lineTop - q.y1 * k, 0};
             Vector3 c{x + q.x1 * k, lineTop - q.y0 * k, 0}, d{x + q.x0 * k, lineTop - q.y0 * k, 0};
             GlSpriteBatch::AddQuad(tris, a, b, c, d, q.u0, q.v1, q.u1, q.v0, color);
         }
     }
-    sprites_.Queue(tris, p.font->texture(), true, mvp_);
+    sprites_.Queue(tris, page, true, mvp_);
 }
 
 bool GlUiRenderer::TextBounds(const Text& text, float scale, Rect& bounds) {

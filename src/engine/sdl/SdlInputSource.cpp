@@ -226,6 +226,8 @@ void SdlInputSource::Translate(const void* raw, std::vector<InputEvent>& events)
                             e.window.event == SDL_WINDOWEVENT_RESIZED)) {
                 window_->RefreshScreenSize();
             }
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Application::SetFocused(false);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::SetFocused(true);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {

@@ -1,50 +1,37 @@
 #include "platform/ui/InputField.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/GameObject.h"
+#include "platform/Utf8.h"
 #include "platform/ui/UIInput.h"
 
 namespace paddock {
 
 namespace {
 
-// UTF-8 code points with their byte lengths; malformed bytes are dropped.
+// The well-formed code points of `s` with their bytes: malformed bytes are dropped, so a
+// field never holds a broken sequence.
 struct CodePoint {
     uint32_t value;
-    std::string bytes;
+    std::string_view bytes;
 };
 
-std::vector<CodePoint> Decode(const std::string& s) {
+std::vector<CodePoint> Decode(std::string_view s) {
     std::vector<CodePoint> out;
-    size_t i = 0;
-    while (i < s.size()) {
-        auto b = static_cast<unsigned char>(s[i]);
-        size_t len = b < 0x80           ? 1
-                     : (b >> 5) == 0x6  ? 2
-                     : (b >> 4) == 0xE  ? 3
-                     : (b >> 3) == 0x1E ? 4
-                                        : 0;
-        if (len == 0 || i + len > s.size()) {
-            ++i;
-            continue;
-        }
-        uint32_t v = len == 1 ? b : b & (0xFF >> (len + 1));
-        bool ok = true;
-        for (size_t k = 1; k < len; ++k) {
-            auto c = static_cast<unsigned char>(s[i + k]);
-            if ((c >> 6) != 0x2) ok = false;
-            v = (v << 6) | (c & 0x3F);
-        }
-        if (ok) out.push_back({v, s.substr(i, len)});
-        i += ok ? len : 1;
+    for (size_t i = 0; i < s.size();) {
+        const size_t from = i;
+        bool valid = false;
+        const uint32_t v = Utf8::Next(s, i, &valid);
+        if (valid) out.push_back({v, s.substr(from, i - from)});
     }
     return out;
 }
 
 size_t CountCodePoints(const std::string& s) {
-    return Decode(s).size();
+    return Utf8::Length(s);
 }
 
 bool IsDigit(uint32_t c) {
@@ -65,7 +52,7 @@ std::string InputField::Append(std::string current, const std::string& typed) co
     for (const CodePoint& cp : Decode(typed)) {
         if (characterLimit > 0 && count >= static_cast<size_t>(characterLimit)) break;
         uint32_t c = cp.value;
-        std::string bytes = cp.bytes;
+        std::string bytes(cp.bytes);
         if (c < 0x20 || c == 0x7F) continue;  // one line: no control characters
         bool ok = true;
         switch (contentType) {
@@ -128,8 +115,9 @@ void InputField::ProcessText(const std::string& utf8) {
 void InputField::Backspace() {
     if (!focused_ || text_.empty()) return;
     std::string before = text_;
+    // One code point, all its bytes: the field never keeps half a sequence.
     std::vector<CodePoint> cps = Decode(text_);
-    text_.resize(text_.size() - cps.back().bytes.size());
+    text_.resize(cps.empty() ? 0 : text_.size() - cps.back().bytes.size());
     UpdateLabel();
     Changed(before);
 }
