@@ -58,11 +58,9 @@ void ControlsScreen::Wire(const Object* owner) {
             Button* button = cell ? cell->GetComponent<Button>() : nullptr;
             if (!button) continue;
             button->onClick.AddListener(owner, [this, a, s] {
-                // Enter on a focused cell presses it: while a cell waits, that Enter is the
-                // answer, taken by Update.
-                if (waiting_ &&
-                    (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter)))
-                    return;
+                // Enter or Space on a focused cell presses it: while a cell waits, any key
+                // that presses a cell is the answer, taken by Update.
+                if (waiting_ && Input::anyKeyDown()) return;
                 MenuWidgets::Click();
                 StartRebind(B::ActionAt(a), s);
             });

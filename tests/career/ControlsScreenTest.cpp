@@ -22,6 +22,7 @@
 #include "platform/input/InputBindings.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIInput.h"
+#include "platform/ui/UINavigation.h"
 
 namespace paddock::test {
 namespace {
@@ -164,6 +165,24 @@ TEST_F(ControlsScreenTest, RebindsThroughItsButtonsAndShowsConflicts) {
     EXPECT_EQ(menu_->menuState, MenuScript::MenuState::Settings);
     Tap(KeyCode::Escape);
     EXPECT_EQ(menu_->menuState, MenuScript::MenuState::Main);
+}
+
+TEST_F(ControlsScreenTest, KeysOnAFocusedCellAskAndTheNextKeyIsTheAnswer) {
+    Press("Settings");
+    Press("Controls");
+    // Enter presses the focused cell; the Space that follows is bound, not a second press.
+    UINavigation::Focus(
+        menu_->controlsPanel->transform()->Find("Rows/Nitro/NitroAltKey")->gameObject());
+    Tap(KeyCode::Return);
+    EXPECT_EQ(Cell(A::Nitro, 1), "PRESS A KEY");
+    Tap(KeyCode::Space);
+    EXPECT_EQ(Cell(A::Nitro, 1), "SPACE");
+    // Space presses it as well, and Enter is then the answer.
+    Tap(KeyCode::Space);
+    EXPECT_EQ(Cell(A::Nitro, 1), "PRESS A KEY");
+    Tap(KeyCode::Return);
+    EXPECT_EQ(Cell(A::Nitro, 1), "RETURN");
+    EXPECT_EQ(InputBindings::Current().Get(A::Nitro, 1), KeyCode::Return);
 }
 
 TEST_F(ControlsScreenTest, ItsBackButtonLeadsToTheSettingsAndTheGameResetDeletesTheBindings) {
