@@ -64,6 +64,8 @@ class GameWindow {
         }
     }
     pid_t pid() const { return pid_; }
+    /// SDL turns SIGTERM into a quit: the game ends its frame, dumps and saves.
+    void Quit() { kill(pid_, SIGTERM); }
     /// The exit status, or -1 when the game did not end within `seconds`.
     int Wait(int seconds) {
         for (int i = 0; i < seconds * 10; ++i) {

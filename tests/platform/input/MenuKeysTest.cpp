@@ -5,22 +5,15 @@
 // frame once the keys are used (none while the car is driven; on the pause panel after Escape),
 // and the profile holds what was typed and picked.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <thread>
-#include <vector>
 
+#include "GameWindow.h"
 #include "WindowPicture.h"
 #include "engine/sdl/PngWriter.h"
 #include "platform/ui/UINavigation.h"
@@ -28,77 +21,9 @@
 namespace paddock::test {
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string Shell(const std::string& command) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return out;
-    char buf[256];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    pclose(p);
-    return out;
-}
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 void Pause(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
-
-// The game in its window, its stdout (the dump) and stderr (the log) in files.
-class GameWindow {
-  public:
-    GameWindow(const fs::path& dir, const std::vector<std::string>& args) : dir_(dir) {
-        fs::create_directories(dir);
-        pid_ = fork();
-        if (pid_ != 0) return;
-        std::freopen((dir / "dump.txt").c_str(), "w", stdout);
-        std::freopen((dir / "log.txt").c_str(), "w", stderr);
-        setenv("ALSOFT_DRIVERS", "null", 1);
-        unsetenv("SDL_VIDEODRIVER");
-        std::vector<char*> argv;
-        std::string exe = PADDOCK_EXECUTABLE;
-        argv.push_back(exe.data());
-        std::vector<std::string> copy = args;
-        for (std::string& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(exe.c_str(), argv.data());
-        _exit(127);
-    }
-    ~GameWindow() {
-        if (pid_ > 0 && !exited_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    pid_t pid() const { return pid_; }
-    /// SDL turns SIGTERM into a quit: the game ends its frame, dumps and saves.
-    void Quit() { kill(pid_, SIGTERM); }
-    int Wait(int seconds) {
-        for (int i = 0; i < seconds * 10; ++i) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                exited_ = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            Pause(100);
-        }
-        return -1;
-    }
-    std::string dump() const { return Read(dir_ / "dump.txt"); }
-    std::string log() const { return Read(dir_ / "log.txt"); }
-
-  private:
-    fs::path dir_;
-    pid_t pid_ = -1;
-    bool exited_ = false;
-};
 
 // key -> stored value as text, from the profile's table.
 std::map<std::string, std::string> Profile(const fs::path& file) {
