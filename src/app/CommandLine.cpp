@@ -36,6 +36,12 @@ std::string CommandLine::Usage() {
            "  --fps               show the frame rate\n"
            "  --window WxH        window size for this run, e.g. 1280x720 (not stored)\n"
            "  --fullscreen        fullscreen for this run (not stored)\n"
+           "  --record-replay FILE  save the race as a replay\n"
+           "  --replay FILE       play a replay back (headless: as fast as it runs)\n"
+           "  --replay-speed X    the window's replay speed at the start, 0.0625 to 64\n"
+           "  --export-profile FILE  write the whole profile to one file, then stop\n"
+           "  --import-profile FILE  replace the profile by an exported one, then stop\n"
+           "  --force             let --import-profile replace a profile that is not empty\n"
            "  --help              this text\n";
 }
 
@@ -66,10 +72,38 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         }
         return true;
     };
+    // The options that set up a race, which a replay brings along.
+    std::string raceOption;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         long long n = 0;
-        if (a == "--scene") {
+        static const char* kRaceOptions[] = {"--scene", "--race-type", "--laps", "--opponents",
+                                             "--seed",  "--autopilot", "--until-finish",
+                                             "--input", "--frames"};
+        for (const char* o : kRaceOptions) {
+            if (a == o && raceOption.empty()) raceOption = a;
+        }
+        if (a == "--record-replay") {
+            if (!value(i, c.recordReplay)) return std::nullopt;
+        } else if (a == "--replay") {
+            if (!value(i, c.replay)) return std::nullopt;
+        } else if (a == "--replay-speed") {
+            std::string v;
+            if (!value(i, v)) return std::nullopt;
+            double x = 0;
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), x);
+            if (ec != std::errc() || p != v.data() + v.size() || !(x >= 0.0625 && x <= 64)) {
+                error = "--replay-speed needs a number from 0.0625 to 64, not '" + v + "'";
+                return std::nullopt;
+            }
+            c.replaySpeed = x;
+        } else if (a == "--export-profile") {
+            if (!value(i, c.exportProfile)) return std::nullopt;
+        } else if (a == "--import-profile") {
+            if (!value(i, c.importProfile)) return std::nullopt;
+        } else if (a == "--force") {
+            c.force = true;
+        } else if (a == "--scene") {
             if (!value(i, c.scene)) return std::nullopt;
         } else if (a == "--profile") {
             if (!value(i, c.profile)) return std::nullopt;
@@ -132,6 +166,32 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             error = "unknown option '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (!c.replay.empty() && !raceOption.empty()) {
+        error = "--replay plays the race as it was recorded; it cannot go with " + raceOption;
+        return std::nullopt;
+    }
+    if (!c.replay.empty() && !c.recordReplay.empty()) {
+        error = "--replay cannot go with --record-replay";
+        return std::nullopt;
+    }
+    if (!c.recordReplay.empty() && !(c.untilFinish || !c.raceType.empty() || !c.report.empty())) {
+        error = "--record-replay records a race: give --race-type, --until-finish or --report too";
+        return std::nullopt;
+    }
+    if (!c.exportProfile.empty() && !c.importProfile.empty()) {
+        error = "--export-profile and --import-profile cannot go together";
+        return std::nullopt;
+    }
+    if ((!c.exportProfile.empty() || !c.importProfile.empty()) &&
+        (!c.replay.empty() || !c.recordReplay.empty() || !raceOption.empty())) {
+        error = std::string(c.exportProfile.empty() ? "--import-profile" : "--export-profile") +
+                " only copies the profile; it cannot go with a race or a replay";
+        return std::nullopt;
+    }
+    if (c.force && c.importProfile.empty()) {
+        error = "--force goes only with --import-profile";
+        return std::nullopt;
     }
     if (c.fullscreen && c.headless) {
         error = "--fullscreen needs a window on screen; it cannot go with --headless";

@@ -28,6 +28,12 @@ struct CommandLine {
     int windowHeight = 0;
     bool fullscreen = false;  // --fullscreen; this run only
     bool help = false;        // --help
+    std::string recordReplay;   // --record-replay FILE: the race is saved as a replay
+    std::string replay;         // --replay FILE: plays a replay back instead of a new race
+    double replaySpeed = 1;     // --replay-speed X: the window's starting speed
+    std::string exportProfile;  // --export-profile FILE
+    std::string importProfile;  // --import-profile FILE
+    bool force = false;         // --force: an import may replace a profile that holds keys
 
     /// Parses argv; on a bad option returns nothing and sets `error`.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args,

@@ -153,7 +153,7 @@ void RaceRunner::UseOpponents(int wanted) {
 
 RaceRunner::Outcome RaceRunner::RunRace() {
     const double startTime = Time::timeAsDouble();
-    engine_.RunFrames(1);  // the race is set up in the first frame
+    if (!Frame()) return Outcome::Frames;  // the race is set up in the first frame
     RaceManager* race = RaceManager::instance.get();
     if (!race || !RaceUI::instance || !PlayerStats()) return Outcome::NoRace;
     lapsWanted_ = race->totalLaps;
@@ -176,13 +176,14 @@ RaceRunner::Outcome RaceRunner::RunRace() {
             return Outcome::Frames;
         }
         if (raceSeconds_ > bound) return Outcome::TimedOut;
-        engine_.RunFrames(1);
+        // A closed window ends the run where it stands.
+        if (!Frame()) return Outcome::Frames;
         ++frames;
     }
     // The ghost starts when its lap is over; give it a moment to be seen driving.
     if (GhostOfBestLap() && !ghostSeen_) {
         for (int i = 0; i < 60 && !ghostSeen_; ++i) {
-            engine_.RunFrames(1);
+            if (!Frame()) break;
             ghostSeen_ = RaceManager::instance && RaceManager::instance->activeGhostCar;
         }
     }
@@ -220,8 +221,13 @@ bool RaceRunner::Done() const {
 
 bool RaceRunner::Press(const std::string& button) {
     if (!UIInput::Press(button)) return false;
+    return Frame();
+}
+
+bool RaceRunner::Frame() {
+    if (frameRunner_) return frameRunner_();
     engine_.RunFrames(1);
-    return true;
+    return !engine_.quitRequested();
 }
 
 void RaceRunner::WalkPostRace() {

@@ -3,6 +3,7 @@
 // the race (the computer drives the player's car with --autopilot), walks the post-race panels
 // through their buttons and reports the results table, the money and the standings as the
 // screen shows them, on standard output and as JSON.
+#include <functional>
 #include <iosfwd>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -24,6 +25,10 @@ class RaceRunner {
     /// The stored "RaceType" value for a --race-type name, or 0 for an unknown one.
     static int RaceTypeValue(const std::string& name);
 
+    /// Runs each frame of the race in place of one at the engine's fixed frame time (a replay's
+    /// recorded frames, paced by the wall clock); false once no more frames will run.
+    void SetFrameRunner(std::function<bool()> run) { frameRunner_ = std::move(run); }
+
     /// Runs the whole race; the process exit code (0 when the race ran to its end).
     int Run(std::ostream& out);
 
@@ -44,9 +49,12 @@ class RaceRunner {
     void ReadFinance();
     void ReadStandings();
     bool Press(const std::string& button);
+    /// One frame; false when the game is quitting and no more frames run.
+    bool Frame();
 
     Engine& engine_;
     CommandLine options_;
+    std::function<bool()> frameRunner_;
     nlohmann::ordered_json report_;
     std::vector<std::string> lapTimes_;
     bool ghostSeen_ = false;

@@ -7,7 +7,12 @@
 //
 // Exit status: 0 done; 1 a failure with its message; 2 a bad command line; 3 a race that did
 // not end in time; 4 another copy of the game is using the profile; 5 the run's changes to the
-// profile could not be saved; 6 a window was wanted but there is no display to show it on.
+// profile could not be saved; 6 a window was wanted but there is no display to show it on;
+// 7 a replay played back otherwise than it was recorded; 8 an import that would replace a
+// profile holding keys, without --force.
+//
+// --replay plays a recorded race on a copy of the profile as it stood when the race began, kept
+// in memory: the player's own profile is neither read nor changed.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,19 +21,31 @@
 #include <thread>
 
 #include "app/CommandLine.h"
+#include "app/ContentHash.h"
+#include "app/GameVersion.h"
 #include "app/RaceRunner.h"
+#include "app/ReplayFile.h"
+#include "app/ReplayPlayer.h"
+#include "app/ReplayRecorder.h"
+#include "app/ReplayViewer.h"
 #include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameLimiter.h"
 #include "engine/core/SceneDump.h"
+#include "engine/gl/RenderSystem.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/sdl/SdlWindowSystem.h"
+#include "engine/sqlite/ProfileExport.h"
 #include "engine/sqlite/ProfileLock.h"
 #include "engine/sqlite/SqliteStore.h"
 #include "platform/Application.h"
 #include "platform/Debug.h"
+#include "platform/MemoryPreferencesStore.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/Resources.h"
+#include "platform/input/Input.h"
 #include "platform/Scene.h"
 #include "platform/render/Display.h"
 
@@ -40,8 +57,12 @@ constexpr int kExitRaceTimedOut = 3;
 constexpr int kExitProfileInUse = 4;
 constexpr int kExitNotSaved = 5;
 constexpr int kExitNoDisplay = 6;
+constexpr int kExitReplayDiverged = 7;
+constexpr int kExitProfileNotEmpty = 8;
 
-int Play(CommandLine* cl, SqliteStore& store);
+int Play(CommandLine* cl, IPreferencesStore& store, const ReplayFile* replay);
+int PlayReplay(CommandLine* cl);
+int CopyProfile(const CommandLine& cl, SqliteStore& store);
 int NoDisplay(const std::string& why);
 
 }  // namespace
@@ -57,6 +78,7 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::Usage().c_str(), stdout);
         return 0;
     }
+    if (!cl->replay.empty()) return PlayReplay(&*cl);
     // One copy of the game per profile, held until the process ends; before any window opens.
     const std::string profile =
         cl->profile.empty() ? SqliteStore::DefaultProfilePath() : cl->profile;
@@ -70,7 +92,9 @@ int main(int argc, char** argv) {
     }
     // The store outlives the engine, which flushes it once more when it shuts down.
     SqliteStore store(profile);
-    int status = Play(&*cl, store);
+    int status = !cl->exportProfile.empty() || !cl->importProfile.empty()
+                     ? CopyProfile(*cl, store)
+                     : Play(&*cl, store, nullptr);
     // The flush at quit may wait a little for a lock; what it cannot write is reported.
     if (!store.FinalFlush()) {
         std::string why = store.SavingProblem();
@@ -84,7 +108,66 @@ int main(int argc, char** argv) {
 
 namespace {
 
-int Play(CommandLine* cl, SqliteStore& store) {
+int CopyProfile(const CommandLine& cl, SqliteStore& store) {
+    std::string message;
+    if (!cl.exportProfile.empty()) {
+        if (!store.IsPersistent()) {
+            std::fprintf(stderr, "paddock: the profile '%s' cannot be read: %s\n",
+                         store.path().c_str(), store.SavingProblem().c_str());
+            return 1;
+        }
+        if (!ProfileExport::Export(store, cl.exportProfile, message)) {
+            std::fprintf(stderr, "paddock: %s\n", message.c_str());
+            return 1;
+        }
+        std::printf("exported %zu keys of '%s' to '%s'\n", store.Entries().size(),
+                    store.path().c_str(), cl.exportProfile.c_str());
+        return 0;
+    }
+    const ProfileExport::Imported r =
+        ProfileExport::Import(cl.importProfile, store, cl.force, message);
+    if (r == ProfileExport::Imported::Done) {
+        std::printf("%s\n", message.c_str());
+        return 0;
+    }
+    std::fprintf(stderr, "paddock: %s\n", message.c_str());
+    return r == ProfileExport::Imported::NotEmpty ? kExitProfileNotEmpty : 1;
+}
+
+int PlayReplay(CommandLine* cl) {
+    std::string error;
+    std::optional<ReplayFile> replay = ReplayFile::Load(cl->replay, error);
+    if (!replay) {
+        std::fprintf(stderr, "paddock: the replay %s\n", error.c_str());
+        return 1;
+    }
+    if (replay->gameVersion != kGameVersion) {
+        std::fprintf(stderr,
+                     "paddock: the replay '%s' was recorded by paddock %s; this is paddock %s, "
+                     "which cannot play it the same\n",
+                     cl->replay.c_str(), replay->gameVersion.c_str(), kGameVersion);
+        return 1;
+    }
+    const ReplayFile::Settings& s = replay->settings;
+    cl->scene = s.scene;
+    cl->raceType = s.raceType;
+    cl->laps = s.laps;
+    cl->opponents = s.opponents;
+    cl->seed = s.seed;
+    cl->autopilot = s.autopilot;
+    cl->untilFinish = s.untilFinish;
+    cl->frames = s.frames;
+    // The profile as the race found it, in memory only.
+    MemoryPreferencesStore store;
+    for (const PreferenceEntry& e : replay->profile) {
+        if (const auto* i = std::get_if<int32_t>(&e.value)) store.SetInt(e.key, *i);
+        if (const auto* f = std::get_if<float>(&e.value)) store.SetFloat(e.key, *f);
+        if (const auto* v = std::get_if<std::string>(&e.value)) store.SetString(e.key, *v);
+    }
+    return Play(cl, store, &*replay);
+}
+
+int Play(CommandLine* cl, IPreferencesStore& store, const ReplayFile* replay) {
     std::string error;
     // Declared before the engine: the renderer frees its GL objects while the context lives.
     std::unique_ptr<SdlWindow> window;
@@ -113,7 +196,8 @@ int Play(CommandLine* cl, SqliteStore& store) {
     if (!cl->headless || !cl->screenshot.empty()) {
         SdlWindow::Options wo;
         wo.hidden = cl->headless;
-        wo.vsync = !cl->headless && shown.vsync;
+        // A replay keeps its own pace by the clock.
+        wo.vsync = !cl->headless && shown.vsync && !replay;
         // A headless screenshot is taken at --window's size when one is given.
         if (!cl->headless || overrides.size) {
             wo.width = shown.size.width;
@@ -157,6 +241,74 @@ int Play(CommandLine* cl, SqliteStore& store) {
     SdlWindowSystem* windowSystem = systems.window;
     // The window system is the display's backend now: the mode and the rest follow.
     if (!cl->headless) Display::Apply(chosen);
+
+    if (replay || !cl->recordReplay.empty()) {
+        const std::string content = ContentHash::Of(Resources::contentRoot(), error);
+        if (content.empty()) {
+            Debug::LogError(error);
+            return 1;
+        }
+        if (replay && replay->contentHash != content) {
+            std::fprintf(stderr,
+                         "paddock: the replay '%s' was recorded on other content than this game's "
+                         "(its tracks, cars or scenes differ); it cannot be played the same\n",
+                         cl->replay.c_str());
+            return 1;
+        }
+        ReplayRecorder* recorder = nullptr;
+        ReplayPlayer* player = nullptr;
+        if (replay) {
+            auto p = std::make_unique<ReplayPlayer>(*replay);
+            player = p.get();
+            engine.AddSystem(std::move(p));
+        } else {
+            ReplayFile header;
+            header.gameVersion = kGameVersion;
+            header.contentHash = content;
+            header.settings = {cl->scene,     cl->raceType,  cl->laps,   cl->opponents,
+                               cl->seed,      cl->autopilot, cl->untilFinish, cl->frames};
+            header.profile = store.Entries();
+            for (const InputAxis& a : Input::axes()) header.axisNames.push_back(a.name);
+            auto r = std::make_unique<ReplayRecorder>(std::move(header));
+            recorder = r.get();
+            engine.AddSystem(std::move(r));
+        }
+        RaceRunner runner(engine, *cl);
+        std::unique_ptr<ReplayViewer> viewer;
+        if (player) {
+            if (!cl->headless && systems.input) {
+                viewer = std::make_unique<ReplayViewer>(engine, *player, *systems.input,
+                                                        systems.render, cl->replaySpeed);
+                runner.SetFrameRunner([&viewer] { return viewer->Step(); });
+            } else {
+                runner.SetFrameRunner([&engine, player] {
+                    engine.RunFrame(player->NextDelta());
+                    return !engine.quitRequested();
+                });
+            }
+        }
+        int status = runner.Run(std::cout);
+        viewer.reset();
+        if (recorder && (status == 0 || status == kExitRaceTimedOut)) {
+            if (!recorder->Finish().Save(cl->recordReplay, error)) {
+                Debug::LogError(error);
+                if (status == 0) status = 1;
+            }
+        }
+        if (player && !player->Finish() && !engine.quitRequested()) {
+            std::fprintf(stderr, "paddock: the replay did not play as it was recorded: %s\n",
+                         player->divergence().c_str());
+            if (status == 0) status = kExitReplayDiverged;
+        }
+        if (status != 0 && status != kExitRaceTimedOut) return status;
+        if (windowSystem && !cl->screenshot.empty()) {
+            windowSystem->RequestScreenshot(cl->screenshot);
+            engine.RunFrames(1);
+            if (!windowSystem->screenshotError().empty() && status == 0) status = 1;
+        }
+        if (cl->dump && engine.scene()) SceneDump::Write(*engine.scene(), std::cout);
+        return status;
+    }
 
     if (RaceRunner::Wanted(*cl)) {
         int status = RaceRunner(engine, *cl).Run(std::cout);

@@ -3,8 +3,17 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
+#include <vector>
 
 namespace paddock {
+
+/// One stored key with its typed value.
+struct PreferenceEntry {
+    std::string key;
+    std::variant<int32_t, float, std::string> value;
+    bool operator==(const PreferenceEntry&) const = default;
+};
 
 class IPreferencesStore {
   public:
@@ -13,6 +22,8 @@ class IPreferencesStore {
     virtual std::optional<int32_t> GetInt(const std::string& key) const = 0;
     virtual std::optional<float> GetFloat(const std::string& key) const = 0;
     virtual std::optional<std::string> GetString(const std::string& key) const = 0;
+    /// Every key held now with its value, sorted by key (a profile export, a replay's start).
+    virtual std::vector<PreferenceEntry> Entries() const = 0;
 
     // Every change passes here and is counted, so that no store can forget to count one.
     void SetInt(const std::string& key, int32_t value) {

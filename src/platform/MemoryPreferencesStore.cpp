@@ -24,6 +24,11 @@ std::optional<float> MemoryPreferencesStore::GetFloat(const std::string& key) co
 std::optional<std::string> MemoryPreferencesStore::GetString(const std::string& key) const {
     return Read<std::string>(values_, key);
 }
+std::vector<PreferenceEntry> MemoryPreferencesStore::Entries() const {
+    std::vector<PreferenceEntry> out;
+    for (const auto& [key, value] : values_) out.push_back({key, value});
+    return out;
+}
 void MemoryPreferencesStore::WriteInt(const std::string& key, int32_t v) {
     values_[key] = v;
 }

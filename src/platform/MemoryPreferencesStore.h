@@ -13,6 +13,7 @@ class MemoryPreferencesStore : public IPreferencesStore {
     std::optional<int32_t> GetInt(const std::string& key) const override;
     std::optional<float> GetFloat(const std::string& key) const override;
     std::optional<std::string> GetString(const std::string& key) const override;
+    std::vector<PreferenceEntry> Entries() const override;
     void Save() override {}
     void Flush() override {}
 

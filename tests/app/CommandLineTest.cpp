@@ -101,5 +101,38 @@ TEST(CommandLine, WindowSizeAndFullscreenForOneRun) {
     EXPECT_NE(CommandLine::Usage().find("--fullscreen"), std::string::npos);
 }
 
+TEST(CommandLine, ReplayAndProfileCopyOptionsGoOnlyWhereTheyMeanSomething) {
+    std::string err;
+    auto c = CommandLine::Parse({"--replay", "r.pdkreplay", "--replay-speed", "0.25", "--report",
+                                 "r.json"},
+                                err);
+    ASSERT_TRUE(c) << err;
+    EXPECT_EQ(c->replay, "r.pdkreplay");
+    EXPECT_EQ(c->replaySpeed, 0.25);
+    c = CommandLine::Parse({"--import-profile", "me.pp", "--force"}, err);
+    ASSERT_TRUE(c) << err;
+    EXPECT_TRUE(c->force);
+
+    struct Case {
+        std::vector<std::string> args;
+        const char* reason;
+    };
+    for (const Case& c : {
+             // A replay brings its own race.
+             Case{{"--replay", "r", "--seed", "2"}, "cannot go with --seed"},
+             Case{{"--replay", "r", "--autopilot"}, "cannot go with --autopilot"},
+             Case{{"--replay", "r", "--record-replay", "s"}, "cannot go with --record-replay"},
+             Case{{"--record-replay", "s", "--scene", "speedway"}, "records a race"},
+             Case{{"--replay-speed", "100"}, "--replay-speed needs a number from 0.0625 to 64"},
+             Case{{"--replay-speed", "fast"}, "--replay-speed needs a number"},
+             Case{{"--export-profile", "a", "--import-profile", "b"}, "cannot go together"},
+             Case{{"--import-profile", "a", "--until-finish"}, "only copies the profile"},
+             Case{{"--force"}, "--force goes only with --import-profile"},
+         }) {
+        EXPECT_FALSE(CommandLine::Parse(c.args, err)) << c.reason;
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+    }
+}
+
 }  // namespace
 }  // namespace paddock

@@ -8,6 +8,8 @@
 
 #include "RaceServices.h"
 #include "TrackBuilder.h"
+#include "app/ReplayFile.h"
+#include "app/ReplayPlayer.h"
 #include "career/MenuScript.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/bullet/BulletPhysicsSystem.h"
@@ -146,6 +148,29 @@ bool RunHost(const FuzzSlot& slot, const fs::path& root,
     return true;
 }
 
+// A replay as the game reads it; past its checksum (made right again) its contents are read
+// and, when taken, played for a while on the profile and track it names.
+bool RunReplay(const std::string& bytes, const fs::path& root) {
+    std::string error;
+    ReplayFile::Parse(bytes, error);
+    auto replay = ReplayFile::Parse(ReplayFile::Resealed(bytes), error);
+    if (!replay) return false;
+    for (const PreferenceEntry& e : replay->profile) {
+        if (const auto* i = std::get_if<int32_t>(&e.value)) PlayerPrefs::SetInt(e.key, *i);
+        if (const auto* f = std::get_if<float>(&e.value)) PlayerPrefs::SetFloat(e.key, *f);
+        if (const auto* v = std::get_if<std::string>(&e.value)) PlayerPrefs::SetString(e.key, *v);
+    }
+    Host h = StartEngine(root);
+    auto player = std::make_unique<ReplayPlayer>(*replay);
+    ReplayPlayer* p = player.get();
+    h.engine->AddSystem(std::move(player));
+    const std::string scene = replay->settings.scene.empty() ? "speedway" : replay->settings.scene;
+    if (h.engine->buildList().IndexOf(scene) < 0 || !h.engine->LoadSceneNow(scene)) return false;
+    for (int i = 0; i < 90; ++i) h.engine->RunFrame(p->NextDelta());
+    p->Finish();
+    return true;
+}
+
 // A static mesh or terrain under a falling box, and rays down onto it.
 bool RunPhysicsProbe(const FuzzSlot& slot, const fs::path& root) {
     Host h = StartEngine(root);
@@ -185,7 +210,7 @@ bool RunPhysicsProbe(const FuzzSlot& slot, const fs::path& root) {
 
 const std::vector<std::string>& FuzzTargets::Kinds() {
     static const std::vector<std::string> kinds = {"scene", "template", "track",
-                                                   "input", "resource", "gltf"};
+                                                   "input", "resource", "gltf",  "replay"};
     return kinds;
 }
 
@@ -236,6 +261,8 @@ FuzzTargets::FuzzTargets(fs::path scratch) : scratch_(std::move(scratch)) {
         add("input", "seeds", f, Use::Input, f.substr(0, dash),
             f.substr(dash + 1, f.size() - dash - 6));
     }
+    // Replays: a short recorded race, played on the track it names.
+    add("replay", "seeds", "app-speedway.pdkreplay", Use::Replay, "content", "speedway", true);
     // Resource files, where the game reads them.
     for (const std::string& f : FilesIn(RootDir("content") / "resources/Audio", ".json")) {
         add("resource", "content", "resources/Audio/" + f, Use::Clip);
@@ -416,6 +443,8 @@ bool FuzzTargets::Execute(const FuzzSlot& slot, const FuzzCase& c, ContentMirror
         }
         case Use::Physics:
             return RunPhysicsProbe(slot, root);
+        case Use::Replay:
+            return RunReplay(c.bytes, root);
         case Use::Model: {
             std::string path = AfterResources(slot.path);
             path = path.substr(0, path.size() - 4);  // the ".glb"

@@ -28,6 +28,7 @@ enum class Use {
     HostRead,   // any other file the host scene reads (racer names, layers)
     Physics,    // a mesh or a terrain, under a falling box and a grid of rays
     Model,      // a glTF model, loaded and built into objects
+    Replay,     // a replay, read as it is and with its checksum made right, then played
 };
 
 struct FuzzSlot {

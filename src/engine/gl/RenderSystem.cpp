@@ -153,6 +153,18 @@ void RenderSystem::Render(Scene& scene) {
         ui_.DrawBox({2, top - kSize - 4, textWidth + 12, kSize + 8}, {0, 0, 0, 0.65f}, w, h);
         ui_.DrawLabel(savingProblem, 8, top, kSize, {1, 0.6f, 0.1f, 1}, w, h);
     }
+    if (!overlay_.empty()) {
+        constexpr float kSize = 16;
+        float width = 0;
+        for (const std::string& line : overlay_) width = std::max(width, ui_.LabelWidth(line, kSize));
+        const float height = (kSize + 4) * static_cast<float>(overlay_.size());
+        ui_.DrawBox({2, 2, width + 12, height + 8}, {0, 0, 0, 0.6f}, w, h);
+        float top = height + 6;
+        for (const std::string& line : overlay_) {
+            ui_.DrawLabel(line, 8, top, kSize, {1, 1, 1, 1}, w, h);
+            top -= kSize + 4;
+        }
+    }
     last_ = scene_.stats();
     last_.drawCalls = static_cast<int>(gl().drawCalls() - drawsBefore);
     // Textures and meshes of unloaded assets are let go now and then.

@@ -41,6 +41,8 @@ class RenderSystem : public EngineSystem {
     /// Frames pass without drawing while off (fast-forwarding a run).
     void SetDrawing(bool on) { drawing_ = on; }
     bool showFrameRate() const { return showFrameRate_; }
+    /// Lines drawn small at the bottom left over every frame (a replay's keys); empty: none.
+    void SetOverlay(std::vector<std::string> lines) { overlay_ = std::move(lines); }
     /// Frames per second over the last half second of real time.
     float frameRate() const { return frameRate_; }
 
@@ -81,6 +83,7 @@ class RenderSystem : public EngineSystem {
     Ref<Camera> fallback_;
     bool fallbackChecked_ = false;
     bool showFrameRate_ = false;
+    std::vector<std::string> overlay_;
     bool drawing_ = true;
     float frameRate_ = 0;
     int framesCounted_ = 0;

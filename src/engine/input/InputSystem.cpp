@@ -26,9 +26,17 @@ void InputSystem::RefreshDevices() {
     Input::SetDevices(devices);
 }
 
+void InputSystem::PollForFilter() {
+    std::vector<InputEvent> events;
+    for (auto& s : sources_) s->Poll(events);
+    RefreshDevices();
+    if (filter_) filter_(events);
+}
+
 void InputSystem::BeginFrame(Scene&) {
     events_.clear();
     for (auto& s : sources_) s->Poll(events_);
+    if (filter_) filter_(events_);
     RefreshDevices();
     Input::ProcessFrame(events_, Time::unscaledDeltaTime());
     UINavigation::BeginFrame(Input::leftStick(), Time::unscaledDeltaTime());

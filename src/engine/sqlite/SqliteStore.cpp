@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -549,6 +550,22 @@ std::optional<std::string> SqliteStore::GetString(const std::string& key) const 
     const Value* v = Find(key);
     if (const std::string* s = v ? std::get_if<std::string>(v) : nullptr) return *s;
     return std::nullopt;
+}
+
+std::vector<PreferenceEntry> SqliteStore::Entries() const {
+    std::vector<PreferenceEntry> out;
+    for (const auto& [key, entry] : cache_) {
+        if (const auto* i = std::get_if<int32_t>(&entry.value)) {
+            out.push_back({key, *i});
+        } else if (const auto* f = std::get_if<float>(&entry.value)) {
+            out.push_back({key, *f});
+        } else if (const auto* s = std::get_if<std::string>(&entry.value)) {
+            out.push_back({key, *s});
+        }
+    }
+    std::sort(out.begin(), out.end(),
+              [](const PreferenceEntry& a, const PreferenceEntry& b) { return a.key < b.key; });
+    return out;
 }
 
 // --- Writes ---------------------------------------------------------------------------------

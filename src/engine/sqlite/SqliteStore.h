@@ -65,6 +65,7 @@ class SqliteStore : public IPreferencesStore {
     std::optional<int32_t> GetInt(const std::string& key) const override;
     std::optional<float> GetFloat(const std::string& key) const override;
     std::optional<std::string> GetString(const std::string& key) const override;
+    std::vector<PreferenceEntry> Entries() const override;
     /// Writes what is pending at once (without waiting for a lock), then checkpoints the log
     /// into the main file so the values survive a power cut.
     void Save() override;

@@ -34,6 +34,11 @@ struct State {
     std::set<std::string> reportedUnknown;
     std::array<float, kKeyCodeCount> pad{};  // stick and trigger directions, 0..1
     uint64_t bindingsApplied = std::numeric_limits<uint64_t>::max();
+    // A replay's values for the frame, which win over the devices while replaying.
+    bool replaying = false;
+    std::vector<Input::ReplayedAxis> replayed;
+    InputKind replayedKind = InputKind::None;
+    Vector3 replayedAcceleration;
 };
 
 // A stick or trigger direction counts as held from here.
@@ -44,6 +49,8 @@ State& S() {
     static State s;
     return s;
 }
+
+const Input::ReplayedAxis* Replayed(const std::string& name);
 
 int IndexOf(const std::string& name) {
     const auto& axes = S().axes;
@@ -191,6 +198,7 @@ std::vector<InputAxis> Input::DefaultAxes() {
 }
 
 float Input::GetAxis(const std::string& name) {
+    if (const ReplayedAxis* r = Replayed(name)) return r->value;
     int i = IndexOf(name);
     if (i < 0) return 0;
     const AxisState& a = S().axisStates[static_cast<size_t>(i)];
@@ -198,6 +206,7 @@ float Input::GetAxis(const std::string& name) {
 }
 
 float Input::GetAxisRaw(const std::string& name) {
+    if (const ReplayedAxis* r = Replayed(name)) return r->raw;
     int i = IndexOf(name);
     if (i < 0) return 0;
     const InputAxis& axis = S().axes[static_cast<size_t>(i)];
@@ -230,12 +239,15 @@ static bool ButtonKeys(const std::string& name, const std::bitset<kKeyCodeCount>
 }
 
 bool Input::GetButton(const std::string& name) {
+    if (const ReplayedAxis* r = Replayed(name)) return r->held;
     return ButtonKeys(name, S().held);
 }
 bool Input::GetButtonDown(const std::string& name) {
+    if (const ReplayedAxis* r = Replayed(name)) return r->down;
     return ButtonKeys(name, S().down);
 }
 bool Input::GetButtonUp(const std::string& name) {
+    if (const ReplayedAxis* r = Replayed(name)) return r->up;
     return ButtonKeys(name, S().up);
 }
 bool Input::anyKey() {
@@ -248,6 +260,7 @@ const std::string& Input::inputString() {
     return S().typed;
 }
 Vector3 Input::acceleration() {
+    if (S().replaying) return S().replayedAcceleration;
     return S().acceleration;
 }
 Vector2 Input::leftStick() {
@@ -280,6 +293,7 @@ const InputDevices& Input::devices() {
 }
 
 InputKind Input::lastInputKind() {
+    if (S().replaying) return S().replayedKind;
     return S().lastKind;
 }
 
@@ -372,7 +386,7 @@ void Input::ProcessFrame(const std::vector<InputEvent>& events, float dt) {
 
 void Input::Reset() {
     std::vector<InputAxis> axes = S().axes;
-    S() = State{};
+    S() = State{};  // a replay ends with the rest
     SetAxes(std::move(axes));
 }
 
@@ -391,6 +405,44 @@ void Input::SetAxes(std::vector<InputAxis> axes) {
     S().axes = std::move(axes);
     S().axisStates.assign(S().axes.size(), AxisState{});
     S().bindingsApplied = std::numeric_limits<uint64_t>::max();
+}
+
+namespace {
+const Input::ReplayedAxis* Replayed(const std::string& name) {
+    const State& s = S();
+    if (!s.replaying) return nullptr;
+    for (const Input::ReplayedAxis& r : s.replayed) {
+        if (r.name == name) return &r;
+    }
+    return nullptr;
+}
+}  // namespace
+
+std::vector<Input::ReplayedAxis> Input::ReadAxes() {
+    std::vector<ReplayedAxis> out;
+    for (const InputAxis& a : S().axes) {
+        out.push_back({a.name, GetAxis(a.name), GetAxisRaw(a.name), GetButton(a.name),
+                       GetButtonDown(a.name), GetButtonUp(a.name)});
+    }
+    return out;
+}
+
+void Input::SetReplayed(std::vector<ReplayedAxis> axes, InputKind kind, Vector3 acceleration) {
+    State& s = S();
+    s.replaying = true;
+    s.replayed = std::move(axes);
+    s.replayedKind = kind;
+    s.replayedAcceleration = acceleration;
+}
+
+void Input::EndReplay() {
+    State& s = S();
+    s.replaying = false;
+    s.replayed.clear();
+}
+
+bool Input::replaying() {
+    return S().replaying;
 }
 
 }  // namespace paddock

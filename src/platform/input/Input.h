@@ -89,6 +89,24 @@ class Input {
     /// take the bindings again on the next frame.
     static void SetAxes(std::vector<InputAxis> axes);
     static std::vector<InputAxis> DefaultAxes();
+
+    // Replays.
+    /// What a named axis or button of the table read in one frame.
+    struct ReplayedAxis {
+        std::string name;
+        float value = 0;  ///< GetAxis
+        float raw = 0;    ///< GetAxisRaw
+        bool held = false, down = false, up = false;
+        bool operator==(const ReplayedAxis&) const = default;
+    };
+    /// Every axis and button of the table as it reads now (what a replay records of a frame).
+    static std::vector<ReplayedAxis> ReadAxes();
+    /// From now on the axes and buttons in `axes` (by name), the last input kind and the tilt
+    /// read these values instead of the devices', until EndReplay; the devices' state still
+    /// moves underneath. Names the table lacks are ignored.
+    static void SetReplayed(std::vector<ReplayedAxis> axes, InputKind kind, Vector3 acceleration);
+    static void EndReplay();
+    static bool replaying();
 };
 
 }  // namespace paddock

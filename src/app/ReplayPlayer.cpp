@@ -1,0 +1,66 @@
+#include "app/ReplayPlayer.h"
+
+#include "platform/input/Input.h"
+
+namespace paddock {
+
+ReplayPlayer::ReplayPlayer(ReplayFile file) : file_(std::move(file)) {
+    total_ = file_.FrameCount();
+}
+
+ReplayPlayer::~ReplayPlayer() {
+    Input::EndReplay();
+}
+
+float ReplayPlayer::NextDelta() const {
+    if (run_ < file_.runs.size()) return file_.runs[run_].frame.deltaTime;
+    return file_.runs.empty() ? 1.0f / 60.0f : file_.runs.back().frame.deltaTime;
+}
+
+void ReplayPlayer::Diverge(const std::string& why) {
+    if (divergence_.empty()) divergence_ = why;
+}
+
+void ReplayPlayer::BeginFrame(Scene&) {
+    while (check_ < file_.checks.size() && file_.checks[check_].frame < played_) ++check_;
+    if (check_ < file_.checks.size() && file_.checks[check_].frame == played_) {
+        if (file_.checks[check_].hash != digest_.value()) {
+            Diverge("the racers stood otherwise than recorded by frame " +
+                    std::to_string(played_));
+        }
+        ++check_;
+    }
+    if (run_ < file_.runs.size()) {
+        const ReplayFile::Frame& f = file_.runs[run_].frame;
+        Input::SetReplayed(file_.Replayed(f), f.kind, f.acceleration);
+        if (++inRun_ >= file_.runs[run_].count) {
+            ++run_;
+            inRun_ = 0;
+        }
+    } else {
+        // The race runs on past its recording: the hands are off the controls from here.
+        std::vector<Input::ReplayedAxis> rest;
+        for (const std::string& name : file_.axisNames) rest.push_back({name});
+        Input::SetReplayed(std::move(rest), InputKind::None, {});
+        Diverge("the race ran on past the recording's " + std::to_string(total_) + " frames");
+    }
+    ++played_;
+}
+
+void ReplayPlayer::FixedStep(Scene& scene, float) {
+    digest_.Step(scene);
+}
+
+bool ReplayPlayer::Finish() {
+    if (played_ < total_) {
+        Diverge("the race was over after " + std::to_string(played_) + " of the recording's " +
+                std::to_string(total_) + " frames");
+    } else if (!file_.checks.empty() && file_.checks.back().frame == played_ &&
+               file_.checks.back().hash != digest_.value()) {
+        Diverge("the racers stood otherwise than recorded at the end");
+    }
+    Input::EndReplay();
+    return !diverged();
+}
+
+}  // namespace paddock
