@@ -40,7 +40,7 @@ SOUND = {"type": "SoundManager", "backgroundMusic": "Audio/MenuMusic", "musicVol
 # average). So a win nets about 15,600, 5th 7,100, 9th 4,100 and the last place 900; no place
 # loses money, even with the worst repair bill.
 
-SIGNING_FEE = 10000      # a first set of tires after the first race, not the whole garage
+SIGNING_FEE = 8000       # just short of a tire set: the first race's prize buys it
 SPONSOR_PER_RACE = 3000
 STAFF = {"TechnicalDirectorCost": 2000, "CommercialManagerCost": 1000,
          "ChiefDesignerCost": 1200, "DoctorCost": 600}
@@ -48,17 +48,19 @@ PARTNERS = {"EngineCoverCost": 1000, "SidePodsCost": 800, "FrontWingCost": 600,
             "RearWingCost": 600}
 
 # Parts in three steps each, and the cars. The order they are priced for, by a driver who
-# finishes 9th every race (4,100 a race on average, starting from the 10,000 signing fee):
+# finishes 9th every race (4,100 a race on average, starting from the 8,000 signing fee):
 #   after race 1   tire set 1    (9,000)
 #   after race 2   wing set 1    (7,000)
-#   after race 6   engine set 1  (16,000)   mid-season
+#   after race 6   engine set 1  (15,000)   mid-season
 #   after race 13  the Falcon    (30,000)   early in the second season
-#   then tire set 2, wing set 2, engine set 2 and the Apex (60,000) over seasons two and three.
-# A driver on the podium gets there in half the races; the season test checks the order
-# against the races the computer drives. Engine set 3 is shown but can not be bought yet.
+#   then tire set 2 after race 18, wing set 2 after 21, engine set 2 after 29, the Apex
+#   (60,000) later still; a driver who climbs the field with the new parts gets there sooner.
+# A driver on the podium has the Falcon after race 6, one in 14th place after race 26
+# (tests/career/EconomyTest.cpp keeps these in range; the season test buys in this order
+# with the results the computer drives). Engine set 3 is shown but can not be bought yet.
 PARTS = {
     "Tire": [9000, 18000, 30000],
-    "Engine": [16000, 32000, 60000],
+    "Engine": [15000, 32000, 60000],
     "Wing": [7000, 14000, 24000],
 }
 # The bars start here; the tire and engine bonuses (up to 30 and 15) keep them under 100.
@@ -805,7 +807,8 @@ def track_panel(ms, rts):
             text("FirstGranprix", "", rect((60, -450), (520, 28), (0, 1), (0, 1)), 18, "left", DIM),
             text("NumberOfLaps", "", rect((60, -484), (260, 52), (0, 1), (0, 1)), 18, "left", DIM),
             text("CircuitLenght", "", rect((330, -484), (300, 28), (0, 1), (0, 1)), 18, "left", DIM),
-            text("LapRecord", "", rect((330, -514), (300, 28), (0, 1), (0, 1)), 18, "left", DIM),
+            text("Corners", "", rect((330, -514), (300, 28), (0, 1), (0, 1)), 18, "left", DIM),
+            text("LapRecord", "", rect((330, -544), (300, 28), (0, 1), (0, 1)), 18, "left", DIM),
             selector("RaceType", "RACE TYPE", 250, "PrevRaceType", "NextRaceType", "raceTypeField"),
             selector("Laps", "LAPS", 190, "MinusLap", "AddLap", "lapField"),
             selector("Opponents", "OPPONENTS", 130, "MinusOpponent", "AddOpponent", "opponentField"),
@@ -818,7 +821,7 @@ def track_panel(ms, rts):
             "trackWeatherText": p + "/WeatherText", "trackBestTime": p + "/BestTime",
             "firstGranprixText": p + "/FirstGranprix", "numberofLapsText": p + "/NumberOfLaps",
             "circuitLenghtText": p + "/CircuitLenght", "lapRecordText": p + "/LapRecord",
-            "raceButton": p + "/Race",
+            "raceButton": p + "/Race", "trackCornersText": p + "/Corners",
         })
         rts.update({"raceTypeField": p + "/RaceType/Value", "lapField": p + "/Laps/Value",
                     "opponentField": p + "/Opponents/Value"})
