@@ -259,7 +259,8 @@ void MenuScript::Reflect(TypeBuilder<MenuScript>& t) {
         .Field("numberofLapsText", &MenuScript::numberofLapsText)
         .Field("circuitLenghtText", &MenuScript::circuitLenghtText)
         .Field("lapRecordText", &MenuScript::lapRecordText)
-        .Field("raceButton", &MenuScript::raceButton);
+        .Field("raceButton", &MenuScript::raceButton)
+        .Field("trackCornersText", &MenuScript::trackCornersText);
 }
 
 // The screens hold references to the authored fields; a component is never copied or moved, so
@@ -389,7 +390,8 @@ MenuScript::MenuScript()
                .numberofLapsText = numberofLapsText,
                .circuitLenghtText = circuitLenghtText,
                .lapRecordText = lapRecordText,
-               .raceButton = raceButton}) {}
+               .raceButton = raceButton,
+               .trackCornersText = trackCornersText}) {}
 
 // ---------------------------------------------------------------------------------------------
 // Start-up and the frame
@@ -413,6 +415,7 @@ void MenuScript::Start() {
     CheckSponsorPayments();
     UpdateUIPanels();
     CheckUnlockState();
+    tracks_.ReadTrackInfo();
     InitializeVehicles();
     LoadPreferenceValues();
     PublishPaymentsPerRace();

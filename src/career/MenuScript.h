@@ -163,6 +163,7 @@ class MenuScript : public Component {
     Ref<Text> trackNameText, trackWeatherText, trackBestTime, firstGranprixText, numberofLapsText,
         circuitLenghtText, lapRecordText;
     Ref<GameObject> raceButton;
+    Ref<Text> trackCornersText;  ///< the built track's corner count
 
     void Start() override;
     void Update() override;

@@ -1,11 +1,13 @@
 #include "career/TrackSelectionScreen.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "career/CarSelectionScreen.h"
 #include "career/MenuWidgets.h"
 #include "career/Menu_RaceTypeSelection.h"
+#include "career/TrackInfo.h"
 #include "platform/Debug.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/ProfileKeys.h"
@@ -22,6 +24,17 @@ void TrackSelectionScreen::CheckUnlockState() {
     }
     for (int j = 1; j <= count - 1; ++j) {
         if (W::Flag(ProfileKeys::TrackPlayed(j))) raceTracks[j].locked = false;
+    }
+}
+
+void TrackSelectionScreen::ReadTrackInfo() {
+    corners_.assign(w_.raceTracks.size(), -1);
+    for (size_t i = 0; i < w_.raceTracks.size(); ++i) {
+        RaceTracks& track = w_.raceTracks[i];
+        if (std::optional<TrackInfo> info = TrackInfo::Read(track.sceneName)) {
+            track.circuitLenght = info->LengthText();
+            corners_[i] = info->corners;
+        }
     }
 }
 
@@ -47,6 +60,8 @@ void TrackSelectionScreen::ShowDetails() {
     W::SetText(w_.numberofLapsText, "NUMBER OF LAPS\n" + track->numberofLaps);
     W::SetText(w_.circuitLenghtText, "CIRCUIT LENGHT " + track->circuitLenght);
     W::SetText(w_.lapRecordText, "LAP RECORD " + track->lapRecord);
+    const int corners = W::At(corners_, trackIndex_) ? corners_[trackIndex_] : -1;
+    W::SetText(w_.trackCornersText, "CORNERS " + (corners >= 0 ? std::to_string(corners) : "-"));
     auto mark = [](const Ref<Image>& image, bool on) {
         if (Image* i = image.get()) i->gameObject()->SetActive(on);
     };

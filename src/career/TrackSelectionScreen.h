@@ -35,6 +35,7 @@ class TrackSelectionScreen {
         const Ref<Text>& circuitLenghtText;
         const Ref<Text>& lapRecordText;
         const Ref<GameObject>& raceButton;
+        const Ref<Text>& trackCornersText;
     };
 
     explicit TrackSelectionScreen(const Widgets& widgets) : w_(widgets) {}
@@ -42,6 +43,9 @@ class TrackSelectionScreen {
     /// Marks the tracks raced this season as played and unlocks the one after each. The last
     /// track is never marked played from the store.
     void CheckUnlockState();
+    /// Takes each built track's measured length and corner count (TrackInfo) into the list:
+    /// the length replaces the authored text, which stays for a track without info.
+    void ReadTrackInfo();
     void Prev() { --trackIndex_; }
     void Next() { ++trackIndex_; }
     /// Keeps the browse within the list.
@@ -58,6 +62,7 @@ class TrackSelectionScreen {
   private:
     Widgets w_;
     int trackIndex_ = 0;
+    std::vector<int> corners_;  // by track; -1 where the track has no info
 };
 
 }  // namespace paddock

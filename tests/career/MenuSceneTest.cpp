@@ -7,11 +7,13 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "career/CardUpdateSC.h"
 #include "career/MenuScript.h"
 #include "career/Menu_RaceTypeSelection.h"
+#include "career/TrackInfo.h"
 #include "career/PlayerData.h"
 #include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
@@ -102,16 +104,20 @@ TEST_F(MenuScene, ButtonsLaunchTheFirstGrandPrixAndThePostRaceFlowReturnsToTheNe
     ASSERT_EQ(Menu()->menuState, MenuScript::MenuState::Main);
     EXPECT_EQ(PlayerPrefs::GetString("PlayerName"), "Mika Laine");
 
-    // Career: sign a sponsor, buy the first engine with the fee, pick the car.
+    // Career: sign a sponsor, buy the first engine with the fee and earlier winnings, pick the
+    // car.
     Press("Career");
     ASSERT_EQ(Menu()->menuState, MenuScript::MenuState::SponsorPanel);
     Press("Sponsor2Accept");
-    EXPECT_EQ(PlayerData::currency, 25000);
+    const int fee = Menu()->MainSponsorFirstPayment;
+    EXPECT_GT(fee, 0);
+    EXPECT_EQ(PlayerData::currency, fee);
     Press("SponsorNext");
     ASSERT_EQ(Menu()->menuState, MenuScript::MenuState::CarSelection);
+    PlayerData::AddCurrency(Menu()->EngineSet1Cost);
     Press("Engine");
     Press("Buy");  // engine set 1, the only buy button shown
-    EXPECT_EQ(PlayerData::currency, 5000);
+    EXPECT_EQ(PlayerData::currency, fee);
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("TOPSPEED"), 50.0f);
     Press("Back");  // the part screens lead back to the garage with their own button
     ASSERT_EQ(Menu()->menuState, MenuScript::MenuState::CarSelection);
@@ -222,6 +228,29 @@ TEST_F(MenuScene, NamesInEveryScriptAreTypedStoredInTheProfileAndComeBackUnchang
         PlayerPrefs::SetStore(nullptr);
     }
     fs::remove(file);
+}
+
+TEST_F(MenuScene, TheTrackListShowsEachBuiltTracksLengthCornersAndThePlayersBestLap) {
+    PlayerPrefs::SetInt("PROFILECREATED", 1);
+    PlayerPrefs::SetInt("CONTINUECHAMPIONSHIP", 1);
+    PlayerPrefs::SetString("BestTimeashgrove_hills", "01:48:22");
+    ASSERT_TRUE(engine_->LoadSceneNow("Menu"));
+    engine_->RunFrames(1);
+    MenuScript* menu = Menu();
+    ASSERT_EQ(menu->menuState, MenuScript::MenuState::TrackSelection);
+    for (size_t i = 0; i < menu->raceTracks.size(); ++i) {
+        const std::string scene = menu->raceTracks[i].sceneName;
+        SCOPED_TRACE(scene);
+        const std::optional<TrackInfo> info = TrackInfo::Read(scene);
+        ASSERT_TRUE(info) << "the track builder measured every Grand Prix";
+        EXPECT_GT(info->length, 1500.0f);
+        EXPECT_GE(info->corners, 2) << "an oval has two";
+        EXPECT_EQ(menu->circuitLenghtText->text, "CIRCUIT LENGHT " + info->LengthText());
+        EXPECT_EQ(menu->trackCornersText->text, "CORNERS " + std::to_string(info->corners));
+        EXPECT_EQ(menu->trackBestTime->text,
+                  "Best time : " + std::string(scene == "ashgrove_hills" ? "01:48:22" : ""));
+        Press("Next");
+    }
 }
 
 TEST_F(MenuScene, AStoredContinueFlagOpensTheTrackList) {

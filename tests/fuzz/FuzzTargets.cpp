@@ -282,6 +282,9 @@ FuzzTargets::FuzzTargets(fs::path scratch) : scratch_(std::move(scratch)) {
     add("resource", "race_control", "resources/RacerNames.txt", Use::HostRead, "", "RaceFixture");
     add("resource", "race_control", "layers.json", Use::HostRead, "", "RaceFixture");
     add("resource", "content", "layers.json", Use::HostRead, "", "Menu");
+    // A built track's measurements, which the menu's track list reads at its start.
+    add("resource", "content", "resources/Tracks/solenne_bowl/Info.json", Use::HostRead, "",
+        "Menu");
     for (const char* f : {"Markings.mesh", "Barriers.mesh", "Terrain.terrain"}) {
         add("resource", "content", std::string("resources/Tracks/speedway/") + f, Use::Physics, "",
             "", true);

@@ -34,25 +34,34 @@ SOUND = {"type": "SoundManager", "backgroundMusic": "Audio/MenuMusic", "musicVol
 # ---------------------------------------------------------------------------------------------
 # The career's authored amounts ($).
 #
-# A race pays its prize (12,000 for a win down to 200 for last), 1,500 TV rights, the sponsor and
-# the partners, and costs 2,400 in tires, travel and other costs plus a repair bill of about 800
-# on average. With the amounts below a win nets about 11,000, a midfield place about 1,800 and
-# the last place loses a few hundred, so the results pay for the car.
+# Every race pays 2,000 TV rights, 3,000 from the main sponsor and 3,000 from the partners, and
+# costs 4,800 in staff and 2,000 in tires, travel and other costs: the fixed lines net +1,200
+# on top of the prize (tools/ui/make_race_screen.py), less a repair bill of 0 to 1,200 (600 on
+# average). So a win nets about 15,600, 5th 7,100, 9th 4,100 and the last place 900; no place
+# loses money, even with the worst repair bill.
 
-SIGNING_FEE = 25000      # enough for the first tire and wing sets at once
-SPONSOR_PER_RACE = 4000
-STAFF = {"TechnicalDirectorCost": 3000, "CommercialManagerCost": 1500,
-         "ChiefDesignerCost": 2200, "DoctorCost": 800}
-PARTNERS = {"EngineCoverCost": 1500, "SidePodsCost": 1200, "FrontWingCost": 800,
-            "RearWingCost": 1000}
+SIGNING_FEE = 8000       # just short of a tire set: the first race's prize buys it
+SPONSOR_PER_RACE = 3000
+STAFF = {"TechnicalDirectorCost": 2000, "CommercialManagerCost": 1000,
+         "ChiefDesignerCost": 1200, "DoctorCost": 600}
+PARTNERS = {"EngineCoverCost": 1000, "SidePodsCost": 800, "FrontWingCost": 600,
+            "RearWingCost": 600}
 
-# Parts in three steps each. A first season of midfield results (about 45,000 with the signing
-# fee) buys the first tire, wing and engine sets and the second tire set; the rest is a second
-# season's work. Engine set 3 is shown but can not be bought yet.
+# Parts in three steps each, and the cars. The order they are priced for, by a driver who
+# finishes 9th every race (4,100 a race on average, starting from the 8,000 signing fee):
+#   after race 1   tire set 1    (9,000)
+#   after race 2   wing set 1    (7,000)
+#   after race 6   engine set 1  (15,000)   mid-season
+#   after race 13  the Falcon    (30,000)   early in the second season
+#   then tire set 2 after race 18, wing set 2 after 21, engine set 2 after 29, the Apex
+#   (60,000) later still; a driver who climbs the field with the new parts gets there sooner.
+# A driver on the podium has the Falcon after race 6, one in 14th place after race 26
+# (tests/career/EconomyTest.cpp keeps these in range; the season test buys in this order
+# with the results the computer drives). Engine set 3 is shown but can not be bought yet.
 PARTS = {
-    "Tire": [8000, 15000, 25000],
-    "Engine": [20000, 35000, 60000],
-    "Wing": [6000, 12000, 20000],
+    "Tire": [9000, 18000, 30000],
+    "Engine": [15000, 32000, 60000],
+    "Wing": [7000, 14000, 24000],
 }
 # The bars start here; the tire and engine bonuses (up to 30 and 15) keep them under 100.
 STAT_START = {"topSpeedStart": 55, "accelerationStart": 50, "handlingStart": 45,
@@ -798,7 +807,8 @@ def track_panel(ms, rts):
             text("FirstGranprix", "", rect((60, -450), (520, 28), (0, 1), (0, 1)), 18, "left", DIM),
             text("NumberOfLaps", "", rect((60, -484), (260, 52), (0, 1), (0, 1)), 18, "left", DIM),
             text("CircuitLenght", "", rect((330, -484), (300, 28), (0, 1), (0, 1)), 18, "left", DIM),
-            text("LapRecord", "", rect((330, -514), (300, 28), (0, 1), (0, 1)), 18, "left", DIM),
+            text("Corners", "", rect((330, -514), (300, 28), (0, 1), (0, 1)), 18, "left", DIM),
+            text("LapRecord", "", rect((330, -544), (300, 28), (0, 1), (0, 1)), 18, "left", DIM),
             selector("RaceType", "RACE TYPE", 250, "PrevRaceType", "NextRaceType", "raceTypeField"),
             selector("Laps", "LAPS", 190, "MinusLap", "AddLap", "lapField"),
             selector("Opponents", "OPPONENTS", 130, "MinusOpponent", "AddOpponent", "opponentField"),
@@ -811,7 +821,7 @@ def track_panel(ms, rts):
             "trackWeatherText": p + "/WeatherText", "trackBestTime": p + "/BestTime",
             "firstGranprixText": p + "/FirstGranprix", "numberofLapsText": p + "/NumberOfLaps",
             "circuitLenghtText": p + "/CircuitLenght", "lapRecordText": p + "/LapRecord",
-            "raceButton": p + "/Race",
+            "raceButton": p + "/Race", "trackCornersText": p + "/Corners",
         })
         rts.update({"raceTypeField": p + "/RaceType/Value", "lapField": p + "/Laps/Value",
                     "opponentField": p + "/Opponents/Value"})

@@ -880,6 +880,15 @@ bool TrackBuilder::WriteTerrain(const std::string& file) const {
     return td.SaveBinary(file);
 }
 
+bool TrackBuilder::WriteInfo(const std::string& file) const {
+    ordered_json info;
+    info["length"] = std::round(static_cast<double>(line_.length()) * 10) / 10;  // to 0.1 m
+    info["corners"] = line_.cornerCount();
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << info.dump(1) << "\n";
+    return static_cast<bool>(out);
+}
+
 bool TrackBuilder::WriteMap(const std::string& file) const {
     constexpr int kSize = 256, kMargin = 12;
     std::vector<uint8_t> px(kSize * kSize * 4, 0);
@@ -1171,6 +1180,7 @@ bool TrackBuilder::Write(const std::string& contentDir, const ordered_json& serv
     }
     check(WriteTerrain((resDir / "Terrain.terrain").string()), resDir / "Terrain.terrain");
     check(WriteMap((resDir / "Map.png").string()), resDir / "Map.png");
+    check(WriteInfo((resDir / "Info.json").string()), resDir / "Info.json");
     // The scene last: its presence says the track's resources are complete.
     fs::path sceneFile = sceneDir / (src_.name + ".json");
     std::ofstream out(sceneFile, std::ios::binary | std::ios::trunc);

@@ -77,6 +77,8 @@ class TrackBuilder {
     void FollowRoad(const TerrainData& td, float flat, float ramp,
                     std::vector<float>& heights) const;
     bool WriteMap(const std::string& file) const;
+    /// Info.json: the lap's length (m) and corner count, for the menu's track list.
+    bool WriteInfo(const std::string& file) const;
     std::string ResourceFolder() const { return "Tracks/" + src_.name; }
 
     const TrackSource& src_;

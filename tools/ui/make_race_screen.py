@@ -24,15 +24,19 @@ TEAMS = 9
 # Points by finishing position: a win is worth a lot, but every place down to 12th still scores
 # so a midfield car has something to fight for all season.
 REWARD_POINTS = [30, 24, 20, 17, 15, 13, 11, 9, 7, 6, 5, 4, 3, 2, 1, 0, 0, 0]
-# Prize money by finishing position ($). A podium pays a good car part; the back of the field
-# barely covers the running costs, so a career is paid for by results.
-PRIZES = [12000, 9000, 7500, 6000, 5000, 4200, 3600, 3000, 2500, 2100, 1800, 1500, 1200, 1000,
-          800, 600, 400, 200]
-REPAIRS = [0, 250, 500, 800, 1200, 1800]  # one is drawn at random each race ($)
-TV_RIGHTS = 1500
-TIRES = 1200
-TRAVEL = 800
-OTHER = 400
+# Prize money by finishing position ($). With the menu's sponsor, partner and staff amounts
+# (tools/menu/make_menu.py) the fixed lines of a race net +1,200, so a race pays its prize plus
+# 1,200 less a repair bill of 0 to 1,200: a win nets about 15,600, 9th about 4,100, and even the
+# last place with the worst repair bill keeps 300. A first race from the back of the grid
+# costs a new player nothing, and the garage is paid for by results (the purchase order is laid
+# out beside the part prices in tools/menu/make_menu.py).
+PRIZES = [15000, 11000, 9000, 7500, 6500, 5600, 4800, 4100, 3500, 3000, 2600, 2200, 1800, 1500,
+          1200, 900, 600, 300]
+REPAIRS = [0, 300, 600, 900, 1200]  # one is drawn at random each race ($)
+TV_RIGHTS = 2000
+TIRES = 1000
+TRAVEL = 700
+OTHER = 300
 
 # Championship racers 1 to 17 and the player's placeholder, replaced by the profile's name.
 RACER_NAMES = [
