@@ -40,6 +40,7 @@ struct SurfaceRecipe {
     const char* name;
     Painter paint;
     bool reflective = false;  ///< shows a live mirror image ("_ReflectionTex")
+    float gloss = 0;          ///< "_Glossiness", for a wet look
 };
 
 const SurfaceRecipe kRecipes[] = {
@@ -47,6 +48,12 @@ const SurfaceRecipe kRecipes[] = {
      [](int x, int y) {
          return Speckle({0.27f, 0.27f, 0.29f}, 0.06f, x, y, 1);
      }},
+    // A wet road: darker, and it shines.
+    {"AsphaltWet",
+     [](int x, int y) {
+         return Speckle({0.17f, 0.17f, 0.19f}, 0.04f, x, y, 1);
+     },
+     false, 0.85f},
     // Red and white blocks along the track (texture v runs along the road).
     {"Kerb",
      [](int x, int y) {
@@ -173,6 +180,8 @@ bool SurfaceLibrary::Write(const std::string& contentDir, std::vector<std::strin
         if (r.reflective) {
             mat["textures"] = {{"_ReflectionTex", nullptr}};
             mat["floats"] = {{"_Glossiness", 0.9}};
+        } else if (r.gloss > 0) {
+            mat["floats"] = {{"_Glossiness", r.gloss}};
         }
         std::ofstream out(dir / (std::string(r.name) + ".json"),
                           std::ios::binary | std::ios::trunc);

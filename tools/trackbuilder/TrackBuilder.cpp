@@ -12,6 +12,7 @@
 #include "RacePace.h"
 #include "RaceServices.h"
 #include "SurfaceLibrary.h"
+#include "VenueScenery.h"
 #include "platform/Quaternion.h"
 #include "platform/TypeRegistry.h"
 #include "platform/render/Mesh.h"
@@ -804,7 +805,7 @@ void TrackBuilder::FollowRoad(const TerrainData& td, float flat, float ramp,
     }
 }
 
-bool TrackBuilder::WriteTerrain(const std::string& file) const {
+TerrainData TrackBuilder::MakeTerrain() const {
     const float w2 = src_.width / 2;
     const int res = src_.heightmapResolution, amap = src_.alphamapResolution;
     float maxRunoff = 0;
@@ -877,7 +878,7 @@ bool TrackBuilder::WriteTerrain(const std::string& file) const {
             }
         }
     }
-    return td.SaveBinary(file);
+    return td;
 }
 
 bool TrackBuilder::WriteInfo(const std::string& file) const {
@@ -920,7 +921,8 @@ bool TrackBuilder::WriteMap(const std::string& file) const {
     return stbi_write_png(file.c_str(), kSize, kSize, 4, px.data(), kSize * 4) != 0;
 }
 
-ordered_json TrackBuilder::SceneJson(const ordered_json& services) const {
+ordered_json TrackBuilder::SceneJson(const ordered_json& services, const ordered_json& venue,
+                                     const ordered_json& look) const {
     const std::string res = ResourceFolder();
     auto object = [](const std::string& name) {
         ordered_json o;
@@ -952,7 +954,8 @@ ordered_json TrackBuilder::SceneJson(const ordered_json& services) const {
         road["layer"] = "Track";
         road["components"] = {
             {{"type", "MeshFilter"}, {"sharedMesh", res + "/Road"}},
-            {{"type", "MeshRenderer"}, {"materials", materials({"Asphalt", "Kerb", "Verge"})}},
+            {{"type", "MeshRenderer"},
+             {"materials", materials({src_.venue.wet ? "AsphaltWet" : "Asphalt", "Kerb", "Verge"})}},
             {{"type", "MeshCollider"}, {"sharedMesh", res + "/Road"}},
         };
         kids.push_back(road);
@@ -985,7 +988,8 @@ ordered_json TrackBuilder::SceneJson(const ordered_json& services) const {
             pit["layer"] = "Track";
             pit["components"] = {
                 {{"type", "MeshFilter"}, {"sharedMesh", res + "/PitLane"}},
-                {{"type", "MeshRenderer"}, {"materials", materials({"Asphalt"})}},
+                {{"type", "MeshRenderer"},
+                 {"materials", materials({src_.venue.wet ? "AsphaltWet" : "Asphalt"})}},
                 {{"type", "MeshCollider"}, {"sharedMesh", res + "/PitLane"}},
             };
             kids.push_back(pit);
@@ -1070,6 +1074,7 @@ ordered_json TrackBuilder::SceneJson(const ordered_json& services) const {
             scenery["children"].push_back(b);
         }
         kids.push_back(scenery);
+        if (!venue.is_null()) kids.push_back(venue);
     }
 
     ordered_json path = object("Path");
@@ -1137,8 +1142,15 @@ ordered_json TrackBuilder::SceneJson(const ordered_json& services) const {
         ordered_json sun = object("Sun");
         sun["rotation"] = ordered_json::array({50, 330, 0});
         sun["components"] = ordered_json::array({ordered_json::object({{"type", "Light"}})});
+        if (src_.venue.night) {
+            // The floodlights from high above: cold, and dimmer than the sun.
+            sun["rotation"] = ordered_json::array({75, 330, 0});
+            sun["components"][0]["color"] = ordered_json::array({0.75, 0.8, 0.95, 1});
+            sun["components"][0]["intensity"] = 0.7;
+        }
         objects.push_back(sun);
     }
+    if (!look.is_null()) objects.push_back(look);
     if (Registered("Camera") && !Provides(services, "Camera", "Main Camera")) {
         ordered_json cam = object("Main Camera");
         cam["tag"] = "MainCamera";
@@ -1178,13 +1190,20 @@ bool TrackBuilder::Write(const std::string& contentDir, const ordered_json& serv
         if (pitSide_ != 0)
             check(WritePitLaneMesh((resDir / "PitLane.mesh").string()), resDir / "PitLane.mesh");
     }
-    check(WriteTerrain((resDir / "Terrain.terrain").string()), resDir / "Terrain.terrain");
+    const TerrainData terrain = MakeTerrain();
+    check(terrain.SaveBinary((resDir / "Terrain.terrain").string()), resDir / "Terrain.terrain");
+    ordered_json venue, look;
+    if (!src_.venue.style.empty()) {
+        VenueScenery dressing(*this, terrain);
+        venue = dressing.Objects();
+        look = dressing.Look();
+    }
     check(WriteMap((resDir / "Map.png").string()), resDir / "Map.png");
     check(WriteInfo((resDir / "Info.json").string()), resDir / "Info.json");
     // The scene last: its presence says the track's resources are complete.
     fs::path sceneFile = sceneDir / (src_.name + ".json");
     std::ofstream out(sceneFile, std::ios::binary | std::ios::trunc);
-    out << SceneJson(services).dump(1) << "\n";
+    out << SceneJson(services, venue, look).dump(1) << "\n";
     check(static_cast<bool>(out), sceneFile);
     return errors.empty();
 }

@@ -16,6 +16,8 @@
 namespace paddock::trackbuilder {
 
 class TrackBuilder {
+    friend class VenueScenery;  // dresses the laid-out track
+
   public:
     TrackBuilder(const TrackSource& source, const CentreLine& line);
 
@@ -63,7 +65,10 @@ class TrackBuilder {
     void LayOutTerrain();
     bool CheckClearances(std::vector<std::string>& errors) const;
 
-    nlohmann::ordered_json SceneJson(const nlohmann::ordered_json& services) const;
+    /// `venue`: the scenery object under /Track, `look`: a scene object, both null for none.
+    nlohmann::ordered_json SceneJson(const nlohmann::ordered_json& services,
+                                     const nlohmann::ordered_json& venue,
+                                     const nlohmann::ordered_json& look) const;
     bool WriteRoadMesh(const std::string& file) const;
     /// The grass or the gravel of the run-off, each a surface of its own (spline laps).
     bool WriteRunoffMesh(const std::string& file, bool gravel) const;
@@ -72,7 +77,7 @@ class TrackBuilder {
     bool WritePitLaneMesh(const std::string& file) const;
     bool WriteMarkingsMesh(const std::string& file) const;
     bool WriteBarrierMesh(const std::string& file) const;
-    bool WriteTerrain(const std::string& file) const;
+    TerrainData MakeTerrain() const;
     /// Terrain heights (0..1 of its scale) under a climbing, banked road and its run-off.
     void FollowRoad(const TerrainData& td, float flat, float ramp,
                     std::vector<float>& heights) const;

@@ -1,5 +1,7 @@
 #include "TrackSource.h"
 
+#include "VenueScenery.h"
+
 #include <cctype>
 #include <cmath>
 #include <type_traits>
@@ -169,7 +171,8 @@ std::optional<TrackSource> TrackSource::Parse(const json& doc, std::vector<std::
     r.Object(doc, "", {"name",        "trackNumber", "origin",     "heading", "road",
                        "runoff",      "barrier",     "sections",   "points",  "direction",
                        "corners",     "racingLine",  "finishLine", "grid",    "startPoint",
-                       "checkpoints", "speedTraps",  "offRoad",    "scenery", "terrain"});
+                       "checkpoints", "speedTraps",  "offRoad",    "scenery", "terrain",
+                       "venue"});
     if (!doc.is_object()) return std::nullopt;
 
     r.Str(doc, "name", t.name, "");
@@ -377,6 +380,21 @@ std::optional<TrackSource> TrackSource::Parse(const json& doc, std::vector<std::
         r.Number(j, "heightmapResolution", t.heightmapResolution, "/terrain", 33, 2049);
         r.Number(j, "alphamapResolution", t.alphamapResolution, "/terrain", 16, 2048);
         r.Number(j, "hillHeight", t.hillHeight, "/terrain", 0, 200);
+    }
+    if (doc.contains("venue")) {
+        const json& j = doc["venue"];
+        r.Object(j, "/venue", {"style", "night", "wet"});
+        r.Str(j, "style", t.venue.style, "/venue");
+        if (!VenueScenery::Known(t.venue.style))
+            r.Fail("/venue/style", "expected one of " + VenueScenery::StyleList());
+        for (const char* key : {"night", "wet"}) {
+            if (!j.is_object() || !j.contains(key)) continue;
+            if (!j[key].is_boolean()) {
+                r.Fail(std::string("/venue/") + key, "expected true or false");
+                continue;
+            }
+            (std::string(key) == "night" ? t.venue.night : t.venue.wet) = j[key].get<bool>();
+        }
     }
     if (!errors.empty()) return std::nullopt;
     return t;

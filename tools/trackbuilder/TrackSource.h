@@ -57,6 +57,13 @@ struct SceneryBox {
     std::string material = "Stand";
 };
 
+/// The scenery a venue is dressed in (see VenueScenery): its style, and a night race under
+/// lights or a wet one.
+struct Venue {
+    std::string style;  ///< empty: no venue scenery
+    bool night = false, wet = false;
+};
+
 struct TrackSource {
     bool spline() const { return !points.empty(); }
 
@@ -97,6 +104,7 @@ struct TrackSource {
     int heightmapResolution = 257;
     int alphamapResolution = 512;
     float hillHeight = 20;
+    Venue venue;
 
     /// Reads and checks a source; on failure `errors` says where and why.
     static std::optional<TrackSource> Parse(const nlohmann::json& doc,

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "RaceServices.h"
+#include "SceneryKit.h"
 #include "SurfaceLibrary.h"
 #include "TrackBuilder.h"
 
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
     if (resources.empty()) resources = out + "/resources";
 
     std::vector<std::string> errors;
-    if (!SurfaceLibrary::Write(out, errors)) {
+    if (!SurfaceLibrary::Write(out, errors) || !SceneryKit::Write(out, errors)) {
         for (const std::string& e : errors) std::cerr << "trackbuilder: " << e << "\n";
         return 1;
     }

@@ -8,6 +8,7 @@
 
 #include "engine/gl/GlContextState.h"
 #include "engine/gl/GlInstance.h"
+#include "engine/gl/GlMeshInstancer.h"
 #include "engine/gl/GlRenderTarget.h"
 #include "engine/gl/GlShaders.h"
 #include "platform/Debug.h"
@@ -20,6 +21,8 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/LODGroup.h"
+#include "platform/render/MeshInstances.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Skybox.h"
 #include "platform/render/Terrain.h"
@@ -66,6 +69,7 @@ struct GlSceneRenderer::Group {
     const std::vector<Piece>* pieces = nullptr;
     size_t first = 0, count = 0;
     size_t instanceOffset = 0;  // bytes into the instance buffer
+    size_t copies = 0;          // instances drawn; `count` (one per piece) when 0
     int order = 0;
 };
 
@@ -85,6 +89,7 @@ struct GlSceneRenderer::Frame {
     std::vector<Visible> opaqueRenderers, transparentRenderers;
     std::vector<const Terrain*> terrains;
     std::vector<Piece> opaque, transparent, scratch;
+    std::vector<Piece> instanced;  // one per batch of the mesh instancer
     std::vector<size_t> sorted;
     std::vector<Group> groups, transparentGroups;
     std::vector<GlInstance> instances;
@@ -100,6 +105,7 @@ struct GlSceneRenderer::Frame {
         terrains.clear();
         opaque.clear();
         transparent.clear();
+        instanced.clear();
         sorted.clear();
         groups.clear();
         transparentGroups.clear();
@@ -188,6 +194,18 @@ bool InFrustum(const Vector4* planes, const Bounds& local, const Matrix4x4& mode
 }
 
 // The box's extent on screen, or the whole screen when part of it is behind the eye.
+// Under an LODGroup (and no MeshInstances of its own), child N of its object is level N and
+// shows only while its level is the one the distance picks.
+bool AtItsLevel(const GameObject& go, Vector3 cameraPos) {
+    const Transform* parent = go.transform()->parent();
+    if (!parent) return true;
+    const GameObject* owner = parent->gameObject();
+    const auto* lod = owner->GetComponent<LODGroup>();
+    if (!lod || !lod->enabled() || owner->GetComponent<MeshInstances>()) return true;
+    const float distance = (parent->position() - cameraPos).magnitude();
+    return lod->SelectLevel(distance) == go.transform()->GetSiblingIndex();
+}
+
 GlSceneRenderer::Region ScreenRegion(const Matrix4x4& clip, Vector3 lo, Vector3 hi) {
     GlSceneRenderer::Region r;
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
@@ -297,6 +315,7 @@ void GlSceneRenderer::CollectVisible(Scene& scene, Frame& f) {
             v.mesh = &meshes_.cube();
         }
         if (!v.mesh) continue;
+        if (!AtItsLevel(*go, f.cameraPos)) continue;
         v.model = WorldMatrix(go->transform());
         Vector3 lo, hi;
         WorldBox(v.mesh->bounds, v.model, lo, hi);
@@ -335,6 +354,39 @@ void GlSceneRenderer::CollectVisible(Scene& scene, Frame& f) {
                      [](const Visible& a, const Visible& b) { return a.distance > b.distance; });
 }
 
+void GlSceneRenderer::TakeMaterial(const Material* m, unsigned fog, Piece& p) {
+    p.color = m ? m->color : Color{1, 0, 1, 1};  // magenta: a renderer with no material
+    p.features = fog;
+    if (m) {
+        p.emission = m->GetFloat(EmissionName());
+        p.gloss = m->GetFloat(GlossinessName());
+        if (m->mainTexture) {
+            p.texture = textures_.Get(m->mainTexture);
+            if (p.texture != textures_.white()) p.features |= GlLitProgram::kTexture;
+        }
+        if (std::shared_ptr<Texture2D> r = m->GetTexture(ReflectionTexName())) {
+            p.reflection = textures_.Get(r);
+            p.features |= GlLitProgram::kReflection;
+        }
+        // A model file's metallic-roughness material: metal tints its highlight, and
+        // emission and normal pictures come in their own program variants.
+        p.metallic = m->GetFloat(MetallicName());
+        p.emissive = {m->emissionColor.r, m->emissionColor.g, m->emissionColor.b, 0};
+        if (!m->textures.empty()) {
+            if (std::shared_ptr<Texture2D> e = m->GetTexture(EmissionMapName())) {
+                p.emissionMap = textures_.Get(e);
+                p.features |= GlLitProgram::kEmissionMap;
+            }
+            if (std::shared_ptr<Texture2D> b = m->GetTexture(BumpMapName())) {
+                p.normalMap = textures_.Get(b);
+                p.bumpScale =
+                    m->floats.count(BumpScaleName()) ? m->GetFloat(BumpScaleName()) : 1.0f;
+                p.features |= GlLitProgram::kNormalMap;
+            }
+        }
+    }
+}
+
 // After the callbacks: a mirror has set its material's reflection by now.
 void GlSceneRenderer::BuildPieces(Frame& f) {
     const unsigned fog = f.fogDensity > 0 ? unsigned{GlLitProgram::kFog} : 0u;
@@ -350,36 +402,7 @@ void GlSceneRenderer::BuildPieces(Frame& f) {
             p.order = v.order;
             const Material* m =
                 materials.empty() ? nullptr : materials[std::min(s, materials.size() - 1)].get();
-            p.color = m ? m->color : Color{1, 0, 1, 1};  // magenta: a renderer with no material
-            p.features = fog;
-            if (m) {
-                p.emission = m->GetFloat(EmissionName());
-                p.gloss = m->GetFloat(GlossinessName());
-                if (m->mainTexture) {
-                    p.texture = textures_.Get(m->mainTexture);
-                    if (p.texture != textures_.white()) p.features |= GlLitProgram::kTexture;
-                }
-                if (std::shared_ptr<Texture2D> r = m->GetTexture(ReflectionTexName())) {
-                    p.reflection = textures_.Get(r);
-                    p.features |= GlLitProgram::kReflection;
-                }
-                // A model file's metallic-roughness material: metal tints its highlight, and
-                // emission and normal pictures come in their own program variants.
-                p.metallic = m->GetFloat(MetallicName());
-                p.emissive = {m->emissionColor.r, m->emissionColor.g, m->emissionColor.b, 0};
-                if (!m->textures.empty()) {
-                    if (std::shared_ptr<Texture2D> e = m->GetTexture(EmissionMapName())) {
-                        p.emissionMap = textures_.Get(e);
-                        p.features |= GlLitProgram::kEmissionMap;
-                    }
-                    if (std::shared_ptr<Texture2D> b = m->GetTexture(BumpMapName())) {
-                        p.normalMap = textures_.Get(b);
-                        p.bumpScale =
-                            m->floats.count(BumpScaleName()) ? m->GetFloat(BumpScaleName()) : 1.0f;
-                        p.features |= GlLitProgram::kNormalMap;
-                    }
-                }
-            }
+            TakeMaterial(m, fog, p);
             out.push_back(p);
         }
     };
@@ -546,6 +569,7 @@ void GlSceneRenderer::DrawCamera(Camera& camera, GLuint screenFbo, int screenW, 
             }
         }
     }
+    AddMeshInstances(*scene, f);
 
     GLuint fbo = screenFbo;
     int w = screenW, h = screenH;
@@ -636,6 +660,36 @@ void GlSceneRenderer::DrawCamera(Camera& camera, GLuint screenFbo, int screenW, 
 
     --depth_;
     Camera::SetCurrent(previous);
+}
+
+void GlSceneRenderer::AddMeshInstances(Scene& scene, Frame& f) {
+    GlMeshInstancer::View view;
+    view.cameraPos = f.cameraPos;
+    view.planes = f.planes;
+    view.cullingMask = f.cullingMask;
+    instancer_.Collect(scene, meshes_, view);
+    const unsigned fog = f.fogDensity > 0 ? unsigned{GlLitProgram::kFog} : 0u;
+    f.instanced.reserve(instancer_.batches().size());
+    for (const GlMeshInstancer::Batch& b : instancer_.batches()) {
+        if (b.count == 0) continue;
+        Piece p;
+        p.mesh = b.mesh;
+        p.subMesh = b.subMesh;
+        TakeMaterial(b.material, fog, p);
+        f.instanced.push_back(p);
+        Group g;
+        g.pieces = &f.instanced;
+        g.first = f.instanced.size() - 1;
+        g.count = 1;
+        g.copies = b.count;
+        g.instanceOffset = f.instances.size() * sizeof(GlInstance);
+        // After the scene's own meshes, before the terrains.
+        g.order = std::numeric_limits<int>::max() / 4;
+        f.groups.push_back(g);
+        f.instances.insert(f.instances.end(), instancer_.instances().begin() + b.first,
+                           instancer_.instances().begin() + b.first + b.count);
+    }
+    stats_.instances += static_cast<int>(instancer_.instances().size());
 }
 
 void GlSceneRenderer::DrawSky(const Frame& f) {
@@ -736,11 +790,11 @@ void GlSceneRenderer::DrawGroup(const Group& g, const Frame& f) {
         return;
     }
     const auto& range = p.mesh->subMeshes[p.subMesh];
-    stats_.triangles += range.count / 3 * static_cast<int>(g.count);
+    stats_.triangles += range.count / 3 * static_cast<int>(g.copies ? g.copies : g.count);
     gl().DrawElementsInstanced(
         GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
         reinterpret_cast<const void*>(static_cast<uintptr_t>(range.first) * 4),
-        static_cast<GLsizei>(g.count));
+        static_cast<GLsizei>(g.copies ? g.copies : g.count));
 }
 
 void GlSceneRenderer::DrawChunks(const Piece& p, const Frame& f) {

@@ -21,6 +21,7 @@
 #include "engine/gl/GlFontCache.h"
 #include "engine/gl/GlLitProgram.h"
 #include "engine/gl/GlMeshCache.h"
+#include "engine/gl/GlMeshInstancer.h"
 #include "engine/gl/GlProgram.h"
 #include "engine/gl/GlSpriteBatch.h"
 #include "engine/gl/GlTextureCache.h"
@@ -29,6 +30,7 @@
 namespace paddock {
 
 class Camera;
+class Material;
 class GameObject;
 class Scene;
 class Transform;
@@ -40,6 +42,7 @@ class GlSceneRenderer {
         int renderers = 0;  ///< meshes, terrains, emitters and texts drawn this frame
         int drawCalls = 0;  ///< glDraw* calls this frame, the user interface's included
         int triangles = 0;  ///< of meshes and terrains sent to GL this frame
+        int instances = 0;  ///< copies of MeshInstances drawn this frame
     };
 
     GlSceneRenderer();
@@ -78,6 +81,9 @@ class GlSceneRenderer {
     void GroupOpaque(Frame& f);
     void GroupTransparent(Frame& f);
     void UploadInstances(const Frame& f);
+    /// The hook for MeshInstances: their batches join the opaque groups.
+    void AddMeshInstances(Scene& scene, Frame& f);
+    void TakeMaterial(const Material* m, unsigned fog, Piece& p);
     void DrawSky(const Frame& f);
     void DrawGroup(const Group& g, const Frame& f);
     void DrawChunks(const Piece& p, const Frame& f);
@@ -101,6 +107,7 @@ class GlSceneRenderer {
     GlSpriteBatch sprites_;
     GlTextureCache textures_;
     GlMeshCache meshes_;
+    GlMeshInstancer instancer_;
     GlFontCache fonts_;
     GLuint emptyVao_ = 0;
     Stats stats_;

@@ -8,6 +8,8 @@ list(APPEND PLATFORM_SOURCES
   render/Renderer.cpp
   render/MeshFilter.cpp
   render/MeshRenderer.cpp
+  render/MeshInstances.cpp
+  render/LODGroup.cpp
   render/SplatMap.cpp
   render/TerrainData.cpp
   render/Terrain.cpp

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 
 #include "Championship.h"
@@ -15,6 +16,9 @@
 #include "engine/sdl/PngWriter.h"
 #include "engine/sdl/SdlWindow.h"
 #include "platform/GameObject.h"
+#include "platform/MemoryPreferencesStore.h"
+#include "platform/PlayerPrefs.h"
+#include "race/RaceManager.h"
 #include "platform/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSettings.h"
@@ -145,6 +149,93 @@ TEST_P(TrackDrawing, RoadOnTheGridAndTheLapFromAbove) {
     Picture above = shoot("above");
     EXPECT_GT(above.Share(0, 0, 1, 1, Green), 0.3f) << "grass and hills round the lap";
     EXPECT_GT(above.Share(0, 0, 1, 1, Grey), 0.004f) << "the road seen from above";
+}
+
+// Every venue mid-race from the chase camera and from high above, side by side: the ten must
+// tell apart by their scenery, so each pair of pictures differs by a clear margin.
+TEST(VenuePictures, TheTenDifferPairwiseFromAboveAndFromTheChaseCamera) {
+    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::string error;
+    SdlWindow::Options o;
+    o.width = 480;
+    o.height = 270;
+    o.hidden = true;
+    o.vsync = false;
+    o.resizable = false;
+    std::unique_ptr<SdlWindow> window = SdlWindow::Open(o, error);
+    if (!window) GTEST_SKIP() << "no window on this machine: " << error;
+    MemoryPreferencesStore store;
+    EngineOptions eo;
+    eo.contentRoot = PADDOCK_CONTENT_DIR;
+    Engine engine(eo);
+    EngineAssembly::Systems built = EngineAssembly::Assemble(
+        engine, {.store = &store, .input = false, .window = window.get(), .showFrames = false});
+    RenderSystem* renderer = built.render;
+    if (!renderer) GTEST_SKIP() << "no OpenGL 3.3 core context on this machine: " << built.error;
+    RaceManager::playerAutopilot = true;
+    std::vector<Picture> chase, above;
+    for (const ChampionshipTrack& track : kChampionship) {
+        PlayerPrefs::SetInt("RaceType", 1);
+        PlayerPrefs::SetInt("Opponents", 17);
+        ASSERT_TRUE(engine.LoadSceneNow(track.scene));
+        // Mid-race: the field has left the grid and the chase camera follows the player.
+        engine.RunFrames(420);
+        auto shoot = [&](const std::string& name) {
+            Picture pic;
+            engine.RunFrame(1.0f / 60.0f);
+            pic.rgba = renderer->ReadScreen(pic.width, pic.height);
+            window->Swap();
+            std::filesystem::create_directories(PADDOCK_ARTEFACT_DIR);
+            PngWriter::Write(std::string(PADDOCK_ARTEFACT_DIR) + "/venue_" + track.scene + "_" +
+                                 name + ".png",
+                             pic.width, pic.height, pic.rgba, error);
+            return pic;
+        };
+        chase.push_back(shoot("chase"));
+        std::printf("%s: %d draw calls, %d copies of scenery in the chase view\n", track.scene,
+                    renderer->lastFrame().drawCalls, renderer->lastFrame().instances);
+        GameObject* cam = GameObject::Find("Main Camera");
+        ASSERT_NE(cam, nullptr);
+        if (auto* follow = cam->GetComponent<PlayerCamera>()) follow->SetEnabled(false);
+        if (GameObject* ui = GameObject::Find("RaceUI")) ui->SetActive(false);
+        auto* lens = cam->GetComponent<Camera>();
+        std::vector<Transform*> nodes =
+            Scene::ActiveDescendants(GameObject::Find("Path")->transform());
+        Vector3 lo = nodes[0]->position(), hi = lo;
+        for (Transform* n : nodes) {
+            lo = Vector3::Min(lo, n->position());
+            hi = Vector3::Max(hi, n->position());
+        }
+        float span = std::max((hi.x - lo.x) * 270 / 480, hi.z - lo.z) + 300;
+        lens->farClipPlane = 6000;
+        lens->nearClipPlane = 50;
+        cam->transform()->SetPosition((lo + hi) * 0.5f + Vector3::up() *
+                                      (span / 2 / std::tan(lens->fieldOfView * 3.14159265f / 360)));
+        cam->transform()->SetRotation(Quaternion::Euler(90, 0, 0));
+        // The distance fog would wash out the ground from this high up.
+        RenderSettings* look = RenderSettings::Find();
+        if (!look) look = Scene::active()->CreateGameObject("Look")->AddComponent<RenderSettings>();
+        look->fog = false;
+        above.push_back(shoot("above"));
+    }
+    RaceManager::playerAutopilot = false;
+    auto difference = [](const Picture& a, const Picture& b) {
+        double sum = 0;
+        for (size_t i = 0; i < a.rgba.size() && i < b.rgba.size(); ++i)
+            if (i % 4 != 3) sum += std::abs(int{a.rgba[i]} - int{b.rgba[i]});
+        return sum / (a.rgba.size() * 3 / 4) / 255;
+    };
+    for (size_t i = 0; i < kChampionship.size(); ++i) {
+        for (size_t j = i + 1; j < kChampionship.size(); ++j) {
+            // From above, grass and terrain fill most of every picture: the laps and their
+            // scenery still part each pair by over 2.6 % in the measured runs.
+            EXPECT_GT(difference(above[i], above[j]), 0.02)
+                << kChampionship[i].scene << " and " << kChampionship[j].scene << " from above";
+            EXPECT_GT(difference(chase[i], chase[j]), 0.03)
+                << kChampionship[i].scene << " and " << kChampionship[j].scene << " chasing";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Season, TrackDrawing, ::testing::ValuesIn(kChampionship),
