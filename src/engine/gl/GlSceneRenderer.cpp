@@ -13,6 +13,7 @@
 #include "platform/Debug.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GL.h"
@@ -21,6 +22,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/SkidMarks.h"
 #include "platform/render/Skybox.h"
 #include "platform/render/Terrain.h"
 #include "platform/render/TextMesh.h"
@@ -89,6 +91,7 @@ struct GlSceneRenderer::Frame {
     std::vector<Group> groups, transparentGroups;
     std::vector<GlInstance> instances;
     std::vector<const ParticleSystem*> particles;
+    std::vector<const SkidMarks*> skidMarks;
     std::vector<const TextMesh*> texts;
     std::vector<GameObject*> visibleObjects;
     std::vector<Region> visibleRegions;  // where each visible object lies on screen
@@ -105,6 +108,7 @@ struct GlSceneRenderer::Frame {
         transparentGroups.clear();
         instances.clear();
         particles.clear();
+        skidMarks.clear();
         texts.clear();
         visibleObjects.clear();
         visibleRegions.clear();
@@ -323,6 +327,9 @@ void GlSceneRenderer::CollectVisible(Scene& scene, Frame& f) {
     for (ParticleSystem* p : scene.FindObjectsOfType<ParticleSystem>()) {
         if (p->enabled() && p->particleCount() > 0 && inMask(p->gameObject()))
             f.particles.push_back(p);
+    }
+    for (SkidMarks* m : scene.FindObjectsOfType<SkidMarks>()) {
+        if (m->enabled() && inMask(m->gameObject())) f.skidMarks.push_back(m);
     }
     for (TextMesh* t : scene.FindObjectsOfType<TextMesh>()) {
         if (!t->enabled() || t->text.empty() || !inMask(t->gameObject())) continue;
@@ -614,6 +621,12 @@ void GlSceneRenderer::DrawCamera(Camera& camera, GLuint screenFbo, int screenW, 
     current_ = nullptr;
     UploadInstances(f);
     for (const Group& g : f.groups) DrawGroup(g, f);
+    // Over the road, under everything see-through.
+    if (!f.skidMarks.empty()) {
+        current_ = nullptr;
+        skidMarks_.Draw(f.skidMarks, Time::time(), f.proj * f.view, sprites_, textures_.white());
+        stats_.renderers += static_cast<int>(f.skidMarks.size());
+    }
     if (sky) DrawSky(f);
     if (!f.transparentGroups.empty()) {
         gl().Enable(GL_BLEND);
