@@ -1,7 +1,9 @@
 #pragma once
 // Sits on each wheel collider of a car: finds out every frame what the wheel stands on (a
 // terrain layer or the texture of a mesh), and sets the wheel's skid sound from how much the
-// tyre slips on that surface. It only reads the wheel; the car's physics never change here.
+// tyre slips on that surface, and runs the surface's skid effect (smoke, dust, grass, tyre
+// marks) while the tyre skids there. It only reads the wheel; the car's physics never change
+// here.
 #include <cstdint>
 #include <memory>
 #include <string>
