@@ -624,7 +624,8 @@ void GlSceneRenderer::DrawCamera(Camera& camera, GLuint screenFbo, int screenW, 
     // Over the road, under everything see-through.
     if (!f.skidMarks.empty()) {
         current_ = nullptr;
-        skidMarks_.Draw(f.skidMarks, Time::time(), f.proj * f.view, sprites_, textures_.white());
+        skidMarks_.Draw(f.skidMarks, Time::time(), f.proj * f.view, f.cameraPos, f.fogDensity,
+                        sprites_, textures_.white());
         stats_.renderers += static_cast<int>(f.skidMarks.size());
     }
     if (sky) DrawSky(f);
@@ -813,20 +814,23 @@ void GlSceneRenderer::DrawParticles(const Frame& f) {
     gl().Disable(GL_CULL_FACE);
     Matrix4x4 vp = f.proj * f.view;
     std::vector<SpriteVertex>& tris = spriteTriangles_;
-    for (const ParticleSystem* p : f.particles) {
+    // Emitters that blend alike share one draw (every wheel of a field of cars may smoke at
+    // once): first those that cover (smoke, dust), then those that glow (flames, sparks).
+    for (bool additive : {false, true}) {
         tris.clear();
-        for (const auto& q : p->particles()) {
-            float s = p->SizeOf(q) * 0.5f;
-            Vector3 c = q.position, r = right * s, u = up * s;
-            GlSpriteBatch::AddQuad(tris, c - r - u, c + r - u, c + r + u, c - r + u, 0, 0, 1, 1,
-                                   p->ColorOf(q));
+        for (const ParticleSystem* p : f.particles) {
+            if (p->additive != additive) continue;
+            for (const auto& q : p->particles()) {
+                float s = p->SizeOf(q) * 0.5f;
+                Vector3 c = q.position, r = right * s, u = up * s;
+                GlSpriteBatch::AddQuad(tris, c - r - u, c + r - u, c + r + u, c - r + u, 0, 0, 1,
+                                       1, p->ColorOf(q));
+            }
+            ++stats_.renderers;
         }
-        if (p->additive)
-            gl().BlendFunc(GL_SRC_ALPHA, GL_ONE);
-        else
-            gl().BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        if (tris.empty()) continue;
+        gl().BlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         sprites_.Draw(tris, textures_.particle(), false, vp);
-        ++stats_.renderers;
     }
     gl().DepthMask(GL_TRUE);
 }

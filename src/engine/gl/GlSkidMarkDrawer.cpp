@@ -1,17 +1,25 @@
 #include "engine/gl/GlSkidMarkDrawer.h"
 
+#include <cmath>
+
 #include "platform/render/SkidMarks.h"
 
 namespace paddock {
 
 int GlSkidMarkDrawer::Draw(const std::vector<const SkidMarks*>& stores, float now,
-                           const Matrix4x4& viewProj, GlSpriteBatch& sprites, GLuint texture) {
+                           const Matrix4x4& viewProj, Vector3 cameraPos, float fogDensity,
+                           GlSpriteBatch& sprites, GLuint texture) {
     int quads = 0;
     bool stateSet = false;
     for (const SkidMarks* marks : stores) {
         triangles_.clear();
         const Color c = marks->color;
         auto vertex = [&](Vector3 p, float u, float alpha) {
+            // As the lit shader fogs the road: what is left of the road's own colour.
+            if (fogDensity > 0) {
+                float d = Vector3::Distance(p, cameraPos) * fogDensity;
+                alpha *= std::exp(-d * d);
+            }
             triangles_.push_back({p.x, p.y, p.z, u, 0.5f, c.r, c.g, c.b, alpha});
         };
         marks->ForEachQuad(now, [&](const SkidMarks::Section& from, const SkidMarks::Section& to,

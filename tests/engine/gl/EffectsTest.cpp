@@ -6,6 +6,7 @@
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/SkidMarks.h"
 #include "platform/render/TextMesh.h"
 
@@ -140,6 +141,15 @@ TEST_F(Effects, SkidMarksDarkenTheRoadUnderThem) {
     Vector3 s = cam->WorldToScreenPoint({-1, 0, 4});
     Color c = faded.At(s.x, s.y);
     EXPECT_NEAR((c.r + c.g + c.b) / 3, road.r, 0.05f);
+
+    // In thick fog the road and its marks alike turn to the fog's colour.
+    marks->fadeTime = 30;
+    auto* settings = scene_->CreateGameObject("Settings")->AddComponent<RenderSettings>();
+    settings->fogColor = {1, 1, 1, 1};
+    settings->fogDensity = 0.5f;
+    Picture fogged = Draw(2);
+    c = fogged.At(s.x, s.y);
+    EXPECT_GT((c.r + c.g + c.b) / 3, 0.95f) << "a mark shows through the fog";
 }
 
 TEST_F(Effects, ParticlesAndTextShowInTheScene) {
