@@ -7,6 +7,7 @@
 #include "platform/Quaternion.h"
 #include "platform/Transform.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace paddock {
 
@@ -20,6 +21,8 @@ void CollisionSparks::OnCollisionEnter(const Collision& collision) {
     ParticleSystem* emitter = sparks.get();
     // Only fixed things strike sparks: another car's carbon just bumps.
     if (!emitter || collision.rigidbody || collision.contactCount() == 0) return;
+    // A replay (the time-trial ghost) is moved by hand and hits nothing.
+    if (auto* own = GetComponent<Rigidbody>(); own && own->isKinematic) return;
     const int burst = BurstSize(collision.relativeVelocity.magnitude());
     if (burst == 0) return;
     const ContactPoint& contact = collision.GetContact(0);
