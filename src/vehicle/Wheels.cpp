@@ -11,6 +11,7 @@
 #include "platform/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/TerrainCollider.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/Renderer.h"
@@ -37,11 +38,12 @@ void Wheels::OnEnable() {
         skidAudioSource->Play();
     }
     if (useSurfaceDetection) {
-        for (const SurfaceType& surface : surfaceTypes) {
-            if (surface.skidParticle) SpawnSkidEffect(surface.skidParticle);
+        for (size_t i = 0; i < surfaceTypes.size(); ++i) {
+            if (surfaceTypes[i].skidParticle)
+                SpawnSkidEffect(surfaceTypes[i].skidParticle, static_cast<int>(i));
         }
     } else {
-        if (_skidObject) SpawnSkidEffect(_skidObject);
+        if (_skidObject) SpawnSkidEffect(_skidObject, 0);
         if (_skidSound && skidAudioSource) skidAudioSource->clip = _skidSound;
     }
     if (Terrain* active = Terrain::activeTerrain()) {
@@ -51,9 +53,11 @@ void Wheels::OnEnable() {
     }
 }
 
-void Wheels::SpawnSkidEffect(GameObject* effect) {
+void Wheels::SpawnSkidEffect(GameObject* effect, int surface) {
     GameObject* copy = Object::Instantiate(effect, transform()->position(), Quaternion::identity());
-    if (copy) copy->transform()->SetParent(transform());
+    if (!copy) return;
+    copy->transform()->SetParent(transform());
+    effects_.Add(surface, *copy);
 }
 
 void Wheels::Update() {
@@ -63,6 +67,39 @@ void Wheels::Update() {
     } else {
         DetectionFreeSkid();
     }
+    ShowSkidEffects();
+}
+
+void Wheels::ShowSkidEffects() {
+    WheelSkidEffects::Ground g;
+    g.grounded = _wc->GetGroundHit(g.hit);
+    g.heading = transform()->rotation();
+    if (g.grounded) {
+        if (Rigidbody* body = _wc->attachedRigidbody()) {
+            Vector3 v = body->GetPointVelocity(g.hit.point);
+            g.speed = Vector3::ProjectOnPlane(v, g.hit.normal).magnitude();
+        }
+    }
+    if (!useSurfaceDetection) {
+        // The one effect serves every surface, and the road is assumed under it.
+        g.surface = 0;
+        g.marks = true;
+        g.sidewaySlipLimit = sidewaySlipLimit;
+        g.forwardSlipLimit = forwardSlipLimit;
+    } else if (currentTexture) {
+        // As for the sound, the last matching surface type wins.
+        for (size_t i = 0; i < surfaceTypes.size(); ++i) {
+            if (surfaceTypes[i].texture == currentTexture) g.surface = static_cast<int>(i);
+        }
+        if (g.surface >= 0) {
+            const SurfaceType& s = surfaceTypes[static_cast<size_t>(g.surface)];
+            g.rolling = s.rollingEffect;
+            g.marks = s.skidMarks;
+            g.sidewaySlipLimit = s.sidewaySlipLimit;
+            g.forwardSlipLimit = s.forwardSlipLimit;
+        }
+    }
+    effects_.Update(g, gameObject()->scene());
 }
 
 const Wheels::GroundParts& Wheels::GroundOf(Collider* collider) {

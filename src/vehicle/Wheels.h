@@ -1,7 +1,9 @@
 #pragma once
 // Sits on each wheel collider of a car: finds out every frame what the wheel stands on (a
 // terrain layer or the texture of a mesh), and sets the wheel's skid sound from how much the
-// tyre slips on that surface. It only reads the wheel; the car's physics never change here.
+// tyre slips on that surface, and runs the surface's skid effect (smoke, dust, grass, tyre
+// marks) while the tyre skids there. It only reads the wheel; the car's physics never change
+// here.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,6 +26,7 @@
 #include "platform/render/TerrainData.h"
 #include "platform/render/TerrainLayer.h"
 #include "platform/render/Texture2D.h"
+#include "vehicle/WheelSkidEffects.h"
 
 namespace paddock {
 
@@ -47,6 +50,11 @@ class Wheels : public Component {
         std::shared_ptr<AudioClip> skidSound;
         float sidewaySlipLimit = 0;  ///< (rad of slip angle)
         float forwardSlipLimit = 0;  ///< compared with the sideways slip as well
+        /// The wheel lays tyre marks here while it skids (the road, not loose ground).
+        bool skidMarks = false;
+        /// The skid effect runs whenever the wheel rolls here, more with speed (dust, grass),
+        /// not only while it skids.
+        bool rollingEffect = false;
 
         static void Reflect(TypeBuilder<SurfaceType>& t) {
             t.Field("surfaceName", &SurfaceType::surfaceName)
@@ -54,7 +62,9 @@ class Wheels : public Component {
                 .Field("skidParticle", &SurfaceType::skidParticle)
                 .Field("skidSound", &SurfaceType::skidSound)
                 .Field("sidewaySlipLimit", &SurfaceType::sidewaySlipLimit)
-                .Field("forwardSlipLimit", &SurfaceType::forwardSlipLimit);
+                .Field("forwardSlipLimit", &SurfaceType::forwardSlipLimit)
+                .Field("skidMarks", &SurfaceType::skidMarks)
+                .Field("rollingEffect", &SurfaceType::rollingEffect);
         }
     };
 
@@ -95,6 +105,8 @@ class Wheels : public Component {
 
     /// What the wheel was last found standing on.
     const std::shared_ptr<Texture2D>& surfaceTexture() const { return currentTexture; }
+    /// The wheel's skid effects and tyre marks.
+    const WheelSkidEffects& skidEffects() const { return effects_; }
 
   private:
     void SurfaceDetection();
@@ -119,7 +131,8 @@ class Wheels : public Component {
     const GroundParts& GroundOf(Collider* collider);
     Kept<std::tuple<const Collider*, uint64_t>, GroundParts> ground_;  // for collider and stamp
     bool CastDown(RaycastHit& out) const;
-    void SpawnSkidEffect(GameObject* effect);
+    void SpawnSkidEffect(GameObject* effect, int surface);
+    void ShowSkidEffects();
     void SetSkidVolume(AudioSource& source, float sideLimit, float forwardLimit);
 
     Ref<WheelCollider> _wc;
@@ -129,6 +142,7 @@ class Wheels : public Component {
     std::vector<TerrainLayer> splatPrototypes;
     RaycastHit hit;
     std::shared_ptr<Texture2D> currentTexture;
+    WheelSkidEffects effects_;
     bool initialized_ = false;
 };
 

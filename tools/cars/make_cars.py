@@ -189,9 +189,10 @@ def car(root, tag, team, tuning, player):
             {"type": "Wheels", "useSurfaceDetection": True, "meshSurfaceDetection": 1,
              "skidAudioSource": path + "/" + w + "_WheelCollider",
              "surfaceTypes": [
-                 {"surfaceName": name, "texture": "Tracks/Surfaces/" + name,
-                  "skidSound": "Audio/Skid", "sidewaySlipLimit": limit,
-                  "forwardSlipLimit": limit} for name, limit in SURFACES],
+                 dict({"surfaceName": name, "texture": "Tracks/Surfaces/" + name,
+                       "skidSound": "Audio/Skid", "sidewaySlipLimit": limit,
+                       "forwardSlipLimit": limit}, **skid_effect(name))
+                 for name, limit in SURFACES],
              # Used when a scene turns the surface detection off.
              "_skidSound": "Audio/Skid", "sidewaySlipLimit": 0.15, "forwardSlipLimit": 0.15},
         ]))
@@ -240,6 +241,8 @@ def car(root, tag, team, tuning, player):
         {"type": "ProgressTracker"},
         PLAYER_DRIVER if player else OPPONENT_DRIVER,
     ]
+    parts.append(sparks_node())
+    components.append(sparks_component(path))
     if player:
         # The cockpit view under the car's camera switcher; the chase camera is the scene's.
         # Both start switched off so that a copy of the car (the time-trial ghost) never shows
@@ -288,6 +291,8 @@ def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "content", "resources")
     for name, m in materials().items():
         write(os.path.join(out, "Material", name + ".json"), m)
+    for name, template in effect_templates().items():
+        write(os.path.join(out, "Effects", name + ".json"), template)
     for tuning in PLAYER_CARS:
         s = {k: float(v) if isinstance(v, int) else v for k, v in tuning.items()}
         write(os.path.join(out, "PlayerCars", tuning["name"] + ".json"),
@@ -296,6 +301,61 @@ def main():
         team, tuning = opponent_tuning(n)
         write(os.path.join(out, "Opponents", "Opponent%d.json" % n),
               car("Opponent%d" % n, "opponent%d" % n, team, tuning, player=False))
+
+
+# Effects. Each surface's skid effect is a template the wheels copy at start and run from the
+# contact patch: smoke while a tyre slides, spins or locks on the road (which also takes the
+# marks), dust and grass thrown up whenever a wheel rolls off it. The emitters are authored in
+# the car's axes; each keeps room for its maxParticles, so nothing is allocated mid-race.
+def emitter(name, rotation, **fields):
+    system = {"type": "ParticleSystem", "playOnAwake": False}
+    system.update(fields)
+    return node(name, [0, 0, 0], [system], rotation=rotation)
+
+
+def effect_templates():
+    up, back_up = [-90, 0, 0], [-35, 180, 0]
+    return {
+        "TyreSmoke": node("TyreSmoke", children=[emitter(
+            "Smoke", up, emissionRate=40.0, startLifetime=1.6, startSpeed=1.2, startSize=0.45,
+            endSizeScale=4.0, startColor=[0.82, 0.82, 0.82, 0.55], endColor=[0.9, 0.9, 0.9, 0.0],
+            coneAngle=45.0, gravityModifier=-0.03, maxParticles=80)]),
+        "GravelDust": node("GravelDust", children=[emitter(
+            "Dust", back_up, emissionRate=40.0, startLifetime=1.2, startSpeed=3.0, startSize=0.4,
+            endSizeScale=3.0, startColor=[0.56, 0.46, 0.32, 0.6], endColor=[0.62, 0.52, 0.38, 0.0],
+            coneAngle=30.0, gravityModifier=0.2, maxParticles=60)]),
+        "GrassSpray": node("GrassSpray", children=[emitter(
+            "Clippings", back_up, emissionRate=50.0, startLifetime=0.6, startSpeed=4.0,
+            startSize=0.12, endSizeScale=1.0, startColor=[0.22, 0.46, 0.12, 1.0],
+            endColor=[0.28, 0.52, 0.14, 0.0], coneAngle=25.0, gravityModifier=1.0,
+            maxParticles=40)]),
+    }
+
+
+# Which effect each surface shows; the road and kerbs take tyre marks.
+SURFACE_EFFECTS = {
+    "Asphalt": ("TyreSmoke", True, False), "Kerb": ("TyreSmoke", True, False),
+    "Verge": ("GrassSpray", False, True), "Grass": ("GrassSpray", False, True),
+    "Gravel": ("GravelDust", False, True),
+}
+
+
+def skid_effect(surface):
+    effect, marks, rolling = SURFACE_EFFECTS[surface]
+    return {"skidParticle": {"resource": "Effects/" + effect}, "skidMarks": marks,
+            "rollingEffect": rolling}
+
+
+def sparks_node():
+    """Bright, short-lived sparks, thrown in bursts by the car's CollisionSparks."""
+    return emitter("Sparks", None, emissionRate=0.0, startLifetime=0.35, startSpeed=8.0,
+                   startSize=0.09, endSizeScale=0.5, startColor=[1.0, 0.88, 0.45, 1.0],
+                   endColor=[1.0, 0.4, 0.05, 0.0], coneAngle=35.0, gravityModifier=1.0,
+                   maxParticles=60, additive=True)
+
+
+def sparks_component(path):
+    return {"type": "CollisionSparks", "sparks": path + "/Sparks"}
 
 
 # This is the desktop build: the player drives by the keyboard's and the game controller's axes

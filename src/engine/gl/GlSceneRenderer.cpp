@@ -14,6 +14,7 @@
 #include "platform/Debug.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GL.h"
@@ -24,6 +25,7 @@
 #include "platform/render/LODGroup.h"
 #include "platform/render/MeshInstances.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/SkidMarks.h"
 #include "platform/render/Skybox.h"
 #include "platform/render/Terrain.h"
 #include "platform/render/TextMesh.h"
@@ -94,6 +96,7 @@ struct GlSceneRenderer::Frame {
     std::vector<Group> groups, transparentGroups;
     std::vector<GlInstance> instances;
     std::vector<const ParticleSystem*> particles;
+    std::vector<const SkidMarks*> skidMarks;
     std::vector<const TextMesh*> texts;
     std::vector<GameObject*> visibleObjects;
     std::vector<Region> visibleRegions;  // where each visible object lies on screen
@@ -111,6 +114,7 @@ struct GlSceneRenderer::Frame {
         transparentGroups.clear();
         instances.clear();
         particles.clear();
+        skidMarks.clear();
         texts.clear();
         visibleObjects.clear();
         visibleRegions.clear();
@@ -342,6 +346,9 @@ void GlSceneRenderer::CollectVisible(Scene& scene, Frame& f) {
     for (ParticleSystem* p : scene.FindObjectsOfType<ParticleSystem>()) {
         if (p->enabled() && p->particleCount() > 0 && inMask(p->gameObject()))
             f.particles.push_back(p);
+    }
+    for (SkidMarks* m : scene.FindObjectsOfType<SkidMarks>()) {
+        if (m->enabled() && inMask(m->gameObject())) f.skidMarks.push_back(m);
     }
     for (TextMesh* t : scene.FindObjectsOfType<TextMesh>()) {
         if (!t->enabled() || t->text.empty() || !inMask(t->gameObject())) continue;
@@ -638,6 +645,13 @@ void GlSceneRenderer::DrawCamera(Camera& camera, GLuint screenFbo, int screenW, 
     current_ = nullptr;
     UploadInstances(f);
     for (const Group& g : f.groups) DrawGroup(g, f);
+    // Over the road, under everything see-through.
+    if (!f.skidMarks.empty()) {
+        current_ = nullptr;
+        skidMarks_.Draw(f.skidMarks, Time::time(), f.proj * f.view, f.cameraPos, f.fogDensity,
+                        sprites_, textures_.white());
+        stats_.renderers += static_cast<int>(f.skidMarks.size());
+    }
     if (sky) DrawSky(f);
     if (!f.transparentGroups.empty()) {
         gl().Enable(GL_BLEND);
@@ -854,20 +868,23 @@ void GlSceneRenderer::DrawParticles(const Frame& f) {
     gl().Disable(GL_CULL_FACE);
     Matrix4x4 vp = f.proj * f.view;
     std::vector<SpriteVertex>& tris = spriteTriangles_;
-    for (const ParticleSystem* p : f.particles) {
+    // Emitters that blend alike share one draw (every wheel of a field of cars may smoke at
+    // once): first those that cover (smoke, dust), then those that glow (flames, sparks).
+    for (bool additive : {false, true}) {
         tris.clear();
-        for (const auto& q : p->particles()) {
-            float s = p->SizeOf(q) * 0.5f;
-            Vector3 c = q.position, r = right * s, u = up * s;
-            GlSpriteBatch::AddQuad(tris, c - r - u, c + r - u, c + r + u, c - r + u, 0, 0, 1, 1,
-                                   p->ColorOf(q));
+        for (const ParticleSystem* p : f.particles) {
+            if (p->additive != additive) continue;
+            for (const auto& q : p->particles()) {
+                float s = p->SizeOf(q) * 0.5f;
+                Vector3 c = q.position, r = right * s, u = up * s;
+                GlSpriteBatch::AddQuad(tris, c - r - u, c + r - u, c + r + u, c - r + u, 0, 0, 1,
+                                       1, p->ColorOf(q));
+            }
+            ++stats_.renderers;
         }
-        if (p->additive)
-            gl().BlendFunc(GL_SRC_ALPHA, GL_ONE);
-        else
-            gl().BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        if (tris.empty()) continue;
+        gl().BlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         sprites_.Draw(tris, textures_.particle(), false, vp);
-        ++stats_.renderers;
     }
     gl().DepthMask(GL_TRUE);
 }

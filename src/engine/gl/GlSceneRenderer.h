@@ -23,6 +23,7 @@
 #include "engine/gl/GlMeshCache.h"
 #include "engine/gl/GlMeshInstancer.h"
 #include "engine/gl/GlProgram.h"
+#include "engine/gl/GlSkidMarkDrawer.h"
 #include "engine/gl/GlSpriteBatch.h"
 #include "engine/gl/GlTextureCache.h"
 #include "platform/Matrix4x4.h"
@@ -105,6 +106,7 @@ class GlSceneRenderer {
     std::vector<SpriteVertex> spriteTriangles_;  // particles and 3D text, kept for storage
     Region callerRegion_;  // the object whose callback is running, for reflections it draws
     GlSpriteBatch sprites_;
+    GlSkidMarkDrawer skidMarks_;
     GlTextureCache textures_;
     GlMeshCache meshes_;
     GlMeshInstancer instancer_;

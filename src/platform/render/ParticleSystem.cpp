@@ -22,6 +22,7 @@ constexpr float kGravity = 9.81f;  // (m/s²)
 
 void ParticleSystem::Awake() {
     rng_ = NextSeed();
+    particles_.reserve(static_cast<size_t>(std::max(maxParticles, 0)));
     if (playOnAwake) Play();
 }
 

@@ -2,7 +2,8 @@
 // A particle emitter (nitro flames, tyre smoke). Particles are simulated here on game time,
 // every frame, so headless runs and tests see the same particles the renderer draws; each
 // particle starts at the emitter, flies inside a cone around the emitter's forward axis,
-// fades from the start colour to the end colour and dies after its lifetime.
+// fades from the start colour to the end colour and dies after its lifetime. Room for
+// maxParticles is taken when the emitter wakes, so emitting never allocates.
 #include <cstdint>
 #include <vector>
 
@@ -60,6 +61,8 @@ class ParticleSystem : public Component {
     /// Emits `count` particles now, playing or not.
     void Emit(int count);
     int particleCount() const { return static_cast<int>(particles_.size()); }
+    /// Particles the emitter has room for without allocating: maxParticles from its Awake on.
+    int particleCapacity() const { return static_cast<int>(particles_.capacity()); }
     const std::vector<Particle>& particles() const { return particles_; }
     /// Colour of a particle at its age.
     Color ColorOf(const Particle& p) const;

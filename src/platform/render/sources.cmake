@@ -23,6 +23,7 @@ list(APPEND PLATFORM_SOURCES
   render/GL.cpp
   render/Light.cpp
   render/ParticleSystem.cpp
+  render/SkidMarks.cpp
   render/QualitySettings.cpp
   render/RenderSettings.cpp
   render/RenderTexture.cpp

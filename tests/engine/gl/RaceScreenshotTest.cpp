@@ -11,9 +11,12 @@
 #include "engine/assembly/EngineAssembly.h"
 #include "platform/MemoryPreferencesStore.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/SkidMarks.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "race/RaceManager.h"
@@ -251,6 +254,52 @@ TEST_F(RaceScreens, MidRaceFromTheChaseAndCockpitCameras) {
         }
     }
     EXPECT_GT(static_cast<float>(changed) / total, 0.05f) << "no car seen from the cockpit";
+}
+
+TEST_F(RaceScreens, SkidMarksAfterASpin) {
+    Run(600);  // 10 s: racing
+    GameObject* player = Player();
+    ASSERT_TRUE(player);
+    auto* body = player->GetComponent<Rigidbody>();
+    ASSERT_TRUE(body);
+    const Vector3 from = player->transform()->position();
+    Vector3 heading = body->velocity();
+    heading.y = 0;
+    ASSERT_GT(heading.magnitude(), 15.0f) << "the car is not racing yet";
+    heading = heading.normalized();
+    body->SetAngularVelocity({0, 6, 0});  // flicked into a spin
+    Run(75);
+
+    // From above the stretch the car spun along.
+    const Vector3 middle = from + heading * 15.0f;
+    GameObject* overGo = scene_->CreateGameObject("OverheadCamera");
+    overGo->transform()->SetPosition(middle + Vector3{0, 30, 0} - heading * 8.0f);
+    overGo->transform()->LookAt(middle);
+    auto* over = overGo->AddComponent<Camera>();
+    over->farClipPlane = 500;
+    over->depth = 12;
+    chase_->SetEnabled(false);
+    Picture marked = Run(2);
+    marked.Save("race_skid_marks_after_spin.png");
+    EXPECT_GT(marked.Contrast(), 0.03f);
+
+    SkidMarks* marks = scene_->FindObjectOfType<SkidMarks>();
+    ASSERT_TRUE(marks) << "the spin laid no marks";
+    EXPECT_GT(marks->QuadCount(Time::time()), 20);
+    marks->SetEnabled(false);
+    Picture clean = Redraw();
+    marks->SetEnabled(true);
+    int darker = 0, lighter = 0;
+    for (int y = 0; y < marked.height; y += 2) {
+        for (int x = 0; x < marked.width; x += 2) {
+            Color a = marked.At(x, y), b = clean.At(x, y);
+            float d = (a.r + a.g + a.b - b.r - b.g - b.b) / 3;
+            darker += d < -0.08f;
+            lighter += d > 0.08f;
+        }
+    }
+    EXPECT_GT(darker, 150) << "the marks do not show darker on the road";
+    EXPECT_LT(lighter, darker / 20) << "the marks lighten the road";
 }
 
 TEST_F(RaceScreens, PausePanelOverTheRace) {
