@@ -130,6 +130,7 @@ class MenuScript : public Component {
         StockCar10player;
     std::vector<Picture> Pilot_Textures, Crew_Textures, Garage_Textures, Helmet_Textures,
         Stockcar1Textures;  ///< four each, by sponsor
+    std::vector<Picture> DisplayCar_Textures;  ///< the display cars' liveries, by sponsor
 
     // --- Garage --------------------------------------------------------------------------------
     std::vector<MenuCar> menuCars;
