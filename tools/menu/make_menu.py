@@ -359,6 +359,14 @@ def write_resources():
             f.write(data)
 
 
+def track_picture(i, scene):
+    """The track list's picture of a track: the renderer's view over its start
+    (tools/trackpictures draws it), or the painted landscape until it is drawn."""
+    if os.path.exists(os.path.join(OUT, "Tracks", "View_%s.png" % scene)):
+        return "Tracks/View_" + scene
+    return "Tracks/Track%d" % i
+
+
 def tex(rel):
     return "Menu/" + rel
 
@@ -782,7 +790,8 @@ def track_panel(ms, rts):
         kids = [
             title("GRAND PRIX"),
             back_button(),
-            image("TrackImage", rect((60, -100), (520, 292), (0, 1), (0, 1)), WHITE, tex("Tracks/Track1")),
+            image("TrackImage", rect((60, -100), (520, 292), (0, 1), (0, 1)), WHITE,
+                  tex(track_picture(1, TRACKS[0][1]))),
             image("TrackMap", rect((620, -100), (292, 292), (0, 1), (0, 1)), WHITE, tex("Tracks/Map_" + TRACKS[0][1])),
             image("TrackLocked", rect((60 + 260 - 48, -100 - 146 + 48), (96, 96), (0, 1), (0, 1)), WHITE,
                   tex("Icons/Locked"), active=False),
@@ -1236,7 +1245,7 @@ def menu_scene():
     tracks = []
     for i, (name, scene, weather, first, laps, record, _, _) in enumerate(TRACKS, start=1):
         tracks.append({
-            "trackName": name, "trackImage": tex("Tracks/Track%d" % i), "trackMap": tex("Tracks/Map_" + scene),
+            "trackName": name, "trackImage": tex(track_picture(i, scene)), "trackMap": tex("Tracks/Map_" + scene),
             "weatherImage": tex("Weather/" + weather), "sceneName": scene, "weatherText": weather.upper(),
             "firstGranprix": first, "numberofLaps": laps, "circuitLenght": track_length(scene),
             "lapRecord": record, "played": False, "locked": i > 1,
