@@ -70,8 +70,8 @@ class Car_Controller : public Component {
     /// A renderer of the body whose first material is the livery; every renderer of the car
     /// that shares that material is repainted with the signed sponsor's livery.
     Ref<Renderer> liveryRenderer;
-    std::shared_ptr<Texture2D> Sponsor1LiveryTexture, Sponsor2LiveryTexture,
-        Sponsor3LiveryTexture, Sponsor4LiveryTexture;
+    std::shared_ptr<Texture2D> Sponsor1LiveryTexture, Sponsor2LiveryTexture, Sponsor3LiveryTexture,
+        Sponsor4LiveryTexture;
     Ref<GameObject> brakelightGroup;  ///< shown while braking
     Ref<Transform> steeringWheel;     ///< cockpit model, turned in the in-car view
     Ref<GameObject> cockpitMirrors;   ///< the live mirrors, shown in the in-car view only
@@ -139,8 +139,8 @@ class Car_Controller : public Component {
     float impactForce = 5;         ///< relative speed that makes a crash sound (m/s)
     Ref<Rigidbody> rigid;
     bool initialized_ = false;
-    bool valid_ = false;            ///< the wheel set and the body are all there
-    Kept<uint64_t, bool> offRoad_;  ///< "OFFROAD", read again when the preferences change
+    bool valid_ = false;                 ///< the wheel set and the body are all there
+    Kept<uint64_t, bool> offRoad_;       ///< "OFFROAD", read again when the preferences change
     std::shared_ptr<Material> painted_;  ///< the sponsor's livery, once painted
 };
 

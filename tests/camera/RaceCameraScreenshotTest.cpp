@@ -21,8 +21,8 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Transform.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/Texture2D.h"
 #include "platform/render/TextMesh.h"
+#include "platform/render/Texture2D.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -244,10 +244,10 @@ TEST_F(RaceCameras, MidRaceFromTheChaseThenTheCockpitCamera) {
         << "the steering wheel is not drawn";
     auto* car = Player()->GetComponent<Car_Controller>();
     ASSERT_TRUE(car && car->FR_WheelCollider);
-    const float turned = Mathf::DeltaAngle(0, (Quaternion::Inverse(Player()->transform()->rotation()) *
-                                                wheel->rotation())
-                                                   .eulerAngles()
-                                                   .z);
+    const float turned = Mathf::DeltaAngle(
+        0, (Quaternion::Inverse(Player()->transform()->rotation()) * wheel->rotation())
+               .eulerAngles()
+               .z);
     EXPECT_NEAR(turned, car->FR_WheelCollider->steerAngle * -2, 0.5f);
 
     // Both mirrors are in view and show the rear view drawn into them, not their bare glass.

@@ -70,11 +70,11 @@ TEST(TrackPictures, EachTrackShowsItsOwnRenderedStartDrawnFromTheSourceAsItIs) {
         EXPECT_EQ(track.trackImage, view) << "the list shows another picture";
         EXPECT_EQ(view->width(), 512);
         EXPECT_EQ(view->height(), 288);
-        const std::string source = Read(std::string(TRACK_SOURCES) + "/" + track.sceneName +
-                                         ".track.json");
+        const std::string source =
+            Read(std::string(TRACK_SOURCES) + "/" + track.sceneName + ".track.json");
         ASSERT_FALSE(source.empty());
-        std::string drawnFrom = Read(std::string(TRACK_PICTURES) + "/View_" + track.sceneName +
-                                     ".hash");
+        std::string drawnFrom =
+            Read(std::string(TRACK_PICTURES) + "/View_" + track.sceneName + ".hash");
         while (!drawnFrom.empty() && (drawnFrom.back() == '\n' || drawnFrom.back() == '\r'))
             drawnFrom.pop_back();
         EXPECT_EQ(drawnFrom, SourceHash(source))

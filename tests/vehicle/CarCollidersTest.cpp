@@ -75,10 +75,10 @@ INSTANTIATE_TEST_SUITE_P(Templates, CarColliders, ::testing::ValuesIn(AllCars())
 
 struct Neighbour {
     const char* name;
-    Vector3 at;         // the parked car's origin, from the sensing car's
-    float rayAngle;     // degrees right of the nose: the ray that must meet it
-    float avoidance;    // the sign of the driver's steering away (0: none)
-    bool brakes;        // the forward ray sees it
+    Vector3 at;       // the parked car's origin, from the sensing car's
+    float rayAngle;   // degrees right of the nose: the ray that must meet it
+    float avoidance;  // the sign of the driver's steering away (0: none)
+    bool brakes;      // the forward ray sees it
 };
 
 class SensorRaysOnCars : public ::testing::TestWithParam<Neighbour> {};
@@ -121,21 +121,22 @@ TEST_P(SensorRaysOnCars, MeetTheParkedCarsBody) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SensorRaysOnCars,
-    ::testing::Values(
-        // A car never sees itself: its rays start inside its own cockpit box.
-        Neighbour{"Alone", {}, 0, 0, false},
-        // Wheel to wheel: the side rays meet the halo and cockpit.
-        Neighbour{"AlongsideRight", {1.9f, 0, 0}, 90, -1, false},
-        Neighbour{"AlongsideLeft", {-2.2f, 0, 0}, -90, 1, false},
-        // The other car a little ahead: the side ray meets its airbox.
-        Neighbour{"BesideAndALittleAhead", {2.0f, 0, 0.6f}, 90, -1, false},
-        // Straight ahead the forward ray meets the rear wing, and a wide ray the cockpit of a
-        // car ahead and to the side.
-        Neighbour{"AheadInLine", {0, 0, 7}, 0, 0, true},
-        Neighbour{"AheadToTheRight", {2.5f, 0, 4.4f}, 30, -1, false}),
-    [](const ::testing::TestParamInfo<Neighbour>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SensorRaysOnCars,
+                         ::testing::Values(
+                             // A car never sees itself: its rays start inside its own cockpit box.
+                             Neighbour{"Alone", {}, 0, 0, false},
+                             // Wheel to wheel: the side rays meet the halo and cockpit.
+                             Neighbour{"AlongsideRight", {1.9f, 0, 0}, 90, -1, false},
+                             Neighbour{"AlongsideLeft", {-2.2f, 0, 0}, -90, 1, false},
+                             // The other car a little ahead: the side ray meets its airbox.
+                             Neighbour{"BesideAndALittleAhead", {2.0f, 0, 0.6f}, 90, -1, false},
+                             // Straight ahead the forward ray meets the rear wing, and a wide ray
+                             // the cockpit of a car ahead and to the side.
+                             Neighbour{"AheadInLine", {0, 0, 7}, 0, 0, true},
+                             Neighbour{"AheadToTheRight", {2.5f, 0, 4.4f}, 30, -1, false}),
+                         [](const ::testing::TestParamInfo<Neighbour>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace paddock::test

@@ -63,9 +63,11 @@ bool SourceHash(const std::string& file, std::string& out) {
 void ShowOnly(Scene& scene, Camera* camera) {
     for (Camera* c : scene.FindObjectsOfType<Camera>()) c->SetEnabled(c == camera);
     for (Canvas* c : scene.FindObjectsOfType<Canvas>()) c->gameObject()->SetActive(false);
-    for (RacerPointer* p : scene.FindObjectsOfType<RacerPointer>()) p->gameObject()->SetActive(false);
+    for (RacerPointer* p : scene.FindObjectsOfType<RacerPointer>())
+        p->gameObject()->SetActive(false);
     for (RacerName* n : scene.FindObjectsOfType<RacerName>()) n->gameObject()->SetActive(false);
-    for (WaypointArrow* a : scene.FindObjectsOfType<WaypointArrow>()) a->gameObject()->SetActive(false);
+    for (WaypointArrow* a : scene.FindObjectsOfType<WaypointArrow>())
+        a->gameObject()->SetActive(false);
 }
 
 bool Draw(const std::string& content, const std::string& scene, const std::string& file,
@@ -83,9 +85,12 @@ bool Draw(const std::string& content, const std::string& scene, const std::strin
     eo.contentRoot = content;
     eo.fixedFrameTime = 1.0f / 60.0f;
     Engine engine(eo);
-    EngineAssembly::Systems built = EngineAssembly::Assemble(
-        engine, {.store = &store, .sound = EngineAssembly::Sound::None, .input = false,
-                 .window = window.get(), .showFrames = false});
+    EngineAssembly::Systems built =
+        EngineAssembly::Assemble(engine, {.store = &store,
+                                          .sound = EngineAssembly::Sound::None,
+                                          .input = false,
+                                          .window = window.get(),
+                                          .showFrames = false});
     if (!built.render) {
         error = built.error;
         return false;

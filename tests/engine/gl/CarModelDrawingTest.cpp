@@ -75,9 +75,9 @@ TEST_F(CarModelDrawing, EachPlayerCarAndEachTeamsCarFromTheFrontSideAndRear) {
                   {"side", {7.5f, 1.0f, 0.3f}},
                   {"rear", {-0.8f, 1.4f, -7.5f}}};
     // Team K's first car is opponent 2K - 1; the ninth team's second car is opponent 17.
-    for (const char* carName : {"Sprint", "Falcon", "Apex", "Opponent1", "Opponent3", "Opponent5",
-                                "Opponent7", "Opponent9", "Opponent11", "Opponent13", "Opponent15",
-                                "Opponent17"}) {
+    for (const char* carName :
+         {"Sprint", "Falcon", "Apex", "Opponent1", "Opponent3", "Opponent5", "Opponent7",
+          "Opponent9", "Opponent11", "Opponent13", "Opponent15", "Opponent17"}) {
         Bounds world;
         GameObject* car = PlaceCar(*scene_, carName, world);
         ASSERT_TRUE(car) << carName;
