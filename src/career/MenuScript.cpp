@@ -185,6 +185,7 @@ void MenuScript::Reflect(TypeBuilder<MenuScript>& t) {
         .Field("Garage_Textures", &MenuScript::Garage_Textures)
         .Field("Helmet_Textures", &MenuScript::Helmet_Textures)
         .Field("Stockcar1Textures", &MenuScript::Stockcar1Textures)
+        .Field("DisplayCar_Textures", &MenuScript::DisplayCar_Textures)
         .Field("menuCars", &MenuScript::menuCars)
         .Field("shouldRotateCar", &MenuScript::shouldRotateCar)
         .Field("carName", &MenuScript::carName)
@@ -331,7 +332,9 @@ MenuScript::MenuScript()
            .Crew_Textures = Crew_Textures,
            .Garage_Textures = Garage_Textures,
            .Helmet_Textures = Helmet_Textures,
-           .Stockcar1Textures = Stockcar1Textures}),
+           .Stockcar1Textures = Stockcar1Textures,
+           .displayCars = menuCars,
+           .DisplayCar_Textures = DisplayCar_Textures}),
       sponsor_(
           {.logos = {&Sponsor1, &Sponsor2, &Sponsor3, &Sponsor4},
            .cards = {&S1, &S2, &S3, &S4},

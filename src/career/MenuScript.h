@@ -129,7 +129,8 @@ class MenuScript : public Component {
         StockCar5player, StockCar6player, StockCar7player, StockCar8player, StockCar9player,
         StockCar10player;
     std::vector<Picture> Pilot_Textures, Crew_Textures, Garage_Textures, Helmet_Textures,
-        Stockcar1Textures;  ///< four each, by sponsor
+        Stockcar1Textures;                     ///< four each, by sponsor
+    std::vector<Picture> DisplayCar_Textures;  ///< the display cars' liveries, by sponsor
 
     // --- Garage --------------------------------------------------------------------------------
     std::vector<MenuCar> menuCars;

@@ -1,6 +1,10 @@
 #include "career/TeamLivery.h"
 
+#include <string>
+
 #include "career/MenuWidgets.h"
+#include "platform/GameObject.h"
+#include "platform/render/Renderer.h"
 
 namespace paddock {
 
@@ -10,6 +14,29 @@ void PaintMain(const Ref<MeshRenderer>& renderer, const TeamLivery::Picture& tex
     MeshRenderer* r = renderer.get();
     if (!r || !texture) return;
     if (std::shared_ptr<Material> m = r->material()) m->mainTexture = texture;
+}
+
+// The display car's livery parts share one copy of the model's livery material, so the
+// model's other users (a race's player car) keep their own.
+void PaintBody(GameObject* car, const TeamLivery::Picture& texture) {
+    static const std::string kLivery = "Body", kPainted = "Body (Sponsor)";
+    std::shared_ptr<Material> painted;
+    for (Renderer* r : car->GetComponentsInChildren<Renderer>(true)) {
+        for (std::shared_ptr<Material>& m : r->materials) {
+            if (!m || (m->name != kLivery && m->name != kPainted)) continue;
+            if (m->name == kPainted) {
+                m->mainTexture = texture;
+                continue;
+            }
+            if (!painted) {
+                painted = std::make_shared<Material>(*m);
+                painted->path.clear();
+                painted->name = kPainted;
+                painted->mainTexture = texture;
+            }
+            m = painted;
+        }
+    }
 }
 
 }  // namespace
@@ -25,6 +52,12 @@ void TeamLivery::Paint(int k) {
 
     const Picture* livery = W::At(m_.Stockcar1Textures, k);
     for (Model r : m_.stockCars) PaintMain(*r, livery ? *livery : nullptr);
+
+    if (const Picture* body = W::At(m_.DisplayCar_Textures, k); body && *body) {
+        for (const MenuCar& car : m_.displayCars) {
+            if (GameObject* go = car.car.get()) PaintBody(go, *body);
+        }
+    }
 }
 
 }  // namespace paddock

@@ -1,10 +1,11 @@
 #pragma once
-// The signed sponsor's colours on the menu's models: driver figures, helmet, crew, garage and
-// stock cars. Any model may be left out of a scene.
+// The signed sponsor's colours on the menu's models: driver figures, helmet, crew, garage,
+// stock cars and the garage's display cars. Any model may be left out of a scene.
 #include <array>
 #include <memory>
 #include <vector>
 
+#include "career/MenuCar.h"
 #include "platform/Ref.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture2D.h"
@@ -29,12 +30,16 @@ class TeamLivery {
         const std::vector<Picture>& Garage_Textures;
         const std::vector<Picture>& Helmet_Textures;
         const std::vector<Picture>& Stockcar1Textures;
+        /// The display cars: every part of a car drawn with its model's livery material
+        /// ("Body") takes the sponsor's livery, laid out for the same models.
+        const std::vector<MenuCar>& displayCars;
+        const std::vector<Picture>& DisplayCar_Textures;
     };
 
     explicit TeamLivery(const Models& models) : m_(models) {}
 
-    /// Paints sponsor `k` (0..3) on every model. A missing texture leaves the helmet and the
-    /// garage as they are.
+    /// Paints sponsor `k` (0..3) on every model. A missing texture leaves the helmet, the
+    /// garage and the display cars as they are.
     void Paint(int k);
 
   private:

@@ -86,8 +86,14 @@ void Car_Controller::Reflect(TypeBuilder<Car_Controller>& t) {
         .Field("Helmet2PilotTexture", &Car_Controller::Helmet2PilotTexture)
         .Field("Helmet3PilotTexture", &Car_Controller::Helmet3PilotTexture)
         .Field("Helmet4PilotTexture", &Car_Controller::Helmet4PilotTexture)
+        .Field("liveryRenderer", &Car_Controller::liveryRenderer)
+        .Field("Sponsor1LiveryTexture", &Car_Controller::Sponsor1LiveryTexture)
+        .Field("Sponsor2LiveryTexture", &Car_Controller::Sponsor2LiveryTexture)
+        .Field("Sponsor3LiveryTexture", &Car_Controller::Sponsor3LiveryTexture)
+        .Field("Sponsor4LiveryTexture", &Car_Controller::Sponsor4LiveryTexture)
         .Field("brakelightGroup", &Car_Controller::brakelightGroup)
         .Field("steeringWheel", &Car_Controller::steeringWheel)
+        .Field("cockpitMirrors", &Car_Controller::cockpitMirrors)
         .Field("nitroGroup", &Car_Controller::nitroGroup)
         .Field("motorInput", &Car_Controller::motorInput)
         .Field("brakeInput", &Car_Controller::brakeInput)
@@ -163,19 +169,47 @@ void Car_Controller::SetUpPlayerCar() {
         int sponsor;
         std::shared_ptr<Texture2D> Car_Controller::*driver;
         std::shared_ptr<Texture2D> Car_Controller::*helmet;
+        std::shared_ptr<Texture2D> Car_Controller::*livery;
     };
     static const SponsorLook kLooks[] = {
-        {1, &Car_Controller::Sponsor1PilotTexture, &Car_Controller::Helmet1PilotTexture},
-        {2, &Car_Controller::Sponsor2PilotTexture, &Car_Controller::Helmet2PilotTexture},
-        {3, &Car_Controller::Sponsor3PilotTexture, &Car_Controller::Helmet3PilotTexture},
-        {4, &Car_Controller::Sponsor4PilotTexture, &Car_Controller::Helmet4PilotTexture},
+        {1, &Car_Controller::Sponsor1PilotTexture, &Car_Controller::Helmet1PilotTexture,
+         &Car_Controller::Sponsor1LiveryTexture},
+        {2, &Car_Controller::Sponsor2PilotTexture, &Car_Controller::Helmet2PilotTexture,
+         &Car_Controller::Sponsor2LiveryTexture},
+        {3, &Car_Controller::Sponsor3PilotTexture, &Car_Controller::Helmet3PilotTexture,
+         &Car_Controller::Sponsor3LiveryTexture},
+        {4, &Car_Controller::Sponsor4PilotTexture, &Car_Controller::Helmet4PilotTexture,
+         &Car_Controller::Sponsor4LiveryTexture},
     };
     for (const SponsorLook& look : kLooks) {
         if (PlayerPrefs::GetInt(ProfileKeys::SponsorChosen(look.sponsor)) != 1) continue;
         if (Pilot) Pilot->material()->mainTexture = this->*look.driver;
         if (PilotHelmet) PilotHelmet->material()->mainTexture = this->*look.helmet;
+        PaintLivery(this->*look.livery);
     }
     topSpeed = PlayerPrefs::GetFloat(ProfileKeys::TopSpeed) + topSpeedStart;
+}
+
+void Car_Controller::PaintLivery(const std::shared_ptr<Texture2D>& livery) {
+    if (!liveryRenderer || !livery) return;
+    // The body's parts share the model's livery material: they all get one copy of it, so
+    // the other cars drawn from the same model (the garage's, a ghost's) keep theirs.
+    const std::shared_ptr<Material> original = liveryRenderer->sharedMaterial();
+    if (!original) return;
+    if (original == painted_) {
+        painted_->mainTexture = livery;
+        return;
+    }
+    auto painted = std::make_shared<Material>(*original);
+    painted->path.clear();
+    painted->name += " (Sponsor)";
+    painted->mainTexture = livery;
+    for (Renderer* r : gameObject()->GetComponentsInChildren<Renderer>(true)) {
+        for (std::shared_ptr<Material>& m : r->materials) {
+            if (m == original) m = painted;
+        }
+    }
+    painted_ = painted;
 }
 
 void Car_Controller::Update() {
@@ -272,9 +306,14 @@ void Car_Controller::Drive() {
     speedLimit = velocityDir.z > 0.01f ? topSpeed : kCrawlSpeed;
     reversingfortacometer = velocityDir.z <= 0.01f;
 
+    const bool inCockpit = RaceContext::CameraChanged();
+    // Each live mirror draws the scene once more: only where the driver can look into it.
+    if (cockpitMirrors && cockpitMirrors->activeSelf() != inCockpit) {
+        cockpitMirrors->SetActive(inCockpit);
+    }
     if (steeringWheel) {
         Quaternion car = transform()->rotation();
-        if (RaceContext::CameraChanged()) {
+        if (inCockpit) {
             steeringWheel->SetRotation(car *
                                        Quaternion::Euler(0, 0, FR_WheelCollider->steerAngle * -2));
         } else {

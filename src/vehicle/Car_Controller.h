@@ -67,8 +67,14 @@ class Car_Controller : public Component {
         Sponsor4PilotTexture;
     std::shared_ptr<Texture2D> Helmet1PilotTexture, Helmet2PilotTexture, Helmet3PilotTexture,
         Helmet4PilotTexture;
+    /// A renderer of the body whose first material is the livery; every renderer of the car
+    /// that shares that material is repainted with the signed sponsor's livery.
+    Ref<Renderer> liveryRenderer;
+    std::shared_ptr<Texture2D> Sponsor1LiveryTexture, Sponsor2LiveryTexture, Sponsor3LiveryTexture,
+        Sponsor4LiveryTexture;
     Ref<GameObject> brakelightGroup;  ///< shown while braking
     Ref<Transform> steeringWheel;     ///< cockpit model, turned in the in-car view
+    Ref<GameObject> cockpitMirrors;   ///< the live mirrors, shown in the in-car view only
     Ref<GameObject> nitroGroup;       ///< parent of the nitro flame emitters
 
     // Inputs, written by the drivers.
@@ -101,6 +107,8 @@ class Car_Controller : public Component {
   private:
     void Initialize();
     void SetUpPlayerCar();
+    /// Gives the body's parts the sponsor's livery (`liveryRenderer`'s material, repainted).
+    void PaintLivery(const std::shared_ptr<Texture2D>& livery);
     void ShiftGears();
     void Drive();
     void Brake();
@@ -131,8 +139,9 @@ class Car_Controller : public Component {
     float impactForce = 5;         ///< relative speed that makes a crash sound (m/s)
     Ref<Rigidbody> rigid;
     bool initialized_ = false;
-    bool valid_ = false;            ///< the wheel set and the body are all there
-    Kept<uint64_t, bool> offRoad_;  ///< "OFFROAD", read again when the preferences change
+    bool valid_ = false;                 ///< the wheel set and the body are all there
+    Kept<uint64_t, bool> offRoad_;       ///< "OFFROAD", read again when the preferences change
+    std::shared_ptr<Material> painted_;  ///< the sponsor's livery, once painted
 };
 
 }  // namespace paddock

@@ -16,15 +16,18 @@
 #include "camera/PlayerCamera.h"
 #include "camera/RacerName.h"
 #include "engine/assembly/EngineAssembly.h"
+#include "platform/Mathf.h"
 #include "platform/MemoryPreferencesStore.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Transform.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextMesh.h"
+#include "platform/render/Texture2D.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "race/RaceManager.h"
+#include "vehicle/Car_Controller.h"
 
 namespace paddock::test {
 namespace {
@@ -215,6 +218,69 @@ TEST_F(RaceCameras, MidRaceFromTheChaseThenTheCockpitCamera) {
         Changed(inside, noCar, inside.width / 3.0f, 0, inside.width / 3.0f, inside.height / 3.0f),
         0.05f)
         << "no car seen from the cockpit";
+    // Ahead the view is the track's: the body stays below the eye, and only the halo, which
+    // frames the view as it does a driver's, crosses the upper half.
+    Transform* halo = Player()->transform()->Find("Body/Halo");
+    ASSERT_TRUE(halo);
+    SetVisible(Player(), false);
+    SetVisible(halo->gameObject(), true);
+    Picture onlyHalo = Redraw();
+    SetVisible(Player(), true);
+    const float top = inside.height / 2.0f;
+    EXPECT_LT(Changed(onlyHalo, noCar, 0, top, inside.width, top), 0.5f);
+    EXPECT_GT(Changed(onlyHalo, noCar, 0, top, inside.width, top), 0.02f) << "no halo";
+    EXPECT_LT(Changed(inside, onlyHalo, 0, top, inside.width, top), 0.03f)
+        << "the car's body covers the view ahead";
+
+    // The steering wheel and the driver's hands low in the middle, turning with the steering.
+    Transform* wheel = Player()->transform()->Find("SteeringWheel");
+    ASSERT_TRUE(wheel);
+    Vector3 w = cockpit->WorldToScreenPoint(wheel->position());
+    EXPECT_GT(w.z, cockpit->nearClipPlane);
+    EXPECT_GT(w.y, 0);
+    EXPECT_LT(w.y, inside.height * 0.3f);
+    EXPECT_GT(ShareChangedWhenHidden(wheel->gameObject(), *cockpit, wheel->position(), inside, 30),
+              0.1f)
+        << "the steering wheel is not drawn";
+    auto* car = Player()->GetComponent<Car_Controller>();
+    ASSERT_TRUE(car && car->FR_WheelCollider);
+    const float turned = Mathf::DeltaAngle(
+        0, (Quaternion::Inverse(Player()->transform()->rotation()) * wheel->rotation())
+               .eulerAngles()
+               .z);
+    EXPECT_NEAR(turned, car->FR_WheelCollider->steerAngle * -2, 0.5f);
+
+    // Both mirrors are in view and show the rear view drawn into them, not their bare glass.
+    GameObject* mirrors = GameObject::Find("CockpitMirrors");
+    ASSERT_TRUE(mirrors && mirrors->activeInHierarchy()) << "the live mirrors are off";
+    for (const char* name : {"MirrorLeft", "MirrorRight"}) {
+        SCOPED_TRACE(name);
+        Transform* face = mirrors->transform()->Find(name);
+        ASSERT_TRUE(face);
+        EXPECT_LT(face->up().z, -0.9f) << "the face looks backwards";
+        Vector3 m = cockpit->WorldToScreenPoint(face->position());
+        ASSERT_GT(m.z, 0);
+        EXPECT_GT(m.x, 0);
+        EXPECT_LT(m.x, inside.width);
+        auto* mirror = face->gameObject()->GetComponent<MirrorReflection>();
+        ASSERT_TRUE(mirror);
+        // The bare glass: the reflection switched off and its picture replaced by white.
+        auto* renderer = face->gameObject()->GetComponent<MeshRenderer>();
+        ASSERT_TRUE(renderer && renderer->sharedMaterial() &&
+                    renderer->sharedMaterial()->HasTexture("_ReflectionTex"));
+        auto saved = renderer->sharedMaterial()->GetTexture("_ReflectionTex");
+        ASSERT_TRUE(saved) << "nothing drawn into the mirror";
+        auto white = std::make_shared<Texture2D>(2, 2);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x) white->SetPixel(x, y, Color::white());
+        mirror->SetEnabled(false);
+        renderer->sharedMaterial()->SetTexture("_ReflectionTex", white);
+        Picture bare = Redraw();
+        renderer->sharedMaterial()->SetTexture("_ReflectionTex", saved);
+        mirror->SetEnabled(true);
+        EXPECT_GT(Changed(inside, bare, m.x - 6, m.y - 3, 12, 6), 0.3f)
+            << "the mirror shows no reflection";
+    }
 
     button->GetComponent<Button>()->onClick.Invoke();
     EXPECT_TRUE(chase_->enabled());

@@ -73,6 +73,8 @@ class TeamLiveryTest : public ::testing::Test {
     std::vector<Picture> garageTextures_ = Textures("Garage");
     std::vector<Picture> helmetTextures_ = Textures("Helmet", 2);  // none for sponsors 3 and 4
     std::vector<Picture> stockTextures_ = Textures("Stock");
+    std::vector<MenuCar> displayCars_;
+    std::vector<Picture> carTextures_ = Textures("Car");
 };
 
 TEST_F(TeamLiveryTest, EachGroupTakesTheSponsorsTextureAndAMissingOneLeavesItsModels) {
@@ -85,7 +87,9 @@ TEST_F(TeamLiveryTest, EachGroupTakesTheSponsorsTextureAndAMissingOneLeavesItsMo
                        .Crew_Textures = crewTextures_,
                        .Garage_Textures = garageTextures_,
                        .Helmet_Textures = helmetTextures_,
-                       .Stockcar1Textures = stockTextures_});
+                       .Stockcar1Textures = stockTextures_,
+                       .displayCars = displayCars_,
+                       .DisplayCar_Textures = carTextures_});
     livery.Paint(1);
     for (int i : {0, 2, 3}) EXPECT_EQ(On(pilots_[i]), "Pilot1") << i;
     for (int i = 0; i < 4; ++i) EXPECT_EQ(On(crew_[i]), "Crew1") << i;
@@ -102,6 +106,64 @@ TEST_F(TeamLiveryTest, EachGroupTakesTheSponsorsTextureAndAMissingOneLeavesItsMo
     livery.Paint(7);  // a sponsor past every list
     EXPECT_EQ(On(pilots_[0]), "Pilot3");
     EXPECT_EQ(On(garage_), "Garage3");
+}
+
+// A display car as a model builds it: parts sharing the model's livery material "Body", one
+// part with two sub-meshes, and a carbon part.
+TEST_F(TeamLiveryTest, DisplayCarsTakeTheSponsorsLiveryOnEveryBodyPartAndTheModelKeepsItsOwn) {
+    auto body = std::make_shared<Material>();
+    body->name = "Body";
+    body->mainTexture = std::make_shared<Texture2D>(1, 1);
+    const Picture own = body->mainTexture;
+    auto carbon = std::make_shared<Material>();
+    carbon->name = "Carbon";
+    std::vector<std::vector<MeshRenderer*>> parts;
+    for (const char* name : {"DisplayCarSprint", "DisplayCarFalcon"}) {
+        GameObject* car = GameObject::Create(name);
+        parts.emplace_back();
+        for (int i = 0; i < 3; ++i) {
+            GameObject* part = GameObject::Create("Part");
+            part->transform()->SetParent(car->transform());
+            auto* r = part->AddComponent<MeshRenderer>();
+            r->materials = i == 2 ? std::vector{carbon, body} : std::vector{body};
+            parts.back().push_back(r);
+        }
+        displayCars_.emplace_back();
+        displayCars_.back().name = name;
+        displayCars_.back().car = car;
+    }
+    displayCars_.emplace_back();  // a car left out of the scene
+    std::vector<Picture> none;
+    TeamLivery livery({.pilots = Models(pilots_),
+                       .helmet = &helmet_,
+                       .crew = Models(crew_),
+                       .garage = &garage_,
+                       .stockCars = Models(stockCars_),
+                       .Pilot_Textures = none,
+                       .Crew_Textures = none,
+                       .Garage_Textures = none,
+                       .Helmet_Textures = none,
+                       .Stockcar1Textures = none,
+                       .displayCars = displayCars_,
+                       .DisplayCar_Textures = carTextures_});
+    livery.Paint(2);
+    for (const auto& car : parts) {
+        const std::shared_ptr<Material> painted = car[0]->materials[0];
+        ASSERT_NE(painted, body);
+        EXPECT_EQ(painted->mainTexture->name, "Car2");
+        EXPECT_EQ(car[1]->materials[0], painted) << "the car's parts share one copy";
+        EXPECT_EQ(car[2]->materials[0], carbon);
+        EXPECT_EQ(car[2]->materials[1], painted) << "every sub-mesh of the livery";
+    }
+    EXPECT_NE(parts[0][0]->materials[0], parts[1][0]->materials[0]) << "a copy per car";
+    EXPECT_EQ(body->mainTexture, own) << "the model's material is left alone";
+
+    livery.Paint(0);  // signed again (a reset game): the same copies, repainted
+    const std::shared_ptr<Material> painted = parts[0][0]->materials[0];
+    EXPECT_EQ(painted->mainTexture->name, "Car0");
+    EXPECT_EQ(parts[0][2]->materials[1], painted);
+    livery.Paint(7);  // past the list: kept
+    EXPECT_EQ(parts[1][1]->materials[0]->mainTexture->name, "Car0");
 }
 
 TEST(MenuWidgets, MoneyIsGroupedInThousandsWithItsSign) {

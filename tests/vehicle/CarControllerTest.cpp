@@ -3,6 +3,7 @@
 // the scene services it reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "VehicleFixture.h"
@@ -10,10 +11,14 @@
 #include "platform/Debug.h"
 #include "platform/LayerMask.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/ProfileKeys.h"
+#include "platform/Resources.h"
 #include "platform/Transform.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/render/Model.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
 #include "vehicle/RaceContext.h"
 
 namespace paddock::test {
@@ -448,6 +453,60 @@ TEST(CarController, SponsorFlagsDressTheDriverLaterFlagsWinning) {
         });
     EXPECT_EQ(second->Pilot->material()->mainTexture, suit2);
     EXPECT_NE(car->Pilot->material(), second->Pilot->material()) << "each driver has its own copy";
+}
+
+// The renderers of `car` drawing `material`, and those whose material shows `texture`.
+int Drawing(GameObject* car, const std::shared_ptr<Material>& material) {
+    int n = 0;
+    for (Renderer* r : car->GetComponentsInChildren<Renderer>(true))
+        n += std::count(r->materials.begin(), r->materials.end(), material) > 0;
+    return n;
+}
+int Showing(GameObject* car, const std::shared_ptr<Texture2D>& texture) {
+    int n = 0;
+    for (Renderer* r : car->GetComponentsInChildren<Renderer>(true)) {
+        n += std::any_of(r->materials.begin(), r->materials.end(),
+                         [&](const auto& m) { return m && m->mainTexture == texture; });
+    }
+    return n;
+}
+
+TEST(CarController, SignedSponsorPaintsThePlayersBodyInItsLiveryAndLeavesTheModelAlone) {
+    for (const char* name : {"Sprint", "Falcon", "Apex"}) {
+        SCOPED_TRACE(name);
+        DriveWorld world;
+        auto model = Resources::Load<Model>(std::string("Cars/") + name);
+        ASSERT_TRUE(model);
+        std::shared_ptr<Material> livery;
+        for (const auto& m : model->materials) {
+            if (m->name == "Body") livery = m;
+        }
+        ASSERT_TRUE(livery && livery->mainTexture);
+        const std::shared_ptr<Texture2D> own = livery->mainTexture;
+        const std::string resource = std::string("PlayerCars/") + name;
+
+        // No sponsor yet: the team's own colours on monocoque, engine cover, sidepods, mirrors.
+        GameObject* plain = world.SpawnCar(resource, {0, 0.4f, 0})->gameObject();
+        const int parts = Drawing(plain, livery);
+        EXPECT_GE(parts, 4);
+
+        PlayerPrefs::SetInt(ProfileKeys::SponsorChosen(1), 1);
+        PlayerPrefs::SetInt(ProfileKeys::SponsorChosen(3), 1);  // the later flag wins
+        GameObject* signed3 = world.SpawnCar(resource, {5, 0.4f, 0})->gameObject();
+        auto sponsor = Resources::Load<Texture2D>("Cars/Liveries/Sponsor3");
+        ASSERT_TRUE(sponsor);
+        // Laid out like the model's own picture, so it wraps the body the same way.
+        EXPECT_EQ(sponsor->width(), own->width());
+        EXPECT_EQ(sponsor->height(), own->height());
+        EXPECT_EQ(Showing(signed3, sponsor), parts) << "every livery part is repainted";
+        EXPECT_EQ(Drawing(signed3, livery), 0);
+        EXPECT_EQ(Showing(signed3, Resources::Load<Texture2D>("Cars/Liveries/Sponsor1")), 0);
+
+        // The model and the car drawn from it before keep their livery.
+        EXPECT_EQ(livery->mainTexture, own);
+        EXPECT_EQ(Drawing(plain, livery), parts);
+        PlayerPrefs::DeleteAll();
+    }
 }
 
 TEST(CarController, SteeringWheelTurnsOnlyInTheCockpitView) {

@@ -89,6 +89,11 @@ def materials():
         "CarDriverSuit": material("CarDriverSuit", rgb([0.9, 0.9, 0.9])),
         "CarSteeringWheel": material("CarSteeringWheel", rgb([0.12, 0.12, 0.12])),
     }
+    # The cockpit's mirror faces: unlit, showing the live rear view drawn into them. One
+    # material each, as each mirror hands its own picture to its materials.
+    for name, _ in MIRROR_FACES:
+        out["Car" + name] = dict(material("Car" + name, rgb([0.92, 0.94, 0.96]), {"_Emission": 1.0}),
+                                 textures={"_ReflectionTex": None})
     for k, (team, main, accent) in enumerate(TEAMS, start=1):
         out["CarTeam%dBody" % k] = material("CarTeam%dBody" % k, rgb(main), {"_Glossiness": 0.7})
         out["CarTeam%dAccent" % k] = material("CarTeam%dAccent" % k, rgb(accent), {"_Glossiness": 0.6})
@@ -148,6 +153,52 @@ WHEELS = [("FL", -WHEEL_X, FRONT_Z), ("FR", WHEEL_X, FRONT_Z),
           ("RL", -WHEEL_X, REAR_Z), ("RR", WHEEL_X, REAR_Z)]
 
 
+# What the cars collide with and what the computer drivers' and the slipstream's rays see:
+# boxes round the modelled car's parts (make_car_models.py), in the car's axes: (name, centre,
+# size). Every car has the same set, sized to the opponents' shape, the middle of the three
+# player shapes, so the player's choice of car changes its looks and not its physics. The rays
+# start half a metre above the origin, inside the cockpit box (a ray that starts inside a box
+# does not hit it), so a car never sees itself; at that height they meet another car's halo and
+# cockpit, airbox and rear wing. Nothing but the front wing reaches lower than 14 cm under the
+# origin (14 cm above the ground at rest); the wing stops 12 cm above it, a little above the
+# modelled one, so braking and kerbs do not put it on the road.
+COLLIDERS = [
+    ("TubCollider", [0, 0.11, 0.15], [0.76, 0.50, 2.10]),
+    ("NoseCollider", [0, 0.06, 1.90], [0.44, 0.36, 1.40]),
+    ("GearboxCollider", [0, 0.15, -1.575], [0.44, 0.50, 1.35]),
+    ("SidepodsCollider", [0, 0.05, -0.175], [1.48, 0.38, 1.45]),
+    ("CockpitCollider", [0, 0.465, 0.19], [0.64, 0.33, 0.98]),
+    ("AirboxCollider", [0, 0.47, -0.65], [0.32, 0.34, 0.70]),
+    ("RearWingCollider", [0, 0.56, -2.05], [1.04, 0.40, 0.50]),
+    ("FrontWingCollider", [0, -0.095, 2.40], [1.78, 0.13, 0.46]),
+]
+
+
+def colliders():
+    return [node(name, centre, [{"type": "BoxCollider", "size": size}])
+            for name, centre, size in COLLIDERS]
+
+
+# The driver's eye, and the faces of the model's mirrors (make_car_models.py), which look
+# backwards.
+COCKPIT_EYE = [0, 0.55, 0.0]
+MIRROR_FACES = [("MirrorLeft", -0.46), ("MirrorRight", 0.46)]
+# Just ahead of the housings' fronts (z 0.442), so the whole face shows.
+MIRROR_FACE_Y, MIRROR_FACE_Z, MIRROR_FACE_SIZE = 0.44, 0.438, [0.118, 0.001, 0.054]
+
+
+def cockpit_mirrors():
+    """The live mirrors, shown in the cockpit view only (the controller switches them): each
+    draws the rear view as its driver sees it. Their up axis is the face's normal, backwards."""
+    faces = []
+    for name, x in MIRROR_FACES:
+        face = visual(name, [x, MIRROR_FACE_Y, MIRROR_FACE_Z], MIRROR_FACE_SIZE, "Car" + name,
+                      rotation=[-90, 0, 0])
+        face["components"].append({"type": "MirrorReflection", "m_TextureSize": 1024})
+        faces.append(face)
+    return node("CockpitMirrors", [0, MIRROR_FACE_Y, MIRROR_FACE_Z], active=False, children=faces)
+
+
 def car(root, tag, team, tuning, player):
     k = team
     body, accent, helmet = "CarTeam%dBody" % k, "CarTeam%dAccent" % k, "CarTeam%dHelmet" % k
@@ -169,12 +220,7 @@ def car(root, tag, team, tuning, player):
             flame("NitroFlameRight", [0.12, 0.20, -2.40])]),
         node("EngineSound", [0, 0.3, -1.0], [audio_source(0.5)]),
         node("NitroSound", [0, 0.2, -2.3], [audio_source(0.0)]),
-        # What the car collides with: a low body box and the rear wing, which stands above the
-        # following cars' slipstream rays so that they see the car.
-        node("BodyCollider", [0, 0.05, 0.0], [{"type": "BoxCollider", "size": [1.5, 0.40, 4.9]}]),
-        node("RearWingCollider", [0, 0.55, -2.05], [{"type": "BoxCollider",
-                                                      "size": [1.0, 0.30, 0.45]}]),
-    ]
+    ] + colliders()
     # The tyres and rims, shared by every car; the controller turns and steers these objects.
     for w, x, z in WHEELS:
         parts.append(node(w + "_Wheel", [x, 0.05, z], tag="Wheel", model="Cars/Wheels",
@@ -244,13 +290,22 @@ def car(root, tag, team, tuning, player):
     parts.append(sparks_node())
     components.append(sparks_component(path))
     if player:
+        # The signed sponsor's livery (make_car_models.py lays it out like the model's own).
+        controller["liveryRenderer"] = path + "/Body/Monocoque"
+        for k in range(1, 5):
+            controller["Sponsor%dLiveryTexture" % k] = "Cars/Liveries/Sponsor%d" % k
         # The cockpit view under the car's camera switcher; the chase camera is the scene's.
         # Both start switched off so that a copy of the car (the time-trial ghost) never shows
         # through them; the switcher turns on the camera it shows.
-        parts.append(node("CockpitCamera", [0, 0.78, 0.02], [
-            {"type": "Camera", "enabled": False, "fieldOfView": 70.0, "nearClipPlane": 0.05,
+        # The eye sits in the helmet at the visor (the shell's inside faces are not drawn),
+        # under the halo, with the wheel and the driver's hands low in view and the mirrors
+        # at its sides.
+        parts.append(node("CockpitCamera", COCKPIT_EYE, [
+            {"type": "Camera", "enabled": False, "fieldOfView": 70.0, "nearClipPlane": 0.04,
              "farClipPlane": 1500.0},
-            {"type": "AudioListener", "enabled": False}], rotation=[6, 0, 0]))
+            {"type": "AudioListener", "enabled": False}], rotation=[5, 0, 0]))
+        parts.append(cockpit_mirrors())
+        controller["cockpitMirrors"] = path + "/CockpitMirrors"
         components += [{"type": "CameraSwitcher"}, {"type": "WaypointArrow"}]
     # Positions of the children above are in the car's axes; the loader takes them as local to
     # their parent, so the grouped parts are given relative to their group.

@@ -368,6 +368,14 @@ def write_resources():
             f.write(data)
 
 
+def track_picture(i, scene):
+    """The track list's picture of a track: the renderer's view over its start
+    (tools/trackpictures draws it), or the painted landscape until it is drawn."""
+    if os.path.exists(os.path.join(OUT, "Tracks", "View_%s.png" % scene)):
+        return "Tracks/View_" + scene
+    return "Tracks/Track%d" % i
+
+
 def tex(rel):
     return "Menu/" + rel
 
@@ -791,7 +799,8 @@ def track_panel(ms, rts):
         kids = [
             title("GRAND PRIX"),
             back_button(),
-            image("TrackImage", rect((60, -100), (520, 292), (0, 1), (0, 1)), WHITE, tex("Tracks/Track1")),
+            image("TrackImage", rect((60, -100), (520, 292), (0, 1), (0, 1)), WHITE,
+                  tex(track_picture(1, TRACKS[0][1]))),
             image("TrackMap", rect((620, -100), (292, 292), (0, 1), (0, 1)), WHITE, tex("Tracks/Map_" + TRACKS[0][1])),
             image("TrackLocked", rect((60 + 260 - 48, -100 - 146 + 48), (96, 96), (0, 1), (0, 1)), WHITE,
                   tex("Icons/Locked"), active=False),
@@ -1093,29 +1102,33 @@ def box(name, pos, scale, material_name, rot=None, **extra):
     return o
 
 
+# The display cars' parts, from the player cars' model files (tools/cars/make_car_models.py),
+# placed as the race templates (tools/cars/make_cars.py) place them; origin 0.28 m above the
+# floor, where the car stands on its wheels.
+DISPLAY_CAR_PARTS = [("Body", "Chassis", (0, 0, 0)), ("Driver", "Driver", (0, 0.30, -0.15)),
+                     ("Helmet", "Helmet", (0, 0.52, -0.05)),
+                     ("SteeringWheel", "SteeringWheel", (0, 0.36, 0.35))]
+DISPLAY_CAR_WHEELS = [("FL", -0.80, 1.55), ("FR", 0.80, 1.55), ("RL", -0.80, -1.45), ("RR", 0.80, -1.45)]
+DISPLAY_CAR_HEIGHT = 0.48  # the turntable's top (0.2) and the car's ride height
+
+
 def display_car(name, body_mat, price, active):
-    """A display model from primitives, with its price on a stand in front of it."""
-    m = mat(body_mat)
-    parts = [
-        box("Body", (0, 0.45, -0.1), (0.8, 0.4, 3.6), m),
-        box("Nose", (0, 0.35, 2.1), (0.4, 0.25, 1.2), m),
-        box("Sidepods", (0, 0.4, -0.3), (1.5, 0.35, 1.6), m),
-        box("EngineCover", (0, 0.75, -0.8), (0.5, 0.45, 1.4), m),
-        box("FrontWing", (0, 0.15, 2.7), (1.9, 0.06, 0.5), mat("Carbon")),
-        box("RearWing", (0, 1.05, -1.9), (1.3, 0.08, 0.5), mat("Carbon")),
-        box("Helmet", (0, 0.85, 0.5), (0.28, 0.28, 0.3), mat("Helmet")),
-    ]
-    for wn, x, z in (("FL", -0.85, 1.5), ("FR", 0.85, 1.5), ("RL", -0.85, -1.4), ("RR", 0.85, -1.4)):
-        parts.append(box(wn + "_Wheel", (x, 0.35, z), (0.35, 0.7, 0.7), mat("Tyre")))
+    """The player car's model on the turntable, with its price on a sign over it."""
+    del body_mat  # the model carries its livery
+    parts = [{"name": part, "layer": "Default", "position": list(pos), "model": "Cars/" + name,
+              "modelNode": node} for part, node, pos in DISPLAY_CAR_PARTS]
+    for wn, x, z in DISPLAY_CAR_WHEELS:
+        parts.append({"name": wn + "_Wheel", "layer": "Default", "position": [x, 0.05, z],
+                      "model": "Cars/Wheels", "modelNode": "FrontWheel" if wn[0] == "F" else "RearWheel"})
     # The sign floats over the car on its turning axis, facing the camera (the menu keeps it
     # facing while the car turns): in front of the car it crossed the garage's stat bars, and
     # over the car it is clear of the interface on every screen shape.
-    sign = {"name": "PriceSign", "layer": "Default", "position": [0, 1.9, 0],
+    sign = {"name": "PriceSign", "layer": "Default", "position": [0, 1.9 + 0.25 - DISPLAY_CAR_HEIGHT, 0],
             "rotation": [GARAGE_CAMERA_ROTATION[0], GARAGE_CAMERA_ROTATION[1] - DISPLAY_CAR_YAW, 0],
             "components": [{"type": "TextMesh", "text": "FREE" if price == 0 else "$" + format(price, ","),
                             "characterSize": 0.05, "fontSize": 60, "color": GOLD}]}
     parts.append(sign)
-    o = {"name": "DisplayCar" + name, "layer": "Default", "position": [0, 0.25, 0],
+    o = {"name": "DisplayCar" + name, "layer": "Default", "position": [0, DISPLAY_CAR_HEIGHT, 0],
          "rotation": [0, DISPLAY_CAR_YAW, 0],
          "components": [], "children": parts}
     if not active:
@@ -1173,6 +1186,9 @@ def garage(ms):
     for field, kind in (("Pilot_Textures", "Pilot"), ("Crew_Textures", "Crew"), ("Garage_Textures", "Garage"),
                         ("Helmet_Textures", "Helmet"), ("Stockcar1Textures", "StockCar")):
         ms[field] = [tex("Textures/%s%d" % (kind, k)) for k in range(1, 5)]
+    # The display cars in the signed sponsor's livery: the pictures the car generator lays out
+    # for the player cars' models.
+    ms["DisplayCar_Textures"] = ["Cars/Liveries/Sponsor%d" % k for k in range(1, 5)]
     return {"name": "Garage", "layer": "Default", "components": [], "children": kids}
 
 
@@ -1239,7 +1255,7 @@ def menu_scene():
     tracks = []
     for i, (name, scene, weather, first, laps, record, _, _) in enumerate(TRACKS, start=1):
         tracks.append({
-            "trackName": name, "trackImage": tex("Tracks/Track%d" % i), "trackMap": tex("Tracks/Map_" + scene),
+            "trackName": name, "trackImage": tex(track_picture(i, scene)), "trackMap": tex("Tracks/Map_" + scene),
             "weatherImage": tex("Weather/" + weather), "sceneName": scene, "weatherText": weather.upper(),
             "firstGranprix": first, "numberofLaps": laps, "circuitLenght": track_length(scene),
             "lapRecord": record, "played": False, "locked": i > 1,

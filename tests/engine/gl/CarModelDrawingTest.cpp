@@ -64,7 +64,7 @@ bool IsBackground(Color c) {
            std::abs(c.b - kBackground.b) < 0.1f;
 }
 
-TEST_F(CarModelDrawing, EachPlayerCarAndTheOpponentFromTheFrontSideAndRear) {
+TEST_F(CarModelDrawing, EachPlayerCarAndEachTeamsCarFromTheFrontSideAndRear) {
     if (!window_) GTEST_SKIP() << "no GL 3.3 here";
     scene_->CreateGameObject("Sun")->AddComponent<Light>()->transform()->SetLocalEulerAngles(
         {50, 30, 0});
@@ -74,7 +74,10 @@ TEST_F(CarModelDrawing, EachPlayerCarAndTheOpponentFromTheFrontSideAndRear) {
     } kViews[] = {{"front", {0.8f, 1.2f, 7.5f}},
                   {"side", {7.5f, 1.0f, 0.3f}},
                   {"rear", {-0.8f, 1.4f, -7.5f}}};
-    for (const char* carName : {"Sprint", "Falcon", "Apex", "Opponent3"}) {
+    // Team K's first car is opponent 2K - 1; the ninth team's second car is opponent 17.
+    for (const char* carName :
+         {"Sprint", "Falcon", "Apex", "Opponent1", "Opponent3", "Opponent5", "Opponent7",
+          "Opponent9", "Opponent11", "Opponent13", "Opponent15", "Opponent17"}) {
         Bounds world;
         GameObject* car = PlaceCar(*scene_, carName, world);
         ASSERT_TRUE(car) << carName;
