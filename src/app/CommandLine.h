@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Debug.h"
+
 namespace paddock {
 
 struct CommandLine {
@@ -28,11 +30,15 @@ struct CommandLine {
     int windowHeight = 0;
     bool fullscreen = false;  // --fullscreen; this run only
     bool help = false;        // --help
+    bool version = false;     // --version
+    std::string logLevel;     // --log-level LEVEL: the log file's (default: info)
 
     /// Parses argv; on a bad option returns nothing and sets `error`.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args,
                                             std::string& error);
     static std::string Usage();
+    /// The level a --log-level name stands for.
+    static std::optional<LogLevel> LevelFromName(const std::string& name);
 };
 
 }  // namespace paddock

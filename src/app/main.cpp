@@ -16,7 +16,9 @@
 #include <thread>
 
 #include "app/CommandLine.h"
+#include "app/ContentLocator.h"
 #include "app/RaceRunner.h"
+#include "app/Version.h"
 #include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameLimiter.h"
@@ -28,6 +30,7 @@
 #include "engine/sqlite/SqliteStore.h"
 #include "platform/Application.h"
 #include "platform/Debug.h"
+#include "platform/LogFile.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Scene.h"
 #include "platform/render/Display.h"
@@ -40,9 +43,12 @@ constexpr int kExitRaceTimedOut = 3;
 constexpr int kExitProfileInUse = 4;
 constexpr int kExitNotSaved = 5;
 constexpr int kExitNoDisplay = 6;
+bool g_logRuns = false;  // the log file keeps info lines: a run's start and end go there too
 
 int Play(CommandLine* cl, SqliteStore& store);
 int NoDisplay(const std::string& why);
+std::string VersionText();
+LogFile* OpenLogFile(const CommandLine& cl, int argc, char** argv);
 
 }  // namespace
 
@@ -57,6 +63,20 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::Usage().c_str(), stdout);
         return 0;
     }
+    if (cl->version) {
+        std::printf("paddock %s\n", VersionText().c_str());
+        return 0;
+    }
+    LogFile* log = OpenLogFile(*cl, argc, argv);
+    const ContentLocator::Result content =
+        ContentLocator::Find(cl->content, std::getenv("PADDOCK_CONTENT"),
+                             ContentLocator::ExecutablePath(), PADDOCK_BUILD_CONTENT_RELATIVE);
+    if (content.folder.empty()) {
+        Debug::LogError(content.error);
+        return 1;
+    }
+    cl->content = content.folder;
+    Debug::LogDebug("Content from " + content.folder);
     // One copy of the game per profile, held until the process ends; before any window opens.
     const std::string profile =
         cl->profile.empty() ? SqliteStore::DefaultProfilePath() : cl->profile;
@@ -79,6 +99,8 @@ int main(int argc, char** argv) {
                      profile.c_str(), why.c_str());
         if (status == 0) status = kExitNotSaved;
     }
+    if (log && g_logRuns)
+        log->Write("[info] paddock finished with status " + std::to_string(status));
     return status;
 }
 
@@ -222,6 +244,32 @@ int NoDisplay(const std::string& why) {
                  "(scripts/play does this by itself when there is no display).\n",
                  why.c_str());
     return kExitNoDisplay;
+}
+
+std::string VersionText() {
+    std::string text = kPaddockVersion;
+    if (kPaddockCommit[0]) text += std::string(" (commit ") + kPaddockCommit + ")";
+    return text;
+}
+
+// The log file keeps the messages of every run at --log-level and above (standard error shows
+// them from info, as always). It is never closed: messages come until the process ends.
+LogFile* OpenLogFile(const CommandLine& cl, int argc, char** argv) {
+    const LogLevel level =
+        cl.logLevel.empty() ? LogLevel::Info : *CommandLine::LevelFromName(cl.logLevel);
+    auto* log = new LogFile;
+    std::string why;
+    if (!log->Open(LogFile::DefaultPath(), why)) {
+        delete log;
+        Debug::LogWarning("No log file this run: " + why);
+        return nullptr;
+    }
+    Debug::SetLogFile(log, level);
+    std::string line = "[info] paddock " + VersionText() + " started:";
+    for (int i = 0; i < argc; ++i) line += std::string(" ") + argv[i];
+    g_logRuns = level <= LogLevel::Info;
+    if (g_logRuns) log->Write(line);
+    return log;
 }
 
 }  // namespace
