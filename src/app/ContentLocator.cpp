@@ -38,7 +38,7 @@ ContentLocator::Result ContentLocator::Find(const std::string& asked, const char
         if (!buildRelative.empty() && tryFolder(bin / buildRelative, "the build's content"))
             return r;
     }
-    r.error = "no content folder (one holding scenes/build.json) was found. Looked in:";
+    r.error = "No content folder (one holding scenes/build.json) was found. Looked in:";
     for (const std::string& place : r.looked) r.error += "\n  " + place;
     if (r.looked.empty()) r.error += "\n  nowhere: the game's own path is unknown";
     r.error += "\nName one with --content DIR or the PADDOCK_CONTENT variable.";

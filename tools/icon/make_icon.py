@@ -43,6 +43,19 @@ COCKPIT = (0.10, 0.12, 0.20)
 HELMET = (1.00, 0.80, 0.10)
 
 
+# Rounded boxes, front to back: centre, half sizes and corner radius.
+SHAPES = (
+    (0.50, 0.86, 0.24, 0.045, 0.015, WING),  # rear wing
+    (0.50, 0.60, 0.16, 0.17, 0.07, BODY),    # body and side pods
+    (0.50, 0.30, 0.055, 0.17, 0.05, BODY),   # nose
+    (0.50, 0.14, 0.26, 0.035, 0.015, WING),  # front wing
+    (0.74, 0.70, 0.08, 0.10, 0.03, TYRE),    # rear wheels, wider
+    (0.26, 0.70, 0.08, 0.10, 0.03, TYRE),
+    (0.73, 0.30, 0.065, 0.085, 0.03, TYRE),  # front wheels
+    (0.27, 0.30, 0.065, 0.085, 0.03, TYRE),
+)
+
+
 def shade(x, y):
     """The colour and coverage (0 transparent) at a point of the tile."""
     if rounded_box(x, y, 0.5, 0.5, 0.5, 0.5, 0.18) > 0:
@@ -51,23 +64,16 @@ def shade(x, y):
     # Kerbs down both sides of the tile, in red and white blocks.
     if x < 0.12 or x > 0.88:
         colour = KERB_RED if int(y * 6.0) % 2 == 0 else KERB_WHITE
-    shapes = [
-        # wheels: the front pair, the rear pair (wider)
-        (rounded_box(x, y, 0.27, 0.30, 0.065, 0.085, 0.03), TYRE),
-        (rounded_box(x, y, 0.73, 0.30, 0.065, 0.085, 0.03), TYRE),
-        (rounded_box(x, y, 0.26, 0.70, 0.08, 0.10, 0.03), TYRE),
-        (rounded_box(x, y, 0.74, 0.70, 0.08, 0.10, 0.03), TYRE),
-        # front wing, nose, body and side pods, rear wing
-        (rounded_box(x, y, 0.50, 0.14, 0.26, 0.035, 0.015), WING),
-        (rounded_box(x, y, 0.50, 0.30, 0.055, 0.17, 0.05), BODY),
-        (rounded_box(x, y, 0.50, 0.60, 0.16, 0.17, 0.07), BODY),
-        (rounded_box(x, y, 0.50, 0.86, 0.24, 0.045, 0.015), WING),
-        (circle(x, y, 0.50, 0.50, 0.075), COCKPIT),
-        (circle(x, y, 0.50, 0.50, 0.045), HELMET),
-    ]
-    for distance, c in shapes:
-        if distance <= 0:
-            colour = c
+    if not (0.18 <= x <= 0.82 and 0.10 <= y <= 0.91):
+        return colour, 1.0  # outside the car
+    # Front to back: the first shape the point is in is the one seen.
+    if circle(x, y, 0.50, 0.50, 0.045) <= 0:
+        return HELMET, 1.0
+    if circle(x, y, 0.50, 0.50, 0.075) <= 0:
+        return COCKPIT, 1.0
+    for cx, cy, hw, hh, r, c in SHAPES:
+        if rounded_box(x, y, cx, cy, hw, hh, r) <= 0:
+            return c, 1.0
     return colour, 1.0
 
 
