@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/Debug.h"
 #include "platform/render/DisplaySettings.h"
 #include "race/RaceTypeTable.h"
 
@@ -14,6 +15,13 @@ bool ToInt(const std::string& s, long long& out) {
 }
 }  // namespace
 
+std::optional<LogLevel> CommandLine::LevelFromName(const std::string& name) {
+    for (LogLevel l : {LogLevel::Error, LogLevel::Warning, LogLevel::Info, LogLevel::Debug}) {
+        if (name == Debug::LevelName(l)) return l;
+    }
+    return std::nullopt;
+}
+
 std::string CommandLine::Usage() {
     return "usage: paddock [options]\n"
            "  --scene NAME        scene to open (default: the first of the build list)\n"
@@ -21,7 +29,7 @@ std::string CommandLine::Usage() {
            "  --frames N          run N frames, then stop\n"
            "  --dump              print the scene's objects and fields (after the frames)\n"
            "  --profile PATH      profile store file (default: the user's data directory)\n"
-           "  --content DIR       content folder\n"
+           "  --content DIR       content folder (default: $PADDOCK_CONTENT, else the game's own)\n"
            "  --seed N            random seed (default 1)\n"
            "  --autopilot         the computer drives the player's car\n"
            "  --race-type TYPE    " +
@@ -42,22 +50,32 @@ std::string CommandLine::Usage() {
            "  --export-profile FILE  write the whole profile to one file, then stop\n"
            "  --import-profile FILE  replace the profile by an exported one, then stop\n"
            "  --force             let --import-profile replace a profile that is not empty\n"
-           "  --help              this text\n";
+           "  --log-level LEVEL   the log file's level: error, warning, info (default), debug\n"
+           "  --version           the game's version\n"
+           "  --help              this text\n"
+           "An option's value may also follow it after '=', as in --laps=3.\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args,
                                               std::string& error) {
     CommandLine c;
+    // The option being read, and its value when it came as "--opt=value".
+    std::string a;
+    std::optional<std::string> attached;
     auto value = [&](size_t& i, std::string& out) {
-        if (i + 1 >= args.size()) {
-            error = args[i] + " needs a value";
+        if (attached) {
+            out = *attached;
+            attached.reset();
+        } else if (i + 1 >= args.size()) {
+            error = a + " needs a value";
             return false;
+        } else {
+            out = args[++i];
         }
-        out = args[++i];
         // An empty name would quietly stand for the default (the user's own profile, the
         // built-in content, the first scene).
         if (out.empty()) {
-            error = args[i - 1] + " needs a value, not an empty one";
+            error = a + " needs a value, not an empty one";
             return false;
         }
         return true;
@@ -66,7 +84,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         std::string v;
         if (!value(i, v)) return false;
         if (!ToInt(v, out) || out < lo || out > hi) {
-            error = args[i - 1] + " needs a whole number from " + std::to_string(lo) + " to " +
+            error = a + " needs a whole number from " + std::to_string(lo) + " to " +
                     std::to_string(hi) + ", not '" + v + "'";
             return false;
         }
@@ -75,7 +93,12 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     // The options that set up a race, which a replay brings along.
     std::string raceOption;
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+        a = args[i];
+        attached.reset();
+        if (const size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+            attached = a.substr(eq + 1);
+            a.resize(eq);
+        }
         long long n = 0;
         static const char* kRaceOptions[] = {"--scene", "--race-type", "--laps", "--opponents",
                                              "--seed",  "--autopilot", "--until-finish",
@@ -162,8 +185,22 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             c.fps = true;
         } else if (a == "--help" || a == "-h") {
             c.help = true;
+        } else if (a == "--version") {
+            c.version = true;
+        } else if (a == "--log-level") {
+            if (!value(i, c.logLevel)) return std::nullopt;
+            if (!LevelFromName(c.logLevel)) {
+                error =
+                    "--log-level must be error, warning, info or debug, not '" + c.logLevel + "'";
+                return std::nullopt;
+            }
         } else {
             error = "unknown option '" + a + "'";
+            return std::nullopt;
+        }
+        // A switch given "=value" would otherwise drop the value unseen.
+        if (attached) {
+            error = a + " takes no value";
             return std::nullopt;
         }
     }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Debug.h"
+
 namespace paddock {
 
 struct CommandLine {
@@ -34,11 +36,15 @@ struct CommandLine {
     std::string exportProfile;  // --export-profile FILE
     std::string importProfile;  // --import-profile FILE
     bool force = false;         // --force: an import may replace a profile that holds keys
+    bool version = false;     // --version
+    std::string logLevel;     // --log-level LEVEL: the log file's (default: info)
 
     /// Parses argv; on a bad option returns nothing and sets `error`.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args,
                                             std::string& error);
     static std::string Usage();
+    /// The level a --log-level name stands for.
+    static std::optional<LogLevel> LevelFromName(const std::string& name);
 };
 
 }  // namespace paddock

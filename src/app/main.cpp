@@ -22,12 +22,13 @@
 
 #include "app/CommandLine.h"
 #include "app/ContentHash.h"
-#include "app/GameVersion.h"
+#include "app/ContentLocator.h"
 #include "app/RaceRunner.h"
 #include "app/ReplayFile.h"
 #include "app/ReplayPlayer.h"
 #include "app/ReplayRecorder.h"
 #include "app/ReplayViewer.h"
+#include "app/Version.h"
 #include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameLimiter.h"
@@ -42,6 +43,7 @@
 #include "engine/sqlite/SqliteStore.h"
 #include "platform/Application.h"
 #include "platform/Debug.h"
+#include "platform/LogFile.h"
 #include "platform/MemoryPreferencesStore.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Resources.h"
@@ -59,11 +61,14 @@ constexpr int kExitNotSaved = 5;
 constexpr int kExitNoDisplay = 6;
 constexpr int kExitReplayDiverged = 7;
 constexpr int kExitProfileNotEmpty = 8;
+bool g_logRuns = false;  // the log file keeps info lines: a run's start and end go there too
 
 int Play(CommandLine* cl, IPreferencesStore& store, const ReplayFile* replay);
 int PlayReplay(CommandLine* cl);
 int CopyProfile(const CommandLine& cl, SqliteStore& store);
 int NoDisplay(const std::string& why);
+std::string VersionText();
+LogFile* OpenLogFile(const CommandLine& cl, int argc, char** argv);
 
 }  // namespace
 
@@ -78,6 +83,20 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::Usage().c_str(), stdout);
         return 0;
     }
+    if (cl->version) {
+        std::printf("paddock %s\n", VersionText().c_str());
+        return 0;
+    }
+    LogFile* log = OpenLogFile(*cl, argc, argv);
+    const ContentLocator::Result content =
+        ContentLocator::Find(cl->content, std::getenv("PADDOCK_CONTENT"),
+                             ContentLocator::ExecutablePath(), PADDOCK_BUILD_CONTENT_RELATIVE);
+    if (content.folder.empty()) {
+        Debug::LogError(content.error);
+        return 1;
+    }
+    cl->content = content.folder;
+    Debug::LogDebug("Content from " + content.folder);
     if (!cl->replay.empty()) return PlayReplay(&*cl);
     // One copy of the game per profile, held until the process ends; before any window opens.
     const std::string profile =
@@ -103,6 +122,8 @@ int main(int argc, char** argv) {
                      profile.c_str(), why.c_str());
         if (status == 0) status = kExitNotSaved;
     }
+    if (log && g_logRuns)
+        log->Write("[info] paddock finished with status " + std::to_string(status));
     return status;
 }
 
@@ -141,11 +162,11 @@ int PlayReplay(CommandLine* cl) {
         std::fprintf(stderr, "paddock: the replay %s\n", error.c_str());
         return 1;
     }
-    if (replay->gameVersion != kGameVersion) {
+    if (replay->gameVersion != kPaddockVersion) {
         std::fprintf(stderr,
                      "paddock: the replay '%s' was recorded by paddock %s; this is paddock %s, "
                      "which cannot play it the same\n",
-                     cl->replay.c_str(), replay->gameVersion.c_str(), kGameVersion);
+                     cl->replay.c_str(), replay->gameVersion.c_str(), kPaddockVersion);
         return 1;
     }
     const ReplayFile::Settings& s = replay->settings;
@@ -263,7 +284,7 @@ int Play(CommandLine* cl, IPreferencesStore& store, const ReplayFile* replay) {
             engine.AddSystem(std::move(p));
         } else {
             ReplayFile header;
-            header.gameVersion = kGameVersion;
+            header.gameVersion = kPaddockVersion;
             header.contentHash = content;
             header.settings = {cl->scene,     cl->raceType,  cl->laps,   cl->opponents,
                                cl->seed,      cl->autopilot, cl->untilFinish, cl->frames};
@@ -374,6 +395,32 @@ int NoDisplay(const std::string& why) {
                  "(scripts/play does this by itself when there is no display).\n",
                  why.c_str());
     return kExitNoDisplay;
+}
+
+std::string VersionText() {
+    std::string text = kPaddockVersion;
+    if (kPaddockCommit[0]) text += std::string(" (commit ") + kPaddockCommit + ")";
+    return text;
+}
+
+// The log file keeps the messages of every run at --log-level and above (standard error shows
+// them from info, as always). It is never closed: messages come until the process ends.
+LogFile* OpenLogFile(const CommandLine& cl, int argc, char** argv) {
+    const LogLevel level =
+        cl.logLevel.empty() ? LogLevel::Info : *CommandLine::LevelFromName(cl.logLevel);
+    auto* log = new LogFile;
+    std::string why;
+    if (!log->Open(LogFile::DefaultPath(), why)) {
+        delete log;
+        Debug::LogWarning("No log file this run: " + why);
+        return nullptr;
+    }
+    Debug::SetLogFile(log, level);
+    std::string line = "[info] paddock " + VersionText() + " started:";
+    for (int i = 0; i < argc; ++i) line += std::string(" ") + argv[i];
+    g_logRuns = level <= LogLevel::Info;
+    if (g_logRuns) log->Write(line);
+    return log;
 }
 
 }  // namespace

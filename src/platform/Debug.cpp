@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/LogFile.h"
+
 namespace paddock {
 
 namespace {
@@ -12,8 +14,11 @@ std::vector<LogCapture*>& Captures() {
 }
 LogLevel g_printLevel = LogLevel::Info;
 bool g_printEnabled = true;
+LogFile* g_file = nullptr;
+LogLevel g_fileLevel = LogLevel::Info;
 const char* Prefix(LogLevel l) {
     switch (l) {
+        case LogLevel::Debug: return "[debug] ";
         case LogLevel::Info: return "[info] ";
         case LogLevel::Warning: return "[warning] ";
         default: return "[error] ";
@@ -21,17 +26,31 @@ const char* Prefix(LogLevel l) {
 }
 }  // namespace
 
+void Debug::LogDebug(const std::string& m) { Write(LogLevel::Debug, m); }
 void Debug::Log(const std::string& m) { Write(LogLevel::Info, m); }
 void Debug::LogWarning(const std::string& m) { Write(LogLevel::Warning, m); }
 void Debug::LogError(const std::string& m) { Write(LogLevel::Error, m); }
 void Debug::SetPrintLevel(LogLevel level) { g_printLevel = level; }
 void Debug::SetPrintEnabled(bool enabled) { g_printEnabled = enabled; }
+void Debug::SetLogFile(LogFile* file, LogLevel level) {
+    g_file = file;
+    g_fileLevel = level;
+}
+const char* Debug::LevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug: return "debug";
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        default: return "error";
+    }
+}
 
 void Debug::Write(LogLevel level, const std::string& message) {
     for (LogCapture* c : Captures()) c->entries_.push_back({level, message});
     if (g_printEnabled && level >= g_printLevel) {
         std::fprintf(stderr, "%s%s\n", Prefix(level), message.c_str());
     }
+    if (g_file && level >= g_fileLevel) g_file->Write(Prefix(level) + message);
 }
 
 LogCapture::LogCapture() { Captures().push_back(this); }

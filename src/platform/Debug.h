@@ -1,11 +1,15 @@
 #pragma once
-// The game's log. Messages go to standard error and to any live LogCapture (tests).
+// The game's log. Messages go to standard error, to the log file when the game has opened one,
+// and to any live LogCapture (tests).
 #include <string>
 #include <vector>
 
 namespace paddock {
 
-enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
+class LogFile;
+
+// Debug lines are for the log file only: standard error starts at Info.
+enum class LogLevel { Debug = -1, Info = 0, Warning = 1, Error = 2 };
 
 struct LogEntry {
     LogLevel level;
@@ -14,6 +18,7 @@ struct LogEntry {
 
 class Debug {
 public:
+    static void LogDebug(const std::string& message);
     static void Log(const std::string& message);
     static void LogWarning(const std::string& message);
     static void LogError(const std::string& message);
@@ -21,6 +26,11 @@ public:
     /// Messages below this level are not printed (they still reach captures).
     static void SetPrintLevel(LogLevel level);
     static void SetPrintEnabled(bool enabled);
+    /// Also writes every message at or above `level` to `file` (null: none). The caller keeps
+    /// the file alive while it is set.
+    static void SetLogFile(LogFile* file, LogLevel level);
+    /// "debug", "info", "warning" or "error" (the names --log-level takes).
+    static const char* LevelName(LogLevel level);
 };
 
 /// Records every log line written while it is alive; captures nest.

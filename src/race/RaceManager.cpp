@@ -340,7 +340,8 @@ void RaceManager::PauseOnFocusLoss() {
     const int losses = Application::focusLosses();
     if (losses == focusLossesSeen_) return;
     focusLossesSeen_ = losses;
-    if (raceCompleted || racePaused || Application::isHeadless()) return;
+    // A replay plays its recorded frames whatever the window does; its viewer pauses on its own.
+    if (raceCompleted || racePaused || Application::isHeadless() || Input::replaying()) return;
     Debug::Log("The window lost the focus: the race is paused");
     PauseRace();
 }

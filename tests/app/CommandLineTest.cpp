@@ -134,5 +134,53 @@ TEST(CommandLine, ReplayAndProfileCopyOptionsGoOnlyWhereTheyMeanSomething) {
     }
 }
 
+// "--opt=value" is the same as "--opt value", for every option that takes a value.
+TEST(CommandLine, TakesAValueAfterAnEqualsSignAsWell) {
+    std::string err;
+    auto c = CommandLine::Parse({"--scene=speedway", "--laps=3", "--report=a=b.json", "--headless",
+                                 "--log-level=debug", "--window=800x600", "--replay-speed=2"},
+                                err);
+    ASSERT_TRUE(c) << err;
+    EXPECT_EQ(c->scene, "speedway");
+    EXPECT_EQ(c->laps, 3);
+    EXPECT_EQ(c->report, "a=b.json") << "only the first '=' splits";
+    EXPECT_EQ(c->logLevel, "debug");
+    EXPECT_EQ(c->windowWidth, 800);
+    EXPECT_EQ(c->replaySpeed, 2);
+    struct Case {
+        std::vector<std::string> args;
+        const char* reason;
+    };
+    for (const Case& b : {Case{{"--laps=x"}, "--laps needs a whole number from 1 to 1000, not 'x'"},
+                          Case{{"--profile="}, "--profile needs a value, not an empty one"},
+                          Case{{"--headless=yes"}, "--headless takes no value"},
+                          Case{{"--force=yes"}, "--force takes no value"},
+                          Case{{"--replay-speed=fast"}, "--replay-speed needs a number"},
+                          Case{{"--fly=high"}, "unknown option '--fly'"},
+                          Case{{"--log-level=loud"},
+                               "--log-level must be error, warning, info or debug, not 'loud'"},
+                          Case{{"--log-level"}, "--log-level needs a value"}}) {
+        SCOPED_TRACE(b.args[0]);
+        EXPECT_FALSE(CommandLine::Parse(b.args, err));
+        EXPECT_NE(err.find(b.reason), std::string::npos) << err;
+    }
+}
+
+TEST(CommandLine, VersionAndLogLevels) {
+    std::string err;
+    auto c = CommandLine::Parse({"--version"}, err);
+    ASSERT_TRUE(c) << err;
+    EXPECT_TRUE(c->version);
+    EXPECT_TRUE(c->logLevel.empty());
+    for (auto [name, level] : {std::pair{"error", LogLevel::Error}, {"warning", LogLevel::Warning},
+                               {"info", LogLevel::Info}, {"debug", LogLevel::Debug}}) {
+        EXPECT_EQ(CommandLine::LevelFromName(name), level) << name;
+        ASSERT_TRUE(CommandLine::Parse({"--log-level", name}, err)) << err;
+    }
+    EXPECT_FALSE(CommandLine::LevelFromName("Info"));
+    EXPECT_NE(CommandLine::Usage().find("--log-level LEVEL"), std::string::npos);
+    EXPECT_NE(CommandLine::Usage().find("--version"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace paddock

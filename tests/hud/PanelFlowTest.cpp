@@ -8,6 +8,7 @@
 #include "career/PlayerData.h"
 #include "career/Standings.h"
 #include "platform/Application.h"
+#include "platform/input/Input.h"
 #include "platform/ui/UIInput.h"
 
 namespace paddock::test {
@@ -121,6 +122,17 @@ TEST_F(FocusPause, NoPauseForALossBeforeTheRaceAfterTheFinishOrHeadless) {
     Application::SetFocused(false);
     Frames(2);
     EXPECT_FALSE(Race().racePaused) << "a headless race has no window to leave";
+    Application::SetHeadless(false);
+
+    // A replay plays its recorded frames: its window may lose the focus, the race goes on.
+    engine_.reset();
+    Time::SetTimeScale(1);
+    Load(1, 1);
+    Input::SetReplayed(Input::ReadAxes(), InputKind::KeysOrPad, {});
+    Application::SetFocused(false);
+    Frames(2);
+    Input::EndReplay();
+    EXPECT_FALSE(Race().racePaused) << "a replay has its own pause";
 }
 
 TEST_F(PanelFlow, AKnockedOutPlayerStaysOnTheRacePanel) {

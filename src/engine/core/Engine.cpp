@@ -103,6 +103,11 @@ bool Engine::LoadSceneNow(const std::string& name) {
     std::string file = Resources::contentRoot() + "/scenes/" + name + ".json";
     if (index < 0) {
         Debug::LogError("Scene '" + name + "' is not in the build list (content/scenes/build.json)");
+        // Usually a mistyped --scene: say what it could have been.
+        std::string names;
+        for (const std::string& n : buildList_.names()) names += (names.empty() ? "" : ", ") + n;
+        Debug::LogError(names.empty() ? std::string("The build list holds no scene")
+                                      : "The scenes are: " + names);
         return false;
     }
     std::unique_ptr<Scene> next = SceneLoader::LoadScene(file, name, index);
