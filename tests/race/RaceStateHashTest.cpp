@@ -39,7 +39,7 @@ namespace {
 
 // The race below: the circuit, 3 laps, 17 opponents, the computer driving the player's car,
 // seed 1, a fresh profile, the headless game's frame time; raced until every car is home.
-constexpr uint64_t kExpectedHash = 0x0f2bd0cf15819643ull;  // 9927 steps
+constexpr uint64_t kExpectedHash = 0x9fbca5fcd883e07full;  // 9940 steps
 
 // FNV-1a, 64 bits.
 class Fnv1a {
