@@ -33,6 +33,7 @@ constexpr ProfileKey kAll[] = {
     K::GraphicsQuality,
     K::SpeedUnit,
     K::TrueSpeed,
+    K::Difficulty,
     K::PlayerCar,
     K::Laps,
     K::Opponents,

@@ -33,6 +33,8 @@ class ProfileKeys {
     static constexpr ProfileKey SpeedUnit{"SpeedUnit", T::String, false, 0, 0.0f, "mph"};
     /// The HUD's readout shows the car's speed in that unit instead of its doubled figure.
     static constexpr ProfileKey TrueSpeed{"TrueSpeed", T::Flag};
+    /// The computer drivers' pace: 0 easy, 1 medium, 2 hard; anything else reads as medium.
+    static constexpr ProfileKey Difficulty{"Difficulty", T::Int, false, 1};
 
     // Controls: per race action its two keys and two game controller controls, by name, comma
     // separated, an unbound one empty (platform/input/InputBindings.h reads and writes them).

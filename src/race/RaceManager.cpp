@@ -1,11 +1,13 @@
 #include "race/RaceManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
 
+#include "career/Difficulty.h"
 #include "career/Standings.h"
 #include "hud/RaceUI.h"
 #include "hud/SoundManager.h"
@@ -150,6 +152,21 @@ int RaceManager::SetValue(int val, int otherVal) {
     return val;
 }
 
+namespace {
+// An opponent as the chosen difficulty has it: its straight-line speed and the torque to reach
+// it, and its speed at full caution in bends.
+void ScaleToDifficulty(GameObject& opponent, Difficulty::Pace pace) {
+    if (auto* car = opponent.GetComponent<Car_Controller>()) {
+        car->topSpeed *= pace.speed;
+        car->topSpeedStart *= pace.speed;
+        car->engineTorque *= pace.speed;
+    }
+    if (auto* driver = opponent.GetComponent<OpponentControl>()) {
+        driver->cautionSpeed = std::min(driver->cautionSpeed * pace.caution, 1.0f);
+    }
+}
+}  // namespace
+
 void RaceManager::SpawnRacers() {
     if (!playerCar) {
         Debug::LogError("Please add a player car!");
@@ -182,14 +199,16 @@ void RaceManager::SpawnRacers() {
         const Vector3 pos = slot->transform()->position();
         const Quaternion rot = slot->transform()->rotation();
         if (slot != playerSlot && !opponentCars.empty()) {
+            GameObject* opponent = nullptr;
             if (_aiSpawnType == AISpawnType::Order) {
-                Object::Instantiate(opponentCars.front().get(), pos, rot);
+                opponent = Object::Instantiate(opponentCars.front().get(), pos, rot);
                 opponentCars.erase(opponentCars.begin());
             } else {
                 const int pick = Random::Range(0, static_cast<int>(opponentCars.size()));
-                Object::Instantiate(opponentCars[pick].get(), pos, rot);
+                opponent = Object::Instantiate(opponentCars[pick].get(), pos, rot);
                 if (!allowDuplicateRacers) opponentCars.erase(opponentCars.begin() + pick);
             }
+            if (opponent) ScaleToDifficulty(*opponent, Difficulty::PaceOf(Difficulty::Stored()));
         } else if (slot == playerSlot && playerCar) {
             GameObject* car = nullptr;
             if (RaceTypeTable::Of(_raceType).rollingStart && startPoint) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "career/Difficulty.h"
 #include "career/MenuScript.h"
 #include "career/PlayerData.h"
 #include "engine/assembly/EngineAssembly.h"
@@ -147,6 +148,33 @@ TEST_F(SettingsScreen, UnitAndTrueSpeedAreStoredAsClickedAndShownAgainAfterARest
     EXPECT_EQ(SpeedUnits::Stored(), SpeedUnits::Unit::Mph);
     EXPECT_FALSE(SpeedUnits::TrueSpeed());
     EXPECT_EQ(PlayerPrefs::GetString("SpeedUnit"), "mph");
+}
+
+TEST_F(SettingsScreen, DifficultyIsStoredAsClickedAndAnUnknownLevelReadsAsMedium) {
+    Start();
+    OpenSettings();
+    const std::string p = "/Canvas/SettingsPanel/Difficulty/";
+    ASSERT_TRUE(Shown(p + "Easy") && Shown(p + "Medium") && Shown(p + "Hard"));
+    EXPECT_EQ(ColourOf(p + "Medium"), kGold) << "medium on a new profile";
+    EXPECT_EQ(Difficulty::Stored(), Difficulty::Level::Medium);
+
+    Press("Hard");
+    EXPECT_EQ(PlayerPrefs::GetInt("Difficulty"), 2);
+    EXPECT_EQ(ColourOf(p + "Hard"), kGold);
+    EXPECT_NE(ColourOf(p + "Medium"), kGold);
+    Quit();
+    Start();
+    EXPECT_EQ(Difficulty::Stored(), Difficulty::Level::Hard);
+    OpenSettings();
+    EXPECT_EQ(ColourOf(p + "Hard"), kGold);
+    Press("Easy");
+    EXPECT_EQ(Difficulty::Stored(), Difficulty::Level::Easy);
+
+    // A value no menu writes (an edited or newer profile) races at medium.
+    PlayerPrefs::SetInt("Difficulty", 7);
+    EXPECT_EQ(Difficulty::Stored(), Difficulty::Level::Medium);
+    PlayerPrefs::SetInt("Difficulty", -1);
+    EXPECT_EQ(Difficulty::Stored(), Difficulty::Level::Medium);
 }
 
 TEST_F(SettingsScreen, AGameResetTakesTheSpeedSettingsBackToTheirDefaults) {

@@ -56,6 +56,7 @@ const Row kExpected[] = {
     {"GraphicsQuality", T::String, true, 0, 0.0f, "Medium"},
     {"SpeedUnit", T::String, false, 0, 0.0f, "mph"},
     {"TrueSpeed", T::Flag, false, 0, 0.0f, ""},
+    {"Difficulty", T::Int, false, 1, 0.0f, ""},
     {"PlayerCar", T::String, true, 0, 0.0f, ""},
     {"Laps", T::Int, true, 0, 0.0f, ""},
     {"Opponents", T::Int, false, 0, 0.0f, ""},

@@ -39,7 +39,7 @@ namespace {
 
 // The race below: the circuit, 3 laps, 17 opponents, the computer driving the player's car,
 // seed 1, a fresh profile, the headless game's frame time; raced until every car is home.
-constexpr uint64_t kExpectedHash = 0xf076900ed506257full;  // 10078 steps
+constexpr uint64_t kExpectedHash = 0xced7a13be3cb1693ull;  // 10104 steps
 
 // FNV-1a, 64 bits.
 class Fnv1a {

@@ -181,6 +181,27 @@ TEST_P(PlayerCar, TakesABendAtABelievableSpeed) {
     EXPECT_LT(std::fabs(std::atan2(local.x, local.z)) * Mathf::Rad2Deg, 15.0f) << "not spinning";
 }
 
+// When the race hands the player's car to the computer (the rolling start, a knock-out, after
+// the finish), it drives with the opponents' own driver settings, not the driver's defaults.
+TEST_P(PlayerCar, CarriesTheOpponentsDriverSwitchedOff) {
+    DriveWorld world;
+    GameObject* player = Resources::LoadTemplate(GetParam());
+    GameObject* opponent = Resources::LoadTemplate("Opponents/Opponent9");
+    ASSERT_TRUE(player && opponent);
+    auto* autopilot = player->GetComponent<OpponentControl>();
+    auto* computer = opponent->GetComponent<OpponentControl>();
+    ASSERT_NE(autopilot, nullptr);
+    ASSERT_NE(computer, nullptr);
+    EXPECT_FALSE(autopilot->enabled()) << "the player drives until the race hands over";
+    EXPECT_TRUE(player->GetComponent<PlayerControl>()->enabled());
+    EXPECT_EQ(autopilot->forward_rayDistance, computer->forward_rayDistance);
+    EXPECT_EQ(autopilot->avoidanceSensitivity, computer->avoidanceSensitivity);
+    EXPECT_EQ(autopilot->cautionSpeed, computer->cautionSpeed);
+    EXPECT_EQ(autopilot->wideAngle_rayDistance, computer->wideAngle_rayDistance);
+    EXPECT_EQ(autopilot->shortAngle_rayDistance, computer->shortAngle_rayDistance);
+    EXPECT_EQ(autopilot->sideways_rayDistance, computer->sideways_rayDistance);
+}
+
 INSTANTIATE_TEST_SUITE_P(Garage, PlayerCar, ::testing::ValuesIn(PlayerCars()), CaseName);
 
 }  // namespace

@@ -20,10 +20,13 @@ FRONT_Z = 1.55
 REAR_Z = -1.45
 SUSPENSION_TOP = 0.20
 
-# Tyres: racing slicks that keep most of their grip when they slide, so a car that spins its
-# wheels off the line still pulls, and a car that slides in a corner can be caught.
-FORWARD_FRICTION = {"extremumSlip": 0.3, "extremumValue": 1.2, "asymptoteSlip": 0.8,
-                    "asymptoteValue": 0.9, "stiffness": 1.0}
+# Tyres: racing slicks that keep most of their grip when they slide, so a car that slides in a
+# corner can be caught. The forward curve's peak holds about what the driven wheels' torque asks
+# for once the car squats onto its rear wheels under full throttle, so a car pulls away near the
+# peak slip instead of spinning its wheels up; downforce adds grip as the speed grows, so a wheel
+# that spins up over a kerb grips again soon after.
+FORWARD_FRICTION = {"extremumSlip": 0.3, "extremumValue": 1.7, "asymptoteSlip": 0.8,
+                    "asymptoteValue": 1.4, "stiffness": 1.0}
 SIDEWAYS_FRICTION = {"extremumSlip": 0.2, "extremumValue": 1.2, "asymptoteSlip": 0.5,
                      "asymptoteValue": 0.9, "stiffness": 1.0}
 SUSPENSION = {"spring": 35000, "damper": 4500, "targetPosition": 0.5}
@@ -285,8 +288,7 @@ def car(root, tag, team, tuning, player):
         # What makes the car a racer: its statistics, its place on the route and its driver.
         {"type": "Statistics"},
         {"type": "ProgressTracker"},
-        PLAYER_DRIVER if player else OPPONENT_DRIVER,
-    ]
+    ] + drivers(player)
     parts.append(sparks_node())
     components.append(sparks_component(path))
     if player:
@@ -334,6 +336,29 @@ def opponent_tuning(number):
     }
 
 
+# What each car does on a flat straight, as the driving tests measure it (tests/vehicle/
+# CarPerformanceTest.cpp): seconds from rest to 100 mph, and metres from 100 mph to a stop with
+# the brake fully on. The brakes and tyres are the same on every car, so the braking distance is
+# too; the top speed is the template's own. Retune a car, and measure and write its figures again.
+FIGURES = {
+    "Sprint": (6.2, 64), "Falcon": (5.3, 64), "Apex": (4.8, 64),
+    "Opponent1": (4.9, 64), "Opponent2": (5.0, 64), "Opponent3": (5.0, 64), "Opponent4": (5.1, 64),
+    "Opponent5": (5.1, 64), "Opponent6": (5.2, 64), "Opponent7": (5.2, 64), "Opponent8": (5.3, 64),
+    "Opponent9": (5.3, 64), "Opponent10": (5.5, 64), "Opponent11": (5.5, 64), "Opponent12": (5.6, 64),
+    "Opponent13": (5.6, 64), "Opponent14": (5.7, 64), "Opponent15": (5.8, 64), "Opponent16": (5.9, 64),
+    "Opponent17": (5.3, 64),
+}
+
+
+def figures():
+    """The performance figures of every car template, by template name."""
+    tops = {c["name"]: c["topSpeed"] for c in PLAYER_CARS}
+    for n in range(1, 18):
+        tops["Opponent%d" % n] = opponent_tuning(n)[1]["topSpeed"]
+    return {name: {"zeroToHundred": z, "topSpeed": float(tops[name]), "braking": b}
+            for name, (z, b) in FIGURES.items()}
+
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     text = json.dumps(data, indent=1) + "\n"
@@ -356,6 +381,7 @@ def main():
         team, tuning = opponent_tuning(n)
         write(os.path.join(out, "Opponents", "Opponent%d.json" % n),
               car("Opponent%d" % n, "opponent%d" % n, team, tuning, player=False))
+    write(os.path.join(out, "Cars", "Figures.json"), figures())
 
 
 # Effects. Each surface's skid effect is a template the wheels copy at start and run from the
@@ -421,6 +447,15 @@ PLAYER_DRIVER = {"type": "PlayerControl", "inputType": 0}
 # The computer driver looks further ahead and steers away harder than its defaults: over 18
 # seeded races on the speedway this halved the incidents and respawns.
 OPPONENT_DRIVER = {"type": "OpponentControl", "forward_rayDistance": 15, "avoidanceSensitivity": 0.5}
+
+
+def drivers(player):
+    """The car's drivers. The player's car carries the computer driver too, switched off: when
+    the race hands the car to the computer (the rolling start, a knock-out, after the finish) it
+    drives with the opponents' own sensors and look-ahead, not with the driver's defaults."""
+    if not player:
+        return [OPPONENT_DRIVER]
+    return [PLAYER_DRIVER, dict(OPPONENT_DRIVER, enabled=False)]
 
 
 if __name__ == "__main__":

@@ -871,6 +871,7 @@ def settings_panel(ms):
             button("Reset", "RESET GAME", rect((0, -200), (300, 56)), "ResetGame", DANGER),
             button("Controls", "CONTROLS", rect((-170, -275), (300, 56)), "ToControls"),
             speed_settings(p),
+            difficulty_settings(p),
         ]
         kids += display_button()
         ms.update({"settingsPanel": p, "soundVolumeSlider": p + "/Volume"})
@@ -1001,6 +1002,20 @@ def speed_settings(settings):
                           "otherColor": GREY}
     # Clear of the sliders' handles, and inside the screen down to 4:3.
     return obj("Speed", [rect((445, 130), (200, 200)), settings_component], kids)
+
+
+def difficulty_settings(settings):
+    """How hard the computer drivers race: EASY / MEDIUM / HARD, the chosen one in gold, in a
+    column left of the volumes (mirroring the speed units on the right)."""
+    p = settings + "/Difficulty"
+    kids = [text("Caption", "DIFFICULTY", rect((0, 82), (200, 32)), 20, "center", DIM)]
+    for i, (name, label, method) in enumerate([("Easy", "EASY", "UseEasy"), ("Medium", "MEDIUM", "UseMedium"),
+                                               ("Hard", "HARD", "UseHard")]):
+        kids.append(button(name, label, rect((0, 40 - 50 * i), (160, 44)), method, GREY, 18,
+                           component="DifficultySettings", target=p))
+    settings_component = {"type": "DifficultySettings", "easyButton": p + "/Easy", "mediumButton": p + "/Medium",
+                          "hardButton": p + "/Hard", "chosenColor": GOLD[:3] + [1], "otherColor": GREY}
+    return obj("Difficulty", [rect((-445, 130), (200, 200)), settings_component], kids)
 
 
 def standings_panels(ms, st):

@@ -98,6 +98,27 @@ bool Registered(const char* type) {
     return TypeRegistry::Get().Find(type) != nullptr;
 }
 
+// What the tyres feel off the road: grass grips less and drags a little, gravel grips least and
+// drags hard. Every car feels them, the computer's as well as the player's. The off-road zones
+// beside the straights add their own pull to the player's car on top; grass keeps its drag
+// small (about a twentieth of that pull at a car's weight), so a player on the grass there is
+// held back by the zone and loses grip to the grass, not slowed by both in full.
+ordered_json GroundMaterial(const std::string& surface) {
+    struct Ground {
+        const char* name;
+        double tyreGrip, rollingResistance;
+    };
+    static const Ground kGrounds[] = {{"Grass", 0.7, 0.04}, {"Gravel", 0.55, 0.12}};
+    for (const Ground& g : kGrounds) {
+        if (surface == g.name) {
+            return {{"name", g.name},
+                    {"tyreGrip", g.tyreGrip},
+                    {"rollingResistance", g.rollingResistance}};
+        }
+    }
+    return {{"name", surface}};
+}
+
 // Whether any object in `objects` (children included) is named `name` or has a `type` component.
 bool Provides(const ordered_json& objects, const std::string& type, const std::string& name) {
     for (const ordered_json& o : objects) {
@@ -977,7 +998,9 @@ ordered_json TrackBuilder::SceneJson(const ordered_json& services, const ordered
                 part["components"] = {
                     {{"type", "MeshFilter"}, {"sharedMesh", res + "/" + surface}},
                     {{"type", "MeshRenderer"}, {"materials", materials({surface})}},
-                    {{"type", "MeshCollider"}, {"sharedMesh", res + "/" + surface}},
+                    {{"type", "MeshCollider"},
+                     {"sharedMesh", res + "/" + surface},
+                     {"material", GroundMaterial(surface)}},
                 };
                 runoff["children"].push_back(part);
             }
@@ -999,7 +1022,10 @@ ordered_json TrackBuilder::SceneJson(const ordered_json& services, const ordered
         terrain["position"] = Vec(terrainMin_);
         terrain["components"] = {
             {{"type", "Terrain"}, {"terrainData", res + "/Terrain"}},
-            {{"type", "TerrainCollider"}, {"terrainData", res + "/Terrain"}},
+            // Its ground beyond the run-off is grass.
+            {{"type", "TerrainCollider"},
+             {"terrainData", res + "/Terrain"},
+             {"material", GroundMaterial("Grass")}},
         };
         kids.push_back(terrain);
 
