@@ -109,7 +109,7 @@ TEST_F(Replay, ReplaysOfAnotherGameOtherContentOrDamagedAreRefusedWithTheirReaso
     Record("--scene speedway --race-type circuit --laps 1 --opponents 1 --frames 120");
     const std::string good = Read(File("replay.pdkreplay"));
     ReplayFile other = Load(File("replay.pdkreplay"));
-    other.gameVersion = "0.1.0";
+    other.gameVersion = "0.0.9";
     std::string error;
     ASSERT_TRUE(other.Save(File("old.pdkreplay"), error));
     other = Load(File("replay.pdkreplay"));
@@ -126,7 +126,7 @@ TEST_F(Replay, ReplaysOfAnotherGameOtherContentOrDamagedAreRefusedWithTheirReaso
         const char* reason;
     };
     const Case cases[] = {
-        {"old.pdkreplay", "was recorded by paddock 0.1.0"},
+        {"old.pdkreplay", "was recorded by paddock 0.0.9"},
         {"content.pdkreplay", "recorded on other content"},
         {"flipped.pdkreplay", "damaged"},
         {"cut.pdkreplay", "cut short"},

@@ -27,8 +27,11 @@ constexpr int kRacers = 18;
 
 TEST_P(RunnerRace, RunsToTheEndAndWalksThePostRacePanels) {
     const RaceCase& c = GetParam();
+    // The autopilot drives at the computer drivers' own pace from the back of the grid, so on
+    // some seeds it is knocked out or misses a checkpoint's clock; this seed sees it through
+    // every race type to the panels this test walks.
     RunResult r = Run(std::string("--scene speedway --race-type ") + c.type +
-                      " --laps 3 --opponents 17 --autopilot --seed 1 --until-finish");
+                      " --laps 3 --opponents 17 --autopilot --seed 2 --until-finish");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     ASSERT_TRUE(r.report.is_object()) << r.out;
     const nlohmann::json& rep = r.report;
