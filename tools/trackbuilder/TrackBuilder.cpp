@@ -1,5 +1,7 @@
 #include "TrackBuilder.h"
 
+#include "Atmosphere.h"
+
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -1124,12 +1126,15 @@ ordered_json TrackBuilder::SceneJson(const ordered_json& services) const {
     ordered_json objects = ordered_json::array({track, path, circuit, grid, cps, start});
     // Placeholders so a track scene shows something on its own; the race services' own light
     // or camera (a component of that type, or an object of that name) replaces them.
+    const Atmosphere::Look look = Atmosphere::For(src_.name);
     if (Registered("Light") && !Provides(services, "Light", "Sun")) {
         ordered_json sun = object("Sun");
-        sun["rotation"] = ordered_json::array({50, 330, 0});
-        sun["components"] = ordered_json::array({ordered_json::object({{"type", "Light"}})});
+        sun["rotation"] = Atmosphere::SunRotation(look);
+        sun["components"] = ordered_json::array({Atmosphere::SunLight(look)});
         objects.push_back(sun);
     }
+    if (Registered("RenderSettings") && !Provides(services, "RenderSettings", "Atmosphere"))
+        objects.push_back(Atmosphere::SettingsObject(look));
     if (Registered("Camera") && !Provides(services, "Camera", "Main Camera")) {
         ordered_json cam = object("Main Camera");
         cam["tag"] = "MainCamera";

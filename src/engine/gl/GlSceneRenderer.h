@@ -12,7 +12,8 @@
 // the coarsest level whose height error stays under a pixel. The sky is drawn after the
 // opaque geometry, only where nothing covers it. A camera drawn from an object's callback into
 // the texture that object already shows as its "_ReflectionTex" draws only the part of the
-// view under that object on the calling camera's screen, the only part ever read.
+// view under that object on the calling camera's screen, the only part ever read. Before a
+// perspective camera's own draw the sun's shadow map is drawn for its view (GlShadowMap).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@
 #include "engine/gl/GlLitProgram.h"
 #include "engine/gl/GlMeshCache.h"
 #include "engine/gl/GlProgram.h"
+#include "engine/gl/GlShadowMap.h"
 #include "engine/gl/GlSpriteBatch.h"
 #include "engine/gl/GlTextureCache.h"
 #include "platform/Matrix4x4.h"
@@ -56,6 +58,8 @@ class GlSceneRenderer {
     GlFontCache& fonts() { return fonts_; }
     GlSpriteBatch& sprites() { return sprites_; }
     GlMeshCache& meshes() { return meshes_; }
+    /// The sun's shadows, drawn for each camera that draws straight (not inside another's draw).
+    GlShadowMap& shadows() { return shadows_; }
     Stats& stats() { return stats_; }
 
     /// World matrix of a transform (its parents' poses applied in turn).
@@ -101,6 +105,7 @@ class GlSceneRenderer {
     GlSpriteBatch sprites_;
     GlTextureCache textures_;
     GlMeshCache meshes_;
+    GlShadowMap shadows_;
     GlFontCache fonts_;
     GLuint emptyVao_ = 0;
     Stats stats_;

@@ -108,6 +108,8 @@ void RenderSystem::Render(Scene& scene) {
     sceneSamples_ = 0;
     GLuint sceneFbo = 0;
     const int samples = SamplesFor(static_cast<int>(display.quality));
+    scene_.shadows().Configure(
+        GlShadowMap::ForQuality(shadowsEnabled_ ? static_cast<int>(display.quality) : 0));
     const int sw = GlSceneTarget::Scaled(w, display.renderScale);
     const int sh = GlSceneTarget::Scaled(h, display.renderScale);
     if (screenDrawn && (sw != w || sh != h || samples > 0) &&

@@ -40,6 +40,8 @@ class RenderSystem : public EngineSystem {
     void SetShowFrameRate(bool show) { showFrameRate_ = show; }
     /// Frames pass without drawing while off (fast-forwarding a run).
     void SetDrawing(bool on) { drawing_ = on; }
+    /// Off: the quality level's shadows are left out (the benchmark's reference frame).
+    void SetShadowsEnabled(bool on) { shadowsEnabled_ = on; }
     bool showFrameRate() const { return showFrameRate_; }
     /// Frames per second over the last half second of real time.
     float frameRate() const { return frameRate_; }
@@ -82,6 +84,7 @@ class RenderSystem : public EngineSystem {
     bool fallbackChecked_ = false;
     bool showFrameRate_ = false;
     bool drawing_ = true;
+    bool shadowsEnabled_ = true;
     float frameRate_ = 0;
     int framesCounted_ = 0;
     float countStart_ = -1;
