@@ -226,6 +226,7 @@ void BM_DrawRaceFrame(benchmark::State& state) {
     const double fps = seconds > 0 ? static_cast<double>(state.iterations()) / seconds : 0;
     state.counters["renderers"] = frame.renderers;
     state.counters["draw_calls"] = frame.drawCalls;
+    state.counters["shadow_draw_calls"] = frame.shadowDrawCalls;
     state.counters["cameras"] = frame.cameras;
     state.counters["triangles"] = frame.triangles;
     state.counters["fps"] = fps;

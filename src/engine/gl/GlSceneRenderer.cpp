@@ -550,6 +550,7 @@ void GlSceneRenderer::DrawCamera(Camera& camera, GLuint screenFbo, int screenW, 
         sv.lightDir = f.lightDir;
         sv.cullingMask = f.cullingMask;
         f.shadows = shadows_.Draw(*scene, meshes_, sv);
+        stats_.shadowDrawCalls += shadows_.casterDraws();
         if (f.shadows) {
             gl().ActiveTexture(GL_TEXTURE0 + GlLitProgram::kShadowUnit);
             gl().BindTexture(GL_TEXTURE_2D, shadows_.texture());

@@ -41,6 +41,7 @@ class GlSceneRenderer {
         int cameras = 0;    ///< camera draws this frame
         int renderers = 0;  ///< meshes, terrains, emitters and texts drawn this frame
         int drawCalls = 0;  ///< glDraw* calls this frame, the user interface's included
+        int shadowDrawCalls = 0;  ///< of those, the shadow maps' casters
         int triangles = 0;  ///< of meshes and terrains sent to GL this frame
     };
 

@@ -9,6 +9,7 @@
 #include "platform/Debug.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -86,6 +87,37 @@ bool GlShadowMap::Init(std::string& error) {
     return true;
 }
 
+const GlMeshCache::GpuMesh* GlShadowMap::Shared(const std::shared_ptr<Mesh>& mesh,
+                                                const GlMeshCache::GpuMesh* gpu) {
+    auto it = shapes_.find(mesh.get());
+    if (it == shapes_.end() || it->second.mesh.lock() != mesh) {
+        if (shapes_.size() > 4096) {
+            // Drop the entries of meshes that are gone.
+            for (auto k = shapes_.begin(); k != shapes_.end();)
+                k = k->second.mesh.expired() ? shapes_.erase(k) : std::next(k);
+            for (auto k = stands_.begin(); k != stands_.end();)
+                k = k->second.mesh.expired() ? stands_.erase(k) : std::next(k);
+        }
+        // FNV-1a over the positions and every sub-mesh's indices.
+        uint64_t h = 1469598103934665603ull;
+        auto add = [&h](const void* data, size_t bytes) {
+            const auto* p = static_cast<const unsigned char*>(data);
+            for (size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+        };
+        add(mesh->vertices.data(), mesh->vertices.size() * sizeof(Vector3));
+        for (int s = 0; s < mesh->subMeshCount(); ++s) {
+            const std::vector<int>& idx = mesh->GetIndices(s);
+            const uint64_t n = idx.size();
+            add(&n, sizeof n);
+            add(idx.data(), idx.size() * sizeof(int));
+        }
+        it = shapes_.insert_or_assign(mesh.get(), Shape{mesh, h}).first;
+    }
+    Stand& stand = stands_[it->second.key];
+    if (stand.mesh.expired()) stand = {mesh, gpu};
+    return stand.gpu;
+}
+
 bool GlShadowMap::Prepare() {
     const int w = settings_.size * settings_.cascades, h = settings_.size;
     if (texture_ && w == texWidth_ && h == texHeight_ &&
@@ -144,6 +176,7 @@ bool GlShadowMap::Draw(Scene& scene, GlMeshCache& meshes, const View& v) {
         const GlMeshCache::GpuMesh* mesh = nullptr;
         if (auto* filter = go->GetComponent<MeshFilter>()) {
             mesh = meshes.Get(filter->sharedMesh);
+            if (mesh && shareGeometry_) mesh = Shared(filter->sharedMesh, mesh);
         } else if (!go->GetComponent<TextMesh>() && !go->GetComponent<ParticleSystem>()) {
             mesh = &meshes.cube();
         }

@@ -8,8 +8,13 @@
 // What casts: every enabled, opaque, unlit-free mesh in the camera's layers whose box stands
 // at least kMinCasterHeight tall (the road, markings and kerbs shade nothing worth a pass;
 // terrains only receive). Casters are drawn per mesh, all of a mesh's copies and sub-meshes in
-// one instanced call, into each cascade whose box they touch.
+// one instanced call, into each cascade whose box they touch. Meshes with the same vertices and
+// triangles (each car's file carries its own copy of the shared shape) count as one mesh
+// there (SetShareGeometry; off, each is drawn on its own, as the reference).
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/gl/GlApi.h"
@@ -21,6 +26,7 @@
 
 namespace paddock {
 
+class Mesh;
 class Scene;
 
 class GlShadowMap {
@@ -45,6 +51,7 @@ class GlShadowMap {
     bool Init(std::string& error);
     void Configure(const Settings& s) { settings_ = s; }
     const Settings& settings() const { return settings_; }
+    void SetShareGeometry(bool on) { shareGeometry_ = on; }
 
     /// The camera and light one shadow pass is fitted to.
     struct View {
@@ -74,12 +81,16 @@ class GlShadowMap {
         Matrix4x4 model;
         Vector3 lo, hi;  // world box
     };
+    /// The uploaded mesh that stands for every mesh with the same vertices and triangles.
+    const GlMeshCache::GpuMesh* Shared(const std::shared_ptr<Mesh>& mesh,
+                                       const GlMeshCache::GpuMesh* gpu);
     bool Prepare();
     void Release();
     void DrawCascade(int cascade, const Matrix4x4& lightClip, Vector3 right, Vector3 up,
                      float cx, float cy, float r);
 
     Settings settings_;
+    bool shareGeometry_ = true;
     GlProgram depth_;
     GLuint texture_ = 0, fbo_ = 0, instanceVbo_ = 0;
     size_t instanceCapacity_ = 0;
@@ -89,6 +100,16 @@ class GlShadowMap {
     float offsets_[kMaxCascades] = {};
     int casterDraws_ = 0;
     std::vector<Caster> casters_, inCascade_;
+    struct Shape {
+        std::weak_ptr<Mesh> mesh;
+        uint64_t key = 0;
+    };
+    struct Stand {
+        std::weak_ptr<Mesh> mesh;  // alive: its upload is still in the cache
+        const GlMeshCache::GpuMesh* gpu = nullptr;
+    };
+    std::unordered_map<const Mesh*, Shape> shapes_;  // meshes are not changed once uploaded
+    std::unordered_map<uint64_t, Stand> stands_;
     std::vector<GlInstance> instances_;
     std::vector<GLsizei> rangeCounts_;
     std::vector<const void*> rangeOffsets_;

@@ -89,7 +89,10 @@ TEST_F(BatchedDrawing, InstancedCopiesLookExactlyLikeCopiesDrawnOneByOne) {
     }
     Picture batched = Draw();
     batched.Save("batched_boxes.png");
-    const int batchedCalls = render_->lastFrame().drawCalls;
+    // The shadow map draws the forty as one mesh too: one call per cascade.
+    const int shadowCalls = render_->lastFrame().shadowDrawCalls;
+    EXPECT_LE(shadowCalls, GlShadowMap::kMaxCascades);
+    const int batchedCalls = render_->lastFrame().drawCalls - shadowCalls;
     EXPECT_GT(batched.Contrast(), 0.05f);
 
     // A texture of its own (plain white, so the colour stays the same) puts each box in a

@@ -9,6 +9,8 @@
 #include "platform/Transform.h"
 #include "platform/render/Display.h"
 #include "platform/render/Light.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 
@@ -129,6 +131,46 @@ TEST_F(SunAndSky, TheSkyShowsTheSunWhereTheLightComesFrom) {
     const Color sky = p.At(away, sun.y);
     EXPECT_LT(Brightness(sky), Brightness(disc) - 0.15f);
     EXPECT_GT(sky.b, sky.r);
+}
+
+// Cars carry their own copies of one shape: the shadow pass draws such copies as one mesh,
+// and the shadows look exactly as when each is drawn on its own.
+TEST_F(SunAndSky, CopiesOfOneShapeCastTheSameShadowsDrawnTogether) {
+    AddSun(Vector3{0.5f, -1, 0.4f});
+    GameObject* plane = scene_->CreateGameObject("Plane");
+    plane->transform()->SetLocalScale({40, 0.1f, 40});
+    plane->AddComponent<MeshRenderer>()->materials = {Lit({0.8f, 0.8f, 0.8f, 1})};
+    // A wedge, built anew for each copy.
+    auto wedge = [] {
+        auto m = std::make_shared<Mesh>();
+        m->vertices = {{-1, 0, -1}, {1, 0, -1}, {0, 2, 0}, {-1, 0, 1}, {1, 0, 1}};
+        m->SetTriangles({0, 2, 1, 1, 2, 4, 4, 2, 3, 3, 2, 0}, 0);
+        m->RecalculateNormals();
+        return m;
+    };
+    for (int k = 0; k < 6; ++k) {
+        GameObject* go = scene_->CreateGameObject("Wedge" + std::to_string(k));
+        go->transform()->SetPosition({(k % 3 - 1) * 5.0f, 0.5f, (k / 3) * 5.0f - 2});
+        go->transform()->SetEulerAngles({0, k * 30.0f, 0});
+        go->AddComponent<MeshFilter>()->sharedMesh = wedge();
+        go->AddComponent<MeshRenderer>()->materials = {Lit({0.3f, 0.5f, 0.8f, 1})};
+    }
+    AddCamera("Camera", {0, 16, -14}, {0, 0, 1});
+    SetQuality(DisplaySettings::Quality::Medium);
+    Picture shared = Draw(2);
+    shared.Save("sun_wedges_shared.png");
+    const int sharedCalls = render_->lastFrame().shadowDrawCalls;
+    render_->sceneRenderer().shadows().SetShareGeometry(false);
+    Picture apart = Draw(2);
+    const int apartCalls = render_->lastFrame().shadowDrawCalls;
+    render_->sceneRenderer().shadows().SetShareGeometry(true);
+    EXPECT_LT(sharedCalls, apartCalls);
+    EXPECT_LE(sharedCalls, GlShadowMap::kMaxCascades);
+    int worst = 0;
+    for (size_t i = 0; i < shared.rgba.size(); ++i)
+        worst = std::max(worst, std::abs(int{shared.rgba[i]} - int{apart.rgba[i]}));
+    EXPECT_LE(worst, 1) << "the shadows differ when the copies are drawn together";
+    EXPECT_GT(shared.Contrast(), 0.05f);
 }
 
 }  // namespace
