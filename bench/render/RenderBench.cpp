@@ -229,6 +229,7 @@ void BM_DrawRaceFrame(benchmark::State& state) {
     state.counters["shadow_draw_calls"] = frame.shadowDrawCalls;
     state.counters["cameras"] = frame.cameras;
     state.counters["triangles"] = frame.triangles;
+    state.counters["shadow_triangles"] = frame.shadowTriangles;
     state.counters["fps"] = fps;
     if (!shadows) {
         Reference()[{trackIndex, quality}] = fps;

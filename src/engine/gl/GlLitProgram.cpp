@@ -16,6 +16,7 @@ bool GlLitProgram::Build(unsigned features, std::string& error) {
     if (features & kEmissionMap) defines += "#define EMISSION_MAP 1\n";
     if (features & kNormalMap) defines += "#define NORMAL_MAP 1\n";
     if (features & kShadow) defines += "#define SHADOW 1\n";
+    if (features & kSoftShadow) defines += "#define SOFT_SHADOW 1\n";
     const std::string vs = std::string(glsl::kVersion) + defines + glsl::kLitVertex;
     const std::string fs = std::string(glsl::kVersion) + defines + glsl::kLitFragment;
     if (!program_.Build(vs.c_str(), fs.c_str(), "lit " + std::to_string(features), error))

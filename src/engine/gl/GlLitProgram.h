@@ -20,13 +20,14 @@ class GlLitProgram {
         kEmissionMap = 64,  ///< "_EmissionMap" times the emission colour
         kNormalMap = 128,   ///< "_BumpMap", in a frame made from the screen derivatives
         kShadow = 256,      ///< the sun's shadow map (GlShadowMap)
+        kSoftShadow = 512,  ///< with four taps
     };
     /// Terrains: the layer count 1..4 is built in (bits 4 and 5 hold count - 1).
     static constexpr unsigned Layers(int count) { return static_cast<unsigned>(count - 1) << 4; }
     static constexpr int layers(unsigned features) {
         return static_cast<int>((features >> 4) & 3) + 1;
     }
-    static constexpr unsigned kVariants = 512;
+    static constexpr unsigned kVariants = 1024;
 
     bool Build(unsigned features, std::string& error);
     void Use() const { program_.Use(); }

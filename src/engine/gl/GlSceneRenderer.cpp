@@ -75,6 +75,7 @@ struct GlSceneRenderer::Frame {
     Vector3 cameraPos, cameraForward;
     int cullingMask = -1;
     bool shadows = false;            // the shadow map holds this camera's view
+    unsigned shadowFeatures = 0;     // the lit program's shadow variant for it
     Vector3 skyAmbient, groundAmbient;  // linear tints of the ambient light from above and below
     Vector3 lightDir{0.3f, -0.8f, 0.5f};
     Color lightColor{1, 0.96f, 0.88f, 1};
@@ -367,7 +368,7 @@ void GlSceneRenderer::BuildPieces(Frame& f) {
             p.features = fog;
             if (m) {
                 p.emission = m->GetFloat(EmissionName());
-                if (f.shadows && p.emission < 0.99f) p.features |= GlLitProgram::kShadow;
+                if (f.shadows && p.emission < 0.99f) p.features |= f.shadowFeatures;
                 p.gloss = m->GetFloat(GlossinessName());
                 if (m->mainTexture) {
                     p.texture = textures_.Get(m->mainTexture);
@@ -407,7 +408,7 @@ void GlSceneRenderer::BuildPieces(Frame& f) {
         p.color = Color::white();
         int layers = static_cast<int>(t->terrainData->terrainLayers.size());
         p.features = GlLitProgram::kTerrain | fog | GlLitProgram::Layers(std::clamp(layers, 1, 4));
-        if (f.shadows) p.features |= GlLitProgram::kShadow;
+        if (f.shadows) p.features |= f.shadowFeatures;
         // Terrains keep their place after the meshes, as they were always drawn.
         p.order = std::numeric_limits<int>::max() / 2 + static_cast<int>(f.opaque.size());
         f.opaque.push_back(p);
@@ -549,8 +550,12 @@ void GlSceneRenderer::DrawCamera(Camera& camera, GLuint screenFbo, int screenW, 
         sv.farClip = camera.farClipPlane;
         sv.lightDir = f.lightDir;
         sv.cullingMask = f.cullingMask;
+        sv.planes = f.planes;
         f.shadows = shadows_.Draw(*scene, meshes_, sv);
+        f.shadowFeatures = GlLitProgram::kShadow |
+                           (shadows_.settings().soft ? unsigned{GlLitProgram::kSoftShadow} : 0u);
         stats_.shadowDrawCalls += shadows_.casterDraws();
+        stats_.shadowTriangles += shadows_.casterTriangles();
         if (f.shadows) {
             gl().ActiveTexture(GL_TEXTURE0 + GlLitProgram::kShadowUnit);
             gl().BindTexture(GL_TEXTURE_2D, shadows_.texture());

@@ -42,6 +42,7 @@ class GlSceneRenderer {
         int renderers = 0;  ///< meshes, terrains, emitters and texts drawn this frame
         int drawCalls = 0;  ///< glDraw* calls this frame, the user interface's included
         int shadowDrawCalls = 0;  ///< of those, the shadow maps' casters
+        int shadowTriangles = 0;  ///< of the casters, not in `triangles`
         int triangles = 0;  ///< of meshes and terrains sent to GL this frame
     };
 

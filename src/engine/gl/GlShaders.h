@@ -8,8 +8,8 @@ inline constexpr const char* kVersion = "#version 330 core\n";
 // ambient light from the sky and the ground, a normalised Blinn-Phong highlight by glossiness
 // with Fresnel (metals take its colour from their own), the sky mirrored in glossy paint,
 // exponential-squared fog and emission. Built in variants (GlLitProgram) by the defines
-// TERRAIN (with LAYERS 1..4), TEXTURE, REFLECTION, FOG, EMISSION_MAP, NORMAL_MAP and SHADOW
-// after kVersion; the model matrix, normal matrix and colour come per instance.
+// TERRAIN (with LAYERS 1..4), TEXTURE, REFLECTION, FOG, EMISSION_MAP, NORMAL_MAP, SHADOW and
+// SOFT_SHADOW after kVersion; the model matrix, normal matrix and colour come per instance.
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -82,7 +82,8 @@ vec4 layer(sampler2D t, vec4 st) {
 vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 vec3 toScreen(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
 #ifdef SHADOW
-// 1 in the sun, 0 in shadow; four hardware-compared 2x2 taps make a soft 3x3 texel edge.
+// 1 in the sun, 0 in shadow: one hardware-compared tap filters 2x2 texels; four of them
+// (SOFT_SHADOW) make a softer 3x3 texel edge.
 float sunlight(vec3 geometric, float ndl) {
     float depth = dot(vWorld - uCameraPos, uCameraForward);
     int c = depth < uCascadeEnd.x ? 0 : (depth < uCascadeEnd.y ? 1 : 2);
@@ -92,12 +93,16 @@ float sunlight(vec3 geometric, float ndl) {
     // Further along the normal where the light grazes, where a texel spans more depth.
     vec3 p = vWorld + geometric * offset * (1.0 + 2.0 * (1.0 - ndl));
     vec3 s = (uShadowMatrix[c] * vec4(p, 1.0)).xyz;
+#ifdef SOFT_SHADOW
     vec2 d = 0.5 * uShadowTexel;
     float lit = texture(uShadowMap, vec3(s.xy + vec2(-d.x, -d.y), s.z)) +
                 texture(uShadowMap, vec3(s.xy + vec2(d.x, -d.y), s.z)) +
                 texture(uShadowMap, vec3(s.xy + vec2(-d.x, d.y), s.z)) +
                 texture(uShadowMap, vec3(s.xy + vec2(d.x, d.y), s.z));
     lit *= 0.25;
+#else
+    float lit = texture(uShadowMap, s);
+#endif
     // The last cascade fades out instead of ending in a line.
     float last = max(max(uCascadeEnd.x, uCascadeEnd.y), uCascadeEnd.z);
     return mix(lit, 1.0, smoothstep(0.8 * last, last, depth));
@@ -267,6 +272,49 @@ void main() {
     float disc = smoothstep(0.9994, 0.9997, toSun);
     c += uSunColor * disc * 2.0 * (1.0 - cover);
     fragColor = vec4(c, 1.0);
+}
+)";
+
+// Edge smoothing of a finished picture: the brightness of the four diagonal neighbours gives
+// the edge's direction; the pixel takes the mean of reads along it, unless that leaves the
+// neighbourhood's range (then the shorter span's).
+inline constexpr const char* kFxaaVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kFxaaFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform vec4 uTexel;  // xy: one texel
+out vec4 fragColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec2 t = uTexel.xy;
+    vec3 m = texture(uScene, vUv).rgb;
+    float lNW = luma(texture(uScene, vUv + vec2(-t.x, t.y)).rgb);
+    float lNE = luma(texture(uScene, vUv + vec2(t.x, t.y)).rgb);
+    float lSW = luma(texture(uScene, vUv + vec2(-t.x, -t.y)).rgb);
+    float lSE = luma(texture(uScene, vUv + vec2(t.x, -t.y)).rgb);
+    float lM = luma(m);
+    float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
+    float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
+    if (lMax - lMin < max(0.0312, lMax * 0.125)) {
+        fragColor = vec4(m, 1.0);
+        return;
+    }
+    vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
+    float reduce = max((lNW + lNE + lSW + lSE) * 0.03125, 1.0 / 128.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * t;
+    vec3 a = 0.5 * (texture(uScene, vUv - dir / 6.0).rgb + texture(uScene, vUv + dir / 6.0).rgb);
+    vec3 b = 0.5 * a + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb +
+                               texture(uScene, vUv + dir * 0.5).rgb);
+    float lB = luma(b);
+    fragColor = vec4((lB < lMin || lB > lMax) ? a : b, 1.0);
 }
 )";
 

@@ -52,6 +52,18 @@ void Along(Vector3 axis, Vector3 lo, Vector3 hi, float& centre, float& half) {
     half = std::fabs(axis.x) * e.x + std::fabs(axis.y) * e.y + std::fabs(axis.z) * e.z;
 }
 
+// Whether the box, drawn out kShadowReach metres (in height) along the light, meets the view.
+bool ShadowInView(const Vector4* planes, Vector3 lo, Vector3 hi, Vector3 lightDir) {
+    const Vector3 along = lightDir * (GlShadowMap::kShadowReach / std::max(-lightDir.y, 0.25f));
+    const Vector3 elo = Vector3::Min(lo, lo + along), ehi = Vector3::Max(hi, hi + along);
+    for (int k = 0; k < 6; ++k) {
+        const Vector4& p = planes[k];
+        Vector3 c{p.x >= 0 ? ehi.x : elo.x, p.y >= 0 ? ehi.y : elo.y, p.z >= 0 ? ehi.z : elo.z};
+        if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < 0) return false;
+    }
+    return true;
+}
+
 // Where the cascades end, as shares of the shadow distance.
 constexpr float kSplits[GlShadowMap::kMaxCascades + 1][GlShadowMap::kMaxCascades] = {
     {1, 1, 1}, {1, 1, 1}, {0.25f, 1, 1}, {0.1f, 0.35f, 1}};
@@ -61,9 +73,9 @@ constexpr float kBehind = 150;
 }  // namespace
 
 GlShadowMap::Settings GlShadowMap::ForQuality(int quality) {
-    if (quality <= 0) return {0, 0, 0};
-    if (quality == 1) return {2, 2048, 90};
-    return {3, 2048, 150};
+    if (quality <= 0) return {0, 0, 0, false};
+    if (quality == 1) return {2, 2048, 90, false};
+    return {3, 2048, 150, true};
 }
 
 GlShadowMap::~GlShadowMap() {
@@ -157,7 +169,7 @@ bool GlShadowMap::Prepare() {
 }
 
 bool GlShadowMap::Draw(Scene& scene, GlMeshCache& meshes, const View& v) {
-    casterDraws_ = 0;
+    casterDraws_ = casterTriangles_ = 0;
     const int count = std::clamp(settings_.cascades, 0, kMaxCascades);
     if (count == 0 || settings_.size <= 0 || !Prepare()) return false;
 
@@ -186,6 +198,7 @@ bool GlShadowMap::Draw(Scene& scene, GlMeshCache& meshes, const View& v) {
         c.model = GlSceneRenderer::WorldMatrix(go->transform());
         WorldBox(mesh->bounds, c.model, c.lo, c.hi);
         if (mesh->chunks.empty() && c.hi.y - c.lo.y < kMinCasterHeight) continue;
+        if (v.planes && !ShadowInView(v.planes, c.lo, c.hi, v.lightDir)) continue;
         casters_.push_back(c);
     }
     std::stable_sort(casters_.begin(), casters_.end(),
@@ -260,7 +273,7 @@ bool GlShadowMap::Draw(Scene& scene, GlMeshCache& meshes, const View& v) {
     return true;
 }
 
-void GlShadowMap::DrawCascade(int, const Matrix4x4& lightClip, Vector3 right, Vector3 up, float cx,
+void GlShadowMap::DrawCascade(int cascade, const Matrix4x4& lightClip, Vector3 right, Vector3 up, float cx,
                               float cy, float r) {
     depth_.Set("uLightClip", lightClip);
     // The casters whose boxes reach into the cascade's square across the light (along it,
@@ -268,6 +281,10 @@ void GlShadowMap::DrawCascade(int, const Matrix4x4& lightClip, Vector3 right, Ve
     inCascade_.clear();
     instances_.clear();
     for (const Caster& c : casters_) {
+        if (cascade > 0) {
+            const Vector3 size = c.hi - c.lo;
+            if (std::max(std::max(size.x, size.y), size.z) < kMinFarCaster) continue;
+        }
         float mx, hx, my, hy;
         Along(right, c.lo, c.hi, mx, hx);
         Along(up, c.lo, c.hi, my, hy);
@@ -301,6 +318,7 @@ void GlShadowMap::DrawCascade(int, const Matrix4x4& lightClip, Vector3 right, Ve
             }
             GlInstance::Point(i * sizeof(GlInstance));
             const auto n = static_cast<GLsizei>(j - i);
+            casterTriangles_ += total / 3 * n;
             if (end - first == total) {
                 gl().DrawElementsInstanced(
                     GL_TRIANGLES, total, GL_UNSIGNED_INT,
@@ -342,6 +360,7 @@ void GlShadowMap::DrawCascade(int, const Matrix4x4& lightClip, Vector3 right, Ve
                     }
                 }
                 if (rangeCounts_.empty()) continue;
+                for (GLsizei count : rangeCounts_) casterTriangles_ += count / 3;
                 GlInstance::Point(k * sizeof(GlInstance));
                 // A plain draw reads the first copy's attributes: this one's.
                 gl().MultiDrawElements(GL_TRIANGLES, rangeCounts_.data(), GL_UNSIGNED_INT,

@@ -3,11 +3,13 @@
 // up to three cascades side by side in one texture, each fitted to a slice of the camera's
 // view (the nearest slice gets the finest texels). The lit program looks a pixel up in the
 // cascade of its distance, offset along its normal by about a texel so lit surfaces do not
-// shadow themselves, and filters four hardware-compared taps.
+// shadow themselves, and filters one hardware-compared tap (2x2 texels) or four (soft edges).
 //
 // What casts: every enabled, opaque, unlit-free mesh in the camera's layers whose box stands
 // at least kMinCasterHeight tall (the road, markings and kerbs shade nothing worth a pass;
-// terrains only receive). Casters are drawn per mesh, all of a mesh's copies and sub-meshes in
+// terrains only receive) and whose shadow, the box drawn out along the light, reaches into the
+// camera's view; beyond the first cascade, parts under kMinFarCaster (mirrors, the steering
+// wheel) are left out, their shadows a texel or two there. Casters are drawn per mesh, all of a mesh's copies and sub-meshes in
 // one instanced call, into each cascade whose box they touch. Meshes with the same vertices and
 // triangles (each car's file carries its own copy of the shared shape) count as one mesh
 // there (SetShareGeometry; off, each is drawn on its own, as the reference).
@@ -23,6 +25,7 @@
 #include "engine/gl/GlProgram.h"
 #include "platform/Matrix4x4.h"
 #include "platform/Vector3.h"
+#include "platform/Vector4.h"
 
 namespace paddock {
 
@@ -33,11 +36,14 @@ class GlShadowMap {
   public:
     static constexpr int kMaxCascades = 3;
     static constexpr float kMinCasterHeight = 0.25f;  // (m) a box lower than this casts nothing
+    static constexpr float kMinFarCaster = 0.6f;      // (m) longest side, past the first cascade
+    static constexpr float kShadowReach = 25;         // (m) how far down a shadow is followed
 
     struct Settings {
         int cascades = 0;      ///< 0: no shadows
         int size = 2048;       ///< texels a side of one cascade
         float distance = 90;   ///< (m) from the camera to where the shadows fade out
+        bool soft = false;     ///< four filtered taps a pixel (else one: a 2x2 filter)
         bool operator==(const Settings&) const = default;
     };
     /// What each quality level (DisplaySettings::Quality as 0, 1, 2) draws.
@@ -60,6 +66,7 @@ class GlShadowMap {
         float nearClip = 0.3f, farClip = 1000;
         Vector3 lightDir;  ///< the way the light travels, normalised
         int cullingMask = -1;
+        const Vector4* planes = nullptr;  ///< the camera's six frustum planes (inside: >= 0)
     };
     /// Fits the cascades to `v` and draws the casters of `scene`; false (and nothing bound)
     /// when the settings ask for no shadows or the driver cannot make the texture.
@@ -74,6 +81,7 @@ class GlShadowMap {
     /// (m) how far a pixel is moved along its normal before the look-up, per cascade.
     const float* normalOffsets() const { return offsets_; }
     int casterDraws() const { return casterDraws_; }
+    int casterTriangles() const { return casterTriangles_; }
 
   private:
     struct Caster {
@@ -98,7 +106,7 @@ class GlShadowMap {
     Matrix4x4 matrices_[kMaxCascades];
     float ends_[kMaxCascades] = {};
     float offsets_[kMaxCascades] = {};
-    int casterDraws_ = 0;
+    int casterDraws_ = 0, casterTriangles_ = 0;
     std::vector<Caster> casters_, inCascade_;
     struct Shape {
         std::weak_ptr<Mesh> mesh;
