@@ -275,7 +275,7 @@ TEST(SpeedwayBuild, StaysByteForByteAsRecorded) {
     };
     const fs::path content = PADDOCK_CONTENT_DIR;
     const std::pair<const char*, uint64_t> files[] = {
-        {"scenes/speedway.json", 0xe4782254fc42a563ull},
+        {"scenes/speedway.json", 0x9396f0997fb7f1e8ull},  // with its sky, fog and sun colour
         {"resources/Tracks/speedway/Road.mesh", 0x4a18156ca278234bull},
         {"resources/Tracks/speedway/Markings.mesh", 0x9597674c97ee9e37ull},
         {"resources/Tracks/speedway/Barriers.mesh", 0x16ea3815d3eb18b5ull},
