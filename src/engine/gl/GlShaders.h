@@ -295,11 +295,14 @@ out vec4 fragColor;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
     vec2 t = uTexel.xy;
-    vec3 m = texture(uScene, vUv).rgb;
-    float lNW = luma(texture(uScene, vUv + vec2(-t.x, t.y)).rgb);
-    float lNE = luma(texture(uScene, vUv + vec2(t.x, t.y)).rgb);
-    float lSW = luma(texture(uScene, vUv + vec2(-t.x, -t.y)).rgb);
-    float lSE = luma(texture(uScene, vUv + vec2(t.x, -t.y)).rgb);
+    // The neighbours are whole texels away: plain reads, no filtering (cheaper in software).
+    ivec2 size = textureSize(uScene, 0);
+    ivec2 c = clamp(ivec2(vUv * vec2(size)), ivec2(1), max(size - 2, ivec2(1)));
+    vec3 m = texelFetch(uScene, c, 0).rgb;
+    float lNW = luma(texelFetch(uScene, c + ivec2(-1, 1), 0).rgb);
+    float lNE = luma(texelFetch(uScene, c + ivec2(1, 1), 0).rgb);
+    float lSW = luma(texelFetch(uScene, c + ivec2(-1, -1), 0).rgb);
+    float lSE = luma(texelFetch(uScene, c + ivec2(1, -1), 0).rgb);
     float lM = luma(m);
     float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
     float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
