@@ -1,7 +1,12 @@
-// Drawing cost: one frame of the speedway race with 17 opponents (track, terrain, cars, HUD) at
-// 1280×720 with its frame rate and glDraw* calls, the frame loop with drawing included, and the
-// time from opening the window to the first race frame on screen. Runs in a hidden window (Xvfb
-// or SDL's offscreen driver); GL work is waited for, so the times are what the frame costs.
+// Drawing cost: one frame of a race with 17 opponents, 18 modelled cars (track, terrain, cars,
+// HUD), on the speedway and on a championship track, at each quality level (low: no shadows, no
+// multisampling; medium and high: the sun's shadows and multisampling), with its frame rate
+// and glDraw* calls; the same frame without shadows drawn in the same run, as the reference the
+// shadowed frames are compared with (vs_no_shadows); the frame loop with drawing included; and
+// the time from opening the window to the first race frame on screen. Runs in a hidden window
+// (Xvfb or SDL's offscreen driver) of 1280x720, or PADDOCK_BENCH_SIZE (e.g. 1920x1080); GL
+// work is waited for, so the times are what the frame costs. LP_NUM_THREADS sets the software
+// rasteriser's threads.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -10,7 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
@@ -19,6 +26,7 @@
 #include "engine/sdl/SdlWindow.h"
 #include "platform/MemoryPreferencesStore.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/render/Display.h"
 #include "race/RaceManager.h"
 
 namespace paddock {
@@ -81,6 +89,13 @@ struct Race {
         SdlWindow::Options o;
         o.hidden = true;
         o.vsync = false;
+        o.resizable = false;
+        if (const char* size = std::getenv("PADDOCK_BENCH_SIZE")) {
+            if (std::sscanf(size, "%dx%d", &o.width, &o.height) != 2) {
+                o.width = 1280;
+                o.height = 720;
+            }
+        }
         window = SdlWindow::Open(o, error);
         if (!window) return false;
         EngineOptions eo;
@@ -94,11 +109,17 @@ struct Race {
         render = EngineAssembly::Assemble(*engine, std::move(parts)).render;
         if (!render) return false;
         windowMs = MsSince(start);
+        // The settings in force hold the window's size, so applying a quality keeps it.
+        DisplaySettings display;
+        display.size = {o.width, o.height};
+        display.vsync = false;
+        Display::Apply(display);
         PlayerPrefs::SetInt("RaceType", 1);
         PlayerPrefs::SetInt("Opponents", opponents);
         RaceManager::playerAutopilot = true;
         const Clock::time_point loadStart = Clock::now();
         if (!engine->LoadSceneNow("speedway")) return false;
+        track = "speedway";
         loadMs = MsSince(loadStart);
         const Clock::time_point frameStart = Clock::now();
         engine->RunFrames(1);
@@ -107,6 +128,18 @@ struct Race {
         sinceProcessStartMs = ProcessAgeSeconds() * 1000;
         engine->RunFrames(299);  // cars on the grid, the HUD up
         return true;
+    }
+    std::string track;
+
+    /// The race on `name`, its cars on the grid.
+    bool OnTrack(const std::string& name) {
+        if (track == name) return true;
+        render->SetDrawing(false);
+        const bool ok = engine->LoadSceneNow(name);
+        if (ok) engine->RunFrames(300);
+        render->SetDrawing(true);
+        track = ok ? name : "";
+        return ok;
     }
     ~Race() {
         engine.reset();
@@ -146,12 +179,35 @@ void BM_TimeToFirstRaceFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TimeToFirstRaceFrame)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
+const char* const kTracks[] = {"speedway", "solenne_bowl"};
+// Frames per second of the frame without shadows, per track and quality, from this run.
+std::map<std::pair<int, int>, double>& Reference() {
+    static std::map<std::pair<int, int>, double> fps;
+    return fps;
+}
+
+// Arguments: the track (index into kTracks), the quality level (0 low .. 2 high), shadows
+// drawn (1) or not (0, the reference).
 void BM_DrawRaceFrame(benchmark::State& state) {
     Race* race = SharedRace();
     if (!race) {
         state.SkipWithError("no window or no race");
         return;
     }
+    const int trackIndex = static_cast<int>(state.range(0));
+    const int quality = static_cast<int>(state.range(1));
+    const bool shadows = state.range(2) != 0;
+    if (!race->OnTrack(kTracks[trackIndex])) {
+        state.SkipWithError("the track does not load");
+        return;
+    }
+    DisplaySettings display = Display::current();
+    display.quality = static_cast<DisplaySettings::Quality>(quality);
+    Display::Apply(display);
+    race->render->SetShadowsEnabled(shadows);
+    // The first frame at a setting makes its pictures and programs.
+    race->render->Render(*race->engine->scene());
+    gl().Finish();
     const Clock::time_point start = Clock::now();
     const double cpuStart = ProcessCpuMs();
     for (auto _ : state) {
@@ -161,16 +217,44 @@ void BM_DrawRaceFrame(benchmark::State& state) {
     const double seconds = MsSince(start) / 1000;
     const double cpuMs = ProcessCpuMs() - cpuStart;
     const auto& frame = race->render->lastFrame();
+    race->render->SetShadowsEnabled(true);
+    state.SetLabel(std::string(kTracks[trackIndex]) + " " +
+                   DisplaySettings::QualityName(static_cast<DisplaySettings::Quality>(quality)) +
+                   (shadows ? "" : " no shadows") + " " + std::to_string(race->render->sceneWidth()) +
+                   "x" + std::to_string(race->render->sceneHeight()) + " samples " +
+                   std::to_string(race->render->sceneSamples()));
+    const double fps = seconds > 0 ? static_cast<double>(state.iterations()) / seconds : 0;
     state.counters["renderers"] = frame.renderers;
     state.counters["draw_calls"] = frame.drawCalls;
+    state.counters["shadow_draw_calls"] = frame.shadowDrawCalls;
     state.counters["cameras"] = frame.cameras;
     state.counters["triangles"] = frame.triangles;
-    state.counters["fps"] = seconds > 0 ? static_cast<double>(state.iterations()) / seconds : 0;
+    state.counters["shadow_triangles"] = frame.shadowTriangles;
+    state.counters["fps"] = fps;
+    if (!shadows) {
+        Reference()[{trackIndex, quality}] = fps;
+    } else if (auto it = Reference().find({trackIndex, quality}); it != Reference().end() && fps > 0) {
+        // Above 1: the shadowed frame takes that many times as long as the one without.
+        state.counters["vs_no_shadows"] = it->second / fps;
+    }
     // All threads' CPU per frame: what the frame costs a machine that is busy with more.
     state.counters["all_threads_cpu_ms"] =
         state.iterations() > 0 ? cpuMs / static_cast<double>(state.iterations()) : 0;
 }
-BENCHMARK(BM_DrawRaceFrame)->Unit(benchmark::kMillisecond);
+// Per track: the reference without shadows at medium first, then each level with shadows.
+BENCHMARK(BM_DrawRaceFrame)
+    ->ArgNames({"track", "quality", "shadows"})
+    ->Args({0, 1, 0})
+    ->Args({0, 0, 1})
+    ->Args({0, 1, 1})
+    ->Args({0, 2, 0})
+    ->Args({0, 2, 1})
+    ->Args({1, 1, 0})
+    ->Args({1, 0, 1})
+    ->Args({1, 1, 1})
+    ->Args({1, 2, 0})
+    ->Args({1, 2, 1})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RaceFrameWithDrawing(benchmark::State& state) {
     Race* race = SharedRace();
@@ -178,6 +262,13 @@ void BM_RaceFrameWithDrawing(benchmark::State& state) {
         state.SkipWithError("no window or no race");
         return;
     }
+    if (!race->OnTrack(kTracks[0])) {
+        state.SkipWithError("the track does not load");
+        return;
+    }
+    DisplaySettings display = Display::current();
+    display.quality = DisplaySettings::Quality::Medium;
+    Display::Apply(display);
     for (auto _ : state) {
         race->engine->RunFrames(1);
         gl().Finish();

@@ -1,5 +1,7 @@
 #include "TrackBuilder.h"
 
+#include "Atmosphere.h"
+
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -942,8 +944,8 @@ bool TrackBuilder::WriteMap(const std::string& file) const {
     return stbi_write_png(file.c_str(), kSize, kSize, 4, px.data(), kSize * 4) != 0;
 }
 
-ordered_json TrackBuilder::SceneJson(const ordered_json& services, const ordered_json& venue,
-                                     const ordered_json& look) const {
+ordered_json TrackBuilder::SceneJson(const ordered_json& services,
+                                     const ordered_json& venue) const {
     const std::string res = ResourceFolder();
     auto object = [](const std::string& name) {
         ordered_json o;
@@ -1164,19 +1166,18 @@ ordered_json TrackBuilder::SceneJson(const ordered_json& services, const ordered
     ordered_json objects = ordered_json::array({track, path, circuit, grid, cps, start});
     // Placeholders so a track scene shows something on its own; the race services' own light
     // or camera (a component of that type, or an object of that name) replaces them.
+    // The venue's own sky: a night race or a wet one changes the track's look.
+    Atmosphere::Look look = Atmosphere::For(src_.name);
+    if (src_.venue.night) Atmosphere::Night(look);
+    if (src_.venue.wet) Atmosphere::Wet(look);
     if (Registered("Light") && !Provides(services, "Light", "Sun")) {
         ordered_json sun = object("Sun");
-        sun["rotation"] = ordered_json::array({50, 330, 0});
-        sun["components"] = ordered_json::array({ordered_json::object({{"type", "Light"}})});
-        if (src_.venue.night) {
-            // The floodlights from high above: cold, and dimmer than the sun.
-            sun["rotation"] = ordered_json::array({75, 330, 0});
-            sun["components"][0]["color"] = ordered_json::array({0.75, 0.8, 0.95, 1});
-            sun["components"][0]["intensity"] = 0.7;
-        }
+        sun["rotation"] = Atmosphere::SunRotation(look);
+        sun["components"] = ordered_json::array({Atmosphere::SunLight(look)});
         objects.push_back(sun);
     }
-    if (!look.is_null()) objects.push_back(look);
+    if (Registered("RenderSettings") && !Provides(services, "RenderSettings", "Atmosphere"))
+        objects.push_back(Atmosphere::SettingsObject(look));
     if (Registered("Camera") && !Provides(services, "Camera", "Main Camera")) {
         ordered_json cam = object("Main Camera");
         cam["tag"] = "MainCamera";
@@ -1218,18 +1219,14 @@ bool TrackBuilder::Write(const std::string& contentDir, const ordered_json& serv
     }
     const TerrainData terrain = MakeTerrain();
     check(terrain.SaveBinary((resDir / "Terrain.terrain").string()), resDir / "Terrain.terrain");
-    ordered_json venue, look;
-    if (!src_.venue.style.empty()) {
-        VenueScenery dressing(*this, terrain);
-        venue = dressing.Objects();
-        look = dressing.Look();
-    }
+    ordered_json venue;
+    if (!src_.venue.style.empty()) venue = VenueScenery(*this, terrain).Objects();
     check(WriteMap((resDir / "Map.png").string()), resDir / "Map.png");
     check(WriteInfo((resDir / "Info.json").string()), resDir / "Info.json");
     // The scene last: its presence says the track's resources are complete.
     fs::path sceneFile = sceneDir / (src_.name + ".json");
     std::ofstream out(sceneFile, std::ios::binary | std::ios::trunc);
-    out << SceneJson(services, venue, look).dump(1) << "\n";
+    out << SceneJson(services, venue).dump(1) << "\n";
     check(static_cast<bool>(out), sceneFile);
     return errors.empty();
 }

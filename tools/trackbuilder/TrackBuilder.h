@@ -65,10 +65,9 @@ class TrackBuilder {
     void LayOutTerrain();
     bool CheckClearances(std::vector<std::string>& errors) const;
 
-    /// `venue`: the scenery object under /Track, `look`: a scene object, both null for none.
+    /// `venue`: the scenery object under /Track, null for none.
     nlohmann::ordered_json SceneJson(const nlohmann::ordered_json& services,
-                                     const nlohmann::ordered_json& venue,
-                                     const nlohmann::ordered_json& look) const;
+                                     const nlohmann::ordered_json& venue) const;
     bool WriteRoadMesh(const std::string& file) const;
     /// The grass or the gravel of the run-off, each a surface of its own (spline laps).
     bool WriteRunoffMesh(const std::string& file, bool gravel) const;

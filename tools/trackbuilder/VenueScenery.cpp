@@ -600,34 +600,4 @@ ordered_json VenueScenery::Objects() {
     return venue;
 }
 
-ordered_json VenueScenery::Look() const {
-    const Venue& v = t_.src_.venue;
-    if (!v.night && !v.wet) return nullptr;
-    auto c = [](float r, float g, float b) { return ordered_json::array({r, g, b, 1}); };
-    ordered_json rs = {{"type", "RenderSettings"}};
-    if (v.night) {
-        // Under floodlights: a black sky, dim blue ambient, the lamps glowing.
-        rs["ambientLight"] = c(0.16f, 0.17f, 0.24f);
-        rs["fog"] = true;
-        rs["fogColor"] = c(0.04f, 0.05f, 0.09f);
-        rs["fogDensity"] = 0.0014;
-        rs["skyTopColor"] = c(0.005f, 0.008f, 0.03f);
-        rs["skyHorizonColor"] = c(0.05f, 0.06f, 0.12f);
-        rs["groundColor"] = c(0.03f, 0.03f, 0.04f);
-    } else {
-        // Overcast and raining: grey sky, flat light, thicker haze.
-        rs["ambientLight"] = c(0.46f, 0.48f, 0.52f);
-        rs["fog"] = true;
-        rs["fogColor"] = c(0.58f, 0.61f, 0.65f);
-        rs["fogDensity"] = 0.0028;
-        rs["skyTopColor"] = c(0.42f, 0.45f, 0.50f);
-        rs["skyHorizonColor"] = c(0.66f, 0.68f, 0.71f);
-        rs["groundColor"] = c(0.30f, 0.32f, 0.30f);
-    }
-    ordered_json o;
-    o["name"] = "Venue Look";
-    o["components"] = ordered_json::array({rs});
-    return o;
-}
-
 }  // namespace paddock::trackbuilder

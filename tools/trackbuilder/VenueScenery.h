@@ -30,8 +30,6 @@ class VenueScenery {
     ~VenueScenery();
     /// The "/Track/Venue" object with every piece of scenery under it.
     nlohmann::ordered_json Objects();
-    /// The look of a night or a wet race (a RenderSettings object), or null for neither.
-    nlohmann::ordered_json Look() const;
 
   private:
     struct Set;

@@ -50,6 +50,7 @@ bool GlApi::Load(ProcLoader loader, const char** missing) {
     load(DepthMask, "glDepthMask");
     load(Disable, "glDisable");
     load(DrawArrays, "glDrawArrays");
+    load(DrawBuffer, "glDrawBuffer");
     load(DrawElements, "glDrawElements");
     load(DrawElementsInstanced, "glDrawElementsInstanced");
     load(Enable, "glEnable");
@@ -76,6 +77,8 @@ bool GlApi::Load(ProcLoader loader, const char** missing) {
     load(LinkProgram, "glLinkProgram");
     load(MultiDrawElements, "glMultiDrawElements");
     load(PixelStorei, "glPixelStorei");
+    load(PolygonOffset, "glPolygonOffset");
+    load(ReadBuffer, "glReadBuffer");
     load(ReadPixels, "glReadPixels");
     load(RenderbufferStorage, "glRenderbufferStorage");
     load(RenderbufferStorageMultisample, "glRenderbufferStorageMultisample");

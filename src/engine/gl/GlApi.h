@@ -46,6 +46,7 @@ class GlApi {
     PFNGLDEPTHMASKPROC DepthMask = nullptr;
     PFNGLDISABLEPROC Disable = nullptr;
     PFNGLDRAWARRAYSPROC DrawArrays = nullptr;
+    PFNGLDRAWBUFFERPROC DrawBuffer = nullptr;
     PFNGLDRAWELEMENTSPROC DrawElements = nullptr;
     PFNGLDRAWELEMENTSINSTANCEDPROC DrawElementsInstanced = nullptr;
     PFNGLENABLEPROC Enable = nullptr;
@@ -72,6 +73,8 @@ class GlApi {
     PFNGLLINKPROGRAMPROC LinkProgram = nullptr;
     PFNGLMULTIDRAWELEMENTSPROC MultiDrawElements = nullptr;
     PFNGLPIXELSTOREIPROC PixelStorei = nullptr;
+    PFNGLPOLYGONOFFSETPROC PolygonOffset = nullptr;
+    PFNGLREADBUFFERPROC ReadBuffer = nullptr;
     PFNGLREADPIXELSPROC ReadPixels = nullptr;
     PFNGLRENDERBUFFERSTORAGEPROC RenderbufferStorage = nullptr;
     PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC RenderbufferStorageMultisample = nullptr;

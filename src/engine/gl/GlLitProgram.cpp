@@ -15,6 +15,8 @@ bool GlLitProgram::Build(unsigned features, std::string& error) {
     if (features & kFog) defines += "#define FOG 1\n";
     if (features & kEmissionMap) defines += "#define EMISSION_MAP 1\n";
     if (features & kNormalMap) defines += "#define NORMAL_MAP 1\n";
+    if (features & kShadow) defines += "#define SHADOW 1\n";
+    if (features & kSoftShadow) defines += "#define SOFT_SHADOW 1\n";
     const std::string vs = std::string(glsl::kVersion) + defines + glsl::kLitVertex;
     const std::string fs = std::string(glsl::kVersion) + defines + glsl::kLitFragment;
     if (!program_.Build(vs.c_str(), fs.c_str(), "lit " + std::to_string(features), error))
@@ -37,6 +39,13 @@ bool GlLitProgram::Build(unsigned features, std::string& error) {
     uBumpScale = at("uBumpScale");
     uLayerCount = at("uLayerCount");
     uLayerST = at("uLayerST");
+    uSkyAmbient = at("uSkyAmbient");
+    uGroundAmbient = at("uGroundAmbient");
+    uShadowMatrix = at("uShadowMatrix");
+    uCascadeEnd = at("uCascadeEnd");
+    uNormalOffset = at("uNormalOffset");
+    uCameraForward = at("uCameraForward");
+    uShadowTexel = at("uShadowTexel");
     // Samplers keep their units for the program's life.
     Use();
     gl().Uniform1i(at("uTex"), 0);
@@ -48,6 +57,7 @@ bool GlLitProgram::Build(unsigned features, std::string& error) {
     gl().Uniform1i(at("uReflection"), 6);
     gl().Uniform1i(at("uEmissionMap"), 7);
     gl().Uniform1i(at("uNormalMap"), 8);
+    gl().Uniform1i(at("uShadowMap"), kShadowUnit);
     return true;
 }
 

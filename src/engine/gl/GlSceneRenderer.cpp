@@ -78,8 +78,11 @@ struct GlSceneRenderer::Group {
 struct GlSceneRenderer::Frame {
     Matrix4x4 view, proj, clip;
     Vector4 planes[6];
-    Vector3 cameraPos;
+    Vector3 cameraPos, cameraForward;
     int cullingMask = -1;
+    bool shadows = false;            // the shadow map holds this camera's view
+    unsigned shadowFeatures = 0;     // the lit program's shadow variant for it
+    Vector3 skyAmbient, groundAmbient;  // linear tints of the ambient light from above and below
     Vector3 lightDir{0.3f, -0.8f, 0.5f};
     Color lightColor{1, 0.96f, 0.88f, 1};
     Color ambient, fogColor;
@@ -229,6 +232,16 @@ GlSceneRenderer::Region ScreenRegion(const Matrix4x4& clip, Vector3 lo, Vector3 
     return r;
 }
 
+// The ambient light's tint from a part of the sky, in linear light: its hue at a share, at a
+// level of brightness.
+Vector3 Tint(Color c, float share, float level) {
+    auto lin = [](float v) { return std::pow(std::max(v, 0.0f), 2.2f); };
+    Vector3 l{lin(c.r), lin(c.g), lin(c.b)};
+    const float mean = std::max((l.x + l.y + l.z) / 3, 1e-3f);
+    l = l * (1.0f / mean);
+    return (Vector3{1, 1, 1} * (1 - share) + l * share) * level;
+}
+
 void FillInstance(GlInstance& out, const Matrix4x4& model, Color color) {
     for (int i = 0; i < 16; ++i) out.model[i] = model.m[i];
     const Matrix4x4 n = model.inverse().transpose();
@@ -267,6 +280,7 @@ bool GlSceneRenderer::Init(std::string& error) {
         return false;
     }
     if (!sprites_.Init(error)) return false;
+    if (!shadows_.Init(error)) return false;
     gl().GenVertexArrays(1, &emptyVao_);
     gl().GenBuffers(1, &instanceVbo_);
     return true;
@@ -410,6 +424,7 @@ void GlSceneRenderer::BuildPieces(Frame& f) {
             const Material* m =
                 materials.empty() ? nullptr : materials[std::min(s, materials.size() - 1)].get();
             TakeMaterial(m, fog, p);
+            if (f.shadows && m && p.emission < 0.99f) p.features |= f.shadowFeatures;
             out.push_back(p);
         }
     };
@@ -423,6 +438,7 @@ void GlSceneRenderer::BuildPieces(Frame& f) {
         p.color = Color::white();
         int layers = static_cast<int>(t->terrainData->terrainLayers.size());
         p.features = GlLitProgram::kTerrain | fog | GlLitProgram::Layers(std::clamp(layers, 1, 4));
+        if (f.shadows) p.features |= f.shadowFeatures;
         // Terrains keep their place after the meshes, as they were always drawn.
         p.order = std::numeric_limits<int>::max() / 2 + static_cast<int>(f.opaque.size());
         f.opaque.push_back(p);
@@ -547,6 +563,35 @@ void GlSceneRenderer::DrawCamera(Camera& camera, GLuint screenFbo, int screenW, 
         break;
     }
     f.lightDir = f.lightDir.normalized();
+    f.cameraForward = f.view.inverse().MultiplyVector({0, 0, -1}).normalized();
+    f.skyAmbient = Tint(f.settings->skyTopColor, 0.18f, 1.15f);
+    f.groundAmbient = Tint(f.settings->groundColor, 0.18f, 0.6f);
+    f.orthographic = std::fabs(f.proj.m[15]) > 0.5f;
+    // The shadow map, fitted to this view, for a camera's own draw: reflections drawn inside
+    // another camera's draw do without (they are small and would redraw the map).
+    f.shadows = false;
+    if (depth_ == 1 && !f.orthographic && shadows_.cascades() > 0) {
+        GlShadowMap::View sv;
+        sv.view = f.view;
+        sv.proj = f.proj;
+        sv.cameraPos = f.cameraPos;
+        sv.cameraForward = f.cameraForward;
+        sv.nearClip = camera.nearClipPlane;
+        sv.farClip = camera.farClipPlane;
+        sv.lightDir = f.lightDir;
+        sv.cullingMask = f.cullingMask;
+        sv.planes = f.planes;
+        f.shadows = shadows_.Draw(*scene, meshes_, sv);
+        f.shadowFeatures = GlLitProgram::kShadow |
+                           (shadows_.settings().soft ? unsigned{GlLitProgram::kSoftShadow} : 0u);
+        stats_.shadowDrawCalls += shadows_.casterDraws();
+        stats_.shadowTriangles += shadows_.casterTriangles();
+        if (f.shadows) {
+            gl().ActiveTexture(GL_TEXTURE0 + GlLitProgram::kShadowUnit);
+            gl().BindTexture(GL_TEXTURE_2D, shadows_.texture());
+            gl().ActiveTexture(GL_TEXTURE0);
+        }
+    }
 
     CollectVisible(*scene, f);
     // Callbacks first: a mirror draws its reflection before this camera draws anything.
@@ -588,7 +633,6 @@ void GlSceneRenderer::DrawCamera(Camera& camera, GLuint screenFbo, int screenW, 
     }
     f.viewportW = static_cast<float>(w);
     f.viewportH = static_cast<float>(h);
-    f.orthographic = std::fabs(f.proj.m[15]) > 0.5f;
     f.pixelsPerMetre = 0.5f * f.viewportH * std::fabs(f.proj.m[5]);
 
     gl().BindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -723,6 +767,8 @@ void GlSceneRenderer::DrawSky(const Frame& f) {
     sky_.Set("uGround", s.groundColor);
     sky_.Set("uSunDir", -f.lightDir);
     sky_.Set("uSunColor", Vector3{f.lightColor.r, f.lightColor.g, f.lightColor.b});
+    sky_.Set("uCloudCover", s.cloudCover);
+    sky_.Set("uCloudColor", s.cloudColor);
     gl().BindVertexArray(emptyVao_);
     gl().DrawArrays(GL_TRIANGLES, 0, 3);
     gl().BindVertexArray(0);
@@ -750,6 +796,25 @@ void GlSceneRenderer::DrawGroup(const Group& g, const Frame& f) {
         gl().Uniform4f(prog->uFogColor, f.fogColor.r, f.fogColor.g, f.fogColor.b, f.fogColor.a);
         gl().Uniform1f(prog->uFogDensity, f.fogDensity);
         gl().Uniform2f(prog->uViewport, f.viewportW, f.viewportH);
+        gl().Uniform3f(prog->uSkyAmbient, f.skyAmbient.x, f.skyAmbient.y, f.skyAmbient.z);
+        gl().Uniform3f(prog->uGroundAmbient, f.groundAmbient.x, f.groundAmbient.y,
+                       f.groundAmbient.z);
+        if (p.features & GlLitProgram::kShadow) {
+            float matrices[16 * GlShadowMap::kMaxCascades] = {};
+            for (int c = 0; c < shadows_.cascades(); ++c)
+                std::copy_n(shadows_.matrix(c).m, 16, matrices + 16 * c);
+            gl().UniformMatrix4fv(prog->uShadowMatrix, GlShadowMap::kMaxCascades, GL_FALSE,
+                                  matrices);
+            const float* e = shadows_.ends();
+            const float* o = shadows_.normalOffsets();
+            gl().Uniform3f(prog->uCascadeEnd, e[0], e[1], e[2]);
+            gl().Uniform3f(prog->uNormalOffset, o[0], o[1], o[2]);
+            gl().Uniform3f(prog->uCameraForward, f.cameraForward.x, f.cameraForward.y,
+                           f.cameraForward.z);
+            gl().Uniform2f(prog->uShadowTexel,
+                           1.0f / static_cast<float>(shadows_.settings().size * shadows_.cascades()),
+                           1.0f / static_cast<float>(shadows_.settings().size));
+        }
     }
     gl().Uniform1f(prog->uEmission, p.emission);
     gl().Uniform1f(prog->uGloss, p.gloss);

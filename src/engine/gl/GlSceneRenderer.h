@@ -12,7 +12,8 @@
 // the coarsest level whose height error stays under a pixel. The sky is drawn after the
 // opaque geometry, only where nothing covers it. A camera drawn from an object's callback into
 // the texture that object already shows as its "_ReflectionTex" draws only the part of the
-// view under that object on the calling camera's screen, the only part ever read.
+// view under that object on the calling camera's screen, the only part ever read. Before a
+// perspective camera's own draw the sun's shadow map is drawn for its view (GlShadowMap).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 #include "engine/gl/GlMeshInstancer.h"
 #include "engine/gl/GlProgram.h"
 #include "engine/gl/GlSkidMarkDrawer.h"
+#include "engine/gl/GlShadowMap.h"
 #include "engine/gl/GlSpriteBatch.h"
 #include "engine/gl/GlTextureCache.h"
 #include "platform/Matrix4x4.h"
@@ -42,6 +44,8 @@ class GlSceneRenderer {
         int cameras = 0;    ///< camera draws this frame
         int renderers = 0;  ///< meshes, terrains, emitters and texts drawn this frame
         int drawCalls = 0;  ///< glDraw* calls this frame, the user interface's included
+        int shadowDrawCalls = 0;  ///< of those, the shadow maps' casters
+        int shadowTriangles = 0;  ///< of the casters, not in `triangles`
         int triangles = 0;  ///< of meshes and terrains sent to GL this frame
         int instances = 0;  ///< copies of MeshInstances drawn this frame
     };
@@ -60,6 +64,8 @@ class GlSceneRenderer {
     GlFontCache& fonts() { return fonts_; }
     GlSpriteBatch& sprites() { return sprites_; }
     GlMeshCache& meshes() { return meshes_; }
+    /// The sun's shadows, drawn for each camera that draws straight (not inside another's draw).
+    GlShadowMap& shadows() { return shadows_; }
     Stats& stats() { return stats_; }
 
     /// World matrix of a transform (its parents' poses applied in turn).
@@ -110,6 +116,7 @@ class GlSceneRenderer {
     GlTextureCache textures_;
     GlMeshCache meshes_;
     GlMeshInstancer instancer_;
+    GlShadowMap shadows_;
     GlFontCache fonts_;
     GLuint emptyVao_ = 0;
     Stats stats_;

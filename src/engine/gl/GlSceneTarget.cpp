@@ -27,7 +27,8 @@ void GlSceneTarget::Release() {
     ready_ = false;
 }
 
-bool GlSceneTarget::Prepare(int width, int height, int samples) {
+bool GlSceneTarget::Prepare(int width, int height, int samples, bool smoothEdges) {
+    smoothEdges_ = smoothEdges && samples == 0;
     if (ready_ && width == width_ && height == height_ && samples == samples_ &&
         generation_ == GlContextState::generation()) {
         return true;
@@ -86,6 +87,11 @@ void GlSceneTarget::Present(int screenW, int screenH) {
         gl().BlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
                              GL_NEAREST);
         if (!scaled) source = 0;
+    }
+    if (source != 0 && smoothEdges_) {
+        gl().BindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl().Viewport(0, 0, screenW, screenH);
+        if (fxaa_.Draw(single_->colorTexture(), width_, height_)) source = 0;
     }
     if (source != 0) {
         gl().BindFramebuffer(GL_READ_FRAMEBUFFER, source);

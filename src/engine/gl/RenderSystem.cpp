@@ -108,10 +108,14 @@ void RenderSystem::Render(Scene& scene) {
     sceneSamples_ = 0;
     GLuint sceneFbo = 0;
     const int samples = SamplesFor(static_cast<int>(display.quality));
+    scene_.shadows().Configure(
+        GlShadowMap::ForQuality(shadowsEnabled_ ? static_cast<int>(display.quality) : 0));
     const int sw = GlSceneTarget::Scaled(w, display.renderScale);
     const int sh = GlSceneTarget::Scaled(h, display.renderScale);
-    if (screenDrawn && (sw != w || sh != h || samples > 0) &&
-        sceneTarget_.Prepare(sw, sh, samples)) {
+    // Medium smooths edges in a pass over the picture; high multisamples.
+    const bool smooth = samples == 0 && display.quality != DisplaySettings::Quality::Low;
+    if (screenDrawn && (sw != w || sh != h || samples > 0 || smooth) &&
+        sceneTarget_.Prepare(sw, sh, samples, smooth)) {
         sceneFbo = sceneTarget_.framebuffer();
         sceneW_ = sw;
         sceneH_ = sh;

@@ -40,6 +40,8 @@ class RenderSystem : public EngineSystem {
     void SetShowFrameRate(bool show) { showFrameRate_ = show; }
     /// Frames pass without drawing while off (fast-forwarding a run).
     void SetDrawing(bool on) { drawing_ = on; }
+    /// Off: the quality level's shadows are left out (the benchmark's reference frame).
+    void SetShadowsEnabled(bool on) { shadowsEnabled_ = on; }
     bool showFrameRate() const { return showFrameRate_; }
     /// Lines drawn small at the bottom left over every frame (a replay's keys); empty: none.
     void SetOverlay(std::vector<std::string> lines) { overlay_ = std::move(lines); }
@@ -85,6 +87,7 @@ class RenderSystem : public EngineSystem {
     bool showFrameRate_ = false;
     std::vector<std::string> overlay_;
     bool drawing_ = true;
+    bool shadowsEnabled_ = true;
     float frameRate_ = 0;
     int framesCounted_ = 0;
     float countStart_ = -1;

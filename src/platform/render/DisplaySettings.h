@@ -11,7 +11,8 @@ namespace paddock {
 
 struct DisplaySettings {
     enum class WindowMode { Windowed, Fullscreen, Borderless };
-    /// Low and Medium draw alike for now; High smooths the 3D scene's edges (4x multisampling).
+    /// Low: no shadows, no edge smoothing. Medium: the sun's shadows in two cascades and edges
+    /// smoothed in a pass over the picture. High: three softer cascades and 4x multisampling.
     enum class Quality { Low, Medium, High };
 
     struct Size {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "RenderFixture.h"
+#include "platform/render/Display.h"
 #include "platform/Transform.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
@@ -89,7 +90,12 @@ TEST_F(BatchedDrawing, InstancedCopiesLookExactlyLikeCopiesDrawnOneByOne) {
     }
     Picture batched = Draw();
     batched.Save("batched_boxes.png");
-    const int batchedCalls = render_->lastFrame().drawCalls;
+    // The shadow map draws the forty as one mesh too: one call per cascade.
+    const int shadowCalls = render_->lastFrame().shadowDrawCalls;
+    EXPECT_LE(shadowCalls, GlShadowMap::kMaxCascades);
+    // The edge smoothing's pass over the picture is one more.
+    const int smoothing = Display::current().quality == DisplaySettings::Quality::Medium ? 1 : 0;
+    const int batchedCalls = render_->lastFrame().drawCalls - shadowCalls - smoothing;
     EXPECT_GT(batched.Contrast(), 0.05f);
 
     // A texture of its own (plain white, so the colour stays the same) puts each box in a

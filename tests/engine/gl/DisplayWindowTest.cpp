@@ -145,7 +145,7 @@ TEST_F(DisplayWindow, RenderScaleDrawsTheSceneSmallerAndTheInterfaceStaysFull) {
     EXPECT_EQ(render_->sceneWidth(), 640) << "back at full size the scene draws straight in";
 }
 
-TEST_F(DisplayWindow, HighQualitySmoothsTheEdgesOfTheScene) {
+TEST_F(DisplayWindow, MediumAndHighQualitySmoothTheEdgesOfTheScene) {
     AddCamera("Camera", {0, 0, -10}, {0, 0, 0});
     GameObject* box = AddBox("Box", {0, 0, 0}, {3, 3, 3}, Color::white());
     box->transform()->SetRotation(Quaternion::Euler(0, 0, 30));  // slanted edges
@@ -158,9 +158,16 @@ TEST_F(DisplayWindow, HighQualitySmoothsTheEdgesOfTheScene) {
         return n;
     };
     DisplaySettings d;
-    d.quality = DisplaySettings::Quality::Medium;
+    d.quality = DisplaySettings::Quality::Low;
     Display::Apply(d);
     const int plain = blended(Draw());
+    // Medium: a smoothing pass over the picture, without samples.
+    d.quality = DisplaySettings::Quality::Medium;
+    Display::Apply(d);
+    Picture medium = Draw();
+    medium.Save("quality_medium.png");
+    EXPECT_EQ(render_->sceneSamples(), 0);
+    EXPECT_GT(blended(medium), plain + 100) << "no smoothed edge pixels at medium";
     d.quality = DisplaySettings::Quality::High;
     Display::Apply(d);
     Picture smooth = Draw();

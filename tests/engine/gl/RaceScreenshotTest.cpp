@@ -13,6 +13,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
+#include "platform/render/Display.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"
@@ -170,6 +171,42 @@ TEST_F(RaceScreens, CountdownFromTheChaseCamera) {
     ExpectCarAtItsProjection(*chase_, p, 40);
     ExpectTextDrawn("Countdown", p);
     ExpectTextDrawn("Speed", p);
+}
+
+TEST_F(RaceScreens, TheGridAtTheStartCastsShadowsOnTheRoad) {
+    Run(120);  // the cars stand on the grid
+    Transform* player = Player()->transform();
+    Vector3 ahead = player->forward();
+    ahead.y = 0;
+    ahead = ahead.normalized();
+    // From high in front of the pole, down the grid.
+    Camera* cam = scene_->CreateGameObject("GridCamera")->AddComponent<Camera>();
+    cam->depth = 20;
+    cam->farClipPlane = 1500;
+    cam->transform()->SetPosition(player->position() + ahead * 14.0f + Vector3{0, 9, 0});
+    cam->transform()->LookAt(player->position() - ahead * 25.0f);
+    const DisplaySettings saved = Display::current();
+    DisplaySettings d = saved;
+    d.quality = DisplaySettings::Quality::Medium;
+    Display::Apply(d);
+    Picture shadowed = Redraw();
+    shadowed.Save("race_grid_shadows.png");
+    d.quality = DisplaySettings::Quality::Low;
+    Display::Apply(d);
+    Picture plain = Redraw();
+    plain.Save("race_grid_low.png");
+    Display::Apply(saved);
+    EXPECT_GT(shadowed.Contrast(), 0.05f);
+    // The cars' shadows darken the road round them: many pixels, each by a clear step.
+    int darker = 0, total = 0;
+    for (int y = 0; y < shadowed.height * 2 / 3; y += 2) {
+        for (int x = 0; x < shadowed.width; x += 2) {
+            Color a = shadowed.At(x, y), b = plain.At(x, y);
+            ++total;
+            if ((b.r + b.g + b.b) - (a.r + a.g + a.b) > 0.3f) ++darker;
+        }
+    }
+    EXPECT_GT(darker, total / 100) << "no shadows on the grid";
 }
 
 TEST_F(RaceScreens, BrakeLightsAndNitroFlamesShowBehindTheCar) {

@@ -13,6 +13,7 @@
 #include "platform/Debug.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "platform/render/RenderSettings.h"
 #include "race/WaypointCircuit.h"
 
 namespace paddock::test {
@@ -53,6 +54,15 @@ TEST_P(ChampionshipTrackTest, LoadsAndIsRaceable) {
     auto* ui = Scene::active()->FindObjectOfType<RaceUI>();
     ASSERT_NE(ui, nullptr);
     EXPECT_EQ(ui->TrackNumber, track.number) << track.scene;
+
+    // The venue's own sky and air, not the clear day every scene gets without one.
+    const RenderSettings* air = RenderSettings::Find();
+    ASSERT_NE(air, nullptr) << track.scene << " has no atmosphere";
+    const RenderSettings plain;
+    EXPECT_TRUE(air->fog && air->fogDensity > 0) << track.scene;
+    EXPECT_TRUE(air->fogDensity != plain.fogDensity || air->fogColor != plain.fogColor ||
+                air->cloudCover != plain.cloudCover)
+        << track.scene << " looks like every other venue";
 
     auto* circuit = Scene::active()->FindObjectOfType<WaypointCircuit>();
     ASSERT_NE(circuit, nullptr);
