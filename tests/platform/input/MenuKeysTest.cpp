@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "GameWindow.h"
+#include "PrivateDisplay.h"
 #include "WindowPicture.h"
 #include "engine/sdl/PngWriter.h"
 #include "platform/ui/UINavigation.h"
@@ -48,6 +49,11 @@ std::map<std::string, std::string> Profile(const fs::path& file) {
 TEST(MenuKeys, TheMenusAreWalkedFromTheProfileFormToTheRaceByKeysAlone) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display; scripts/test runs Xvfb";
     ASSERT_NE(Shell("command -v xdotool"), "") << "xdotool is missing: scripts/deps installs it";
+    // An X server of its own: a window another test opens on the shared display would take
+    // the keyboard focus, and the keys with it.
+    PrivateDisplay display;
+    ASSERT_NE(display.name(), "") << "Xvfb did not start";
+    setenv("DISPLAY", display.name().c_str(), 1);  // the game and xdotool both
     const fs::path dir = fs::path(PADDOCK_ARTEFACT_DIR) / "menu-keys";
     fs::remove_all(dir);
     // A first start: the menu opens on the profile form.

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "GameWindow.h"
+#include "PrivateDisplay.h"
 
 namespace paddock::test {
 namespace {
@@ -26,6 +27,11 @@ struct HeldKey {
 TEST(WindowKeys, TheUpArrowHeldInTheWindowDrivesThePlayersCar) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display; scripts/test runs Xvfb";
     ASSERT_NE(Shell("command -v xdotool"), "") << "xdotool is missing: scripts/deps installs it";
+    // An X server of its own: a window another test opens on the shared display would take
+    // the keyboard focus, and the keys with it.
+    PrivateDisplay display;
+    ASSERT_NE(display.name(), "") << "Xvfb did not start";
+    setenv("DISPLAY", display.name().c_str(), 1);  // the game and xdotool both
     const fs::path dir = fs::path(PADDOCK_ARTEFACT_DIR) / "window-keys";
     fs::remove_all(dir);
     // A fresh profile: the speedway races its defaults (a circuit race from the pole).
