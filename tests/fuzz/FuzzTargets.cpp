@@ -449,9 +449,8 @@ bool FuzzTargets::Execute(const FuzzSlot& slot, const FuzzCase& c, ContentMirror
         case Use::Replay:
             return RunReplay(c.bytes, root);
         case Use::Model: {
-            std::string path = AfterResources(slot.path);
-            path = path.substr(0, path.size() - 4);  // the ".glb"
-            auto model = Resources::Load<paddock::Model>(path);
+            // The resource path, without "resources/" and the ".glb".
+            auto model = Resources::Load<paddock::Model>(AfterResources(slot.path));
             if (!model) return false;
             // Every node made into objects, as a template would, and its bounds walked.
             Scene scene("Fuzz", 0);

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -143,8 +144,8 @@ int main(int argc, char** argv) {
     }
 
     // The game's messages for refused files would be most of the output; refusing is the
-    // expected outcome here.
-    Debug::SetPrintEnabled(false);
+    // expected outcome here. PADDOCK_FUZZ_VERBOSE=1 shows them, to see why a seed is refused.
+    Debug::SetPrintEnabled(std::getenv("PADDOCK_FUZZ_VERBOSE") != nullptr);
     Mutator mutator(seed);
     const auto start = std::chrono::steady_clock::now();
     auto elapsed = [&] {

@@ -89,6 +89,8 @@ class RunnerOutputs : public ::testing::Test {
 
 // No display at all: not the caller's, not Wayland's, and no driver asked for by name.
 const char* const kNoDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
+const char* const kNoDisplayOffScreen =
+    "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\"";
 
 struct Combination {
     const char* name;
@@ -109,8 +111,10 @@ TEST_F(RunnerOutputs, ScreenshotAndDumpWithTheRaceOptions) {
         {"dump after a race", "", race + " --dump", 0, false, true, ""},
         {"screenshot after a race with a report", "", race + " --report REPORT --screenshot SHOT",
          0, true, false, ""},
-        {"screenshot after a race drawn off screen", kNoDisplay, race + " --screenshot SHOT", 0,
-         true, false, ""},
+        // Off screen, SDL draws through the system's EGL and unloads it before the leak
+        // checker reports: what it keeps has no name to suppress, so leaks are not counted here.
+        {"screenshot after a race drawn off screen", kNoDisplayOffScreen,
+         race + " --screenshot SHOT", 0, true, false, ""},
         // SDL's dummy driver has no GL: nothing can be drawn, so the race is not run at all.
         {"screenshot without GL", "SDL_VIDEODRIVER=dummy", race + " --screenshot SHOT", 1, false,
          false, "Cannot take a screenshot"},
