@@ -46,6 +46,11 @@ void RaceUI::Reflect(TypeBuilder<RaceUI>& t) {
         .Field("current", &RaceUI::current)
         .Field("Tacometer", &RaceUI::Tacometer)
         .Field("raceStandings", &RaceUI::raceStandings)
+        .Field("minimap", &RaceUI::minimap)
+        .Field("delta", &RaceUI::delta)
+        .Field("deltaArrow", &RaceUI::deltaArrow)
+        .Field("gapAhead", &RaceUI::gapAhead)
+        .Field("gapBehind", &RaceUI::gapBehind)
         .Field("menuState", &RaceUI::menuState)
         .Field("racePanel", &RaceUI::racePanel)
         .Field("pausePanel", &RaceUI::pausePanel)
@@ -112,6 +117,8 @@ void RaceUI::Update() {
     }
     UpdateUI();
     VehicleGUI();
+    timing_.Write(player.get());
+    map_.Write(player.get());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "hud/LiveTiming.h"
+#include "hud/Minimap.h"
 #include "hud/PlayerReadouts.h"
 #include "hud/RaceFinance.h"
 #include "hud/RacePanelFlow.h"
@@ -21,6 +23,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/VectorShape.h"
 
 namespace paddock {
 
@@ -79,6 +82,12 @@ class RaceUI : public Component {
     Ref<GameObject> Tacometer;     ///< hidden while the cockpit camera shows
     /// One row per racer slot, in display order.
     std::vector<RaceStandings> raceStandings;
+    // Live timing and the map, each optional.
+    Ref<VectorShape> minimap;      ///< the track and the racers
+    Ref<Text> delta;               ///< "+0.42" to the best lap at the last mini-sector
+    Ref<VectorShape> deltaArrow;   ///< up when slower, down when faster
+    Ref<Text> gapAhead;            ///< "Ahead 1.23 s"
+    Ref<Text> gapBehind;           ///< "Behind 0.87 s"
 
     // Panels.
     MenuState menuState = MenuState::Race;
@@ -160,12 +169,16 @@ class RaceUI : public Component {
 
     /// The player car the HUD follows, once found.
     GameObject* playerCar() const { return player.get(); }
+    const LiveTiming& liveTiming() const { return timing_; }
+    const Minimap& minimapView() const { return map_; }
 
   private:
     Ref<GameObject> player;
     PlayerReadouts readouts_{*this};
     StandingsBoard standings_{*this};
     VehicleGauges gauges_{*this};
+    LiveTiming timing_{*this};
+    Minimap map_{*this};
     RacePanelFlow flow_{*this};
     RaceFinance finance_{*this};
     ScreenTransitions transitions_{*this};

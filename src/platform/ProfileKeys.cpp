@@ -31,6 +31,7 @@ constexpr ProfileKey kAll[] = {
     K::FrameCap,
     K::RenderScale,
     K::GraphicsQuality,
+    K::MinimapRotates,
     K::SpeedUnit,
     K::TrueSpeed,
     K::Difficulty,

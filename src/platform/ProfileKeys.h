@@ -64,6 +64,8 @@ class ProfileKeys {
     static constexpr ProfileKey RenderScale{"RenderScale", T::Int, true, 100};
     static constexpr ProfileKey GraphicsQuality{"GraphicsQuality", T::String, true, 0, 0.0f,
                                                 "Medium"};
+    // The race HUD's minimap: 1 turns it with the car, 0 keeps north up.
+    static constexpr ProfileKey MinimapRotates{"MinimapRotates", T::Int, true, 0};
 
     // Race preferences, handed from the menu to the track scene.
     static constexpr ProfileKey PlayerCar{"PlayerCar", T::String, true};

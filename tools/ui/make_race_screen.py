@@ -319,6 +319,8 @@ def race_panel(ui):
     ]
     kids.append(obj("TiltPanel", [rect(stretch=True)], tilt, active=False))
 
+    kids.extend(live_timing(ui))
+
     p = path("RacePanel")
     ui.update({
         "racePanel": p,
@@ -333,6 +335,24 @@ def race_panel(ui):
         "start": [0.2, 0.9, 0.3, 1], "end": [1, 0.15, 0.1, 1],
     })
     return obj("RacePanel", [rect(stretch=True)], kids)
+
+
+def live_timing(ui):
+    """The minimap under the lap records, the delta at the top centre and the gaps beside the
+    position. Their shapes are drawn by the HUD every frame."""
+    p = path("RacePanel")
+    shape = {"type": "VectorShape", "color": WHITE, "raycastTarget": False}
+    kids = [
+        image("Minimap", rect((-110, -86), (180, 180), (1, 1)), [0, 0, 0, 0.35],
+              extra=None, children=[obj("Track", [rect(stretch=True), shape])]),
+        obj("DeltaArrow", [rect((-70, -28), (30, 30), (0.5, 1)), shape]),
+        text("Delta", "", rect((20, -20), (150, 44), (0.5, 1)), 34, "left", WHITE, True),
+        text("GapAhead", "", rect((250, -22), (180, 22), (0, 1)), 16, "left"),
+        text("GapBehind", "", rect((250, -44), (180, 22), (0, 1)), 16, "left", DIM),
+    ]
+    ui.update({"minimap": p + "/Minimap/Track", "delta": p + "/Delta", "deltaArrow": p + "/DeltaArrow",
+               "gapAhead": p + "/GapAhead", "gapBehind": p + "/GapBehind"})
+    return kids
 
 
 # ---------------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UINavigation.h"
+#include "platform/ui/VectorShape.h"
 
 namespace paddock {
 
@@ -41,6 +42,8 @@ void GlUiRenderer::DrawCanvases(int width, int height) {
                 DrawImage(*image, scale);
             } else if (auto* text = dynamic_cast<Text*>(g)) {
                 DrawText(*text, scale);
+            } else if (auto* shape = dynamic_cast<VectorShape*>(g)) {
+                DrawShape(*shape, scale);
             }
         }
         // Over its own canvas, under the canvases above it.
@@ -70,6 +73,24 @@ void GlUiRenderer::DrawImage(const Image& image, float scale) {
         tris.push_back(vertex(shape[i + 1]));
     }
     sprites_.Queue(tris, textures_.Get(image.sprite), false, mvp_);
+    ++graphicsDrawn_;
+}
+
+void GlUiRenderer::DrawShape(const VectorShape& shape, float scale) {
+    const std::vector<VectorShape::Vertex>& v = shape.triangles();
+    if (v.size() < 3) return;
+    Rect r = shape.GetWorldRect();
+    Rect s{r.x * scale, r.y * scale, r.width * scale, r.height * scale};
+    Color c = shape.drawColor();
+    std::vector<SpriteVertex>& tris = triangles_;
+    tris.clear();
+    const size_t n = v.size() - v.size() % 3;  // whole triangles only
+    for (size_t i = 0; i < n; ++i) {
+        const VectorShape::Vertex& p = v[i];
+        tris.push_back(SpriteVertex{s.x + p.p.x * s.width, s.y + p.p.y * s.height, 0, 0, 0,
+                                    p.c.r * c.r, p.c.g * c.g, p.c.b * c.b, p.c.a * c.a});
+    }
+    sprites_.Queue(tris, textures_.Get(nullptr), false, mvp_);
     ++graphicsDrawn_;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Draws the user interface over the 3D scene: every enabled root canvas, lowest sorting
 // order first, its graphics in hierarchy order, scaled from canvas to screen pixels. Images
-// show their visible fill shape, texts are laid out in their rectangles with DejaVu glyphs.
+// show their visible fill shape, vector shapes their triangles, texts are laid out in their rectangles with DejaVu glyphs.
 // The control with the keyboard focus gets a frame (UINavigation) over its canvas.
 #include <string>
 #include <vector>
@@ -16,6 +16,7 @@ namespace paddock {
 
 class Image;
 class Text;
+class VectorShape;
 
 class GlUiRenderer {
   public:
@@ -41,6 +42,7 @@ class GlUiRenderer {
   private:
     void Begin(int width, int height);
     void DrawImage(const Image& image, float scale);
+    void DrawShape(const VectorShape& shape, float scale);
     void DrawText(const Text& text, float scale);
     /// The keyboard focus: a frame round the outside of `canvasRect`.
     void DrawFocusFrame(Rect canvasRect, float scale);

@@ -18,4 +18,5 @@ list(APPEND PLATFORM_SOURCES
   ui/UIEvents.cpp
   ui/UIInput.cpp
   ui/UINavigation.cpp
+  ui/VectorShape.cpp
 )
