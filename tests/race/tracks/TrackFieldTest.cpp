@@ -125,6 +125,8 @@ TEST_P(TrackField, FullFieldSeesTheRaceThroughWithFewRespawns) {
     } else if (!rules.endlessLaps) {
         EXPECT_EQ(finished, fieldSize) << where << ": finishers";
     }
+    // A time trial's car finishes nothing: its laps done are the count.
+    if (rules.endlessLaps) finished = player->lap > kLaps ? 1 : 0;
     std::printf("FIELD %-16s %-12s finished %2d out %2d of %2d in %5.0f s, respawns %2d (%.2f per car)\n",
                 track.scene, rules.cliName, finished, out, fieldSize, f * engine.fixedFrameTime(),
                 total, static_cast<double>(total) / fieldSize);
