@@ -140,6 +140,15 @@ void CarSelectionScreen::ShowName() {
     if (const MenuCar* car = Chosen()) W::SetText(w_.carName, car->name);
 }
 
+void CarSelectionScreen::ShowFigures() {
+    if (!w_.carFigures) return;
+    if (!figures_) figures_ = CarFigures::ReadAll();
+    const MenuCar* car = Chosen();
+    // The figures are the template's: the display car names the template the track loads.
+    const auto it = car ? figures_->find(car->resourceName) : figures_->end();
+    W::SetText(w_.carFigures, it != figures_->end() ? it->second.Text() : std::string());
+}
+
 void CarSelectionScreen::UpdateDisplayCars() {
     for (int i = 0; i < static_cast<int>(w_.menuCars.size()); ++i) {
         GameObject* car = w_.menuCars[i].car.get();

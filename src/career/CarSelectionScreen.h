@@ -2,7 +2,12 @@
 // The garage's car selection: the display cars shown one at a time, their statistic bars, the
 // car bought once and the car chosen for the race. Only a car the player owns (bought, or free)
 // can be chosen or raced.
+#include <map>
+#include <optional>
+#include <string>
 #include <vector>
+
+#include "career/CarFigures.h"
 
 #include "career/MenuCar.h"
 #include "platform/Ref.h"
@@ -19,6 +24,7 @@ class CarSelectionScreen {
         std::vector<MenuCar>& menuCars;
         const bool& shouldRotateCar;
         const Ref<Text>& carName;
+        const Ref<Text>& carFigures;
         const Ref<Image>& topSpeed_StatBar;
         const Ref<Image>& acceleration_StatBar;
         const Ref<Image>& handling_StatBar;
@@ -60,6 +66,9 @@ class CarSelectionScreen {
     void RefreshStats();
     /// The chosen car's name on the car selection screen.
     void ShowName();
+    /// The chosen car's measured figures under its statistic bars, in the player's speed unit;
+    /// empty for a car the figures file does not know.
+    void ShowFigures();
     /// Every frame: the chosen car shown and turning, the others hidden and turned back; a
     /// car's "PriceSign" keeps its facing through both.
     void UpdateDisplayCars();
@@ -70,6 +79,7 @@ class CarSelectionScreen {
     Widgets w_;
     int playerVehicleIndex_ = 0;
     Vector3 initialRotation;  ///< (deg) the display cars' orientation when not selected
+    std::optional<std::map<std::string, CarFigures>> figures_;  ///< read when first shown
 };
 
 }  // namespace paddock

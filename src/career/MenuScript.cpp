@@ -189,6 +189,7 @@ void MenuScript::Reflect(TypeBuilder<MenuScript>& t) {
         .Field("menuCars", &MenuScript::menuCars)
         .Field("shouldRotateCar", &MenuScript::shouldRotateCar)
         .Field("carName", &MenuScript::carName)
+        .Field("carFigures", &MenuScript::carFigures)
         .Field("topSpeed_StatBar", &MenuScript::topSpeed_StatBar)
         .Field("acceleration_StatBar", &MenuScript::acceleration_StatBar)
         .Field("handling_StatBar", &MenuScript::handling_StatBar)
@@ -349,6 +350,7 @@ MenuScript::MenuScript()
       cars_({.menuCars = menuCars,
              .shouldRotateCar = shouldRotateCar,
              .carName = carName,
+             .carFigures = carFigures,
              .topSpeed_StatBar = topSpeed_StatBar,
              .acceleration_StatBar = acceleration_StatBar,
              .handling_StatBar = handling_StatBar,
@@ -463,6 +465,7 @@ void MenuScript::UpdateUIElements() {
             break;
         case MenuState::CarSelection:
             cars_.ShowName();
+            cars_.ShowFigures();
             break;
         default:
             break;

@@ -136,6 +136,7 @@ class MenuScript : public Component {
     std::vector<MenuCar> menuCars;
     bool shouldRotateCar = true;
     Ref<Text> carName;
+    Ref<Text> carFigures;  ///< the shown car's 0-100 mph, top speed and braking
     Ref<Image> topSpeed_StatBar, acceleration_StatBar, handling_StatBar, braking_StatBar;
     int topSpeedStart = 0, accelerationStart = 0, handlingStart = 0, breakingStart = 0;
     Ref<Text> currencyCarSelectionPanel, currencyEnginesPanel, currencyTiresPanel,

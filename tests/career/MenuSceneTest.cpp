@@ -18,6 +18,7 @@
 #include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
 #include "engine/sqlite/SqliteStore.h"
+#include "hud/SpeedUnits.h"
 #include "hud/RaceUI.h"
 #include "platform/GameObject.h"
 #include "platform/PlayerPrefs.h"
@@ -251,6 +252,30 @@ TEST_F(MenuScene, TheTrackListShowsEachBuiltTracksLengthCornersAndThePlayersBest
                   "Best time : " + std::string(scene == "ashgrove_hills" ? "01:48:22" : ""));
         Press("Next");
     }
+}
+
+TEST_F(MenuScene, TheGarageShowsTheShownCarsMeasuredFiguresInThePlayersSpeedUnit) {
+    PlayerPrefs::SetInt("PROFILECREATED", 1);
+    PlayerPrefs::SetInt("ISSPONSORCHOOSEN", 1);
+    ASSERT_TRUE(engine_->LoadSceneNow("Menu"));
+    engine_->RunFrames(1);
+    MenuScript* menu = Menu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->carFigures);
+    menu->ToCarSelection();
+    engine_->RunFrames(1);
+    // The garage's cars in order: Sprint, Falcon, Apex (tools/cars/make_cars.py measures them).
+    const char* mph[] = {"0-100 mph  6.2 s\nTop speed  150 mph\n100-0 mph  64 m",
+                         "0-100 mph  5.3 s\nTop speed  165 mph\n100-0 mph  64 m",
+                         "0-100 mph  4.8 s\nTop speed  180 mph\n100-0 mph  64 m"};
+    for (const char* shown : mph) {
+        EXPECT_EQ(menu->carFigures->text, shown);
+        menu->Next();
+        engine_->RunFrames(1);
+    }
+    SpeedUnits::Store(SpeedUnits::Unit::Kmh);
+    engine_->RunFrames(1);
+    EXPECT_EQ(menu->carFigures->text, "0-161 km/h  4.8 s\nTop speed  290 km/h\n161-0 km/h  64 m");
 }
 
 TEST_F(MenuScene, AStoredContinueFlagOpensTheTrackList) {

@@ -668,6 +668,13 @@ def stat_bar(name, label, y):
     ])
 
 
+def car_figures(ms, p):
+    # The shown car's measured figures, three lines between the stat bars (to y 200) and the
+    # garage's buttons above them; the menu writes them in the player's speed unit.
+    ms["carFigures"] = p + "/CarFigures"
+    return text("CarFigures", "", rect((40, 206), (420, 66), (0, 0), (0, 0)), 15, "left", DIM)
+
+
 def car_selection_panel(ms):
     with Under("CarSelection") as p:
         bars = []
@@ -698,6 +705,7 @@ def car_selection_panel(ms):
                    GREEN[:3] + [1]),
             button("Buy", "BUY CAR", rect((0, 40), (300, 46), (0.5, 0)), "BuyVehicle", GREY),
             stats,
+            car_figures(ms, p),
         ] + nav
         ms.update({
             "carSelection": p, "carName": p + "/CarName", "carPrice": p + "/CarPrice",
