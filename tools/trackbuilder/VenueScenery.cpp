@@ -105,7 +105,8 @@ VenueScenery::Set& VenueScenery::SetOf(const std::string& mesh, std::vector<std:
 float VenueScenery::Ground(float x, float z) const {
     const Vector3 lo = t_.terrainMin_;
     float u = (x - lo.x) / terrain_.size.x, v = (z - lo.z) / terrain_.size.z;
-    return lo.y + terrain_.GetInterpolatedHeight(u, v) * terrain_.size.y;
+    // The terrain's heights come in metres above its base already.
+    return lo.y + terrain_.GetInterpolatedHeight(u, v);
 }
 
 bool VenueScenery::Clear(Vector3 p, float clearance) const {
@@ -165,6 +166,39 @@ void VenueScenery::Gantry() {
         lamps.Add(centre + across * (k * 1.4f) - Along(mid.yaw) * 0.55f + Vector3{0, -0.1f, 0},
                   mid.yaw, {0.8f, 0.8f, 0.2f});
     }
+}
+
+void VenueScenery::Bridge(float s) {
+    const float w2 = t_.src_.width / 2;
+    TrackBuilder::Placed mid = t_.PoseAt(s, 0, 0);
+    float reach[2];
+    for (int side = 0; side < 2; ++side)
+        reach[side] = w2 + t_.Runoff(s, side) + t_.BarrierDepth() + 2.0f;
+    const Vector3 across = Away(mid.yaw);
+    float feet[2];
+    for (int side = 0; side < 2; ++side) {
+        Vector3 foot = mid.position + across * ((side == 0 ? -1 : 1) * reach[side]);
+        feet[side] = Ground(foot.x, foot.z);
+    }
+    // Clear of any car, as the gantry's beam is; where the road runs in a cutting the deck
+    // spans from bank to bank, and a cutting deeper than that needs no bridge.
+    const float deck = std::max(mid.position.y + 7.0f, std::max(feet[0], feet[1]) + 1.0f);
+    if (deck > mid.position.y + 15.0f) return;
+    Set& concrete = SetOf(SurfaceLibrary::Path("Box"), {SceneryKit::Path("Concrete")});
+    Set& steel = SetOf(SurfaceLibrary::Path("Box"), {SceneryKit::Path("BoardFrame")});
+    for (int side = 0; side < 2; ++side) {
+        Vector3 foot = mid.position + across * ((side == 0 ? -1 : 1) * reach[side]);
+        foot.y = feet[side];
+        const float h = deck - foot.y;
+        concrete.Add(foot + Vector3{0, h / 2, 0}, mid.yaw, {3.0f, h, 3.0f});
+    }
+    Vector3 centre = mid.position + across * ((reach[1] - reach[0]) / 2);
+    centre.y = deck;
+    const float span = reach[0] + reach[1] + 3.0f;
+    concrete.Add(centre, mid.yaw, {span, 0.7f, 3.2f});
+    // Railings along both edges of the deck.
+    for (float edge : {-1.5f, 1.5f})
+        steel.Add(centre + Along(mid.yaw) * edge + Vector3{0, 0.9f, 0}, mid.yaw, {span, 0.1f, 0.1f});
 }
 
 void VenueScenery::Marshals() {
@@ -508,6 +542,10 @@ void VenueScenery::Puddles() {
 ordered_json VenueScenery::Objects() {
     const Venue& v = t_.src_.venue;
     Gantry();
+    // Footbridges where people walk between the stands and the paddock: the town, the park,
+    // the hills and the seafront, halfway round the lap from the start.
+    if (v.style == "street" || v.style == "parkland" || v.style == "hills" || v.style == "coast")
+        Bridge(std::fmod(t_.src_.finishLine + t_.line_.length() / 2, t_.line_.length()));
     Marshals();
     BrakingBoards();
     TyreWalls();

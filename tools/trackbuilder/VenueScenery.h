@@ -45,6 +45,8 @@ class VenueScenery {
     void Collider(Vector3 centre, float yaw, Vector3 size, const std::string& name);
 
     void Gantry();
+    /// A footbridge over the road at `s`: a deck on two towers behind the barriers.
+    void Bridge(float s);
     void Marshals();
     void BrakingBoards();
     void TyreWalls();

@@ -128,5 +128,49 @@ TEST(VenueScenery, AnUnknownStyleIsRefused) {
     }
 }
 
+// Every copy of the venue scenery stands on the ground near the road's own heights, not in the
+// air (a terrain height taken twice over once lifted the stands 97 m up on the flat street
+// circuit), and the town, park, hills and seafront each have a footbridge over the road.
+TEST(VenueScenery, EveryCopyStandsNearTheGroundAndTheTownsHaveAFootbridge) {
+    for (const ChampionshipTrack& t : kChampionship) {
+        SCOPED_TRACE(t.scene);
+        json scene = json::parse(
+            std::ifstream(std::string(PADDOCK_CONTENT_DIR) + "/scenes/" + t.scene + ".json"));
+        json source = json::parse(
+            std::ifstream(std::string(PADDOCK_TRACK_SOURCES) + "/" + t.scene + ".track.json"));
+        float low = 1e9f, high = -1e9f;
+        const json* venue = nullptr;
+        for (const json& o : scene["objects"]) {
+            if (o["name"] == "Path") {
+                for (const json& n : o["children"]) {
+                    low = std::min(low, n["position"][1].get<float>());
+                    high = std::max(high, n["position"][1].get<float>());
+                }
+            }
+            if (o["name"] == "Track") {
+                for (const json& c : o["children"])
+                    if (c["name"] == "Venue") venue = &c;
+            }
+        }
+        ASSERT_NE(venue, nullptr);
+        const float hills = source.value("terrain", json::object()).value("hillHeight", 0.0f);
+        int bridgeParts = 0;
+        for (const json& set : (*venue)["children"]) {
+            const std::string name = set["name"];
+            if (name == "Colliders") continue;
+            if (name == "Box Concrete") bridgeParts += set["components"][0]["positions"].size();
+            for (const json& p : set["components"][0]["positions"]) {
+                const float y = p[1];
+                EXPECT_GT(y, low - 15) << name;
+                EXPECT_LT(y, high + hills + 25) << name;
+            }
+        }
+        const std::string style = source["venue"]["style"];
+        const bool town =
+            style == "street" || style == "parkland" || style == "hills" || style == "coast";
+        EXPECT_EQ(bridgeParts, town ? 3 : 0) << "two towers and a deck";
+    }
+}
+
 }  // namespace
 }  // namespace paddock::test
