@@ -15,12 +15,20 @@ struct AudioClip : Asset {
     int frequency = 44100;       ///< (samples per second)
     std::vector<float> samples;  ///< mono, -1..1
 
+  private:
+    mutable float peak_ = -1;  // -1: not worked out yet
+
+  public:
+
     int sampleCount() const { return static_cast<int>(samples.size()); }
     /// (s)
     float length() const {
         return frequency > 0 ? static_cast<float>(samples.size()) / static_cast<float>(frequency)
                              : 0.0f;
     }
+
+    /// The largest magnitude of the samples, worked out once (the samples never change).
+    float peak() const;
 
     static std::shared_ptr<AudioClip> Create(std::string name, std::vector<float> samples,
                                              int frequency);
