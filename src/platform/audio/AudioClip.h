@@ -15,11 +15,6 @@ struct AudioClip : Asset {
     int frequency = 44100;       ///< (samples per second)
     std::vector<float> samples;  ///< mono, -1..1
 
-  private:
-    mutable float peak_ = -1;  // -1: not worked out yet
-
-  public:
-
     int sampleCount() const { return static_cast<int>(samples.size()); }
     /// (s)
     float length() const {
@@ -32,6 +27,9 @@ struct AudioClip : Asset {
 
     static std::shared_ptr<AudioClip> Create(std::string name, std::vector<float> samples,
                                              int frequency);
+
+  private:
+    mutable float peak_ = -1;  // -1: not worked out yet
 };
 
 }  // namespace paddock
