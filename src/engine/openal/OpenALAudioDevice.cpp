@@ -10,6 +10,7 @@
 #include "platform/Debug.h"
 #include "platform/Mathf.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/GainStage.h"
 
 namespace paddock {
 
@@ -28,14 +29,6 @@ ALCcontext* Ctx(void* c) {
 int LoopStart(uint32_t voice, int samples) {
     const double spread = std::fmod(voice * 0.6180339887498949, 1.0);
     return std::clamp(static_cast<int>(spread * samples), 0, std::max(samples - 1, 0));
-}
-
-// Gain for a listener at `distance`: full inside minDistance, then minDistance / distance
-// down to maxDistance, where it stops falling.
-float Rolloff(float distance, float minDistance, float maxDistance) {
-    if (distance <= minDistance) return 1.0f;
-    if (minDistance <= 0) return 0.0f;
-    return minDistance / std::min(distance, maxDistance);
 }
 }  // namespace
 
@@ -206,7 +199,8 @@ void OpenALAudioDevice::Apply(unsigned source, const VoiceParams& p) const {
     Vector3 rel = Quaternion::Inverse(listenerRotation_) * (p.position - listenerPosition_);
     float distance = rel.magnitude();
     float blend = Mathf::Clamp01(p.spatialBlend);
-    float gain = p.gain * Mathf::Lerp(1.0f, Rolloff(distance, p.minDistance, p.maxDistance), blend);
+    // The same attenuation the mixer's gain staging reckons with.
+    float gain = p.gain * GainStage::Attenuation(distance, blend, p.minDistance, p.maxDistance);
     // A 2D voice sits straight ahead; a 3D one in its direction; a blend in between.
     Vector3 ahead{0, 0, 1};
     Vector3 dir = ahead;

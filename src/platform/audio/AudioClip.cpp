@@ -1,8 +1,21 @@
 #include "platform/audio/AudioClip.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace paddock {
+
+float AudioClip::peak() const {
+    if (peak_ < 0) {
+        float p = 0;
+        for (float s : samples) {
+            if (std::isfinite(s)) p = std::max(p, std::fabs(s));
+        }
+        peak_ = p;
+    }
+    return peak_;
+}
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> samples,
                                              int frequency) {

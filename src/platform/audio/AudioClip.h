@@ -22,8 +22,14 @@ struct AudioClip : Asset {
                              : 0.0f;
     }
 
+    /// The largest magnitude of the samples, worked out once (the samples never change).
+    float peak() const;
+
     static std::shared_ptr<AudioClip> Create(std::string name, std::vector<float> samples,
                                              int frequency);
+
+  private:
+    mutable float peak_ = -1;  // -1: not worked out yet
 };
 
 }  // namespace paddock

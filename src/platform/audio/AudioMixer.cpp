@@ -8,6 +8,7 @@ namespace paddock {
 
 namespace {
 float g_volumes[2] = {1.0f, 1.0f};
+float g_loopGain = 1.0f;
 
 int Index(AudioMixer::Group group) {
     return group == AudioMixer::Group::Music ? 1 : 0;
@@ -20,6 +21,14 @@ float AudioMixer::volume(Group group) {
 
 void AudioMixer::SetVolume(Group group, float volume) {
     g_volumes[Index(group)] = std::isfinite(volume) ? Mathf::Clamp01(volume) : 0.0f;
+}
+
+float AudioMixer::loopGain() {
+    return g_loopGain;
+}
+
+void AudioMixer::SetLoopGain(float gain) {
+    g_loopGain = std::isfinite(gain) ? Mathf::Clamp01(gain) : 1.0f;
 }
 
 }  // namespace paddock

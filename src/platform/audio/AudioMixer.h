@@ -12,6 +12,12 @@ class AudioMixer {
     static float volume(Group group);
     /// Kept within 0..1; the sources send it with their next frame.
     static void SetVolume(Group group, float volume);
+
+    /// 0..1, under the effects volume: the gain staging of the effects' looping main clips
+    /// (engines, skids), which the audio system sets each frame so that a crowd of them fits
+    /// the headroom (see GainStage). Starts at 1; one-shots and music never get it.
+    static float loopGain();
+    static void SetLoopGain(float gain);
 };
 
 }  // namespace paddock

@@ -6,6 +6,7 @@
 #include "platform/GameObject.h"
 #include "platform/Mathf.h"
 #include "platform/Time.h"
+#include "platform/audio/GainStage.h"
 
 namespace paddock {
 
@@ -33,16 +34,22 @@ IAudioDevice* AudioSource::Device() const {
     return IAudioDevice::installed();
 }
 
-IAudioDevice::VoiceParams AudioSource::Params(float volumeScale) const {
-    return ParamsWithGain(mute ? 0.0f : Mathf::Clamp01(Finite(volume, 0) * Finite(volumeScale, 0)));
+IAudioDevice::VoiceParams AudioSource::Params(float volumeScale, bool oneShot) const {
+    return ParamsWithGain(mute ? 0.0f : Mathf::Clamp01(Finite(volume, 0) * Finite(volumeScale, 0)),
+                          oneShot);
 }
 
-IAudioDevice::VoiceParams AudioSource::ParamsWithGain(float gain) const {
+bool AudioSource::StagedLoop() const {
+    return loop && output == AudioMixer::Group::Effects;
+}
+
+IAudioDevice::VoiceParams AudioSource::ParamsWithGain(float gain, bool oneShot) const {
     IAudioDevice::VoiceParams p;
     p.gain = gain * AudioMixer::volume(output);
+    if (!oneShot && StagedLoop()) p.gain *= AudioMixer::loopGain();
     // Backends play forwards only; a silly rate would stall or alias.
     p.pitch = Mathf::Clamp(Finite(pitch, 1), 0.01f, 8.0f);
-    p.loop = loop;
+    p.loop = oneShot ? false : loop;
     p.spatialBlend = Mathf::Clamp01(Finite(spatialBlend, 0));
     p.minDistance = std::max(0.0f, Finite(minDistance, 1));
     p.maxDistance = std::max(p.minDistance, Finite(maxDistance, 500));
@@ -58,14 +65,13 @@ void AudioSource::Play() {
         main_ = 0;
     }
     if (!clip || clip->samples.empty() || !isActiveAndEnabled()) return;
-    main_ = d->StartVoice(clip, Params(1));
+    main_ = d->StartVoice(clip, Params(1, false));
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
     IAudioDevice* d = Device();
     if (!d || !oneShot || oneShot->samples.empty() || !isActiveAndEnabled()) return;
-    IAudioDevice::VoiceParams p = Params(volumeScale);
-    p.loop = false;
+    IAudioDevice::VoiceParams p = Params(volumeScale, true);
     if (IAudioDevice::VoiceId v = d->StartVoice(oneShot, p)) oneShots_.push_back({v, volumeScale});
 }
 
@@ -105,18 +111,27 @@ void AudioSource::SyncVoices() {
     if (!d) return;
     // The volume is within 0..1 now, so the main clip's gain (volume × 1, kept within 0..1)
     // is the volume itself.
-    if (main_ && !d->UpdateVoiceIfPlaying(main_, ParamsWithGain(mute ? 0.0f : volume))) {
+    if (main_ && !d->UpdateVoiceIfPlaying(main_, ParamsWithGain(mute ? 0.0f : volume, false))) {
         d->StopVoice(main_);
         main_ = 0;
     }
     if (oneShots_.empty()) return;  // as for most sources in most frames
     std::erase_if(oneShots_, [&](const OneShot& o) {
-        IAudioDevice::VoiceParams p = Params(o.volumeScale);
-        p.loop = false;
+        IAudioDevice::VoiceParams p = Params(o.volumeScale, true);
         if (d->UpdateVoiceIfPlaying(o.voice, p)) return false;
         d->StopVoice(o.voice);
         return true;
     });
+}
+
+float AudioSource::LoopLevel(Vector3 listener) const {
+    if (!main_ || mute || !clip || !StagedLoop() || deviceGeneration_ != IAudioDevice::generation())
+        return 0.0f;
+    const Vector3 at = gameObject() ? transform()->position() : Vector3::zero();
+    const float minD = std::max(0.0f, Finite(minDistance, 1));
+    const float maxD = std::max(minD, Finite(maxDistance, 500));
+    return Mathf::Clamp01(Finite(volume, 0)) * clip->peak() *
+           GainStage::Attenuation((at - listener).magnitude(), Finite(spatialBlend, 0), minD, maxD);
 }
 
 void AudioSource::OnEnable() {

@@ -66,15 +66,23 @@ class AudioSource : public Component {
     static const std::vector<AudioSource*>& enabledSources();
     /// Sends the current fields and position to the device and frees finished voices.
     void SyncVoices();
+    /// How loud its looping main clip of the effects group is heard at `listener`: the clip's
+    /// peak × volume × distance attenuation, before any mixer volume; 0 for anything else
+    /// (not playing, muted, music, one-shots).
+    float LoopLevel(Vector3 listener) const;
 
   private:
     struct OneShot {
         IAudioDevice::VoiceId voice;
         float volumeScale;
     };
-    IAudioDevice::VoiceParams Params(float volumeScale) const;
-    /// The same with the source's own gain worked out already; the group's is applied here.
-    IAudioDevice::VoiceParams ParamsWithGain(float gain) const;
+    /// For the main clip, or for a one-shot (never looping, never staged).
+    IAudioDevice::VoiceParams Params(float volumeScale, bool oneShot) const;
+    /// The same with the source's own gain worked out already; the group's (and, for a staged
+    /// loop, the mixer's loop gain) is applied here.
+    IAudioDevice::VoiceParams ParamsWithGain(float gain, bool oneShot) const;
+    /// Its main clip is one of the effects' loops the mixer stages.
+    bool StagedLoop() const;
     /// The installed device, after forgetting voices that belong to an earlier one.
     IAudioDevice* Device() const;
     void StopAll();

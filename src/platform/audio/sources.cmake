@@ -4,5 +4,6 @@ list(APPEND PLATFORM_SOURCES
   audio/AudioListener.cpp
   audio/AudioMixer.cpp
   audio/AudioSource.cpp
+  audio/GainStage.cpp
   audio/IAudioDevice.cpp
 )

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "AudioTestScene.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/GainStage.h"
 
 namespace paddock::test {
 namespace {
@@ -167,6 +169,55 @@ TEST_F(AudioSourceTest, TheListenerCarriesTheEarAndTheGlobalVolume) {
                 1e-3);
     AudioListener::SetVolume(2);
     EXPECT_FLOAT_EQ(AudioListener::volume(), 1);
+}
+
+// Eighteen engines round the ear are staged down together to fit the headroom; a cue played
+// among them, the music and the sources' own volumes are left as they are, and the engines come
+// back up once the crowd has gone.
+TEST_F(AudioSourceTest, ACrowdOfLoopsIsStagedDownAndCuesAndMusicAreNot) {
+    engine.NewScene("Test");
+    GameObject::Create("Camera")->AddComponent<AudioListener>();
+    std::vector<AudioSource*> engines;
+    for (int i = 0; i < 18; ++i) {
+        const float a = 2 * 3.14159265f * i / 18;
+        AudioSource* s = MakeSource("Car", {2 * std::cos(a), 0, 2 * std::sin(a)});
+        s->clip = Clip("Engine", 0.5f);  // peaks at 0.25
+        s->loop = true;
+        s->volume = 0.8f;
+        s->spatialBlend = 1;
+        s->minDistance = 5;
+        s->Play();
+        engines.push_back(s);
+    }
+    AudioSource* music = MakeSource("Background Music");
+    music->clip = Clip("RaceMusic", 10);
+    music->loop = true;
+    music->volume = 0.5f;
+    music->output = AudioMixer::Group::Music;
+    music->Play();
+    AudioSource* cues = MakeSource("SoundManager");
+    engine.RunFrames(Frames(2));
+    cues->PlayOneShot(Clip("start", 1));
+    engine.RunFrames(1);
+
+    const float target = GainStage::kHeadroom / (std::sqrt(18.0f) * 0.25f * 0.8f);
+    EXPECT_NEAR(AudioMixer::loopGain(), target, 0.01f);
+    for (const Voice& v : device->voices()) {
+        SCOPED_TRACE(v.clip);
+        if (v.clip == "Engine") {
+            EXPECT_NEAR(v.current.gain, 0.8f * target, 0.01f);
+        } else if (v.clip == "RaceMusic") {
+            EXPECT_FLOAT_EQ(v.current.gain, 0.5f);
+        } else {
+            EXPECT_FLOAT_EQ(v.current.gain, 1);
+        }
+    }
+    EXPECT_FLOAT_EQ(engines[0]->volume, 0.8f) << "the game reads its own volume back";
+
+    for (size_t i = 1; i < engines.size(); ++i) engines[i]->gameObject()->SetActive(false);
+    engine.RunFrames(Frames(4));
+    EXPECT_NEAR(AudioMixer::loopGain(), 1, 0.01f) << "one engine fits";
+    EXPECT_NEAR(device->Find(1)->current.gain, 0.8f, 0.01f);
 }
 
 TEST_F(AudioSourceTest, AuthoredSourcesPlayOnAwake) {
