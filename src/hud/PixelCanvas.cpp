@@ -66,7 +66,7 @@ void PixelCanvas::Set(int x, int y, Rgb c) {
 }
 
 PixelCanvas::Rgb PixelCanvas::Get(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Rgb{0, 0, 0};
     const uint8_t* p = &rgba_[(static_cast<size_t>(y) * width_ + x) * 4];
     return {p[0], p[1], p[2]};
 }

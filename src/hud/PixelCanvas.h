@@ -10,11 +10,11 @@ namespace paddock {
 class PixelCanvas {
   public:
     struct Rgb {
-        uint8_t r = 0, g = 0, b = 0;
+        uint8_t r, g, b;
         bool operator==(const Rgb&) const = default;
     };
 
-    PixelCanvas(int width, int height, Rgb background = {});
+    PixelCanvas(int width, int height, Rgb background = Rgb{0, 0, 0});
 
     int width() const { return width_; }
     int height() const { return height_; }

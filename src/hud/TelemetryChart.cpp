@@ -69,7 +69,7 @@ PixelCanvas TelemetryChart::Draw(const Telemetry& t, int width, int height) {
         legend += 32 + PixelCanvas::TextWidth(label, 2) + 36;
     };
     const bool twoLaps = last && last != best;
-    key(*best, "BEST", kBest);
+    key(*best, twoLaps || !last ? "BEST" : "BEST AND LAST", kBest);
     if (twoLaps) key(*last, "LAST", kLast);
 
     float length = 0, topSpeed = 0;

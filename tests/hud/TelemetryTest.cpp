@@ -159,7 +159,7 @@ TEST(PixelCanvas, LinesAndTextStayInsideThePicture) {
         EXPECT_EQ(c.Get(x, 9), red);
         EXPECT_EQ(c.Get(x, 11), red);
     }
-    EXPECT_EQ(c.Get(0, 8), PixelCanvas::Rgb{});
+    EXPECT_EQ(c.Get(0, 8), (PixelCanvas::Rgb{0, 0, 0}));
     c.Line(0, 0, 0, 1e30f, red);  // far off the picture: bounded work, no fault
     c.Text(-3, -3, "ABC 123 xyz", red, 2);
     EXPECT_EQ(PixelCanvas::TextWidth("AB", 2), 24);
