@@ -39,6 +39,8 @@ std::string CommandLine::Usage() {
            "  --opponents N       computer opponents\n"
            "  --until-finish      run until every racer has finished or is out\n"
            "  --report FILE       write the results as JSON\n"
+           "  --telemetry FILE    write the player's telemetry chart as PNG (default: the\n"
+           "                      report's name + .telemetry.png)\n"
            "  --input FILE        scripted input\n"
            "  --screenshot FILE   write a PNG after the frames\n"
            "  --fps               show the frame rate\n"
@@ -136,6 +138,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(i, c.screenshot)) return std::nullopt;
         } else if (a == "--report") {
             if (!value(i, c.report)) return std::nullopt;
+        } else if (a == "--telemetry") {
+            if (!value(i, c.telemetry)) return std::nullopt;
         } else if (a == "--input") {
             if (!value(i, c.input)) return std::nullopt;
         } else if (a == "--race-type") {

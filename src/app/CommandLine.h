@@ -15,6 +15,7 @@ struct CommandLine {
     std::string content;           // --content DIR (default: the built-in content folder)
     std::string screenshot;        // --screenshot FILE
     std::string report;            // --report FILE
+    std::string telemetry;         // --telemetry FILE (default: beside the report)
     std::string input;             // --input FILE (scripted input)
     std::string raceType;          // --race-type TYPE (a CLI name of the race type table)
     std::optional<int> laps;       // --laps N

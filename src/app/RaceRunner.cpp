@@ -1,6 +1,7 @@
 #include "app/RaceRunner.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <ostream>
@@ -8,7 +9,9 @@
 #include "career/PlayerData.h"
 #include "career/Standings.h"
 #include "engine/core/Engine.h"
+#include "engine/sdl/PngWriter.h"
 #include "hud/RaceUI.h"
+#include "hud/TelemetryChart.h"
 #include "platform/Debug.h"
 #include "platform/GameObject.h"
 #include "platform/PlayerPrefs.h"
@@ -51,7 +54,7 @@ RaceRunner::RaceRunner(Engine& engine, const CommandLine& options)
     : engine_(engine), options_(options) {}
 
 bool RaceRunner::Wanted(const CommandLine& o) {
-    return o.untilFinish || !o.raceType.empty() || !o.report.empty();
+    return o.untilFinish || !o.raceType.empty() || !o.report.empty() || !o.telemetry.empty();
 }
 
 int RaceRunner::RaceTypeValue(const std::string& name) {
@@ -102,6 +105,7 @@ int RaceRunner::Run(std::ostream& out) {
     const bool playerFinished = RaceManager::instance && RaceManager::instance->raceCompleted;
     if (outcome != Outcome::TimedOut || playerFinished) WalkPostRace();
     Report(out, outcome);
+    const bool telemetryWritten = WriteTelemetry();
 
     if (!options_.report.empty()) {
         std::ofstream f(options_.report, std::ios::binary | std::ios::trunc);
@@ -111,6 +115,7 @@ int RaceRunner::Run(std::ostream& out) {
             return 1;
         }
     }
+    if (!telemetryWritten) return 1;
     if (outcome == Outcome::TimedOut) {
         std::fprintf(stderr,
                      "paddock: the race did not end within %.0f s of race time; the table above is "
@@ -308,6 +313,72 @@ void RaceRunner::ReadStandings() {
     report_["teamStandings"] = teams;
     report_["playerPoints"] = PlayerPrefs::GetInt(ProfileKeys::RacerPoints(18));
     report_["playerTeamPoints"] = PlayerPrefs::GetInt(ProfileKeys::TeamPoints(9));
+}
+
+namespace {
+
+// Hundredths are plenty for a chart, and keep the report readable.
+double Hundredths(float v) {
+    return std::round(static_cast<double>(v) * 100.0) / 100.0;
+}
+
+nlohmann::ordered_json LapJson(const Telemetry::Lap& lap) {
+    nlohmann::ordered_json l;
+    l["lap"] = lap.number;
+    l["complete"] = lap.complete;
+    l["time"] = Hundredths(lap.time);
+    nlohmann::ordered_json distance = nlohmann::ordered_json::array(),
+                           speed = nlohmann::ordered_json::array(),
+                           throttle = nlohmann::ordered_json::array(),
+                           brake = nlohmann::ordered_json::array(),
+                           steer = nlohmann::ordered_json::array(),
+                           gear = nlohmann::ordered_json::array();
+    for (const Telemetry::Sample& s : lap.samples) {
+        distance.push_back(Hundredths(s.distance));
+        speed.push_back(Hundredths(s.reading.speed));
+        throttle.push_back(Hundredths(s.reading.throttle));
+        brake.push_back(Hundredths(s.reading.brake));
+        steer.push_back(Hundredths(s.reading.steer));
+        gear.push_back(s.reading.gear);
+    }
+    l["distance"] = distance;
+    l["speed"] = speed;
+    l["throttle"] = throttle;
+    l["brake"] = brake;
+    l["gear"] = gear;
+    l["steer"] = steer;
+    return l;
+}
+
+}  // namespace
+
+bool RaceRunner::WriteTelemetry() {
+    RaceUI* ui = RaceUI::instance.get();
+    if (!ui) return true;  // no race screen, nothing recorded
+    const Telemetry& t = ui->telemetry();
+    nlohmann::ordered_json tel;
+    tel["step"] = Hundredths(t.step());
+    tel["speedUnit"] = "mph";
+    auto lapNumber = [](const Telemetry::Lap* l) {
+        return l ? nlohmann::ordered_json(l->number) : nlohmann::ordered_json();
+    };
+    tel["bestLap"] = lapNumber(t.BestLap());
+    tel["lastLap"] = lapNumber(t.LastLap());
+    nlohmann::ordered_json laps = nlohmann::ordered_json::array();
+    for (const Telemetry::Lap& l : t.laps()) laps.push_back(LapJson(l));
+    tel["laps"] = laps;
+    report_["telemetry"] = tel;
+
+    std::string file = options_.telemetry;
+    if (file.empty() && !options_.report.empty()) file = options_.report + ".telemetry.png";
+    if (file.empty()) return true;
+    const PixelCanvas chart = TelemetryChart::Draw(t);
+    std::string error;
+    if (!PngWriter::Write(file, chart.width(), chart.height(), chart.rgba(), error)) {
+        Debug::LogError("The telemetry chart cannot be written to '" + file + "': " + error);
+        return false;
+    }
+    return true;
 }
 
 void RaceRunner::Report(std::ostream& out, Outcome outcome) {

@@ -48,6 +48,9 @@ class RaceRunner {
     void ReadResults();
     void ReadFinance();
     void ReadStandings();
+    /// The player's laps into the report, and their chart as a PNG file; false when the chart
+    /// cannot be written.
+    bool WriteTelemetry();
     bool Press(const std::string& button);
     /// One frame; false when the game is quitting and no more frames run.
     bool Frame();

@@ -28,6 +28,8 @@ void RacePanelFlow::UpdateUIPanels() {
     for (int i = 0; i < 7; ++i) {
         if (GameObject* panel = panels[i]->get()) panel->SetActive(i == state);
     }
+    // The telemetry page lies over the results; whatever shows now, it closes.
+    if (GameObject* page = ui_.telemetryPanel.get()) page->SetActive(false);
     // While the car is driven the keys are the car's; every other panel is walked with them,
     // from its first button.
     const bool driving = ui_.menuState == MenuState::Race;

@@ -24,6 +24,8 @@ PADDOCK_UI_HANDLER(RaceUI, ToTeamStandings)
 PADDOCK_UI_HANDLER(RaceUI, Restart)
 PADDOCK_UI_HANDLER(RaceUI, Exit)
 PADDOCK_UI_HANDLER(RaceUI, Quickfinish)
+PADDOCK_UI_HANDLER(RaceUI, ToTelemetry)
+PADDOCK_UI_HANDLER(RaceUI, BackFromTelemetry)
 
 void RaceUI::Reflect(TypeBuilder<RaceUI>& t) {
     t.Field("rank", &RaceUI::rank)
@@ -59,6 +61,8 @@ void RaceUI::Reflect(TypeBuilder<RaceUI>& t) {
         .Field("playerStandingsPanel", &RaceUI::playerStandingsPanel)
         .Field("teamStandingsPanel", &RaceUI::teamStandingsPanel)
         .Field("seasonFinishedPanel", &RaceUI::seasonFinishedPanel)
+        .Field("telemetryPanel", &RaceUI::telemetryPanel)
+        .Field("telemetryChart", &RaceUI::telemetryChart)
         .Field("ProgressPanel", &RaceUI::ProgressPanel)
         .Field("ProgressBar", &RaceUI::ProgressBar)
         .Field("loadProgress", &RaceUI::loadProgress)
@@ -115,6 +119,7 @@ void RaceUI::Update() {
         player = GameObject::FindWithTag("Player");
         return;
     }
+    recorder_.Update(player.get());
     UpdateUI();
     VehicleGUI();
     timing_.Write(player.get());
@@ -255,6 +260,14 @@ void RaceUI::Exit() {
 
 void RaceUI::Quickfinish() {
     flow_.Quickfinish();
+}
+
+void RaceUI::ToTelemetry() {
+    telemetryPage_.Open();
+}
+
+void RaceUI::BackFromTelemetry() {
+    telemetryPage_.Close();
 }
 
 Routine RaceUI::DisplayLoadingScreen(std::string level) {

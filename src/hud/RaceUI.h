@@ -13,6 +13,8 @@
 #include "hud/RacePanelFlow.h"
 #include "hud/ScreenTransitions.h"
 #include "hud/StandingsBoard.h"
+#include "hud/TelemetryPage.h"
+#include "hud/TelemetryRecorder.h"
 #include "hud/VehicleGauges.h"
 #include "platform/Color.h"
 #include "platform/Component.h"
@@ -98,6 +100,8 @@ class RaceUI : public Component {
     Ref<GameObject> playerStandingsPanel;
     Ref<GameObject> teamStandingsPanel;
     Ref<GameObject> seasonFinishedPanel;
+    Ref<GameObject> telemetryPanel;  ///< optional page over the results, not a panel state
+    Ref<Image> telemetryChart;       ///< the page's picture
     Ref<GameObject> ProgressPanel;  ///< the loading screen
     Ref<Slider> ProgressBar;        ///< 0 to 100
     int loadProgress = 0;           ///< (%) last loading progress
@@ -160,6 +164,9 @@ class RaceUI : public Component {
     void Restart();
     void Exit();
     void Quickfinish();
+    /// The telemetry page over the results, and back to them.
+    void ToTelemetry();
+    void BackFromTelemetry();
     Routine DisplayLoadingScreen(std::string level);
     Routine ScreenFadeOut(float speed);
     Routine ScreenFadeIn(float speed);
@@ -171,6 +178,8 @@ class RaceUI : public Component {
     GameObject* playerCar() const { return player.get(); }
     const LiveTiming& liveTiming() const { return timing_; }
     const Minimap& minimapView() const { return map_; }
+    /// The player's laps as driven so far.
+    const Telemetry& telemetry() const { return recorder_.telemetry(); }
 
   private:
     Ref<GameObject> player;
@@ -182,6 +191,8 @@ class RaceUI : public Component {
     RacePanelFlow flow_{*this};
     RaceFinance finance_{*this};
     ScreenTransitions transitions_{*this};
+    TelemetryRecorder recorder_;
+    TelemetryPage telemetryPage_{*this};
 };
 
 }  // namespace paddock

@@ -98,14 +98,18 @@ void OpponentControl::FixedUpdate() {
 }
 
 bool OpponentControl::CountedHit(Vector3 origin, Vector3 direction, float length,
-                                 float& distance) const {
+                                 float& distance, SensorRay& ray) const {
+    ray = SensorRay{origin, direction, length, false, false, 0};
     RaycastHit hit;
     if (!Physics::Raycast(origin, direction, hit, length, Physics::DefaultRaycastLayers)) {
         return false;
     }
+    ray.hit = true;
+    ray.distance = hit.distance;
     // Knocked-out, ghost and respawning cars drive through everybody: nothing to avoid.
     Collider* collider = hit.collider.get();
     if (collider && collider->gameObject()->layer == ignoreCollisionLayer) return false;
+    ray.counted = true;
     distance = hit.distance;
     return true;
 }
@@ -127,11 +131,16 @@ void OpponentControl::Sensors() {
     // Straight ahead: brake. A miss clears it; a hit on a pass-through car leaves it as it was.
     {
         RaycastHit hit;
+        SensorRay& ray = rays_[0];
+        ray = SensorRay{origin, forward, forward_rayDistance, false, false, 0};
         if (Physics::Raycast(origin, forward, hit, forward_rayDistance,
                              Physics::DefaultRaycastLayers)) {
+            ray.hit = true;
+            ray.distance = hit.distance;
             Collider* collider = hit.collider.get();
             if (!collider || collider->gameObject()->layer != ignoreCollisionLayer) {
                 shouldBrake = true;
+                ray.counted = true;
             }
         } else {
             shouldBrake = false;
@@ -140,11 +149,11 @@ void OpponentControl::Sensors() {
 
     // The nearer the obstacle, the less the factor: a hit close by barely turns the car, one at
     // the far end of the ray turns it fully. Each ray starts from what the previous one left.
-    if (CountedHit(origin, turned[0], wideAngle_rayDistance, d)) {  // 30° right
+    if (CountedHit(origin, turned[0], wideAngle_rayDistance, d, rays_[1])) {  // 30° right
         avoidanceSteer =
             Mathf::Lerp(avoidanceSteer, -avoidanceSensitivity, d / wideAngle_rayDistance);
     }
-    if (CountedHit(origin, turned[1], wideAngle_rayDistance, d)) {  // 30° left
+    if (CountedHit(origin, turned[1], wideAngle_rayDistance, d, rays_[2])) {  // 30° left
         avoidanceSteer =
             Mathf::Lerp(avoidanceSteer, avoidanceSensitivity, d / wideAngle_rayDistance);
     }
@@ -152,18 +161,18 @@ void OpponentControl::Sensors() {
     // length, not their own.
     const float halfSensitivity = 0.5f * avoidanceSensitivity;
     for (int k = 2; k < 6; k += 2) {
-        if (CountedHit(origin, turned[k], shortAngle_rayDistance, d)) {
+        if (CountedHit(origin, turned[k], shortAngle_rayDistance, d, rays_[k + 1])) {
             avoidanceSteer = Mathf::Lerp(avoidanceSteer, -halfSensitivity, d / forward_rayDistance);
         }
-        if (CountedHit(origin, turned[k + 1], shortAngle_rayDistance, d)) {
+        if (CountedHit(origin, turned[k + 1], shortAngle_rayDistance, d, rays_[k + 2])) {
             avoidanceSteer = Mathf::Lerp(avoidanceSteer, halfSensitivity, d / forward_rayDistance);
         }
     }
-    if (CountedHit(origin, turned[6], sideways_rayDistance, d)) {  // 90° right
+    if (CountedHit(origin, turned[6], sideways_rayDistance, d, rays_[7])) {  // 90° right
         avoidanceSteer =
             Mathf::Lerp(avoidanceSteer, -avoidanceSensitivity, d / sideways_rayDistance);
     }
-    if (CountedHit(origin, turned[7], sideways_rayDistance, d)) {  // 90° left
+    if (CountedHit(origin, turned[7], sideways_rayDistance, d, rays_[8])) {  // 90° left
         avoidanceSteer =
             Mathf::Lerp(avoidanceSteer, avoidanceSensitivity, d / sideways_rayDistance);
     }

@@ -3,6 +3,8 @@
 // the car, slows for bends and for spinning, wanders sideways on smooth noise so the field does
 // not drive in single file, feels its way with nine rays and asks the race manager for a
 // respawn when the car has been stuck for a while. Writes the same inputs a player would.
+#include <array>
+
 #include "platform/Component.h"
 #include "platform/ComponentLookup.h"
 #include "platform/Quaternion.h"
@@ -43,8 +45,22 @@ class OpponentControl : public Component {
     void Update() override;
     void FixedUpdate() override;
 
+    /// One sensor ray as last cast: where from, which way, how far, and what it saw.
+    struct SensorRay {
+        Vector3 origin;
+        Vector3 direction;   ///< unit
+        float length = 0;    ///< (m)
+        bool hit = false;    ///< something within the length
+        bool counted = false;  ///< the hit steers or brakes (not a car that drives through)
+        float distance = 0;  ///< (m) to the hit
+    };
+    /// The forward ray first, then the turned ones in their order.
+    static constexpr int kRays = 9;
+
     // Read-outs for the race tools and the tests.
     bool braking() const { return shouldBrake; }
+    /// The rays of the last sweep; all empty before the first.
+    const std::array<SensorRay, kRays>& sensorRays() const { return rays_; }
     float avoidance() const { return avoidanceSteer; }
     float wantedSpeed() const { return requiredSpeed; }
     float caution() const { return cautionRequired; }
@@ -75,7 +91,9 @@ class OpponentControl : public Component {
     /// Navigate with the car's statistics already looked up.
     void NavigateWith(Statistics* stats);
     /// A ray from `origin`; the hit distance when it counts.
-    bool CountedHit(Vector3 origin, Vector3 direction, float length, float& distance) const;
+    /// `ray` keeps what it saw.
+    bool CountedHit(Vector3 origin, Vector3 direction, float length, float& distance,
+                    SensorRay& ray) const;
 
     Car_Controller* car_controller = nullptr;
     ComponentLookup<Statistics> stats_;  ///< asked every step
@@ -101,6 +119,7 @@ class OpponentControl : public Component {
     static constexpr float kStuckRadius = 20;  ///< (m)
     Vector3 stuckAnchor;
     float anchorTimer = 0;  ///< (s)
+    std::array<SensorRay, kRays> rays_{};  // kept for the driver's view, never read back here
 };
 
 }  // namespace paddock

@@ -18,6 +18,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Time.h"
 #include "platform/ProfileKeys.h"
+#include "platform/ui/UIInput.h"
 #include "race/RaceManager.h"
 #include "race/Statistics.h"
 
@@ -160,6 +161,79 @@ TEST(RaceScreenDrawing, TheMinimapAndTheDeltaMidRace) {
                          w, h, rgba, error);
         engine.reset();
     }
+    RaceManager::playerAutopilot = false;
+    PlayerPrefs::DeleteAll();
+    Time::SetTimeScale(1);
+}
+
+// After a real lap the results panel's TELEMETRY button shows the chart of that lap, drawn as
+// a picture on the page; BACK returns to the results.
+TEST(RaceScreenDrawing, TheTelemetryPageShowsTheChartOfTheRace) {
+    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::string error;
+    SdlWindow::Options o;
+    o.width = 1280;
+    o.height = 720;
+    o.hidden = true;
+    o.vsync = false;
+    o.resizable = false;
+    auto window = SdlWindow::Open(o, error);
+    if (!window) GTEST_SKIP() << "no window: " << error;
+    EngineOptions options;
+    options.contentRoot = PADDOCK_CONTENT_DIR;
+    auto engine = std::make_unique<Engine>(options);
+    EngineAssembly::Systems built = EngineAssembly::Assemble(
+        *engine, {.input = false, .window = window.get(), .showFrames = false});
+    RenderSystem* renderer = built.render;
+    if (!renderer) GTEST_SKIP() << "no OpenGL 3.3 core context: " << built.error;
+
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt("RaceType", 1);
+    PlayerPrefs::SetInt("Opponents", 1);
+    PlayerPrefs::SetInt("Laps", 1);
+    RaceManager::playerAutopilot = true;
+    ASSERT_TRUE(engine->LoadSceneNow("speedway"));
+    // The lap itself is not looked at: raced without drawing, it takes seconds, not minutes.
+    renderer->SetDrawing(false);
+    for (int i = 0; i < 60 * 150 && !RaceManager::instance->raceCompleted; ++i) {
+        engine->RunFrame(1.0f / 60.0f);
+    }
+    renderer->SetDrawing(true);
+    ASSERT_TRUE(RaceManager::instance->raceCompleted);
+    RaceUI& ui = *RaceUI::instance;
+    ASSERT_EQ(ui.menuState, RaceUI::MenuState::Results);
+    ASSERT_NE(ui.telemetry().BestLap(), nullptr);
+
+    ASSERT_TRUE(UIInput::Press("Telemetry"));
+    engine->RunFrame(1.0f / 60.0f);
+    ASSERT_TRUE(ui.telemetryPanel && ui.telemetryPanel->activeSelf());
+    EXPECT_FALSE(ui.resultsPanel->activeSelf());
+    ASSERT_TRUE(ui.telemetryChart && ui.telemetryChart->sprite);
+    engine->RunFrame(1.0f / 60.0f);
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba = renderer->ReadScreen(w, h);
+    window->Swap();
+    const std::filesystem::path dir = PADDOCK_ARTEFACT_DIR;
+    std::filesystem::create_directories(dir);
+    PngWriter::Write((dir / "RaceScreen-Telemetry.png").string(), w, h, rgba, error);
+    // The best lap's trace colour on screen, in the chart's place (the upper two thirds).
+    int trace = 0;
+    for (int y = h / 6; y < h * 5 / 6; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+            trace += std::abs(p[0] - 60) < 12 && std::abs(p[1] - 200) < 12 && std::abs(p[2] - 255) < 12;
+        }
+    }
+    EXPECT_GT(trace, 1500);
+
+    ASSERT_TRUE(UIInput::Press("Back"));
+    engine->RunFrame(1.0f / 60.0f);
+    EXPECT_FALSE(ui.telemetryPanel->activeSelf());
+    EXPECT_TRUE(ui.resultsPanel->activeSelf());
+    EXPECT_EQ(ui.menuState, RaceUI::MenuState::Results);
+
+    engine.reset();
     RaceManager::playerAutopilot = false;
     PlayerPrefs::DeleteAll();
     Time::SetTimeScale(1);

@@ -402,10 +402,28 @@ def results_panel(ui):
                ["NextToFinance", "NextToPlayerStandings"]),
         button("Restart", "RESTART", rect((40, 30), (220, 56), (0, 0)), "Restart"),
         button("Exit", "EXIT", rect((280, 30), (220, 56), (0, 0)), "Exit", [0.55, 0.15, 0.15, 1]),
+        telemetry_button(),
     ]
     ui["resultsPanel"] = path("ResultsPanel")
     ui["raceStandings"] = standings
     return panel("ResultsPanel", kids)
+
+
+def telemetry_button():
+    """The results panel's way to the telemetry page, between the left and right buttons."""
+    return button("Telemetry", "TELEMETRY", rect((0, 30), (220, 56), (0.5, 0)), "ToTelemetry")
+
+
+def telemetry_panel(ui):
+    """The chart of the best and the last lap, over the results; BACK returns to them."""
+    kids = [
+        title("TELEMETRY"),
+        image("Chart", rect((0, -90), (1100, 520), (0.5, 1))),
+        button("Back", "BACK", rect((0, 30), (220, 56), (0.5, 0)), "BackFromTelemetry"),
+    ]
+    ui["telemetryPanel"] = path("TelemetryPanel")
+    ui["telemetryChart"] = path("TelemetryPanel", "Chart")
+    return panel("TelemetryPanel", kids)
 
 
 FINANCE_LINES = [
@@ -537,6 +555,7 @@ def race_screen():
         race_panel(ui),
         pause_panel(ui),
         results_panel(ui),
+        telemetry_panel(ui),
         finance_panel(ui),
         player_standings_panel(ui, st),
         team_standings_panel(ui, st),
