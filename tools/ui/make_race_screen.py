@@ -383,9 +383,16 @@ def results_panel(ui):
         button("Restart", "RESTART", rect((40, 30), (220, 56), (0, 0)), "Restart"),
         button("Exit", "EXIT", rect((280, 30), (220, 56), (0, 0)), "Exit", [0.55, 0.15, 0.15, 1]),
     ]
+    kids.append(lap_record_line(ui))
     ui["resultsPanel"] = path("ResultsPanel")
     ui["raceStandings"] = standings
     return panel("ResultsPanel", kids)
+
+
+def lap_record_line(ui):
+    """Between the buttons: where the race's best lap went in the player's records."""
+    ui["lapRecordLine"] = path("ResultsPanel", "LapRecordLine")
+    return text("LapRecordLine", "", rect((0, 44), (270, 40), (0.5, 0)), 14, "center", GOLD)
 
 
 FINANCE_LINES = [
