@@ -51,7 +51,13 @@ std::string CommandLine::Usage() {
            "  --replay-speed X    the window's replay speed at the start, 0.0625 to 64\n"
            "  --export-profile FILE  write the whole profile to one file, then stop\n"
            "  --import-profile FILE  replace the profile by an exported one, then stop\n"
-           "  --force             let --import-profile replace a profile that is not empty\n"
+           "  --force             let --import-profile replace a profile that is not empty,\n"
+           "                      or --delete-driver delete\n"
+           "  --driver NAME       play as this driver (default: the driver who played last)\n"
+           "  --drivers           list the drivers, then stop\n"
+           "  --new-driver NAME   make a new driver, then stop\n"
+           "  --rename-driver OLD NEW  rename a driver, then stop\n"
+           "  --delete-driver NAME     delete a driver for good (with --force), then stop\n"
            "  --log-level LEVEL   the log file's level: error, warning, info (default), debug\n"
            "  --version           the game's version\n"
            "  --help              this text\n"
@@ -128,6 +134,16 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(i, c.importProfile)) return std::nullopt;
         } else if (a == "--force") {
             c.force = true;
+        } else if (a == "--driver") {
+            if (!value(i, c.driver)) return std::nullopt;
+        } else if (a == "--drivers") {
+            c.listDrivers = true;
+        } else if (a == "--new-driver") {
+            if (!value(i, c.newDriver)) return std::nullopt;
+        } else if (a == "--rename-driver") {
+            if (!value(i, c.renameFrom) || !value(i, c.renameTo)) return std::nullopt;
+        } else if (a == "--delete-driver") {
+            if (!value(i, c.deleteDriver)) return std::nullopt;
         } else if (a == "--scene") {
             if (!value(i, c.scene)) return std::nullopt;
         } else if (a == "--profile") {
@@ -230,8 +246,22 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 " only copies the profile; it cannot go with a race or a replay";
         return std::nullopt;
     }
-    if (c.force && c.importProfile.empty()) {
+    if (c.force && c.importProfile.empty() && c.deleteDriver.empty()) {
         error = "--force goes only with --import-profile";
+        return std::nullopt;
+    }
+    if (!c.driver.empty() && !c.profile.empty()) {
+        error = "--driver and --profile cannot go together";
+        return std::nullopt;
+    }
+    const int driverCommands = int(c.listDrivers) + int(!c.newDriver.empty()) +
+                               int(!c.renameFrom.empty()) + int(!c.deleteDriver.empty());
+    if (driverCommands > 1 || (driverCommands == 1 && (!c.profile.empty() || !c.driver.empty() ||
+                                                       !c.exportProfile.empty() ||
+                                                       !c.importProfile.empty() ||
+                                                       !c.replay.empty() || !raceOption.empty()))) {
+        error = "a driver command (--drivers, --new-driver, --rename-driver, --delete-driver) "
+                "goes alone";
         return std::nullopt;
     }
     if (c.fullscreen && c.headless) {

@@ -37,6 +37,17 @@ struct CommandLine {
     std::string exportProfile;  // --export-profile FILE
     std::string importProfile;  // --import-profile FILE
     bool force = false;         // --force: an import may replace a profile that holds keys
+                                // (or a driver be deleted)
+    // Drivers: a profile file each in the data folder (platform/DriverProfiles).
+    std::string driver;        // --driver NAME: plays as that driver (default: the one used last)
+    bool listDrivers = false;  // --drivers
+    std::string newDriver;     // --new-driver NAME
+    std::string renameFrom, renameTo;  // --rename-driver OLD NEW
+    std::string deleteDriver;          // --delete-driver NAME (with --force)
+    /// One of the driver commands, which run and stop.
+    bool DriverCommand() const {
+        return listDrivers || !newDriver.empty() || !renameFrom.empty() || !deleteDriver.empty();
+    }
     bool version = false;     // --version
     std::string logLevel;     // --log-level LEVEL: the log file's (default: info)
 

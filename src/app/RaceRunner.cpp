@@ -174,7 +174,11 @@ RaceRunner::Outcome RaceRunner::RunRace() {
             if (lastLap > 0 && player->lap > lastLap) lapTimes_.push_back(player->prevLapTime);
             lastLap = player->lap;
         }
-        if (RaceManager::instance && RaceManager::instance->activeGhostCar) ghostSeen_ = true;
+        if (RaceManager::instance && RaceManager::instance->activeGhostCar) {
+            ghostSeen_ = true;
+            // Ghosts of this session's laps appear only once a lap is over.
+            if (player && player->lap <= 1) ghostAtStart_ = true;
+        }
         raceSeconds_ = static_cast<float>(Time::timeAsDouble() - startTime);
         if (Done()) break;
         if (!options_.untilFinish && options_.frames >= 0 && frames >= options_.frames) {
@@ -411,12 +415,14 @@ void RaceRunner::Report(std::ostream& out, Outcome outcome) {
         nlohmann::ordered_json tt;
         tt["lapTimes"] = lapTimes_;
         tt["ghostReplayed"] = ghostSeen_;
+        tt["savedGhostRaced"] = ghostAtStart_;
         report_["timeTrial"] = tt;
         for (size_t i = 0; i < lapTimes_.size(); ++i) {
             std::snprintf(line, sizeof line, "Lap %zu  %s\n", i + 1, lapTimes_[i].c_str());
             out << line;
         }
         out << "Ghost replayed: " << (ghostSeen_ ? "yes" : "no") << "\n";
+        if (ghostAtStart_) out << "Saved ghost raced from the start\n";
     }
     if (report_.contains("finance")) {
         static const std::pair<const char*, const char*> lines[] = {{"RaceRevenue", "Prize money"},

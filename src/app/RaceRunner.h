@@ -61,6 +61,7 @@ class RaceRunner {
     nlohmann::ordered_json report_;
     std::vector<std::string> lapTimes_;
     bool ghostSeen_ = false;
+    bool ghostAtStart_ = false;  // a ghost drove the first lap: the track's saved one
     bool postRaceWalked_ = false;
     float raceSeconds_ = 0;
     int lapsWanted_ = 0;

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <thread>
@@ -43,6 +44,7 @@
 #include "engine/sqlite/SqliteStore.h"
 #include "platform/Application.h"
 #include "platform/Debug.h"
+#include "platform/DriverProfiles.h"
 #include "platform/LogFile.h"
 #include "platform/MemoryPreferencesStore.h"
 #include "platform/PlayerPrefs.h"
@@ -66,6 +68,8 @@ bool g_logRuns = false;  // the log file keeps info lines: a run's start and end
 int Play(CommandLine* cl, IPreferencesStore& store, const ReplayFile* replay);
 int PlayReplay(CommandLine* cl);
 int CopyProfile(const CommandLine& cl, SqliteStore& store);
+int DriverCommand(const CommandLine& cl);
+std::string DriverProfile(const CommandLine& cl, std::string& error);
 int NoDisplay(const std::string& why);
 std::string VersionText();
 LogFile* OpenLogFile(const CommandLine& cl, int argc, char** argv);
@@ -98,9 +102,16 @@ int main(int argc, char** argv) {
     cl->content = content.folder;
     Debug::LogDebug("Content from " + content.folder);
     if (!cl->replay.empty()) return PlayReplay(&*cl);
+    if (cl->DriverCommand()) return DriverCommand(*cl);
+    std::string profile = cl->profile;
+    if (profile.empty()) {
+        profile = DriverProfile(*cl, error);
+        if (profile.empty()) {
+            std::fprintf(stderr, "paddock: %s\n", error.c_str());
+            return 2;
+        }
+    }
     // One copy of the game per profile, held until the process ends; before any window opens.
-    const std::string profile =
-        cl->profile.empty() ? SqliteStore::DefaultProfilePath() : cl->profile;
     ProfileLock lock(profile);
     if (lock.heldElsewhere()) {
         std::fprintf(stderr, "paddock: %s.\n", lock.message().c_str());
@@ -128,6 +139,77 @@ int main(int argc, char** argv) {
 }
 
 namespace {
+
+DriverProfiles Drivers() {
+    return DriverProfiles(std::filesystem::path(SqliteStore::DefaultProfilePath()).parent_path());
+}
+
+// The profile of --driver, else of the driver who played last; it becomes the one used last.
+std::string DriverProfile(const CommandLine& cl, std::string& error) {
+    const DriverProfiles drivers = Drivers();
+    const std::string name = cl.driver.empty() ? drivers.MostRecent() : cl.driver;
+    if (!cl.driver.empty() && !drivers.Exists(name)) {
+        error = "there is no driver named '" + name + "' (make one with --new-driver)";
+        return {};
+    }
+    std::string ignored;
+    if (drivers.Exists(name)) drivers.Choose(name, ignored);
+    return drivers.PathOf(name);
+}
+
+int DriverCommand(const CommandLine& cl) {
+    const DriverProfiles drivers = Drivers();
+    std::string error;
+    if (cl.listDrivers) {
+        const std::string last = drivers.MostRecent();
+        for (const std::string& name : drivers.List()) {
+            std::printf("%s%s\n", name.c_str(), name == last ? "  (plays next)" : "");
+        }
+        return 0;
+    }
+    if (!cl.newDriver.empty()) {
+        if (!drivers.Create(cl.newDriver, error)) {
+            std::fprintf(stderr, "paddock: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("Made the driver '%s' (%s).\n", cl.newDriver.c_str(),
+                    drivers.PathOf(cl.newDriver).c_str());
+        return 0;
+    }
+    const std::string& name = cl.renameFrom.empty() ? cl.deleteDriver : cl.renameFrom;
+    if (!cl.renameFrom.empty() || cl.force) {
+        // Not under a copy of the game that is playing as that driver.
+        ProfileLock lock(drivers.PathOf(name));
+        if (lock.heldElsewhere()) {
+            std::fprintf(stderr, "paddock: %s.\n", lock.message().c_str());
+            return kExitProfileInUse;
+        }
+        const bool done = cl.renameFrom.empty() ? drivers.Delete(name, error)
+                                                : drivers.Rename(name, cl.renameTo, error);
+        if (!done) {
+            std::fprintf(stderr, "paddock: %s\n", error.c_str());
+            return 1;
+        }
+        if (cl.renameFrom.empty()) {
+            std::printf("Deleted the driver '%s'.\n", name.c_str());
+        } else {
+            // The lock file of a name no profile has any more.
+            std::error_code ec;
+            std::filesystem::remove(drivers.PathOf(name) + ".lock", ec);
+            std::printf("Renamed the driver '%s' to '%s'.\n", name.c_str(), cl.renameTo.c_str());
+        }
+        return 0;
+    }
+    if (!drivers.Exists(name)) {
+        std::fprintf(stderr, "paddock: there is no driver named '%s'\n", name.c_str());
+        return 1;
+    }
+    std::fprintf(stderr,
+                 "paddock: deleting the driver '%s' removes their career, money, records and "
+                 "ghosts for good; give --force as well to delete them\n",
+                 name.c_str());
+    return kExitProfileNotEmpty;
+}
 
 int CopyProfile(const CommandLine& cl, SqliteStore& store) {
     std::string message;

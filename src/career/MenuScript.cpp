@@ -257,6 +257,7 @@ void MenuScript::Reflect(TypeBuilder<MenuScript>& t) {
         .Field("trackNameText", &MenuScript::trackNameText)
         .Field("trackWeatherText", &MenuScript::trackWeatherText)
         .Field("trackBestTime", &MenuScript::trackBestTime)
+        .Field("trackLapRecords", &MenuScript::trackLapRecords)
         .Field("firstGranprixText", &MenuScript::firstGranprixText)
         .Field("numberofLapsText", &MenuScript::numberofLapsText)
         .Field("circuitLenghtText", &MenuScript::circuitLenghtText)
@@ -396,7 +397,8 @@ MenuScript::MenuScript()
                .circuitLenghtText = circuitLenghtText,
                .lapRecordText = lapRecordText,
                .raceButton = raceButton,
-               .trackCornersText = trackCornersText}) {}
+               .trackCornersText = trackCornersText,
+               .trackLapRecords = trackLapRecords}) {}
 
 // ---------------------------------------------------------------------------------------------
 // Start-up and the frame

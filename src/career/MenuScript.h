@@ -166,6 +166,7 @@ class MenuScript : public Component {
         circuitLenghtText, lapRecordText;
     Ref<GameObject> raceButton;
     Ref<Text> trackCornersText;  ///< the built track's corner count
+    Ref<Text> trackLapRecords;   ///< the player's ten best laps of the track
 
     void Start() override;
     void Update() override;

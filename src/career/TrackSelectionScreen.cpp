@@ -11,10 +11,25 @@
 #include "platform/Debug.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/ProfileKeys.h"
+#include "race/LapRecords.h"
 
 namespace paddock {
 
 using W = MenuWidgets;
+
+namespace {
+// "YOUR BEST LAPS" and one numbered line per record, fastest first.
+std::string RecordsText(const std::string& track) {
+    const std::vector<LapRecords::Record> records = LapRecords::Load(track);
+    if (records.empty()) return "YOUR BEST LAPS\n-";
+    std::string text = "YOUR BEST LAPS";
+    for (size_t i = 0; i < records.size(); ++i) {
+        text.append("\n").append(std::to_string(i + 1)).append(". ");
+        text.append(LapRecords::Line(records[i]));
+    }
+    return text;
+}
+}  // namespace
 
 void TrackSelectionScreen::CheckUnlockState() {
     std::vector<RaceTracks>& raceTracks = w_.raceTracks;
@@ -56,6 +71,7 @@ void TrackSelectionScreen::ShowDetails() {
     W::SetText(w_.trackWeatherText, track->weatherText);
     W::SetText(w_.trackBestTime,
                "Best time : " + PlayerPrefs::GetString(ProfileKeys::BestTime(track->sceneName)));
+    W::SetText(w_.trackLapRecords, RecordsText(track->sceneName));
     W::SetText(w_.firstGranprixText, "FIRST GRANPRIX " + track->firstGranprix);
     W::SetText(w_.numberofLapsText, "NUMBER OF LAPS\n" + track->numberofLaps);
     W::SetText(w_.circuitLenghtText, "CIRCUIT LENGHT " + track->circuitLenght);

@@ -36,6 +36,7 @@ class TrackSelectionScreen {
         const Ref<Text>& lapRecordText;
         const Ref<GameObject>& raceButton;
         const Ref<Text>& trackCornersText;
+        const Ref<Text>& trackLapRecords;
     };
 
     explicit TrackSelectionScreen(const Widgets& widgets) : w_(widgets) {}

@@ -9,6 +9,7 @@
 #include "platform/ui/UIEvents.h"
 #include "race/RaceManager.h"
 #include "race/RaceTypeTable.h"
+#include "race/Statistics.h"
 
 namespace paddock {
 
@@ -57,6 +58,7 @@ void RaceUI::Reflect(TypeBuilder<RaceUI>& t) {
         .Field("racePanel", &RaceUI::racePanel)
         .Field("pausePanel", &RaceUI::pausePanel)
         .Field("resultsPanel", &RaceUI::resultsPanel)
+        .Field("lapRecordLine", &RaceUI::lapRecordLine)
         .Field("financePanel", &RaceUI::financePanel)
         .Field("playerStandingsPanel", &RaceUI::playerStandingsPanel)
         .Field("teamStandingsPanel", &RaceUI::teamStandingsPanel)
@@ -184,6 +186,14 @@ void RaceUI::CheckpointRaceUI() {
 
 void RaceUI::UpdateRaceStandings() {
     standings_.WriteResults(RulesNow().standingsShowSpeeds);
+    if (lapRecordLine) {
+        const Statistics* stats = player ? player->GetComponent<Statistics>() : nullptr;
+        const int place = stats ? stats->lapRecordPlace() : 0;
+        HudText::Set(lapRecordLine, place == 1   ? "Your best lap ever on this track!"
+                                    : place > 1 ? "A lap for your records: number " +
+                                                      std::to_string(place) + " of your ten best"
+                                                : "");
+    }
 }
 
 void RaceUI::VehicleGUI() {

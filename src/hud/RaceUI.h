@@ -96,6 +96,7 @@ class RaceUI : public Component {
     Ref<GameObject> racePanel;
     Ref<GameObject> pausePanel;
     Ref<GameObject> resultsPanel;
+    Ref<Text> lapRecordLine;  ///< on the results: where this race's best lap went in the records
     Ref<GameObject> financePanel;
     Ref<GameObject> playerStandingsPanel;
     Ref<GameObject> teamStandingsPanel;

@@ -70,6 +70,7 @@ constexpr ProfileKey kAll[] = {
 };
 constexpr ComposedProfileKey kComposed[] = {
     K::SponsorChosen, K::TrackPlayed, K::RacerPoints, K::TeamPoints, K::BestTime, K::BestTimeFloat,
+    K::LapRecords, K::GhostLap,
 };
 }  // namespace
 

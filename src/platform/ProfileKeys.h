@@ -114,6 +114,10 @@ class ProfileKeys {
     static constexpr ComposedProfileKey TeamPoints{"team", "points", T::Int, 1, 9};
     static constexpr ComposedProfileKey BestTime{"BestTime", "", T::String};
     static constexpr ComposedProfileKey BestTimeFloat{"BestTimeFloat", "", T::Float};
+    /// The ten best laps of a track (race/LapRecords): "BestTime" stays the best of them.
+    static constexpr ComposedProfileKey LapRecords{"LapRecords", "", T::String};
+    /// The time-trial ghost of a track's best lap (race/GhostRecording), raced after a restart.
+    static constexpr ComposedProfileKey GhostLap{"GhostLap", "", T::String};
 
     /// Every fixed key above, once.
     static std::span<const ProfileKey> All();

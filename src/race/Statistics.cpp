@@ -11,7 +11,9 @@
 #include "platform/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "race/GhostRecording.h"
 #include "race/GhostVehicle.h"
+#include "race/LapRecords.h"
 #include "race/ProgressTracker.h"
 #include "race/RaceManager.h"
 #include "race/RaceTypeTable.h"
@@ -243,6 +245,13 @@ void Statistics::NewLap() {
 
     if (rules.ghostOfBestLap) {
         GhostVehicle* recorder = GetComponent<GhostVehicle>();
+        // The lap just driven, before the cache may take its place: the track's saved ghost
+        // when it beats the one from earlier sessions.
+        if (recorder && IsPlayer()) {
+            Scene* scene = gameObject()->scene();
+            GhostRecording::Offer(scene ? scene->name() : std::string(), lapTimeCounter,
+                                  recorder->vehiclePosition);
+        }
         if (race->enableGhostVehicle && recorder) {
             if (lap == 1 || lapTimeCounter < currentBestTime) {
                 currentBestTime = lapTimeCounter;
@@ -279,6 +288,13 @@ void Statistics::CheckForBestTime() {
     const std::string track = scene ? scene->name() : std::string();
     const std::string floatKey = ProfileKeys::BestTimeFloat(track);
     const std::string textKey = ProfileKeys::BestTime(track);
+    if (std::isfinite(lapTimeCounter) && lapTimeCounter > 0) {
+        const GameObject* car = race ? race->playerCar.get() : nullptr;
+        const int place = LapRecords::Add(
+            track, {lapTimeCounter, car ? car->name : gameObject()->name,
+                    race ? RaceTypeTable::Of(race->_raceType).name : "", LapRecords::Today()});
+        if (place > 0 && (lapRecordPlace_ == 0 || place < lapRecordPlace_)) lapRecordPlace_ = place;
+    }
     auto store = [&] {
         PlayerPrefs::SetString(textKey, currentLapTime);
         PlayerPrefs::SetFloat(floatKey, lapTimeCounter);

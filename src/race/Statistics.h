@@ -63,6 +63,8 @@ class Statistics : public Component {
     float lapTimeCounterValue() const { return lapTimeCounter; }
     float reviveTimerValue() const { return reviveTimer; }
     float currentBestTimeValue() const { return currentBestTime; }
+    /// The best place this race's laps took in the track's lap records (from 1); 0 for none.
+    int lapRecordPlace() const { return lapRecordPlace_; }
     /// Test and tool access to the lap clock (in a checkpoint race the seconds left).
     void SetLapTimeCounter(float seconds) { lapTimeCounter = seconds; }
 
@@ -73,6 +75,7 @@ class Statistics : public Component {
     float currentBestTime = 0;         // (s) best lap of this time trial
     float registerDistance = 10;       // (m) node to look-ahead target
     float reviveTimer = 0;             // (s) overturned or going the wrong way
+    int lapRecordPlace_ = 0;
     ComponentLookup<Rigidbody> body_;  // asked every frame
     /// The transform of the route node `node` names, or null once it is gone.
     Transform* NodeTransform(const Ref<GameObject>& node);

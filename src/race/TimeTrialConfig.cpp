@@ -3,8 +3,11 @@
 #include "hud/RaceUI.h"
 #include "hud/SoundManager.h"
 #include "platform/physics/Collider.h"
+#include "platform/Scene.h"
+#include "race/GhostRecording.h"
 #include "race/GhostVehicle.h"
 #include "race/RaceManager.h"
+#include "race/RaceTypeTable.h"
 #include "race/Statistics.h"
 #include "vehicle/Car_Controller.h"
 
@@ -15,6 +18,25 @@ PADDOCK_REGISTER_COMPONENT(TimeTrialConfig)
 namespace {
 void SetCountdownText(const std::string& s) {
     if (RaceUI::instance && RaceUI::instance->countdown) RaceUI::instance->countdown->text = s;
+}
+// The track's best lap from earlier sessions sets off with the player at the line. The ghost is a
+// copy of this car carrying the saved lap; the recorder starts this lap from empty.
+void RaceSavedGhost(RaceManager& race, GhostVehicle& recorder) {
+    Scene* scene = recorder.gameObject()->scene();
+    std::optional<GhostRecording::Lap> saved =
+        GhostRecording::Load(scene ? scene->name() : std::string());
+    if (!saved) return;
+    recorder.vehiclePosition = std::move(saved->samples);
+    race.CreateGhostVehicle(recorder.gameObject());
+    recorder.ClearValues();
+    // The copy was made while this start is still on the car: the ghost must not start the
+    // race again at the line.
+    if (GameObject* ghost = race.activeGhostCar.get()) {
+        if (auto* start = ghost->GetComponent<TimeTrialConfig>()) {
+            start->SetEnabled(false);
+            Object::Destroy(start);
+        }
+    }
 }
 }  // namespace
 
@@ -38,10 +60,16 @@ Routine TimeTrialConfig::StartTimeTrial() {
     if (SoundManager::instance) SoundManager::instance->PlaySound("start", true);
     RaceManager* race = RaceManager::instance.get();
     if (race) race->StartRace();
+    GhostVehicle* recorder = nullptr;
     if (race && race->enableGhostVehicle && !GetComponent<GhostVehicle>()) {
-        gameObject()->AddComponent<GhostVehicle>()->record = true;
+        recorder = gameObject()->AddComponent<GhostVehicle>();
+        recorder->record = true;
     }
     if (auto* stats = GetComponent<Statistics>()) stats->PlayerMode();
+    // Copied once the car is the player's again, so that the ghost carries no computer driver.
+    if (recorder && RaceTypeTable::Of(race->_raceType).ghostOfBestLap) {
+        RaceSavedGhost(*race, *recorder);
+    }
     co_await WaitSeconds{1};
     SetCountdownText("");
     Object::Destroy(this);

@@ -184,3 +184,39 @@ TEST(CommandLine, VersionAndLogLevels) {
 
 }  // namespace
 }  // namespace paddock
+
+namespace paddock {
+namespace {
+
+TEST(CommandLineTest, DriverCommandsTakeTheirNamesAndGoAlone) {
+    std::string err;
+    auto c = CommandLine::Parse({"--rename-driver", "Ann", "Anna"}, err);
+    ASSERT_TRUE(c) << err;
+    EXPECT_EQ(c->renameFrom, "Ann");
+    EXPECT_EQ(c->renameTo, "Anna");
+    EXPECT_TRUE(c->DriverCommand());
+    c = CommandLine::Parse({"--delete-driver=Ann", "--force"}, err);
+    ASSERT_TRUE(c) << err;
+    EXPECT_EQ(c->deleteDriver, "Ann");
+    EXPECT_TRUE(c->force);
+    c = CommandLine::Parse({"--driver", "Bo", "--headless", "--frames", "3"}, err);
+    ASSERT_TRUE(c) << err;
+    EXPECT_EQ(c->driver, "Bo");
+    EXPECT_FALSE(c->DriverCommand());
+
+    const std::pair<std::vector<std::string>, const char*> refused[] = {
+        {{"--rename-driver", "Ann"}, "--rename-driver needs a value"},
+        {{"--driver", "Bo", "--profile", "p.sqlite"}, "--driver and --profile cannot go together"},
+        {{"--drivers", "--new-driver", "X"}, "goes alone"},
+        {{"--new-driver", "X", "--scene", "speedway"}, "goes alone"},
+        {{"--drivers=yes"}, "--drivers takes no value"},
+    };
+    for (const auto& [args, message] : refused) {
+        SCOPED_TRACE(args.front());
+        EXPECT_FALSE(CommandLine::Parse(args, err));
+        EXPECT_NE(err.find(message), std::string::npos) << err;
+    }
+}
+
+}  // namespace
+}  // namespace paddock

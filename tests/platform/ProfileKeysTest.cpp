@@ -130,7 +130,8 @@ TEST(ProfileKeysTest, ComposedKeysJoinPrefixNumberOrSceneAndSuffix) {
     const Family families[] = {
         {K::SponsorChosen, T::Flag, 1, 4}, {K::TrackPlayed, T::Flag, 1, 10},
         {K::RacerPoints, T::Int, 1, 18},   {K::TeamPoints, T::Int, 1, 9},
-        {K::BestTime, T::String, 0, 0},    {K::BestTimeFloat, T::Float, 0, 0}};
+        {K::BestTime, T::String, 0, 0},    {K::BestTimeFloat, T::Float, 0, 0},
+        {K::LapRecords, T::String, 0, 0},  {K::GhostLap, T::String, 0, 0}};
     ASSERT_EQ(K::AllComposed().size(), std::size(families));
     // No composed key may read as a fixed one, and none as another family's.
     std::set<std::string> names;

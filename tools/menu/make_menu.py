@@ -830,6 +830,7 @@ def track_panel(ms, rts):
             selector("Laps", "LAPS", 190, "MinusLap", "AddLap", "lapField"),
             selector("Opponents", "OPPONENTS", 130, "MinusOpponent", "AddOpponent", "opponentField"),
             button("Race", "RACE", rect((-40, 40), (420, 70), (1, 0), (1, 0)), "LoadTrack", GREEN[:3] + [1], 30),
+            lap_records_text(ms, p),
         ]
         ms.update({
             "trackSelection": p, "trackImage": p + "/TrackImage", "trackMap": p + "/TrackMap",
@@ -843,6 +844,12 @@ def track_panel(ms, rts):
         rts.update({"raceTypeField": p + "/RaceType/Value", "lapField": p + "/Laps/Value",
                     "opponentField": p + "/Opponents/Value"})
     return panel("TrackSelection", kids)
+
+
+def lap_records_text(ms, p):
+    """The player's ten best laps of the chosen track, under its best time."""
+    ms["trackLapRecords"] = p + "/LapRecords"
+    return text("LapRecords", "", rect((940, -214), (330, 190), (0, 1), (0, 1)), 13, "left", DIM)
 
 
 def settings_panel(ms):

@@ -404,6 +404,7 @@ def results_panel(ui):
         button("Exit", "EXIT", rect((280, 30), (220, 56), (0, 0)), "Exit", [0.55, 0.15, 0.15, 1]),
         telemetry_button(),
     ]
+    kids.append(lap_record_line(ui))
     ui["resultsPanel"] = path("ResultsPanel")
     ui["raceStandings"] = standings
     return panel("ResultsPanel", kids)
@@ -424,6 +425,12 @@ def telemetry_panel(ui):
     ui["telemetryPanel"] = path("TelemetryPanel")
     ui["telemetryChart"] = path("TelemetryPanel", "Chart")
     return panel("TelemetryPanel", kids)
+
+
+def lap_record_line(ui):
+    """Over the TELEMETRY button: where the race's best lap went in the player's records."""
+    ui["lapRecordLine"] = path("ResultsPanel", "LapRecordLine")
+    return text("LapRecordLine", "", rect((0, 84), (270, 30), (0.5, 0)), 14, "center", GOLD)
 
 
 FINANCE_LINES = [
