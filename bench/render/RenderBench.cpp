@@ -220,8 +220,9 @@ void BM_DrawRaceFrame(benchmark::State& state) {
     race->render->SetShadowsEnabled(true);
     state.SetLabel(std::string(kTracks[trackIndex]) + " " +
                    DisplaySettings::QualityName(static_cast<DisplaySettings::Quality>(quality)) +
-                   (shadows ? "" : " no shadows") + " " + std::to_string(race->render->sceneWidth()) +
-                   "x" + std::to_string(race->render->sceneHeight()) + " samples " +
+                   (shadows ? "" : " no shadows") + " " +
+                   std::to_string(race->render->sceneWidth()) + "x" +
+                   std::to_string(race->render->sceneHeight()) + " samples " +
                    std::to_string(race->render->sceneSamples()));
     const double fps = seconds > 0 ? static_cast<double>(state.iterations()) / seconds : 0;
     state.counters["renderers"] = frame.renderers;
@@ -233,7 +234,8 @@ void BM_DrawRaceFrame(benchmark::State& state) {
     state.counters["fps"] = fps;
     if (!shadows) {
         Reference()[{trackIndex, quality}] = fps;
-    } else if (auto it = Reference().find({trackIndex, quality}); it != Reference().end() && fps > 0) {
+    } else if (auto it = Reference().find({trackIndex, quality});
+               it != Reference().end() && fps > 0) {
         // Above 1: the shadowed frame takes that many times as long as the one without.
         state.counters["vs_no_shadows"] = it->second / fps;
     }

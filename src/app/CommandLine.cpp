@@ -108,9 +108,9 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             a.resize(eq);
         }
         long long n = 0;
-        static const char* kRaceOptions[] = {"--scene", "--race-type", "--laps", "--opponents",
-                                             "--seed",  "--autopilot", "--until-finish",
-                                             "--input", "--frames"};
+        static const char* kRaceOptions[] = {"--scene",        "--race-type", "--laps",
+                                             "--opponents",    "--seed",      "--autopilot",
+                                             "--until-finish", "--input",     "--frames"};
         for (const char* o : kRaceOptions) {
             if (a == o && raceOption.empty()) raceOption = a;
         }
@@ -256,12 +256,13 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     }
     const int driverCommands = int(c.listDrivers) + int(!c.newDriver.empty()) +
                                int(!c.renameFrom.empty()) + int(!c.deleteDriver.empty());
-    if (driverCommands > 1 || (driverCommands == 1 && (!c.profile.empty() || !c.driver.empty() ||
-                                                       !c.exportProfile.empty() ||
-                                                       !c.importProfile.empty() ||
-                                                       !c.replay.empty() || !raceOption.empty()))) {
-        error = "a driver command (--drivers, --new-driver, --rename-driver, --delete-driver) "
-                "goes alone";
+    if (driverCommands > 1 ||
+        (driverCommands == 1 &&
+         (!c.profile.empty() || !c.driver.empty() || !c.exportProfile.empty() ||
+          !c.importProfile.empty() || !c.replay.empty() || !raceOption.empty()))) {
+        error =
+            "a driver command (--drivers, --new-driver, --rename-driver, --delete-driver) "
+            "goes alone";
         return std::nullopt;
     }
     if (c.fullscreen && c.headless) {

@@ -29,8 +29,8 @@ struct CommandLine {
     bool fps = false;              // --fps
     int windowWidth = 0;           // --window WxH (0: the stored size); this run only
     int windowHeight = 0;
-    bool fullscreen = false;  // --fullscreen; this run only
-    bool help = false;        // --help
+    bool fullscreen = false;    // --fullscreen; this run only
+    bool help = false;          // --help
     std::string recordReplay;   // --record-replay FILE: the race is saved as a replay
     std::string replay;         // --replay FILE: plays a replay back instead of a new race
     double replaySpeed = 1;     // --replay-speed X: the window's starting speed
@@ -48,8 +48,8 @@ struct CommandLine {
     bool DriverCommand() const {
         return listDrivers || !newDriver.empty() || !renameFrom.empty() || !deleteDriver.empty();
     }
-    bool version = false;     // --version
-    std::string logLevel;     // --log-level LEVEL: the log file's (default: info)
+    bool version = false;  // --version
+    std::string logLevel;  // --log-level LEVEL: the log file's (default: info)
 
     /// Parses argv; on a bad option returns nothing and sets `error`.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args,

@@ -14,7 +14,8 @@ std::string ContentHash::Of(const std::string& dir, std::string& error) {
     std::error_code ec;
     std::vector<std::string> files;
     for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), dir, ec).generic_string());
+        if (it->is_regular_file(ec))
+            files.push_back(fs::relative(it->path(), dir, ec).generic_string());
     }
     if (ec) {
         error = "the content folder '" + dir + "' cannot be read: " + ec.message();

@@ -13,7 +13,7 @@ namespace paddock {
 
 namespace {
 
-constexpr char kMagic[16] = {'P', 'A', 'D', 'D', 'O', 'C', 'K', ' ',
+constexpr char kMagic[16] = {'P', 'A', 'D', 'D', 'O', 'C', 'K',  ' ',
                              'R', 'E', 'P', 'L', 'A', 'Y', '\n', '\0'};
 constexpr size_t kHeader = sizeof kMagic + 4 + 8;
 constexpr size_t kDigest = 32;
@@ -111,8 +111,8 @@ class Reader {
 bool SafeName(const std::string& s) {
     if (s.empty() || s.size() > 256) return false;
     for (char c : s) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                        c == '_' || c == '-' || c == ' ' || c == '.';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '_' || c == '-' || c == ' ' || c == '.';
         if (!ok) return false;
     }
     return s.find("..") == std::string::npos;
@@ -353,7 +353,8 @@ std::optional<ReplayFile> ReplayFile::Parse(const std::string& bytes, std::strin
         if (!r.error().empty()) break;
         if (run.count == 0) r.Fail("a run of frames is empty");
         if (!(fr.deltaTime > 0 && fr.deltaTime <= 1)) r.Fail("a frame time is out of range");
-        if (kind > static_cast<uint8_t>(InputKind::Touch)) r.Fail("a frame's input kind is unknown");
+        if (kind > static_cast<uint8_t>(InputKind::Touch))
+            r.Fail("a frame's input kind is unknown");
         fr.kind = static_cast<InputKind>(kind);
         frames += run.count;
         if (frames > kMaxFrames) r.Fail("it holds too many frames");
@@ -365,7 +366,8 @@ std::optional<ReplayFile> ReplayFile::Parse(const std::string& bytes, std::strin
         c.frame = r.U64("a check");
         c.hash = r.U64("a check");
         if (c.frame > frames) r.Fail("a check lies past the last frame");
-        if (!f.checks.empty() && c.frame < f.checks.back().frame) r.Fail("its checks are out of order");
+        if (!f.checks.empty() && c.frame < f.checks.back().frame)
+            r.Fail("its checks are out of order");
         f.checks.push_back(c);
     }
     if (r.error().empty() && !r.AtEnd()) r.Fail("its payload has bytes after its end");

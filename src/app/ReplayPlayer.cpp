@@ -25,8 +25,7 @@ void ReplayPlayer::BeginFrame(Scene&) {
     while (check_ < file_.checks.size() && file_.checks[check_].frame < played_) ++check_;
     if (check_ < file_.checks.size() && file_.checks[check_].frame == played_) {
         if (file_.checks[check_].hash != digest_.value()) {
-            Diverge("the racers stood otherwise than recorded by frame " +
-                    std::to_string(played_));
+            Diverge("the racers stood otherwise than recorded by frame " + std::to_string(played_));
         }
         ++check_;
     }

@@ -36,9 +36,9 @@ class ReplayPlayer : public EngineSystem {
     RaceStateDigest digest_;
     uint64_t total_ = 0;
     uint64_t played_ = 0;
-    size_t run_ = 0;     // the run the next frame is in
+    size_t run_ = 0;      // the run the next frame is in
     uint32_t inRun_ = 0;  // frames of it already played
-    size_t check_ = 0;   // the next check to compare
+    size_t check_ = 0;    // the next check to compare
     std::string divergence_;
 };
 

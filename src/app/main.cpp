@@ -49,8 +49,8 @@
 #include "platform/MemoryPreferencesStore.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Resources.h"
-#include "platform/input/Input.h"
 #include "platform/Scene.h"
+#include "platform/input/Input.h"
 #include "platform/render/Display.h"
 
 using namespace paddock;
@@ -368,8 +368,8 @@ int Play(CommandLine* cl, IPreferencesStore& store, const ReplayFile* replay) {
             ReplayFile header;
             header.gameVersion = kPaddockVersion;
             header.contentHash = content;
-            header.settings = {cl->scene,     cl->raceType,  cl->laps,   cl->opponents,
-                               cl->seed,      cl->autopilot, cl->untilFinish, cl->frames};
+            header.settings = {cl->scene, cl->raceType,  cl->laps,        cl->opponents,
+                               cl->seed,  cl->autopilot, cl->untilFinish, cl->frames};
             header.profile = store.Entries();
             for (const InputAxis& a : Input::axes()) header.axisNames.push_back(a.name);
             auto r = std::make_unique<ReplayRecorder>(std::move(header));

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "career/CarFigures.h"
-
 #include "career/MenuCar.h"
 #include "platform/Ref.h"
 #include "platform/Vector3.h"

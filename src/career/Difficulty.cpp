@@ -19,9 +19,12 @@ void Difficulty::Store(Level level) {
 
 const char* Difficulty::Name(Level level) {
     switch (level) {
-        case Level::Easy: return "EASY";
-        case Level::Hard: return "HARD";
-        case Level::Medium: break;
+        case Level::Easy:
+            return "EASY";
+        case Level::Hard:
+            return "HARD";
+        case Level::Medium:
+            break;
     }
     return "MEDIUM";
 }
@@ -30,9 +33,12 @@ Difficulty::Pace Difficulty::PaceOf(Level level) {
     // Medium is the field as the templates are tuned. Easy gives a new player a field a few
     // per cent slower that brakes earlier for bends; hard one that carries more speed.
     switch (level) {
-        case Level::Easy: return {0.94f, 0.85f};
-        case Level::Hard: return {1.04f, 1.12f};
-        case Level::Medium: break;
+        case Level::Easy:
+            return {0.94f, 0.85f};
+        case Level::Hard:
+            return {1.04f, 1.12f};
+        case Level::Medium:
+            break;
     }
     return {1.0f, 1.0f};
 }

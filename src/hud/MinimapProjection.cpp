@@ -20,7 +20,8 @@ std::vector<Vector3> MinimapProjection::Outline(const std::vector<Vector3>& w, i
         for (int s = 0; s < perSegment; ++s) {
             const float i = static_cast<float>(s) / static_cast<float>(perSegment);
             const float i2 = i * i, i3 = i2 * i;
-            out.push_back((p1 * 2.0f + (p2 - p0) * i + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * i2 +
+            out.push_back((p1 * 2.0f + (p2 - p0) * i +
+                           (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * i2 +
                            (p1 * 3.0f - p0 - p2 * 3.0f + p3) * i3) *
                           0.5f);
         }
@@ -44,8 +45,7 @@ void MinimapProjection::Fit(const std::vector<Vector3>& outline, float aspect, b
     const float room = 1 - 2 * margin;  // of the height; the width is aspect × that
     if (rotates) {
         float r = 0;
-        for (const Vector3& p : outline)
-            r = std::max(r, std::hypot(p.x - cx_, p.z - cz_));
+        for (const Vector3& p : outline) r = std::max(r, std::hypot(p.x - cx_, p.z - cz_));
         if (r > 0) scale_ = room * std::min(1.0f, aspect_) / (2 * r);
     } else {
         const float w = x1 - x0, h = z1 - z0;

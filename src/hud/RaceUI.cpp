@@ -189,7 +189,7 @@ void RaceUI::UpdateRaceStandings() {
     if (lapRecordLine) {
         const Statistics* stats = player ? player->GetComponent<Statistics>() : nullptr;
         const int place = stats ? stats->lapRecordPlace() : 0;
-        HudText::Set(lapRecordLine, place == 1   ? "Your best lap ever on this track!"
+        HudText::Set(lapRecordLine, place == 1  ? "Your best lap ever on this track!"
                                     : place > 1 ? "A lap for your records: number " +
                                                       std::to_string(place) + " of your ten best"
                                                 : "");

@@ -85,11 +85,11 @@ class RaceUI : public Component {
     /// One row per racer slot, in display order.
     std::vector<RaceStandings> raceStandings;
     // Live timing and the map, each optional.
-    Ref<VectorShape> minimap;      ///< the track and the racers
-    Ref<Text> delta;               ///< "+0.42" to the best lap at the last mini-sector
-    Ref<VectorShape> deltaArrow;   ///< up when slower, down when faster
-    Ref<Text> gapAhead;            ///< "Ahead 1.23 s"
-    Ref<Text> gapBehind;           ///< "Behind 0.87 s"
+    Ref<VectorShape> minimap;     ///< the track and the racers
+    Ref<Text> delta;              ///< "+0.42" to the best lap at the last mini-sector
+    Ref<VectorShape> deltaArrow;  ///< up when slower, down when faster
+    Ref<Text> gapAhead;           ///< "Ahead 1.23 s"
+    Ref<Text> gapBehind;          ///< "Behind 0.87 s"
 
     // Panels.
     MenuState menuState = MenuState::Race;
@@ -103,11 +103,11 @@ class RaceUI : public Component {
     Ref<GameObject> seasonFinishedPanel;
     Ref<GameObject> telemetryPanel;  ///< optional page over the results, not a panel state
     Ref<Image> telemetryChart;       ///< the page's picture
-    Ref<GameObject> ProgressPanel;  ///< the loading screen
-    Ref<Slider> ProgressBar;        ///< 0 to 100
-    int loadProgress = 0;           ///< (%) last loading progress
-    Ref<Image> screenFade;          ///< optional full-screen curtain
-    float fadeSpeed = 0.5f;         ///< (opacity / s)
+    Ref<GameObject> ProgressPanel;   ///< the loading screen
+    Ref<Slider> ProgressBar;         ///< 0 to 100
+    int loadProgress = 0;            ///< (%) last loading progress
+    Ref<Image> screenFade;           ///< optional full-screen curtain
+    float fadeSpeed = 0.5f;          ///< (opacity / s)
     bool fadeOnStart = true;
     std::string menuScene = "Menu";
     int TrackNumber = 0;  ///< this track's number in the championship, 1 to 10

@@ -21,8 +21,8 @@ class Telemetry {
         Reading reading;
     };
     struct Lap {
-        int number = 0;        ///< the lap counter's value while it was driven
-        float time = 0;        ///< (s) once complete
+        int number = 0;         ///< the lap counter's value while it was driven
+        float time = 0;         ///< (s) once complete
         bool complete = false;  ///< ended at the line (not cut short by a knockout or the end)
         std::vector<Sample> samples;
     };

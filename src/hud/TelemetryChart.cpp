@@ -29,10 +29,14 @@ std::string Seconds(float s) {
 
 float Value(const Telemetry::Sample& s, TelemetryChart::Trace trace) {
     switch (trace) {
-        case TelemetryChart::Speed: return s.reading.speed;
-        case TelemetryChart::Throttle: return s.reading.throttle;
-        case TelemetryChart::Brake: return s.reading.brake;
-        default: return static_cast<float>(s.reading.gear);
+        case TelemetryChart::Speed:
+            return s.reading.speed;
+        case TelemetryChart::Throttle:
+            return s.reading.throttle;
+        case TelemetryChart::Brake:
+            return s.reading.brake;
+        default:
+            return static_cast<float>(s.reading.gear);
     }
 }
 
@@ -62,8 +66,8 @@ PixelCanvas TelemetryChart::Draw(const Telemetry& t, int width, int height) {
     // The legend: the best lap, and the last one when it is another lap.
     int legend = kLeft + PixelCanvas::TextWidth("TELEMETRY", 3) + 40;
     auto key = [&](const Telemetry::Lap& lap, const char* what, PixelCanvas::Rgb colour) {
-        const std::string label = std::string(what) + " LAP " + std::to_string(lap.number) + "  " +
-                                  Seconds(lap.time);
+        const std::string label =
+            std::string(what) + " LAP " + std::to_string(lap.number) + "  " + Seconds(lap.time);
         c.FillRect(legend, 24, 24, 6, colour);
         c.Text(legend + 32, 20, label, kLabel, 2);
         legend += 32 + PixelCanvas::TextWidth(label, 2) + 36;
@@ -90,7 +94,7 @@ PixelCanvas TelemetryChart::Draw(const Telemetry& t, int width, int height) {
     for (int tr = 0; tr < TraceCount; ++tr) {
         const Trace trace = static_cast<Trace>(tr);
         const Area a = PlotArea(trace, width, height);
-        const float top = trace == Speed ? speedScale
+        const float top = trace == Speed  ? speedScale
                           : trace == Gear ? static_cast<float>(topGear)
                                           : 1.0f;
         for (float d = gridStep; d < length; d += gridStep) {

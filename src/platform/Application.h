@@ -6,7 +6,7 @@
 namespace paddock {
 
 class Application {
-public:
+  public:
     static void Quit();
     static bool quitRequested();
     /// Opens an http(s) address in the system browser. The address is passed as one argument

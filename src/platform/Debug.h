@@ -17,7 +17,7 @@ struct LogEntry {
 };
 
 class Debug {
-public:
+  public:
     static void LogDebug(const std::string& message);
     static void Log(const std::string& message);
     static void LogWarning(const std::string& message);
@@ -35,7 +35,7 @@ public:
 
 /// Records every log line written while it is alive; captures nest.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -47,7 +47,7 @@ public:
     int Count(const std::string& message) const;
     void Clear() { entries_.clear(); }
 
-private:
+  private:
     friend class Debug;
     std::vector<LogEntry> entries_;
 };

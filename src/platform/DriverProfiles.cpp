@@ -124,8 +124,8 @@ bool DriverProfiles::Rename(const std::string& from, const std::string& to,
     }
     for (const char* side : kSideFiles) {
         if (Present(target + side) && !sameFile) {
-            error = "a file of another profile named '" + to + "' is in the way (" + target +
-                    side + ")";
+            error = "a file of another profile named '" + to + "' is in the way (" + target + side +
+                    ")";
             return false;
         }
     }

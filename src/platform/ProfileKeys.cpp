@@ -69,8 +69,8 @@ constexpr ProfileKey kAll[] = {
     K::OffRoad,
 };
 constexpr ComposedProfileKey kComposed[] = {
-    K::SponsorChosen, K::TrackPlayed, K::RacerPoints, K::TeamPoints, K::BestTime, K::BestTimeFloat,
-    K::LapRecords, K::GhostLap,
+    K::SponsorChosen, K::TrackPlayed,   K::RacerPoints, K::TeamPoints,
+    K::BestTime,      K::BestTimeFloat, K::LapRecords,  K::GhostLap,
 };
 }  // namespace
 

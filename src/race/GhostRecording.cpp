@@ -124,8 +124,8 @@ std::optional<GhostRecording::Lap> GhostRecording::Decode(std::string_view text,
         error = "it is damaged (its checksum does not match)";
         return std::nullopt;
     }
-    const uint16_t version = static_cast<uint16_t>(static_cast<uint8_t>(bytes[kMagicSize]) |
-                                                   static_cast<uint8_t>(bytes[kMagicSize + 1]) << 8);
+    const uint16_t version = static_cast<uint16_t>(
+        static_cast<uint8_t>(bytes[kMagicSize]) | static_cast<uint8_t>(bytes[kMagicSize + 1]) << 8);
     if (version != kFormatVersion) {
         error = "it was saved in ghost format " + std::to_string(version) +
                 ", which this game does not read";

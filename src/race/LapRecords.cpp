@@ -42,9 +42,9 @@ std::vector<LapRecords::Record> LapRecords::Parse(std::string_view text, int* un
         if (line.empty()) continue;
         const std::vector<std::string_view> f = Split(line, '\t');
         Record r;
-        const auto [end, ec] = f.empty() ? std::from_chars_result{nullptr, std::errc::invalid_argument}
-                                         : std::from_chars(f[0].data(), f[0].data() + f[0].size(),
-                                                           r.time);
+        const auto [end, ec] =
+            f.empty() ? std::from_chars_result{nullptr, std::errc::invalid_argument}
+                      : std::from_chars(f[0].data(), f[0].data() + f[0].size(), r.time);
         if (f.size() != 4 || ec != std::errc() || end != f[0].data() + f[0].size() ||
             !std::isfinite(r.time) || r.time <= 0) {
             ++bad;

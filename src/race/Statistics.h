@@ -70,11 +70,11 @@ class Statistics : public Component {
 
   private:
     bool IsPlayer() const;
-    float lapTimeCounter = 0;          // (s) in this lap; seconds left in a checkpoint race
-    float totalTimeCounter = 0;        // (s) since the start signal
-    float currentBestTime = 0;         // (s) best lap of this time trial
-    float registerDistance = 10;       // (m) node to look-ahead target
-    float reviveTimer = 0;             // (s) overturned or going the wrong way
+    float lapTimeCounter = 0;     // (s) in this lap; seconds left in a checkpoint race
+    float totalTimeCounter = 0;   // (s) since the start signal
+    float currentBestTime = 0;    // (s) best lap of this time trial
+    float registerDistance = 10;  // (m) node to look-ahead target
+    float reviveTimer = 0;        // (s) overturned or going the wrong way
     int lapRecordPlace_ = 0;
     ComponentLookup<Rigidbody> body_;  // asked every frame
     /// The transform of the route node `node` names, or null once it is gone.

@@ -2,8 +2,8 @@
 
 #include "hud/RaceUI.h"
 #include "hud/SoundManager.h"
-#include "platform/physics/Collider.h"
 #include "platform/Scene.h"
+#include "platform/physics/Collider.h"
 #include "race/GhostRecording.h"
 #include "race/GhostVehicle.h"
 #include "race/RaceManager.h"

@@ -97,8 +97,8 @@ void OpponentControl::FixedUpdate() {
     if (Statistics* stats = stats_.Of(gameObject())) NavigateWith(stats);
 }
 
-bool OpponentControl::CountedHit(Vector3 origin, Vector3 direction, float length,
-                                 float& distance, SensorRay& ray) const {
+bool OpponentControl::CountedHit(Vector3 origin, Vector3 direction, float length, float& distance,
+                                 SensorRay& ray) const {
     ray = SensorRay{origin, direction, length, false, false, 0};
     RaycastHit hit;
     if (!Physics::Raycast(origin, direction, hit, length, Physics::DefaultRaycastLayers)) {

@@ -48,11 +48,11 @@ class OpponentControl : public Component {
     /// One sensor ray as last cast: where from, which way, how far, and what it saw.
     struct SensorRay {
         Vector3 origin;
-        Vector3 direction;   ///< unit
-        float length = 0;    ///< (m)
-        bool hit = false;    ///< something within the length
+        Vector3 direction;     ///< unit
+        float length = 0;      ///< (m)
+        bool hit = false;      ///< something within the length
         bool counted = false;  ///< the hit steers or brakes (not a car that drives through)
-        float distance = 0;  ///< (m) to the hit
+        float distance = 0;    ///< (m) to the hit
     };
     /// The forward ray first, then the turned ones in their order.
     static constexpr int kRays = 9;
@@ -118,7 +118,7 @@ class OpponentControl : public Component {
     // The second stuck test: seconds spent within kStuckRadius of stuckAnchor during the race.
     static constexpr float kStuckRadius = 20;  ///< (m)
     Vector3 stuckAnchor;
-    float anchorTimer = 0;  ///< (s)
+    float anchorTimer = 0;                 ///< (s)
     std::array<SensorRay, kRays> rays_{};  // kept for the driver's view, never read back here
 };
 

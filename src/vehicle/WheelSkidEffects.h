@@ -19,13 +19,13 @@ class WheelSkidEffects {
   public:
     /// The surface the wheel stands on, as its effects need it.
     struct Ground {
-        int surface = -1;        ///< the effect copies' surface index; -1 none
+        int surface = -1;  ///< the effect copies' surface index; -1 none
         bool grounded = false;
-        WheelHit hit;            ///< the contact, when grounded
-        float speed = 0;         ///< of the contact patch over the ground (m/s)
-        Quaternion heading;      ///< the wheel's world rotation: effects are authored in it
-        bool rolling = false;    ///< the surface's effect runs whenever the wheel rolls
-        bool marks = false;      ///< the surface takes tyre marks
+        WheelHit hit;          ///< the contact, when grounded
+        float speed = 0;       ///< of the contact patch over the ground (m/s)
+        Quaternion heading;    ///< the wheel's world rotation: effects are authored in it
+        bool rolling = false;  ///< the surface's effect runs whenever the wheel rolls
+        bool marks = false;    ///< the surface takes tyre marks
         float sidewaySlipLimit = 0, forwardSlipLimit = 0;
     };
 

@@ -103,9 +103,8 @@ TEST(CommandLine, WindowSizeAndFullscreenForOneRun) {
 
 TEST(CommandLine, ReplayAndProfileCopyOptionsGoOnlyWhereTheyMeanSomething) {
     std::string err;
-    auto c = CommandLine::Parse({"--replay", "r.pdkreplay", "--replay-speed", "0.25", "--report",
-                                 "r.json"},
-                                err);
+    auto c = CommandLine::Parse(
+        {"--replay", "r.pdkreplay", "--replay-speed", "0.25", "--report", "r.json"}, err);
     ASSERT_TRUE(c) << err;
     EXPECT_EQ(c->replay, "r.pdkreplay");
     EXPECT_EQ(c->replaySpeed, 0.25);
@@ -172,8 +171,10 @@ TEST(CommandLine, VersionAndLogLevels) {
     ASSERT_TRUE(c) << err;
     EXPECT_TRUE(c->version);
     EXPECT_TRUE(c->logLevel.empty());
-    for (auto [name, level] : {std::pair{"error", LogLevel::Error}, {"warning", LogLevel::Warning},
-                               {"info", LogLevel::Info}, {"debug", LogLevel::Debug}}) {
+    for (auto [name, level] : {std::pair{"error", LogLevel::Error},
+                               {"warning", LogLevel::Warning},
+                               {"info", LogLevel::Info},
+                               {"debug", LogLevel::Debug}}) {
         EXPECT_EQ(CommandLine::LevelFromName(name), level) << name;
         ASSERT_TRUE(CommandLine::Parse({"--log-level", name}, err)) << err;
     }

@@ -25,7 +25,7 @@ namespace {
 struct Amounts {
     int fee = 0, sponsors = 0, staff = 0;
     std::vector<int> prizes, repairs;
-    int tv = 0, running = 0;  // running: tires, travel and other costs
+    int tv = 0, running = 0;                         // running: tires, travel and other costs
     std::vector<std::pair<std::string, int>> order;  // what to buy, in order, and its price
 
     int Net(int position, int repair) const {
@@ -61,9 +61,9 @@ class Economy : public ::testing::Test {
             ADD_FAILURE() << "no car " << name;
             return 0;
         };
-        a.order = {{"tire set 1", m->TireSet1Cost},   {"wing set 1", m->WingSet1Cost},
+        a.order = {{"tire set 1", m->TireSet1Cost},     {"wing set 1", m->WingSet1Cost},
                    {"engine set 1", m->EngineSet1Cost}, {"Falcon", car("Falcon")},
-                   {"tire set 2", m->TireSet2Cost},   {"wing set 2", m->WingSet2Cost},
+                   {"tire set 2", m->TireSet2Cost},     {"wing set 2", m->WingSet2Cost},
                    {"engine set 2", m->EngineSet2Cost}, {"Apex", car("Apex")}};
         // Every Grand Prix carries the same race screen; the first one stands for them.
         ASSERT_TRUE(engine->LoadSceneNow("solenne_bowl"));

@@ -209,8 +209,8 @@ bool RunPhysicsProbe(const FuzzSlot& slot, const fs::path& root) {
 }  // namespace
 
 const std::vector<std::string>& FuzzTargets::Kinds() {
-    static const std::vector<std::string> kinds = {"scene", "template", "track",
-                                                   "input", "resource", "gltf",  "replay"};
+    static const std::vector<std::string> kinds = {"scene",    "template", "track", "input",
+                                                   "resource", "gltf",     "replay"};
     return kinds;
 }
 

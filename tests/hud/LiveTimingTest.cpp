@@ -38,7 +38,9 @@ void DriveLap(LapDelta& delta, float length, const std::function<float(float)>& 
 TEST(LapDeltaTest, AgainstItselfIsZeroEverywhereAndASecondSlowerLapEndsAtPlusOne) {
     const float length = 1000;
     // Uneven pace: slow corners at a third and two thirds of the lap.
-    auto base = [](float d) { return d / 40.0f + 2.0f * std::sin(d / 1000.0f * 6.2831853f * 1.5f) * 0.3f + d * 0.001f; };
+    auto base = [](float d) {
+        return d / 40.0f + 2.0f * std::sin(d / 1000.0f * 6.2831853f * 1.5f) * 0.3f + d * 0.001f;
+    };
     struct Case {
         const char* name;
         std::function<float(float)> lap;
@@ -51,7 +53,8 @@ TEST(LapDeltaTest, AgainstItselfIsZeroEverywhereAndASecondSlowerLapEndsAtPlusOne
         {"1 s slower, all in the last sector",
          [&](float d) { return base(d) + (d > 950 ? (d - 950) / 50 : 0); }, 1.0f, "+1.00"},
         {"0.18 s faster", [&](float d) { return base(d) - 0.18f * d / length; }, -0.18f,
-         "\xE2\x88\x92" "0.18"},
+         "\xE2\x88\x92"
+         "0.18"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,11 +93,17 @@ TEST(LapDeltaTest, FormatsSignedHundredthsAndTrends) {
         LapDelta::Trend trend;
     } cases[] = {
         {0.42f, "+0.42", LapDelta::Trend::Slower},
-        {-0.18f, "\xE2\x88\x92" "0.18", LapDelta::Trend::Faster},
+        {-0.18f,
+         "\xE2\x88\x92"
+         "0.18",
+         LapDelta::Trend::Faster},
         {0.004f, "+0.00", LapDelta::Trend::Even},
         {-0.004f, "+0.00", LapDelta::Trend::Even},
         {12.345f, "+12.35", LapDelta::Trend::Slower},
-        {-61.5f, "\xE2\x88\x92" "61.50", LapDelta::Trend::Faster},
+        {-61.5f,
+         "\xE2\x88\x92"
+         "61.50",
+         LapDelta::Trend::Faster},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LapDelta::Format(c.delta), c.text) << c.delta;
@@ -153,7 +162,8 @@ TEST(MinimapProjectionTest, TheRouteFillsTheMapAndTurnsWithTheCar) {
     float x0 = 1, x1 = 0, y0 = 1, y1 = 0;
     for (const Vector3& p : outline) {
         const Vector2 m = north.ToMap(p, 123);  // the heading does not turn a north-up map
-        x0 = std::min(x0, m.x), x1 = std::max(x1, m.x), y0 = std::min(y0, m.y), y1 = std::max(y1, m.y);
+        x0 = std::min(x0, m.x), x1 = std::max(x1, m.x), y0 = std::min(y0, m.y),
+        y1 = std::max(y1, m.y);
     }
     EXPECT_NEAR(x0, 0.08f, 1e-3f);
     EXPECT_NEAR(x1, 0.92f, 1e-3f);  // the long side spans the map within its margins
@@ -171,7 +181,8 @@ TEST(MinimapProjectionTest, TheRouteFillsTheMapAndTurnsWithTheCar) {
         // A point ahead of a car with this heading lies straight up from the centre.
         const float h = heading * 0.01745329f;
         const Vector2 centre = turning.ToMap({50, 0, 20}, heading);
-        const Vector2 ahead = turning.ToMap({50 + 30 * std::sin(h), 0, 20 + 30 * std::cos(h)}, heading);
+        const Vector2 ahead =
+            turning.ToMap({50 + 30 * std::sin(h), 0, 20 + 30 * std::cos(h)}, heading);
         EXPECT_NEAR(centre.x, 0.5f, 1e-4f);
         EXPECT_NEAR(ahead.x, 0.5f, 1e-4f);
         EXPECT_GT(ahead.y, centre.y);

@@ -16,8 +16,8 @@
 #include "hud/LiveTiming.h"
 #include "hud/RaceUI.h"
 #include "platform/PlayerPrefs.h"
-#include "platform/Time.h"
 #include "platform/ProfileKeys.h"
+#include "platform/Time.h"
 #include "platform/ui/UIInput.h"
 #include "race/RaceManager.h"
 #include "race/Statistics.h"
@@ -133,7 +133,8 @@ TEST(RaceScreenDrawing, TheMinimapAndTheDeltaMidRace) {
         renderer->SetDrawing(false);
         for (int f = 0; f < 60 * 300; ++f) {
             engine->RunFrame(1.0f / 60.0f);
-            const Statistics* p = ui.playerCar() ? ui.playerCar()->GetComponent<Statistics>() : nullptr;
+            const Statistics* p =
+                ui.playerCar() ? ui.playerCar()->GetComponent<Statistics>() : nullptr;
             if (p && p->lap >= 2 && ui.liveTiming().delta().lastBoundary() >= 8) break;
         }
         renderer->SetDrawing(true);
@@ -222,7 +223,8 @@ TEST(RaceScreenDrawing, TheTelemetryPageShowsTheChartOfTheRace) {
     for (int y = h / 6; y < h * 5 / 6; ++y) {
         for (int x = 0; x < w; ++x) {
             const uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
-            trace += std::abs(p[0] - 60) < 12 && std::abs(p[1] - 200) < 12 && std::abs(p[2] - 255) < 12;
+            trace +=
+                std::abs(p[0] - 60) < 12 && std::abs(p[1] - 200) < 12 && std::abs(p[2] - 255) < 12;
         }
     }
     EXPECT_GT(trace, 1500);

@@ -121,7 +121,8 @@ TEST(TelemetryChart, TracesLieInTheirPlotsInTheColourOfTheirLap) {
     }
     // The speed scale is 150 mph: the best lap's 120 mph sits at 4/5 of the plot's height.
     const C::Area speed = C::PlotArea(C::Speed, w, h);
-    const int row = speed.y + speed.h - 1 - static_cast<int>(0.8f * static_cast<float>(speed.h - 1));
+    const int row =
+        speed.y + speed.h - 1 - static_cast<int>(0.8f * static_cast<float>(speed.h - 1));
     int onRow = 0;
     for (int y = row - 1; y <= row + 1; ++y) {
         for (int x = speed.x; x < speed.x + speed.w; ++x) onRow += c.Get(x, y) == C::kBest;

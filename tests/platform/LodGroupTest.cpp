@@ -14,9 +14,8 @@ TEST(LodGroupSelection, PicksTheLevelByDistance) {
         float distance, bias;
         int level;
     } cases[] = {
-        {0, 1, 0},    {49.9f, 1, 0}, {50, 1, 1},     {399, 1, 1},
-        {400, 1, -1}, {5000, 1, -1}, {90, 2, 0},     {790, 2, 1},
-        {810, 2, -1}, {30, 0.5f, 1}, {-1, 1, 0},
+        {0, 1, 0},  {49.9f, 1, 0}, {50, 1, 1},   {399, 1, 1},   {400, 1, -1}, {5000, 1, -1},
+        {90, 2, 0}, {790, 2, 1},   {810, 2, -1}, {30, 0.5f, 1}, {-1, 1, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(lod.SelectLevel(c.distance, c.bias), c.level)

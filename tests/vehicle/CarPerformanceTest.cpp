@@ -19,11 +19,11 @@ namespace paddock::test {
 namespace {
 
 struct Measured {
-    float zeroToHundred = -1;  // (s), -1 when 100 mph was never reached
-    float topSpeed = 0;        // (mph), the highest on a 3 km straight
-    float maxSlip = 0;         // highest forward slip of a driven wheel after the first second
-    float peakSlip = 0;        // the driven wheel's forward curve peak
-    float slipAt[4] = {};      // forward slip at 20, 50, 80, 110 mph
+    float zeroToHundred = -1;    // (s), -1 when 100 mph was never reached
+    float topSpeed = 0;          // (mph), the highest on a 3 km straight
+    float maxSlip = 0;           // highest forward slip of a driven wheel after the first second
+    float peakSlip = 0;          // the driven wheel's forward curve peak
+    float slipAt[4] = {};        // forward slip at 20, 50, 80, 110 mph
     float brakingDistance = -1;  // from 100 mph to a stop (m)
 };
 
@@ -85,10 +85,11 @@ TEST_P(Performance, MatchesItsFiguresAndPullsAwayNearThePeakSlip) {
     ASSERT_TRUE(all.is_object() && all.contains(name)) << "no figures for " << name;
     const nlohmann::json& f = all[name];
     const Measured m = Measure(GetParam());
-    std::printf("%-22s 0-100 %5.2f s  top %6.1f mph  100-0 %5.1f m  slip at 20/50/80/110 mph "
-                "%.2f %.2f %.2f %.2f (peak %.2f)\n",
-                GetParam().c_str(), m.zeroToHundred, m.topSpeed, m.brakingDistance, m.slipAt[0],
-                m.slipAt[1], m.slipAt[2], m.slipAt[3], m.peakSlip);
+    std::printf(
+        "%-22s 0-100 %5.2f s  top %6.1f mph  100-0 %5.1f m  slip at 20/50/80/110 mph "
+        "%.2f %.2f %.2f %.2f (peak %.2f)\n",
+        GetParam().c_str(), m.zeroToHundred, m.topSpeed, m.brakingDistance, m.slipAt[0],
+        m.slipAt[1], m.slipAt[2], m.slipAt[3], m.peakSlip);
 
     EXPECT_NEAR(m.zeroToHundred, f["zeroToHundred"].get<float>(), 0.3f) << "0-100 mph (s)";
     EXPECT_GE(m.topSpeed, f["topSpeed"].get<float>() - 1) << "top speed (mph)";

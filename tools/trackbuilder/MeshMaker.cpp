@@ -44,12 +44,12 @@ void MeshMaker::Box(int sub, Vector3 c, Vector3 size, float yaw, float tile, boo
     // Sides: +x, -x, +z, -z; then top and bottom.
     Quad(sub, at(1, -1, -1), at(1, -1, 1), at(1, 1, 1), at(1, 1, -1), dir(1, 0, 0), t(size.z),
          t(size.y));
-    Quad(sub, at(-1, -1, 1), at(-1, -1, -1), at(-1, 1, -1), at(-1, 1, 1), dir(-1, 0, 0),
-         t(size.z), t(size.y));
+    Quad(sub, at(-1, -1, 1), at(-1, -1, -1), at(-1, 1, -1), at(-1, 1, 1), dir(-1, 0, 0), t(size.z),
+         t(size.y));
     Quad(sub, at(1, -1, 1), at(-1, -1, 1), at(-1, 1, 1), at(1, 1, 1), dir(0, 0, 1), t(size.x),
          t(size.y));
-    Quad(sub, at(-1, -1, -1), at(1, -1, -1), at(1, 1, -1), at(-1, 1, -1), dir(0, 0, -1),
-         t(size.x), t(size.y));
+    Quad(sub, at(-1, -1, -1), at(1, -1, -1), at(1, 1, -1), at(-1, 1, -1), dir(0, 0, -1), t(size.x),
+         t(size.y));
     Quad(sub, at(-1, 1, -1), at(1, 1, -1), at(1, 1, 1), at(-1, 1, 1), dir(0, 1, 0), t(size.x),
          t(size.z));
     if (bottom) {

@@ -55,8 +55,7 @@ Mesh OakFar() {
 }
 Mesh PalmNear() {
     MeshMaker m(2);
-    for (int k = 0; k < 4; ++k)
-        m.Prism(0, {0.15f * k, 2.2f * k, 0}, 0.3f, 0.24f, 2.3f, 5);
+    for (int k = 0; k < 4; ++k) m.Prism(0, {0.15f * k, 2.2f * k, 0}, 0.3f, 0.24f, 2.3f, 5);
     const Vector3 top{0.6f, 8.8f, 0};
     for (int k = 0; k < 7; ++k) {
         float a = k * 2 * kPi / 7;
@@ -267,8 +266,8 @@ Mesh Hedge() {
 // A flat square of 1 m, up, for water, sand and puddles (scaled by its object).
 Mesh Sheet() {
     MeshMaker m(1);
-    m.Quad(0, {-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}, {0, 1, 0},
-           40, 40);
+    m.Quad(0, {-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}, {0, 1, 0}, 40,
+           40);
     return m.Take("Sheet");
 }
 // A beach hut or a seaside hotel block: walls 0, roof 1.
@@ -384,9 +383,18 @@ const std::pair<const char*, MeshRecipe> kMeshes[] = {
     {"PalmFar", PalmFar},
     {"Person", Person},
     {"Grandstand", Grandstand},
-    {"BlockLow", [] { return Block("BlockLow", {16, 14, 22}); }},
-    {"BlockMid", [] { return Block("BlockMid", {18, 26, 20}); }},
-    {"BlockTall", [] { return Block("BlockTall", {20, 44, 20}); }},
+    {"BlockLow",
+     [] {
+         return Block("BlockLow", {16, 14, 22});
+     }},
+    {"BlockMid",
+     [] {
+         return Block("BlockMid", {18, 26, 20});
+     }},
+    {"BlockTall",
+     [] {
+         return Block("BlockTall", {20, 44, 20});
+     }},
     {"Crane", Crane},
     {"Container", Container},
     {"Warehouse", Warehouse},
@@ -422,8 +430,7 @@ bool WritePicture(const std::string& file, const Picture& p) {
 }  // namespace
 
 const std::vector<std::string>& SceneryKit::SponsorLogos() {
-    static const std::vector<std::string> logos = {"Sponsor1", "Sponsor2", "Sponsor3",
-                                                   "Sponsor4"};
+    static const std::vector<std::string> logos = {"Sponsor1", "Sponsor2", "Sponsor3", "Sponsor4"};
     return logos;
 }
 

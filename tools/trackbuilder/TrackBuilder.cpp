@@ -1,7 +1,5 @@
 #include "TrackBuilder.h"
 
-#include "Atmosphere.h"
-
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include <fstream>
 #include <optional>
 
+#include "Atmosphere.h"
 #include "RacePace.h"
 #include "RaceServices.h"
 #include "SurfaceLibrary.h"
@@ -978,7 +977,8 @@ ordered_json TrackBuilder::SceneJson(const ordered_json& services,
         road["components"] = {
             {{"type", "MeshFilter"}, {"sharedMesh", res + "/Road"}},
             {{"type", "MeshRenderer"},
-             {"materials", materials({src_.venue.wet ? "AsphaltWet" : "Asphalt", "Kerb", "Verge"})}},
+             {"materials",
+              materials({src_.venue.wet ? "AsphaltWet" : "Asphalt", "Kerb", "Verge"})}},
             {{"type", "MeshCollider"}, {"sharedMesh", res + "/Road"}},
         };
         kids.push_back(road);

@@ -1,10 +1,10 @@
 #include "TrackSource.h"
 
-#include "VenueScenery.h"
-
 #include <cctype>
 #include <cmath>
 #include <type_traits>
+
+#include "VenueScenery.h"
 
 namespace paddock::trackbuilder {
 
@@ -168,11 +168,11 @@ void ParseSpline(Reader& r, const json& doc, TrackSource& t) {
 std::optional<TrackSource> TrackSource::Parse(const json& doc, std::vector<std::string>& errors) {
     Reader r(errors);
     TrackSource t;
-    r.Object(doc, "", {"name",        "trackNumber", "origin",     "heading", "road",
-                       "runoff",      "barrier",     "sections",   "points",  "direction",
-                       "corners",     "racingLine",  "finishLine", "grid",    "startPoint",
-                       "checkpoints", "speedTraps",  "offRoad",    "scenery", "terrain",
-                       "venue"});
+    r.Object(doc, "",
+             {"name",       "trackNumber", "origin",     "heading",     "road",       "runoff",
+              "barrier",    "sections",    "points",     "direction",   "corners",    "racingLine",
+              "finishLine", "grid",        "startPoint", "checkpoints", "speedTraps", "offRoad",
+              "scenery",    "terrain",     "venue"});
     if (!doc.is_object()) return std::nullopt;
 
     r.Str(doc, "name", t.name, "");

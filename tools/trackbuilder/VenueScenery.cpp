@@ -15,8 +15,8 @@ using ordered_json = nlohmann::ordered_json;
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-const char* const kStyles[] = {"bowl",     "docks",    "hills", "airfield", "parkland",
-                               "coast",    "ring",     "downs", "canyon",   "street"};
+const char* const kStyles[] = {"bowl",  "docks", "hills", "airfield", "parkland",
+                               "coast", "ring",  "downs", "canyon",   "street"};
 
 double R3(double v) {
     double r = std::round(v * 1000.0) / 1000.0;
@@ -138,8 +138,8 @@ void VenueScenery::Collider(Vector3 centre, float yaw, Vector3 size, const std::
     o["layer"] = "Track";
     o["position"] = Vec(centre);
     o["rotation"] = ordered_json::array({0, R3(yaw - 360 * std::floor(yaw / 360)), 0});
-    o["components"] = ordered_json::array(
-        {ordered_json::object({{"type", "BoxCollider"}, {"size", Vec(size)}})});
+    o["components"] =
+        ordered_json::array({ordered_json::object({{"type", "BoxCollider"}, {"size", Vec(size)}})});
     colliders_.push_back(o);
 }
 
@@ -198,7 +198,8 @@ void VenueScenery::Bridge(float s) {
     concrete.Add(centre, mid.yaw, {span, 0.7f, 3.2f});
     // Railings along both edges of the deck.
     for (float edge : {-1.5f, 1.5f})
-        steel.Add(centre + Along(mid.yaw) * edge + Vector3{0, 0.9f, 0}, mid.yaw, {span, 0.1f, 0.1f});
+        steel.Add(centre + Along(mid.yaw) * edge + Vector3{0, 0.9f, 0}, mid.yaw,
+                  {span, 0.1f, 0.1f});
 }
 
 void VenueScenery::Marshals() {
@@ -275,9 +276,9 @@ void VenueScenery::Billboards() {
 }
 
 void VenueScenery::Stands(float from, float to, int side, float beyond, float crowd) {
-    Set& stands = SetOf(SceneryKit::Path("Grandstand"),
-                        {SceneryKit::Path("Concrete"), SceneryKit::Path("Seats"),
-                         SceneryKit::Path("Roof")});
+    Set& stands =
+        SetOf(SceneryKit::Path("Grandstand"),
+              {SceneryKit::Path("Concrete"), SceneryKit::Path("Seats"), SceneryKit::Path("Roof")});
     // Spectators are drawn only near enough to make out.
     Set& people = SetOf(SceneryKit::Path("Person"),
                         {SceneryKit::Path("Shirt"), SceneryKit::Path("Skin")}, {260});
@@ -306,12 +307,12 @@ void VenueScenery::Stands(float from, float to, int side, float beyond, float cr
 
 void VenueScenery::Trees(const char* kind, float spacing, float nearBand, float farBand,
                          float chance) {
-    Set& trees = SetOf(SceneryKit::Path(kind),
-                       {SceneryKit::Path("Bark"),
-                        SceneryKit::Path(std::string(kind) == "Pine"   ? "Pine"
-                                         : std::string(kind) == "Palm" ? "Palm"
-                                                                       : "Leaves")},
-                       {160, 1400});
+    Set& trees = SetOf(
+        SceneryKit::Path(kind),
+        {SceneryKit::Path("Bark"), SceneryKit::Path(std::string(kind) == "Pine"   ? "Pine"
+                                                    : std::string(kind) == "Palm" ? "Palm"
+                                                                                  : "Leaves")},
+        {160, 1400});
     const float L = t_.line_.length();
     uint32_t n = 0;
     for (float s0 = 0; s0 < L; s0 += spacing) {
@@ -333,8 +334,8 @@ void VenueScenery::Trees(const char* kind, float spacing, float nearBand, float 
 }
 
 void VenueScenery::Floodlights(float spacing) {
-    Set& masts = SetOf(SceneryKit::Path("Floodlight"),
-                       {SceneryKit::Path("Pole"), SceneryKit::Path("Lamp")});
+    Set& masts =
+        SetOf(SceneryKit::Path("Floodlight"), {SceneryKit::Path("Pole"), SceneryKit::Path("Lamp")});
     const float L = t_.line_.length();
     int k = 0;
     for (float s = 20; s < L; s += spacing, ++k) {
@@ -347,10 +348,8 @@ void VenueScenery::Floodlights(float spacing) {
 void VenueScenery::Street() {
     static const char* kBlocks[] = {"BlockLow", "BlockMid", "BlockTall"};
     static const Vector3 kSize[] = {{16, 14, 22}, {18, 26, 20}, {20, 44, 20}};
-    static const Color kTints[] = {{1, 1, 1, 1},
-                                   {0.95f, 0.85f, 0.75f, 1},
-                                   {0.80f, 0.85f, 0.95f, 1},
-                                   {0.9f, 0.9f, 0.8f, 1}};
+    static const Color kTints[] = {
+        {1, 1, 1, 1}, {0.95f, 0.85f, 0.75f, 1}, {0.80f, 0.85f, 0.95f, 1}, {0.9f, 0.9f, 0.8f, 1}};
     const float L = t_.line_.length();
     uint32_t n = 0;
     for (int side = 0; side < 2; ++side) {
@@ -370,8 +369,8 @@ void VenueScenery::Street() {
             Collider(centre + Vector3{0, kSize[kind].y / 2, 0}, yaw, kSize[kind], "Building");
         }
     }
-    Set& lamps = SetOf(SceneryKit::Path("LampPost"),
-                       {SceneryKit::Path("Pole"), SceneryKit::Path("Lamp")});
+    Set& lamps =
+        SetOf(SceneryKit::Path("LampPost"), {SceneryKit::Path("Pole"), SceneryKit::Path("Lamp")});
     for (int side = 0; side < 2; ++side) {
         for (float s = 10 + side * 20; s < L; s += 40) {
             Vector3 at;
@@ -386,8 +385,8 @@ void VenueScenery::Docks() {
                                    {0.15f, 0.55f, 0.30f, 1}, {0.85f, 0.65f, 0.10f, 1},
                                    {0.55f, 0.55f, 0.58f, 1}, {0.90f, 0.45f, 0.10f, 1}};
     const float L = t_.line_.length();
-    Set& cranes = SetOf(SceneryKit::Path("Crane"),
-                        {SceneryKit::Path("Steel"), SceneryKit::Path("Cab")});
+    Set& cranes =
+        SetOf(SceneryKit::Path("Crane"), {SceneryKit::Path("Steel"), SceneryKit::Path("Cab")});
     Set& boxes = SetOf(SceneryKit::Path("Container"), {SceneryKit::Path("Container")});
     Set& sheds = SetOf(SceneryKit::Path("Warehouse"),
                        {SceneryKit::Path("Shed"), SceneryKit::Path("ShedRoof")});
@@ -438,8 +437,8 @@ void VenueScenery::Coast() {
         palms.Add(p, Random(static_cast<uint32_t>(x + 9000)) * 360);
     }
     Trees("Palm", 22, 4, 60, 0.5f);
-    Set& hotels = SetOf(SceneryKit::Path("Hotel"),
-                        {SceneryKit::Path("Hotel"), SceneryKit::Path("RoofTop")});
+    Set& hotels =
+        SetOf(SceneryKit::Path("Hotel"), {SceneryKit::Path("Hotel"), SceneryKit::Path("RoofTop")});
     const float L = t_.line_.length();
     for (float s = 0; s < L; s += 70) {
         for (int side = 0; side < 2; ++side) {
@@ -476,8 +475,7 @@ void VenueScenery::Airfield() {
     // Hangars and the tower along the longest straight (the runway), aeroplanes across it.
     int longest = 0;
     for (int k = 0; k < t_.line_.sectionCount(); ++k) {
-        if (!t_.src_.sections[k].arc &&
-            t_.line_.sectionLength(k) > t_.line_.sectionLength(longest))
+        if (!t_.src_.sections[k].arc && t_.line_.sectionLength(k) > t_.line_.sectionLength(longest))
             longest = k;
     }
     const float a = t_.line_.sectionStart(longest), len = t_.line_.sectionLength(longest);
@@ -485,8 +483,8 @@ void VenueScenery::Airfield() {
                          {SceneryKit::Path("Hangar"), SceneryKit::Path("HangarRoof")});
     Set& planes = SetOf(SceneryKit::Path("Plane"),
                         {SceneryKit::Path("Fuselage"), SceneryKit::Path("Livery")});
-    Set& tower = SetOf(SceneryKit::Path("Tower"),
-                       {SceneryKit::Path("Facade"), SceneryKit::Path("Cab")});
+    Set& tower =
+        SetOf(SceneryKit::Path("Tower"), {SceneryKit::Path("Facade"), SceneryKit::Path("Cab")});
     Vector3 at;
     float yaw;
     for (float s = a + 40; s < a + len - 40; s += 70) {

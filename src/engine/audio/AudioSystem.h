@@ -13,7 +13,7 @@
 namespace paddock {
 
 class AudioSystem : public EngineSystem {
-public:
+  public:
     /// Owns `device` and installs it for the audio classes; null runs silent.
     explicit AudioSystem(std::unique_ptr<IAudioDevice> device);
     ~AudioSystem() override;
@@ -23,7 +23,7 @@ public:
     void BeginFrame(Scene& scene) override;
     void EndFrame(Scene& scene) override;
 
-private:
+  private:
     void StageLoops();
 
     std::unique_ptr<IAudioDevice> device_;

@@ -35,7 +35,9 @@ std::unique_ptr<AsyncLoad> g_async;
 std::shared_ptr<AsyncState> g_blockingState;
 }  // namespace
 
-Engine* Engine::current() { return g_engine; }
+Engine* Engine::current() {
+    return g_engine;
+}
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     g_engine = this;
@@ -102,7 +104,8 @@ bool Engine::LoadSceneNow(const std::string& name) {
     int index = buildList_.IndexOf(name);
     std::string file = Resources::contentRoot() + "/scenes/" + name + ".json";
     if (index < 0) {
-        Debug::LogError("Scene '" + name + "' is not in the build list (content/scenes/build.json)");
+        Debug::LogError("Scene '" + name +
+                        "' is not in the build list (content/scenes/build.json)");
         // Usually a mistyped --scene: say what it could have been.
         std::string names;
         for (const std::string& n : buildList_.names()) names += (names.empty() ? "" : ", ") + n;
@@ -134,7 +137,8 @@ void Engine::SwitchTo(std::unique_ptr<Scene> next) {
 
 void Engine::RequestSceneLoad(const std::string& name, bool async) {
     if (buildList_.IndexOf(name) < 0) {
-        Debug::LogError("Scene '" + name + "' is not in the build list (content/scenes/build.json)");
+        Debug::LogError("Scene '" + name +
+                        "' is not in the build list (content/scenes/build.json)");
         return;
     }
     if (!async) {

@@ -51,10 +51,9 @@ void GlMeshInstancer::Collect(Scene& scene, GlMeshCache& meshes, const View& vie
             const GlMeshCache::GpuMesh* mesh = gpu[level];
             if (!mesh) continue;
             const Vector3 centre = model.MultiplyPoint3x4(mesh->bounds.center);
-            const float scale =
-                std::max({model.MultiplyVector({1, 0, 0}).magnitude(),
-                          model.MultiplyVector({0, 1, 0}).magnitude(),
-                          model.MultiplyVector({0, 0, 1}).magnitude()});
+            const float scale = std::max({model.MultiplyVector({1, 0, 0}).magnitude(),
+                                          model.MultiplyVector({0, 1, 0}).magnitude(),
+                                          model.MultiplyVector({0, 0, 1}).magnitude()});
             if (!SphereInView(view.planes, centre, mesh->bounds.extents.magnitude() * scale))
                 continue;
             Copy c{};

@@ -18,12 +18,12 @@
 #include "platform/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GL.h"
+#include "platform/render/LODGroup.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/MeshInstances.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/render/LODGroup.h"
-#include "platform/render/MeshInstances.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SkidMarks.h"
 #include "platform/render/Skybox.h"
@@ -80,8 +80,8 @@ struct GlSceneRenderer::Frame {
     Vector4 planes[6];
     Vector3 cameraPos, cameraForward;
     int cullingMask = -1;
-    bool shadows = false;            // the shadow map holds this camera's view
-    unsigned shadowFeatures = 0;     // the lit program's shadow variant for it
+    bool shadows = false;               // the shadow map holds this camera's view
+    unsigned shadowFeatures = 0;        // the lit program's shadow variant for it
     Vector3 skyAmbient, groundAmbient;  // linear tints of the ambient light from above and below
     Vector3 lightDir{0.3f, -0.8f, 0.5f};
     Color lightColor{1, 0.96f, 0.88f, 1};
@@ -811,9 +811,10 @@ void GlSceneRenderer::DrawGroup(const Group& g, const Frame& f) {
             gl().Uniform3f(prog->uNormalOffset, o[0], o[1], o[2]);
             gl().Uniform3f(prog->uCameraForward, f.cameraForward.x, f.cameraForward.y,
                            f.cameraForward.z);
-            gl().Uniform2f(prog->uShadowTexel,
-                           1.0f / static_cast<float>(shadows_.settings().size * shadows_.cascades()),
-                           1.0f / static_cast<float>(shadows_.settings().size));
+            gl().Uniform2f(
+                prog->uShadowTexel,
+                1.0f / static_cast<float>(shadows_.settings().size * shadows_.cascades()),
+                1.0f / static_cast<float>(shadows_.settings().size));
         }
     }
     gl().Uniform1f(prog->uEmission, p.emission);
@@ -942,8 +943,8 @@ void GlSceneRenderer::DrawParticles(const Frame& f) {
             for (const auto& q : p->particles()) {
                 float s = p->SizeOf(q) * 0.5f;
                 Vector3 c = q.position, r = right * s, u = up * s;
-                GlSpriteBatch::AddQuad(tris, c - r - u, c + r - u, c + r + u, c - r + u, 0, 0, 1,
-                                       1, p->ColorOf(q));
+                GlSpriteBatch::AddQuad(tris, c - r - u, c + r - u, c + r + u, c - r + u, 0, 0, 1, 1,
+                                       p->ColorOf(q));
             }
             ++stats_.renderers;
         }

@@ -24,8 +24,8 @@
 #include "engine/gl/GlMeshCache.h"
 #include "engine/gl/GlMeshInstancer.h"
 #include "engine/gl/GlProgram.h"
-#include "engine/gl/GlSkidMarkDrawer.h"
 #include "engine/gl/GlShadowMap.h"
+#include "engine/gl/GlSkidMarkDrawer.h"
 #include "engine/gl/GlSpriteBatch.h"
 #include "engine/gl/GlTextureCache.h"
 #include "platform/Matrix4x4.h"
@@ -41,13 +41,13 @@ class Transform;
 class GlSceneRenderer {
   public:
     struct Stats {
-        int cameras = 0;    ///< camera draws this frame
-        int renderers = 0;  ///< meshes, terrains, emitters and texts drawn this frame
-        int drawCalls = 0;  ///< glDraw* calls this frame, the user interface's included
+        int cameras = 0;          ///< camera draws this frame
+        int renderers = 0;        ///< meshes, terrains, emitters and texts drawn this frame
+        int drawCalls = 0;        ///< glDraw* calls this frame, the user interface's included
         int shadowDrawCalls = 0;  ///< of those, the shadow maps' casters
         int shadowTriangles = 0;  ///< of the casters, not in `triangles`
-        int triangles = 0;  ///< of meshes and terrains sent to GL this frame
-        int instances = 0;  ///< copies of MeshInstances drawn this frame
+        int triangles = 0;        ///< of meshes and terrains sent to GL this frame
+        int instances = 0;        ///< copies of MeshInstances drawn this frame
     };
 
     GlSceneRenderer();

@@ -273,8 +273,8 @@ bool GlShadowMap::Draw(Scene& scene, GlMeshCache& meshes, const View& v) {
     return true;
 }
 
-void GlShadowMap::DrawCascade(int cascade, const Matrix4x4& lightClip, Vector3 right, Vector3 up, float cx,
-                              float cy, float r) {
+void GlShadowMap::DrawCascade(int cascade, const Matrix4x4& lightClip, Vector3 right, Vector3 up,
+                              float cx, float cy, float r) {
     depth_.Set("uLightClip", lightClip);
     // The casters whose boxes reach into the cascade's square across the light (along it,
     // everything towards the sun counts, and the depth range holds kBehind of it).
@@ -355,8 +355,8 @@ void GlShadowMap::DrawCascade(int cascade, const Matrix4x4& lightClip, Vector3 r
                         rangeCounts_.back() += range.count;  // the next chunk: one longer range
                     } else {
                         rangeCounts_.push_back(range.count);
-                        rangeOffsets_.push_back(reinterpret_cast<const void*>(
-                            static_cast<uintptr_t>(range.first) * 4));
+                        rangeOffsets_.push_back(
+                            reinterpret_cast<const void*>(static_cast<uintptr_t>(range.first) * 4));
                     }
                 }
                 if (rangeCounts_.empty()) continue;

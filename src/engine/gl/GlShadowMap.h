@@ -9,10 +9,11 @@
 // at least kMinCasterHeight tall (the road, markings and kerbs shade nothing worth a pass;
 // terrains only receive) and whose shadow, the box drawn out along the light, reaches into the
 // camera's view; beyond the first cascade, parts under kMinFarCaster (mirrors, the steering
-// wheel) are left out, their shadows a texel or two there. Casters are drawn per mesh, all of a mesh's copies and sub-meshes in
-// one instanced call, into each cascade whose box they touch. Meshes with the same vertices and
-// triangles (each car's file carries its own copy of the shared shape) count as one mesh
-// there (SetShareGeometry; off, each is drawn on its own, as the reference).
+// wheel) are left out, their shadows a texel or two there. Casters are drawn per mesh, all of a
+// mesh's copies and sub-meshes in one instanced call, into each cascade whose box they touch.
+// Meshes with the same vertices and triangles (each car's file carries its own copy of the shared
+// shape) count as one mesh there (SetShareGeometry; off, each is drawn on its own, as the
+// reference).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -40,10 +41,10 @@ class GlShadowMap {
     static constexpr float kShadowReach = 25;         // (m) how far down a shadow is followed
 
     struct Settings {
-        int cascades = 0;      ///< 0: no shadows
-        int size = 2048;       ///< texels a side of one cascade
-        float distance = 90;   ///< (m) from the camera to where the shadows fade out
-        bool soft = false;     ///< four filtered taps a pixel (else one: a 2x2 filter)
+        int cascades = 0;     ///< 0: no shadows
+        int size = 2048;      ///< texels a side of one cascade
+        float distance = 90;  ///< (m) from the camera to where the shadows fade out
+        bool soft = false;    ///< four filtered taps a pixel (else one: a 2x2 filter)
         bool operator==(const Settings&) const = default;
     };
     /// What each quality level (DisplaySettings::Quality as 0, 1, 2) draws.
@@ -94,8 +95,8 @@ class GlShadowMap {
                                        const GlMeshCache::GpuMesh* gpu);
     bool Prepare();
     void Release();
-    void DrawCascade(int cascade, const Matrix4x4& lightClip, Vector3 right, Vector3 up,
-                     float cx, float cy, float r);
+    void DrawCascade(int cascade, const Matrix4x4& lightClip, Vector3 right, Vector3 up, float cx,
+                     float cy, float r);
 
     Settings settings_;
     bool shareGeometry_ = true;

@@ -1,8 +1,9 @@
 #pragma once
 // Draws the user interface over the 3D scene: every enabled root canvas, lowest sorting
 // order first, its graphics in hierarchy order, scaled from canvas to screen pixels. Images
-// show their visible fill shape, vector shapes their triangles, texts are laid out in their rectangles with DejaVu glyphs.
-// The control with the keyboard focus gets a frame (UINavigation) over its canvas.
+// show their visible fill shape, vector shapes their triangles, texts are laid out in their
+// rectangles with DejaVu glyphs. The control with the keyboard focus gets a frame (UINavigation)
+// over its canvas.
 #include <string>
 #include <vector>
 

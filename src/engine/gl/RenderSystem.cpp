@@ -160,7 +160,8 @@ void RenderSystem::Render(Scene& scene) {
     if (!overlay_.empty()) {
         constexpr float kSize = 16;
         float width = 0;
-        for (const std::string& line : overlay_) width = std::max(width, ui_.LabelWidth(line, kSize));
+        for (const std::string& line : overlay_)
+            width = std::max(width, ui_.LabelWidth(line, kSize));
         const float height = (kSize + 4) * static_cast<float>(overlay_.size());
         ui_.DrawBox({2, 2, width + 12, height + 8}, {0, 0, 0, 0.6f}, w, h);
         float top = height + 6;

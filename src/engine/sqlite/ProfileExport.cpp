@@ -31,16 +31,17 @@ uint64_t Get(const std::string& in, size_t at, int bytes) {
 
 }  // namespace
 
-std::string ProfileExport::Serialize(const std::vector<PreferenceEntry>& entries,
-                                     uint32_t layout) {
+std::string ProfileExport::Serialize(const std::vector<PreferenceEntry>& entries, uint32_t layout) {
     std::string payload;
     Put(payload, entries.size(), 4);
     for (const PreferenceEntry& e : entries) {
         Put(payload, e.key.size(), 4);
         payload += e.key;
         payload.push_back(static_cast<char>(e.value.index()));
-        if (const auto* i = std::get_if<int32_t>(&e.value)) Put(payload, static_cast<uint32_t>(*i), 4);
-        if (const auto* f = std::get_if<float>(&e.value)) Put(payload, std::bit_cast<uint32_t>(*f), 4);
+        if (const auto* i = std::get_if<int32_t>(&e.value))
+            Put(payload, static_cast<uint32_t>(*i), 4);
+        if (const auto* f = std::get_if<float>(&e.value))
+            Put(payload, std::bit_cast<uint32_t>(*f), 4);
         if (const auto* s = std::get_if<std::string>(&e.value)) {
             Put(payload, s->size(), 4);
             payload += *s;
@@ -111,7 +112,8 @@ std::optional<std::vector<PreferenceEntry>> ProfileExport::Parse(const std::stri
         return s;
     };
     const uint32_t count = u32();
-    if (fault.empty() && static_cast<uint64_t>(count) * 9 > end - at) fault = "it claims more keys than it holds";
+    if (fault.empty() && static_cast<uint64_t>(count) * 9 > end - at)
+        fault = "it claims more keys than it holds";
     std::vector<PreferenceEntry> entries;
     for (uint32_t i = 0; i < count && fault.empty(); ++i) {
         PreferenceEntry e;

@@ -4,9 +4,9 @@
 // Each frame the loops' heard levels (the clip's peak × the source's volume × its distance
 // attenuation) are combined into one level, and when that passes the loops' headroom all loops
 // are turned down together to fit it. A loop alone is heard as authored, however loud: the
-// crowd is turned down to the level of its loudest member at most. One-shots (the race's cues, crashes) and the music are
-// left alone, so the cues stay clear above the engines. The gain follows its target smoothly,
-// quicker down than up, so the engines neither jump nor pump as cars pass.
+// crowd is turned down to the level of its loudest member at most. One-shots (the race's cues,
+// crashes) and the music are left alone, so the cues stay clear above the engines. The gain follows
+// its target smoothly, quicker down than up, so the engines neither jump nor pump as cars pass.
 #include <vector>
 
 namespace paddock {

@@ -18,20 +18,20 @@ class Scene;
 class SkidMarks : public Component {
   public:
     struct Section {
-        Vector3 position;  ///< centre of the mark, lifted off the ground (m)
-        Vector3 side;      ///< half the mark's width, across the mark (m)
-        float opacity = 0;  ///< 0..1 as laid
-        float time = 0;     ///< game time it was laid (s)
+        Vector3 position;       ///< centre of the mark, lifted off the ground (m)
+        Vector3 side;           ///< half the mark's width, across the mark (m)
+        float opacity = 0;      ///< 0..1 as laid
+        float time = 0;         ///< game time it was laid (s)
         uint64_t serial = 0;    ///< 0: never used
         uint64_t previous = 0;  ///< the section it continues, 0 at the start of a mark
     };
 
-    int maxSections = 4096;          ///< size of the ring: at most this many quads show
-    float markWidth = 0.3f;          ///< (m) a tyre's tread
-    float fadeTime = 30;             ///< (s) from laid to gone
-    float groundOffset = 0.02f;      ///< (m) above the ground along its normal, over the road
+    int maxSections = 4096;           ///< size of the ring: at most this many quads show
+    float markWidth = 0.3f;           ///< (m) a tyre's tread
+    float fadeTime = 30;              ///< (s) from laid to gone
+    float groundOffset = 0.02f;       ///< (m) above the ground along its normal, over the road
     float minSectionDistance = 0.3f;  ///< (m) closer points extend nothing
-    float maxSectionDistance = 3;    ///< (m) a longer jump (a respawn) starts a new mark
+    float maxSectionDistance = 3;     ///< (m) a longer jump (a respawn) starts a new mark
     Color color{0.04f, 0.04f, 0.04f, 0.85f};
 
     static void Reflect(TypeBuilder<SkidMarks>& t) {

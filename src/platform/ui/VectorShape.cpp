@@ -27,9 +27,9 @@ void VectorShape::AddDisc(Vector2 centre, Vector2 radius, int sides, Color colou
     if (sides < 3) return;
     for (int i = 0; i < sides; ++i) {
         const float t0 = 2 * Mathf::PI * i / sides, t1 = 2 * Mathf::PI * (i + 1) / sides;
-        AddTriangle(centre, {centre.x + radius.x * std::cos(t0), centre.y + radius.y * std::sin(t0)},
-                    {centre.x + radius.x * std::cos(t1), centre.y + radius.y * std::sin(t1)},
-                    colour);
+        AddTriangle(
+            centre, {centre.x + radius.x * std::cos(t0), centre.y + radius.y * std::sin(t0)},
+            {centre.x + radius.x * std::cos(t1), centre.y + radius.y * std::sin(t1)}, colour);
     }
 }
 

@@ -26,9 +26,9 @@ class Replay : public PaddockRun {
   protected:
     // Records `race` headless into replay.pdkreplay; its report is recorded.json.
     void Record(const std::string& race) {
-        const Ran r = Run("--headless --profile " + File("profile.sqlite") + " " + race +
-                          " --report " + File("recorded.json") + " --record-replay " +
-                          File("replay.pdkreplay"));
+        const Ran r =
+            Run("--headless --profile " + File("profile.sqlite") + " " + race + " --report " +
+                File("recorded.json") + " --record-replay " + File("replay.pdkreplay"));
         ASSERT_EQ(r.exitCode, 0) << r.out;
         ASSERT_FALSE(Read(File("recorded.json")).empty()) << r.out;
     }
@@ -65,8 +65,10 @@ TEST_F(Replay, AThreeLapRaceReplaysToTheSameReportHeadlessAndInTheWindow) {
 
 TEST_F(Replay, ARaceDrivenByThePlayerReplaysAndOneChangedInputPartsFromIt) {
     Write(File("drive.json"), kDriven);
-    Record("--scene speedway --race-type circuit --laps 1 --opponents 3 --seed 4 --frames 900 "
-           "--input " + File("drive.json"));
+    Record(
+        "--scene speedway --race-type circuit --laps 1 --opponents 3 --seed 4 --frames 900 "
+        "--input " +
+        File("drive.json"));
     Ran r = Replayed(File("replay.pdkreplay"), File("same.json"));
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(Read(File("same.json")), Read(File("recorded.json")));

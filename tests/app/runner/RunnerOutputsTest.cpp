@@ -90,7 +90,8 @@ class RunnerOutputs : public ::testing::Test {
 // No display at all: not the caller's, not Wayland's, and no driver asked for by name.
 const char* const kNoDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
 const char* const kNoDisplayOffScreen =
-    "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\"";
+    "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
+    "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\"";
 
 struct Combination {
     const char* name;

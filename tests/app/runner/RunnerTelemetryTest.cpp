@@ -14,8 +14,9 @@ constexpr unsigned char kBest[3] = {60, 200, 255};
 constexpr unsigned char kLast[3] = {255, 150, 40};
 
 TEST_F(Runner, TheReportHoldsTheTelemetryOfEveryLapAndTheChartShowsTheBestAndTheLast) {
-    RunResult r = Run("--scene speedway --race-type circuit --laps 3 --opponents 3 --autopilot "
-                      "--seed 2");
+    RunResult r =
+        Run("--scene speedway --race-type circuit --laps 3 --opponents 3 --autopilot "
+            "--seed 2");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     ASSERT_TRUE(r.report.contains("telemetry")) << r.out;
     const nlohmann::json& tel = r.report["telemetry"];

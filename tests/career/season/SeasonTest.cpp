@@ -61,8 +61,9 @@ struct MenuAmounts {
     int sponsors = PlayerPrefs::GetInt("MAINSPONSOR") + PlayerPrefs::GetInt("ENGIENECOVER") +
                    PlayerPrefs::GetInt("SIDEPODS") + PlayerPrefs::GetInt("FRONRWING") +
                    PlayerPrefs::GetInt("REARWING");
-    int staff = PlayerPrefs::GetInt("TECHNICALDIRECTIR") + PlayerPrefs::GetInt("COMMERCIALMANAGER") +
-                PlayerPrefs::GetInt("CHIEFDESIGNER") + PlayerPrefs::GetInt("DOCTOR");
+    int staff = PlayerPrefs::GetInt("TECHNICALDIRECTIR") +
+                PlayerPrefs::GetInt("COMMERCIALMANAGER") + PlayerPrefs::GetInt("CHIEFDESIGNER") +
+                PlayerPrefs::GetInt("DOCTOR");
 };
 
 // "+1500$" and "-300$" as the finance panel writes them; a total has no "+".
@@ -87,9 +88,9 @@ class Season : public ::testing::Test {
         o.contentRoot = PADDOCK_CONTENT_DIR;
         o.fixedFrameTime = 0.02f;
         engine_ = std::make_unique<Engine>(o);
-        EngineAssembly::Assemble(*engine_, {.store = store_.get(),
-                                            .sound = EngineAssembly::Sound::None,
-                                            .input = false});
+        EngineAssembly::Assemble(
+            *engine_,
+            {.store = store_.get(), .sound = EngineAssembly::Sound::None, .input = false});
         RaceManager::playerAutopilot = true;
     }
     void TearDown() override {
@@ -224,8 +225,8 @@ class Season : public ::testing::Test {
         const int award = Standings::instance->RewardPoints.at(row.position - 1);
         EXPECT_EQ(PlayerPrefs::GetInt("opponent18points"), pointsBefore + award);
         ASSERT_TRUE(Press("Next"));
-        EXPECT_EQ(PlayerPrefs::GetInt("team9points"),
-                  PlayerPrefs::GetInt("opponent17points") + PlayerPrefs::GetInt("opponent18points"));
+        EXPECT_EQ(PlayerPrefs::GetInt("team9points"), PlayerPrefs::GetInt("opponent17points") +
+                                                          PlayerPrefs::GetInt("opponent18points"));
         ASSERT_TRUE(Press("Next"));
         EXPECT_EQ(ui->menuState, RaceUI::MenuState::TeamStands);
         ASSERT_TRUE(Press("Next"));
@@ -295,7 +296,8 @@ TEST_F(Season, TenGrandsPrixPayTheGarageInOrderAndTheNextSeasonKeepsMoneyAndPart
     const int money = PlayerData::currency;
     ASSERT_TRUE(Press("Next"));  // NEW SEASON
     ASSERT_TRUE(RunUntilScene("Menu"));
-    for (int n = 1; n <= 10; ++n) EXPECT_EQ(PlayerPrefs::GetInt("TRACK" + std::to_string(n) + "PLAYED"), 0);
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_EQ(PlayerPrefs::GetInt("TRACK" + std::to_string(n) + "PLAYED"), 0);
     for (int n = 1; n <= 18; ++n)
         EXPECT_EQ(PlayerPrefs::GetInt("opponent" + std::to_string(n) + "points"), 0) << n;
     EXPECT_EQ(PlayerData::currency, money);

@@ -9,8 +9,8 @@
 #include <cstdlib>
 
 #include "RenderFixture.h"
-#include "platform/render/Display.h"
 #include "platform/Transform.h"
+#include "platform/render/Display.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"

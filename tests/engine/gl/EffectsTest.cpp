@@ -73,15 +73,15 @@ TEST(SkidMarkStore, MarksJoinFadeAndTheRingReusesItsOldestSections) {
     EXPECT_EQ(marks->QuadCount(now), 4) << "five sections of one mark make four quads";
     EXPECT_EQ(marks->Add({0, 0, 4.1f}, Vector3::up(), 1, last), last)
         << "a point closer than minSectionDistance extends nothing";
-    marks->ForEachQuad(now, [&](const SkidMarks::Section& from, const SkidMarks::Section& to,
-                                float a, float b) {
-        EXPECT_FLOAT_EQ(from.position.y, marks->groundOffset);
-        // Across the mark, the first section's too.
-        EXPECT_NEAR(from.side.x, marks->markWidth / 2, 1e-5f);
-        EXPECT_NEAR(to.side.x, marks->markWidth / 2, 1e-5f);
-        EXPECT_FLOAT_EQ(a, marks->color.a);
-        EXPECT_FLOAT_EQ(b, marks->color.a);
-    });
+    marks->ForEachQuad(
+        now, [&](const SkidMarks::Section& from, const SkidMarks::Section& to, float a, float b) {
+            EXPECT_FLOAT_EQ(from.position.y, marks->groundOffset);
+            // Across the mark, the first section's too.
+            EXPECT_NEAR(from.side.x, marks->markWidth / 2, 1e-5f);
+            EXPECT_NEAR(to.side.x, marks->markWidth / 2, 1e-5f);
+            EXPECT_FLOAT_EQ(a, marks->color.a);
+            EXPECT_FLOAT_EQ(b, marks->color.a);
+        });
     // A jump (a respawn) starts a new mark instead of a streak across the track.
     last = marks->Add({0, 0, 20}, Vector3::up(), 1, last);
     EXPECT_EQ(marks->QuadCount(now), 4);
@@ -90,20 +90,20 @@ TEST(SkidMarkStore, MarksJoinFadeAndTheRingReusesItsOldestSections) {
     for (int i = 1; i <= 10; ++i) last = marks->Add({0, 0, 20 + i * 1.0f}, banked, 0.5f, last);
     EXPECT_EQ(marks->capacity(), 8) << "the ring never grows";
     EXPECT_EQ(marks->QuadCount(now), 7) << "the oldest sections were reused";
-    marks->ForEachQuad(now, [&](const SkidMarks::Section& from, const SkidMarks::Section&,
-                                float a, float) {
-        EXPECT_GT(from.position.z, 19.0f) << "a quad of the first mark is left";
-        EXPECT_NEAR(Vector3::Dot(from.side, banked), 0, 1e-5f);
-        EXPECT_NEAR(from.position.x, banked.x * marks->groundOffset, 1e-5f);
-        EXPECT_FLOAT_EQ(a, 0.5f * marks->color.a);
-    });
+    marks->ForEachQuad(
+        now, [&](const SkidMarks::Section& from, const SkidMarks::Section&, float a, float) {
+            EXPECT_GT(from.position.z, 19.0f) << "a quad of the first mark is left";
+            EXPECT_NEAR(Vector3::Dot(from.side, banked), 0, 1e-5f);
+            EXPECT_NEAR(from.position.x, banked.x * marks->groundOffset, 1e-5f);
+            EXPECT_FLOAT_EQ(a, 0.5f * marks->color.a);
+        });
     // Fading on game time: half way, then gone.
     int quads = 0;
-    marks->ForEachQuad(now + 5, [&](const SkidMarks::Section&, const SkidMarks::Section&,
-                                    float a, float) {
-        EXPECT_NEAR(a, 0.25f * marks->color.a, 1e-4f);
-        ++quads;
-    });
+    marks->ForEachQuad(now + 5,
+                       [&](const SkidMarks::Section&, const SkidMarks::Section&, float a, float) {
+                           EXPECT_NEAR(a, 0.25f * marks->color.a, 1e-4f);
+                           ++quads;
+                       });
     EXPECT_EQ(quads, 7);
     EXPECT_EQ(marks->QuadCount(now + 10.01f), 0);
 }

@@ -17,7 +17,8 @@ using MeshInstancesDrawing = RenderFixture;
 // A unit cube facing outwards.
 std::shared_ptr<Mesh> Cube() {
     auto m = std::make_shared<Mesh>();
-    const Vector3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    const Vector3 normals[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
     std::vector<int> idx;
     for (const Vector3& n : normals) {
         Vector3 u = std::fabs(n.y) > 0.5f ? Vector3{1, 0, 0} : Vector3{0, 1, 0};

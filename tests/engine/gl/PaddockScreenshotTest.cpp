@@ -18,9 +18,9 @@ namespace {
 
 int RunPaddock(const std::string& args, std::string& output) {
     // A profile of its own per test: ctest runs the tests side by side.
-    std::string profile = ArtefactPath(
-        std::string("screenshot-profile-") +
-        ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
+    std::string profile =
+        ArtefactPath(std::string("screenshot-profile-") +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
     std::string cmd = std::string("ALSOFT_DRIVERS=null \"") + PADDOCK_EXECUTABLE +
                       "\" --profile \"" + profile + "\" " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");

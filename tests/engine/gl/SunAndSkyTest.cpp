@@ -117,8 +117,8 @@ TEST_F(SunAndSky, TheSkyShowsTheSunWhereTheLightComesFrom) {
     AddSun(lightDir);
     const Vector3 eye{0, 1, 0};
     // Looking a little to the side of the sun, so its disc is off the picture's centre.
-    Camera* cam = AddCamera("Camera", eye, eye - lightDir * 100 + Vector3{20, 5, 0})
-                      ->GetComponent<Camera>();
+    Camera* cam =
+        AddCamera("Camera", eye, eye - lightDir * 100 + Vector3{20, 5, 0})->GetComponent<Camera>();
     Picture p = Draw(1);
     p.Save("sky_sun.png");
     const Vector3 sun = cam->WorldToScreenPoint(eye - lightDir * 500);

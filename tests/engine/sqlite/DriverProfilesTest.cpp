@@ -57,7 +57,7 @@ TEST_F(DriverProfilesTest, CreatedDriversAreListedAndEachKeepsItsOwnProfile) {
     const struct {
         std::string name;
         const char* reason;
-    } bad[] = {{"", "needs a name"},        {"   ", "needs a name"},
+    } bad[] = {{"", "needs a name"},         {"   ", "needs a name"},
                {"../up", "letters, digits"}, {"a/b", "letters, digits"},
                {"x.sqlite", "letters"},      {std::string(33, 'a'), "at most 32"}};
     for (const auto& b : bad) {

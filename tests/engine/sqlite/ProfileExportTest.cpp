@@ -44,7 +44,8 @@ void ExpectSame(const std::vector<PreferenceEntry>& a, const std::vector<Prefere
         EXPECT_EQ(a[i].key, b[i].key);
         ASSERT_EQ(a[i].value.index(), b[i].value.index()) << a[i].key;
         if (const auto* f = std::get_if<float>(&a[i].value)) {
-            EXPECT_EQ(std::bit_cast<uint32_t>(*f), std::bit_cast<uint32_t>(std::get<float>(b[i].value)))
+            EXPECT_EQ(std::bit_cast<uint32_t>(*f),
+                      std::bit_cast<uint32_t>(std::get<float>(b[i].value)))
                 << a[i].key;
         } else {
             EXPECT_TRUE(a[i].value == b[i].value) << a[i].key;
@@ -129,11 +130,13 @@ TEST_F(ProfileExportTest, CutForeignAndMissingFilesAreRefusedWithAReason) {
         {"without its checksum", good.substr(0, good.size() - 32), "cut short"},
         {"with bytes after it", good + "x", "bytes after its end"},
         {"a profile file", TempDir::ReadBytes(dir.File("home.sqlite")), "not a paddock profile"},
-        {"another format", [&] {
+        {"another format",
+         [&] {
              std::string b = good;
              b[16] = 9;
              return b;
-         }(), "export format 9"},
+         }(),
+         "export format 9"},
     };
     const auto before = Stored(dir.File("other.sqlite"));
     for (const Case& c : cases) {
@@ -152,8 +155,8 @@ TEST_F(ProfileExportTest, CutForeignAndMissingFilesAreRefusedWithAReason) {
 }
 
 TEST_F(ProfileExportTest, AnExportOfANewerProfileLayoutIsRefused) {
-    std::string bytes =
-        ProfileExport::Serialize({{"Money", 3}}, static_cast<uint32_t>(SqliteStore::kFirstVersion + 50));
+    std::string bytes = ProfileExport::Serialize(
+        {{"Money", 3}}, static_cast<uint32_t>(SqliteStore::kFirstVersion + 50));
     std::string error;
     EXPECT_FALSE(ProfileExport::Parse(bytes, SqliteStore::kFirstVersion, error));
     EXPECT_NE(error.find("newer game"), std::string::npos) << error;

@@ -4,8 +4,8 @@
 // different from above.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "Championship.h"
@@ -18,10 +18,10 @@
 #include "platform/GameObject.h"
 #include "platform/MemoryPreferencesStore.h"
 #include "platform/PlayerPrefs.h"
-#include "race/RaceManager.h"
 #include "platform/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSettings.h"
+#include "race/RaceManager.h"
 
 namespace paddock::test {
 namespace {
@@ -187,9 +187,9 @@ TEST(VenuePictures, TheTenDifferPairwiseFromAboveAndFromTheChaseCamera) {
             pic.rgba = renderer->ReadScreen(pic.width, pic.height);
             window->Swap();
             std::filesystem::create_directories(PADDOCK_ARTEFACT_DIR);
-            PngWriter::Write(std::string(PADDOCK_ARTEFACT_DIR) + "/venue_" + track.scene + "_" +
-                                 name + ".png",
-                             pic.width, pic.height, pic.rgba, error);
+            PngWriter::Write(
+                std::string(PADDOCK_ARTEFACT_DIR) + "/venue_" + track.scene + "_" + name + ".png",
+                pic.width, pic.height, pic.rgba, error);
             return pic;
         };
         chase.push_back(shoot("chase"));
@@ -210,8 +210,9 @@ TEST(VenuePictures, TheTenDifferPairwiseFromAboveAndFromTheChaseCamera) {
         float span = std::max((hi.x - lo.x) * 270 / 480, hi.z - lo.z) + 300;
         lens->farClipPlane = 6000;
         lens->nearClipPlane = 50;
-        cam->transform()->SetPosition((lo + hi) * 0.5f + Vector3::up() *
-                                      (span / 2 / std::tan(lens->fieldOfView * 3.14159265f / 360)));
+        cam->transform()->SetPosition(
+            (lo + hi) * 0.5f +
+            Vector3::up() * (span / 2 / std::tan(lens->fieldOfView * 3.14159265f / 360)));
         cam->transform()->SetRotation(Quaternion::Euler(90, 0, 0));
         // The distance fog would wash out the ground from this high up.
         RenderSettings* look = RenderSettings::Find();

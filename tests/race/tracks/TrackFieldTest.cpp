@@ -92,7 +92,8 @@ TEST_P(TrackField, FullFieldSeesTheRaceThroughWithFewRespawns) {
     std::map<Statistics*, int> respawns;
     for (Statistics* s : racers) last[s] = s->transform()->position();
     // The runner's own bound on a race of these laps.
-    const int limit = static_cast<int>((120.0f + 300.0f * race->totalLaps) / engine.fixedFrameTime());
+    const int limit =
+        static_cast<int>((120.0f + 300.0f * race->totalLaps) / engine.fixedFrameTime());
     int f = 0;
     for (; f < limit && !over(); ++f) {
         engine.RunFrames(1);
@@ -127,9 +128,10 @@ TEST_P(TrackField, FullFieldSeesTheRaceThroughWithFewRespawns) {
     }
     // A time trial's car finishes nothing: its laps done are the count.
     if (rules.endlessLaps) finished = player->lap > kLaps ? 1 : 0;
-    std::printf("FIELD %-16s %-12s finished %2d out %2d of %2d in %5.0f s, respawns %2d (%.2f per car)\n",
-                track.scene, rules.cliName, finished, out, fieldSize, f * engine.fixedFrameTime(),
-                total, static_cast<double>(total) / fieldSize);
+    std::printf(
+        "FIELD %-16s %-12s finished %2d out %2d of %2d in %5.0f s, respawns %2d (%.2f per car)\n",
+        track.scene, rules.cliName, finished, out, fieldSize, f * engine.fixedFrameTime(), total,
+        static_cast<double>(total) / fieldSize);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTypes, TrackField,

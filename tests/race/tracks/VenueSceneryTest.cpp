@@ -35,9 +35,8 @@ void BuildAll(const fs::path& dir) {
     json services = json::array();
     nlohmann::ordered_json ordered;
     std::string err;
-    ASSERT_TRUE(trackbuilder::RaceServices::Read(std::string(PADDOCK_TRACK_SOURCES) +
-                                                     "/race_services.json",
-                                                 ordered, err))
+    ASSERT_TRUE(trackbuilder::RaceServices::Read(
+        std::string(PADDOCK_TRACK_SOURCES) + "/race_services.json", ordered, err))
         << err;
     ASSERT_TRUE(trackbuilder::SurfaceLibrary::Write(dir.string(), errors));
     ASSERT_TRUE(trackbuilder::SceneryKit::Write(dir.string(), errors));
@@ -102,9 +101,9 @@ TEST(VenueScenery, NothingStandsOnTheRoad) {
                     // Distance to the segment to the next node.
                     auto a = route[k], b = route[(k + 1) % route.size()];
                     float dx = b[0] - a[0], dz = b[1] - a[1];
-                    float u = std::clamp(((x - a[0]) * dx + (z - a[1]) * dz) /
-                                             std::max(dx * dx + dz * dz, 1e-6f),
-                                         0.0f, 1.0f);
+                    float u = std::clamp(
+                        ((x - a[0]) * dx + (z - a[1]) * dz) / std::max(dx * dx + dz * dz, 1e-6f),
+                        0.0f, 1.0f);
                     best = std::min(best, std::hypot(x - a[0] - u * dx, z - a[1] - u * dz));
                 }
                 // The racing line swings up to 3.5 m off the centre.
@@ -117,7 +116,8 @@ TEST(VenueScenery, NothingStandsOnTheRoad) {
 }
 
 TEST(VenueScenery, AnUnknownStyleIsRefused) {
-    json doc = json::parse(std::ifstream(std::string(PADDOCK_TRACK_SOURCES) + "/crownpoint.track.json"));
+    json doc =
+        json::parse(std::ifstream(std::string(PADDOCK_TRACK_SOURCES) + "/crownpoint.track.json"));
     for (const json& venue : {json{{"style", "moon"}}, json{{"style", "street"}, {"night", 1}},
                               json{{"style", "street"}, {"rain", true}}}) {
         doc["venue"] = venue;
