@@ -34,7 +34,7 @@ bool LogFile::Reopen() {
 }
 
 std::string LogFile::DefaultPath() {
-    // The base directory specification: a relative value is to be ignored.
+    // XDG folders: a relative XDG_STATE_HOME is ignored, as the freedesktop convention has it.
     const char* state = std::getenv("XDG_STATE_HOME");
     if (state && state[0] == '/') return std::string(state) + "/paddock/paddock.log";
     const char* home = std::getenv("HOME");
