@@ -186,6 +186,7 @@ void MenuScript::Reflect(TypeBuilder<MenuScript>& t) {
         .Field("Helmet_Textures", &MenuScript::Helmet_Textures)
         .Field("Stockcar1Textures", &MenuScript::Stockcar1Textures)
         .Field("DisplayCar_Textures", &MenuScript::DisplayCar_Textures)
+        .Field("TeamCar_Models", &MenuScript::TeamCar_Models)
         .Field("menuCars", &MenuScript::menuCars)
         .Field("shouldRotateCar", &MenuScript::shouldRotateCar)
         .Field("carName", &MenuScript::carName)
@@ -336,7 +337,8 @@ MenuScript::MenuScript()
            .Helmet_Textures = Helmet_Textures,
            .Stockcar1Textures = Stockcar1Textures,
            .displayCars = menuCars,
-           .DisplayCar_Textures = DisplayCar_Textures}),
+           .DisplayCar_Textures = DisplayCar_Textures,
+           .TeamCar_Models = TeamCar_Models}),
       sponsor_(
           {.logos = {&Sponsor1, &Sponsor2, &Sponsor3, &Sponsor4},
            .cards = {&S1, &S2, &S3, &S4},

@@ -131,6 +131,7 @@ class MenuScript : public Component {
     std::vector<Picture> Pilot_Textures, Crew_Textures, Garage_Textures, Helmet_Textures,
         Stockcar1Textures;                     ///< four each, by sponsor
     std::vector<Picture> DisplayCar_Textures;  ///< the display cars' liveries, by sponsor
+    std::vector<std::string> TeamCar_Models;   ///< a car model of each team, for its livery
 
     // --- Garage --------------------------------------------------------------------------------
     std::vector<MenuCar> menuCars;
@@ -251,6 +252,9 @@ class MenuScript : public Component {
     /// The address a link button opens ("facebook", "twitter", "moregames"), from the links
     /// resource; empty when it is not set.
     std::string LinkAddress(const std::string& key) const { return links_.LinkAddress(key); }
+    /// The garage's display cars in team `team`'s livery (0-based, standings order) from now
+    /// on, over the sponsor's; false when the scene has no livery for it.
+    bool ShowTeamLivery(int team) { return livery_.PaintTeam(team); }
 
   private:
     void SetState(MenuState state);

@@ -4,6 +4,8 @@
 
 #include "career/MenuWidgets.h"
 #include "platform/GameObject.h"
+#include "platform/Resources.h"
+#include "platform/render/Model.h"
 #include "platform/render/Renderer.h"
 
 namespace paddock {
@@ -18,8 +20,10 @@ void PaintMain(const Ref<MeshRenderer>& renderer, const TeamLivery::Picture& tex
 
 // The display car's livery parts share one copy of the model's livery material, so the
 // model's other users (a race's player car) keep their own.
+const std::string kLivery = "Body";
+
 void PaintBody(GameObject* car, const TeamLivery::Picture& texture) {
-    static const std::string kLivery = "Body", kPainted = "Body (Sponsor)";
+    static const std::string kPainted = "Body (Sponsor)";
     std::shared_ptr<Material> painted;
     for (Renderer* r : car->GetComponentsInChildren<Renderer>(true)) {
         for (std::shared_ptr<Material>& m : r->materials) {
@@ -53,11 +57,28 @@ void TeamLivery::Paint(int k) {
     const Picture* livery = W::At(m_.Stockcar1Textures, k);
     for (Model r : m_.stockCars) PaintMain(*r, livery ? *livery : nullptr);
 
+    if (team_) return;
     if (const Picture* body = W::At(m_.DisplayCar_Textures, k); body && *body) {
         for (const MenuCar& car : m_.displayCars) {
             if (GameObject* go = car.car.get()) PaintBody(go, *body);
         }
     }
+}
+
+bool TeamLivery::PaintTeam(int team) {
+    if (team < 0 || team >= static_cast<int>(m_.TeamCar_Models.size())) return false;
+    auto model = Resources::Load<paddock::Model>(m_.TeamCar_Models[team]);
+    if (!model) return false;
+    Picture livery;
+    for (const std::shared_ptr<Material>& m : model->materials) {
+        if (m && m->name == kLivery && m->mainTexture) livery = m->mainTexture;
+    }
+    if (!livery) return false;
+    team_ = livery;
+    for (const MenuCar& car : m_.displayCars) {
+        if (GameObject* go = car.car.get()) PaintBody(go, team_);
+    }
+    return true;
 }
 
 }  // namespace paddock

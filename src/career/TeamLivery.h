@@ -1,8 +1,10 @@
 #pragma once
 // The signed sponsor's colours on the menu's models: driver figures, helmet, crew, garage,
-// stock cars and the garage's display cars. Any model may be left out of a scene.
+// stock cars and the garage's display cars. Any model may be left out of a scene. The display
+// cars can also show any team's livery, taken from that team's car model.
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "career/MenuCar.h"
@@ -34,6 +36,9 @@ class TeamLivery {
         /// ("Body") takes the sponsor's livery, laid out for the same models.
         const std::vector<MenuCar>& displayCars;
         const std::vector<Picture>& DisplayCar_Textures;
+        /// One car model per team in standings order; its "Body" material carries the
+        /// team's livery, laid out like the display cars' own.
+        const std::vector<std::string>& TeamCar_Models;
     };
 
     explicit TeamLivery(const Models& models) : m_(models) {}
@@ -41,9 +46,14 @@ class TeamLivery {
     /// Paints sponsor `k` (0..3) on every model. A missing texture leaves the helmet, the
     /// garage and the display cars as they are.
     void Paint(int k);
+    /// Paints team `team`'s (0-based) livery on the display cars, and keeps it there over
+    /// the sponsor's; false, changing nothing, when there is no such team or its model carries
+    /// no livery.
+    bool PaintTeam(int team);
 
   private:
     Models m_;
+    Picture team_;  ///< the team livery the display cars show, or null: the sponsor's
 };
 
 }  // namespace paddock

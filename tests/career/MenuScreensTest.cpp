@@ -75,6 +75,7 @@ class TeamLiveryTest : public ::testing::Test {
     std::vector<Picture> stockTextures_ = Textures("Stock");
     std::vector<MenuCar> displayCars_;
     std::vector<Picture> carTextures_ = Textures("Car");
+    std::vector<std::string> teamCarModels_;
 };
 
 TEST_F(TeamLiveryTest, EachGroupTakesTheSponsorsTextureAndAMissingOneLeavesItsModels) {
@@ -89,7 +90,8 @@ TEST_F(TeamLiveryTest, EachGroupTakesTheSponsorsTextureAndAMissingOneLeavesItsMo
                        .Helmet_Textures = helmetTextures_,
                        .Stockcar1Textures = stockTextures_,
                        .displayCars = displayCars_,
-                       .DisplayCar_Textures = carTextures_});
+                       .DisplayCar_Textures = carTextures_,
+                       .TeamCar_Models = teamCarModels_});
     livery.Paint(1);
     for (int i : {0, 2, 3}) EXPECT_EQ(On(pilots_[i]), "Pilot1") << i;
     for (int i = 0; i < 4; ++i) EXPECT_EQ(On(crew_[i]), "Crew1") << i;
@@ -145,7 +147,8 @@ TEST_F(TeamLiveryTest, DisplayCarsTakeTheSponsorsLiveryOnEveryBodyPartAndTheMode
                        .Helmet_Textures = none,
                        .Stockcar1Textures = none,
                        .displayCars = displayCars_,
-                       .DisplayCar_Textures = carTextures_});
+                       .DisplayCar_Textures = carTextures_,
+                       .TeamCar_Models = teamCarModels_});
     livery.Paint(2);
     for (const auto& car : parts) {
         const std::shared_ptr<Material> painted = car[0]->materials[0];

@@ -1219,6 +1219,9 @@ def garage(ms):
     # The display cars in the signed sponsor's livery: the pictures the car generator lays out
     # for the player cars' models.
     ms["DisplayCar_Textures"] = ["Cars/Liveries/Sponsor%d" % k for k in range(1, 5)]
+    # Any team's livery can be shown on them too: team K's first car is opponent 2K - 1, and
+    # every car model lays its livery out alike.
+    ms["TeamCar_Models"] = ["Cars/Opponent%d" % (2 * k - 1) for k in range(1, race.TEAMS + 1)]
     return {"name": "Garage", "layer": "Default", "components": [], "children": kids}
 
 
