@@ -43,6 +43,23 @@ void PaintBody(GameObject* car, const TeamLivery::Picture& texture) {
     }
 }
 
+// A team's other colours (the wings' accent, the helmet, the suit) are its model's own
+// materials; nothing changes them, so the display cars share them.
+void UseTeamMaterials(GameObject* car, const paddock::Model& model) {
+    static const std::string kTeamParts[] = {"Accent", "Helmet", "Suit"};
+    for (Renderer* r : car->GetComponentsInChildren<Renderer>(true)) {
+        for (std::shared_ptr<Material>& m : r->materials) {
+            if (!m) continue;
+            for (const std::string& part : kTeamParts) {
+                if (m->name != part) continue;
+                for (const std::shared_ptr<Material>& t : model.materials) {
+                    if (t && t->name == part) m = t;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void TeamLivery::Paint(int k) {
@@ -76,7 +93,10 @@ bool TeamLivery::PaintTeam(int team) {
     if (!livery) return false;
     team_ = livery;
     for (const MenuCar& car : m_.displayCars) {
-        if (GameObject* go = car.car.get()) PaintBody(go, team_);
+        if (GameObject* go = car.car.get()) {
+            PaintBody(go, team_);
+            UseTeamMaterials(go, *model);
+        }
     }
     return true;
 }

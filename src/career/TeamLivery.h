@@ -46,9 +46,9 @@ class TeamLivery {
     /// Paints sponsor `k` (0..3) on every model. A missing texture leaves the helmet, the
     /// garage and the display cars as they are.
     void Paint(int k);
-    /// Paints team `team`'s (0-based) livery on the display cars, and keeps it there over
-    /// the sponsor's; false, changing nothing, when there is no such team or its model carries
-    /// no livery.
+    /// Paints team `team`'s (0-based) livery and colours on the display cars, and keeps them
+    /// over the sponsor's; false, changing nothing, when there is no such team or its model
+    /// carries no livery.
     bool PaintTeam(int team);
 
   private:

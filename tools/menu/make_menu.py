@@ -1182,6 +1182,12 @@ def garage(ms):
         box("Turntable", (0, 0.1, 0), (6.5, 0.2, 6.5), mat("Turntable")),
         box("GarageWalls", (0, 3, 9), (30, 6, 0.3), mat("Garage")),
         box("SideWall", (-10, 3, 0), (0.3, 6, 20), mat("Garage")),
+        # The garage is closed all round, so a camera turned round the car never looks into
+        # the dark: the far side, the front behind the menu camera and a roof too thin to cast
+        # a shadow over the floor.
+        box("FarWall", (10, 3, 0), (0.3, 6, 20), mat("Garage")),
+        box("FrontWall", (0, 3, -10), (20, 6, 0.3), mat("Garage")),
+        box("Roof", (0, 6, 0), (20, 0.2, 20), mat("Garage")),
     ]
     cars = []
     for i, (name, resource, price, _) in enumerate(CARS):
