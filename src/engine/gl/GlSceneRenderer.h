@@ -1,7 +1,7 @@
 #pragma once
 // Draws the 3D scene as one camera sees it: the sky or the clear colour, meshes with their
-// sub-mesh materials, terrains blended from their splat layers, particles and 3D text, lit by
-// the scene's directional light with ambient light and fog. Before anything is drawn, every
+// sub-mesh materials, terrains blended from their splat layers, particles, 3D text and the
+// scene's debug lines, lit by the scene's directional light with ambient light and fog. Before anything is drawn, every
 // visible renderer's object gets OnWillRenderObject with Camera::current() set, so a mirror
 // can render its reflection first.
 //
@@ -24,6 +24,7 @@
 #include "engine/gl/GlMeshCache.h"
 #include "engine/gl/GlMeshInstancer.h"
 #include "engine/gl/GlProgram.h"
+#include "engine/gl/GlDebugLineDrawer.h"
 #include "engine/gl/GlShadowMap.h"
 #include "engine/gl/GlSkidMarkDrawer.h"
 #include "engine/gl/GlSpriteBatch.h"
@@ -113,6 +114,7 @@ class GlSceneRenderer {
     Region callerRegion_;  // the object whose callback is running, for reflections it draws
     GlSpriteBatch sprites_;
     GlSkidMarkDrawer skidMarks_;
+    GlDebugLineDrawer debugLines_;
     GlTextureCache textures_;
     GlMeshCache meshes_;
     GlMeshInstancer instancer_;
