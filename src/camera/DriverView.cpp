@@ -20,10 +20,15 @@
 namespace paddock {
 
 namespace {
-constexpr float kHitMark = 0.5f;     // (m) across the cross at a hit
-constexpr float kAimMark = 1.2f;     // (m) across the diamond at the aim point
-constexpr float kBrakeMark = 0.9f;   // (m) across the square over a braking car
-constexpr float kFlagHeight = 2.2f;  // (m) of the braking flag over the car's origin
+constexpr float kHitMark = 0.5f;    // (m) across the cross at a hit
+constexpr float kAimMark = 1.2f;    // (m) across the diamond at the aim point
+constexpr float kBrakeMark = 0.6f;  // (m) across the square over a braking car
+// The braking flag over the car, where the chase camera sees it against the sky.
+constexpr float kFlagHeight = 2.0f;  // (m) over the car's origin
+constexpr float kFlagAhead = 0.5f;   // (m) in front of it
+Vector3 FlagPoint(const Transform& car) {
+    return car.position() + Vector3::up() * kFlagHeight + car.forward() * kFlagAhead;
+}
 }  // namespace
 
 bool DriverView::Stored() {
@@ -51,7 +56,7 @@ void DriverView::Start() {
     auto* text = label->AddComponent<TextMesh>();
     text->text = kBrakingText;
     text->color = kBrakingColour;
-    text->characterSize = 0.03f;
+    text->characterSize = 0.06f;
     text->fontSize = 40;
     text->anchor = TextMesh::Anchor::LowerCenter;
     text->alignment = TextMesh::Alignment::Center;
@@ -99,7 +104,7 @@ bool DriverView::Fill(DebugLines& lines, GameObject& car) {
         lines.Mark(ai->aimPoint(), kAimMark, DebugLines::Shape::Diamond, kAimColour);
     }
     if (ai->braking()) {
-        lines.Mark(origin + Vector3::up() * kFlagHeight, kBrakeMark, DebugLines::Shape::Square,
+        lines.Mark(FlagPoint(*car.transform()), kBrakeMark, DebugLines::Shape::Square,
                    kBrakingColour);
     }
     return ai->braking();
@@ -132,7 +137,7 @@ void DriverView::PlaceLabel(GameObject* car, bool braking) {
     if (label->activeSelf() != show) label->SetActive(show);
     if (!show) return;
     Transform* t = label->transform();
-    t->SetPosition(car->transform()->position() + Vector3::up() * (kFlagHeight + kBrakeMark));
+    t->SetPosition(FlagPoint(*car->transform()) + Vector3::up() * kBrakeMark);
     // Facing the camera, as the racers' names do.
     if (Camera* camera = Camera::main()) t->SetRotation(camera->transform()->rotation());
 }

@@ -79,16 +79,17 @@ TEST_P(DriverViewRays, EndWhereBulletsRaysMeetSomething) {
     const struct {
         float angle, length;
     } rays[OpponentControl::kRays] = {
-        {0, ai->forward_rayDistance},    {30, ai->wideAngle_rayDistance},
-        {-30, ai->wideAngle_rayDistance}, {15, ai->shortAngle_rayDistance},
+        {0, ai->forward_rayDistance},      {30, ai->wideAngle_rayDistance},
+        {-30, ai->wideAngle_rayDistance},  {15, ai->shortAngle_rayDistance},
         {-15, ai->shortAngle_rayDistance}, {7, ai->shortAngle_rayDistance},
-        {-7, ai->shortAngle_rayDistance}, {90, ai->sideways_rayDistance},
+        {-7, ai->shortAngle_rayDistance},  {90, ai->sideways_rayDistance},
         {-90, ai->sideways_rayDistance}};
     int hits = 0;
     bool namedRayHit = false;
     for (const auto& r : rays) {
         SCOPED_TRACE(r.angle);
-        const Vector3 direction = Quaternion::AngleAxis(r.angle, t->up().normalized()) * t->forward();
+        const Vector3 direction =
+            Quaternion::AngleAxis(r.angle, t->up().normalized()) * t->forward();
         RaycastHit hit;
         const bool met = Physics::Raycast(origin, direction, hit, r.length);
         if (met) {
@@ -97,8 +98,8 @@ TEST_P(DriverViewRays, EndWhereBulletsRaysMeetSomething) {
             const Vector3 at = origin + direction * hit.distance;
             int solid = 0, crosses = 0;
             for (const auto& s : segments)
-                solid += Same(s.color, DriverView::kHitColour) && Near(s.from, origin) &&
-                         Near(s.to, at);
+                solid +=
+                    Same(s.color, DriverView::kHitColour) && Near(s.from, origin) && Near(s.to, at);
             for (const auto& m : markers)
                 crosses += m.shape == Shape::Cross && Same(m.color, DriverView::kHitColour) &&
                            Near(m.at, at);
@@ -138,23 +139,22 @@ TEST_P(DriverViewRays, EndWhereBulletsRaysMeetSomething) {
     EXPECT_EQ(flags, n.brakes ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DriverViewRays,
-                         ::testing::Values(Neighbour{"Alone", {}, 0, false},
-                                           Neighbour{"AlongsideRight", {1.9f, 0, 0}, 90, false},
-                                           Neighbour{"AlongsideLeft", {-2.2f, 0, 0}, -90, false},
-                                           Neighbour{"AheadInLine", {0, 0, 7}, 0, true},
-                                           Neighbour{"AheadToTheRight", {2.5f, 0, 4.4f}, 30,
-                                                     false}),
-                         [](const ::testing::TestParamInfo<Neighbour>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DriverViewRays,
+    ::testing::Values(Neighbour{"Alone", {}, 0, false},
+                      Neighbour{"AlongsideRight", {1.9f, 0, 0}, 90, false},
+                      Neighbour{"AlongsideLeft", {-2.2f, 0, 0}, -90, false},
+                      Neighbour{"AheadInLine", {0, 0, 7}, 0, true},
+                      Neighbour{"AheadToTheRight", {2.5f, 0, 4.4f}, 30, false}),
+    [](const ::testing::TestParamInfo<Neighbour>& info) { return std::string(info.param.name); });
 
-TEST(DriverViewRays, NothingForACarItsPlayerDrives) {
+TEST(DriverViewRays, NoneForACarItsPlayerDrives) {
     DriveWorld world;
     Car_Controller* car = world.SpawnCar("Opponents/Opponent1", {0, 0.4f, 0});
     ASSERT_TRUE(car);
     world.Seconds(0.5f);
     car->GetComponent<OpponentControl>()->Sensors();  // rays there, but nobody follows them
+    // (No route here either: this world has none.)
     auto* view = GameObject::Create("DriverView")->AddComponent<DriverView>();
     DebugLines& lines = *DebugLines::Of(world.scene());
     EXPECT_FALSE(view->Fill(lines, *car->gameObject()));

@@ -17,8 +17,8 @@ void GlDebugLineDrawer::Band(Vector3 a, Vector3 b, float thickness, Vector3 came
 }
 
 int GlDebugLineDrawer::Draw(const std::vector<const DebugLines*>& stores, uint64_t frame,
-                            const Matrix4x4& viewProj, Vector3 cameraPos, Vector3 right,
-                            Vector3 up, GlSpriteBatch& sprites, GLuint texture) {
+                            const Matrix4x4& viewProj, Vector3 cameraPos, Vector3 right, Vector3 up,
+                            GlSpriteBatch& sprites, GLuint texture) {
     triangles_.clear();
     int drawn = 0;
     for (const DebugLines* lines : stores) {
