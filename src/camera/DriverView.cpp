@@ -75,9 +75,16 @@ void DriverView::Update() {
 
 void DriverView::LateUpdate() {
     Scene* scene = gameObject()->scene();
-    GameObject* car = scene && Stored() ? CarInView(*scene) : nullptr;
+    GameObject* car = nullptr;
+    if (scene && Stored()) {
+        // The camera and the store are looked up once, not searched for every frame.
+        if (!camera_) camera_ = scene->FindObjectOfType<PlayerCamera>();
+        Transform* target = camera_ ? camera_->target.get() : nullptr;
+        car = target ? target->root()->gameObject() : CarInView(*scene);
+        if (!lines_) lines_ = DebugLines::Of(*scene);
+    }
     bool braking = false;
-    if (car) braking = Fill(*DebugLines::Of(*scene), *car);
+    if (car && lines_) braking = Fill(*lines_, *car);
     PlaceLabel(car, braking);
 }
 

@@ -17,6 +17,7 @@ namespace paddock {
 
 class DebugLines;
 class GameObject;
+class PlayerCamera;
 class Scene;
 class TextMesh;
 class WaypointCircuit;
@@ -68,6 +69,8 @@ class DriverView : public Component {
     void PlaceLabel(GameObject* car, bool braking);
 
     Ref<GameObject> label_;
+    Ref<PlayerCamera> camera_;
+    Ref<DebugLines> lines_;
     Ref<WaypointCircuit> circuit_;
     int segment_ = -1;  // our own memory of the route segment, so the race's is left alone
 };
