@@ -6,6 +6,7 @@
 
 #include "app/ReplayPlayer.h"
 #include "camera/CameraSwitcher.h"
+#include "camera/DriverView.h"
 #include "camera/PlayerCamera.h"
 #include "engine/core/Engine.h"
 #include "engine/gl/RenderSystem.h"
@@ -74,6 +75,9 @@ void ReplayViewer::Key(KeyCode key) {
         case KeyCode::H:
             help_ = !help_;
             break;
+        case DriverView::kToggleKey:
+            DriverView::Toggle();
+            break;
         default:
             return;
     }
@@ -106,7 +110,7 @@ void ReplayViewer::ShowHelp() {
     std::vector<std::string> lines{state};
     if (help_) {
         lines.push_back("SPACE pause   . one frame   UP/DOWN speed   1 normal");
-        lines.push_back("C camera   N/B next/previous car   H hide help");
+        lines.push_back("C camera   N/B next/previous car   F3 driver's view   H hide help");
     }
     render_->SetOverlay(std::move(lines));
 }

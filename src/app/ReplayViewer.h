@@ -5,6 +5,7 @@
 //   Space / P  pause and go on          .  one frame on (paused)
 //   Up / Down  twice / half as fast      1  normal speed
 //   C          the next camera           N / B  the next / previous car
+//   F3         the computer driver's view on / off
 //   H          this help on / off
 #include <chrono>
 #include <string>

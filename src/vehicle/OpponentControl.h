@@ -59,6 +59,8 @@ class OpponentControl : public Component {
 
     // Read-outs for the race tools and the tests.
     bool braking() const { return shouldBrake; }
+    /// The point steered at in the last step: the look-ahead target moved sideways by the wander.
+    Vector3 aimPoint() const { return offsetTargetPos; }
     /// The rays of the last sweep; all empty before the first.
     const std::array<SensorRay, kRays>& sensorRays() const { return rays_; }
     float avoidance() const { return avoidanceSteer; }

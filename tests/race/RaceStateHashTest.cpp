@@ -151,7 +151,10 @@ bool EveryRacerHome(Scene& scene) {
     return any;
 }
 
-TEST(RaceStateHash, ASeededRaceOnTheSpeedwayStepsToTheRecordedState) {
+// The driver's view only reads the race: with it on the race steps to the same state.
+class RaceStateHash : public ::testing::TestWithParam<bool> {};
+
+TEST_P(RaceStateHash, ASeededRaceOnTheSpeedwayStepsToTheRecordedState) {
     EngineOptions o;
     o.contentRoot = PADDOCK_CONTENT_DIR;
     o.seed = 1;
@@ -161,6 +164,7 @@ TEST(RaceStateHash, ASeededRaceOnTheSpeedwayStepsToTheRecordedState) {
     PlayerPrefs::SetInt("RaceType", 1);
     PlayerPrefs::SetInt("Laps", 3);
     PlayerPrefs::SetInt("Opponents", 17);
+    PlayerPrefs::SetInt("DriverView", GetParam() ? 1 : 0);
     RaceManager::playerAutopilot = true;
     // The headless game's systems, then the hasher after the physics.
     EngineAssembly::Assemble(engine, {.recordingHistoryLimit = 256});
@@ -194,6 +198,11 @@ TEST(RaceStateHash, ASeededRaceOnTheSpeedwayStepsToTheRecordedState) {
            "the constant (see the top of this file) and say so in its commit; otherwise the "
            "race is no longer what the same seed gave before.";
 }
+
+INSTANTIATE_TEST_SUITE_P(DriverView, RaceStateHash, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "On" : "Off");
+                         });
 
 }  // namespace
 }  // namespace paddock::test

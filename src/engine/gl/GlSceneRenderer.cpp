@@ -17,6 +17,7 @@
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DebugLines.h"
 #include "platform/render/GL.h"
 #include "platform/render/LODGroup.h"
 #include "platform/render/Light.h"
@@ -100,6 +101,7 @@ struct GlSceneRenderer::Frame {
     std::vector<GlInstance> instances;
     std::vector<const ParticleSystem*> particles;
     std::vector<const SkidMarks*> skidMarks;
+    std::vector<const DebugLines*> debugLines;
     std::vector<const TextMesh*> texts;
     std::vector<GameObject*> visibleObjects;
     std::vector<Region> visibleRegions;  // where each visible object lies on screen
@@ -118,6 +120,7 @@ struct GlSceneRenderer::Frame {
         instances.clear();
         particles.clear();
         skidMarks.clear();
+        debugLines.clear();
         texts.clear();
         visibleObjects.clear();
         visibleRegions.clear();
@@ -363,6 +366,9 @@ void GlSceneRenderer::CollectVisible(Scene& scene, Frame& f) {
     }
     for (SkidMarks* m : scene.FindObjectsOfType<SkidMarks>()) {
         if (m->enabled() && inMask(m->gameObject())) f.skidMarks.push_back(m);
+    }
+    for (DebugLines* d : scene.FindObjectsOfType<DebugLines>()) {
+        if (d->enabled()) f.debugLines.push_back(d);
     }
     for (TextMesh* t : scene.FindObjectsOfType<TextMesh>()) {
         if (!t->enabled() || t->text.empty() || !inMask(t->gameObject())) continue;
@@ -704,6 +710,15 @@ void GlSceneRenderer::DrawCamera(Camera& camera, GLuint screenFbo, int screenW, 
         gl().DepthMask(GL_FALSE);
         for (const Group& g : f.transparentGroups) DrawGroup(g, f);
         gl().DepthMask(GL_TRUE);
+    }
+    // After the sky, which would cover lines that write no depth.
+    if (!f.debugLines.empty()) {
+        current_ = nullptr;
+        const Matrix4x4 toWorld = f.view.inverse();
+        debugLines_.Draw(f.debugLines, Time::frameCount(), f.proj * f.view, f.cameraPos,
+                         toWorld.MultiplyVector(Vector3::right()).normalized(),
+                         toWorld.MultiplyVector(Vector3::up()).normalized(), sprites_,
+                         textures_.white());
     }
     gl().BindVertexArray(0);
     current_ = nullptr;

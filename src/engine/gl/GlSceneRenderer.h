@@ -1,9 +1,9 @@
 #pragma once
 // Draws the 3D scene as one camera sees it: the sky or the clear colour, meshes with their
-// sub-mesh materials, terrains blended from their splat layers, particles and 3D text, lit by
-// the scene's directional light with ambient light and fog. Before anything is drawn, every
-// visible renderer's object gets OnWillRenderObject with Camera::current() set, so a mirror
-// can render its reflection first.
+// sub-mesh materials, terrains blended from their splat layers, particles, 3D text and the
+// scene's debug lines, lit by the scene's directional light with ambient light and fog. Before
+// anything is drawn, every visible renderer's object gets OnWillRenderObject with Camera::current()
+// set, so a mirror can render its reflection first.
 //
 // Opaque sub-meshes that share a mesh and everything of their material but its colour are
 // drawn with one instanced call, in the order their first member comes in the scene (so
@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/gl/GlDebugLineDrawer.h"
 #include "engine/gl/GlFontCache.h"
 #include "engine/gl/GlLitProgram.h"
 #include "engine/gl/GlMeshCache.h"
@@ -113,6 +114,7 @@ class GlSceneRenderer {
     Region callerRegion_;  // the object whose callback is running, for reflections it draws
     GlSpriteBatch sprites_;
     GlSkidMarkDrawer skidMarks_;
+    GlDebugLineDrawer debugLines_;
     GlTextureCache textures_;
     GlMeshCache meshes_;
     GlMeshInstancer instancer_;

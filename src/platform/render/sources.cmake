@@ -24,6 +24,7 @@ list(APPEND PLATFORM_SOURCES
   render/Light.cpp
   render/ParticleSystem.cpp
   render/SkidMarks.cpp
+  render/DebugLines.cpp
   render/QualitySettings.cpp
   render/RenderSettings.cpp
   render/RenderTexture.cpp

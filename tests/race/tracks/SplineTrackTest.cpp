@@ -275,8 +275,8 @@ TEST(SpeedwayBuild, StaysByteForByteAsRecorded) {
     };
     const fs::path content = PADDOCK_CONTENT_DIR;
     const std::pair<const char*, uint64_t> files[] = {
-        // With its sky, fog and sun colour, and grass that slows the cars.
-        {"scenes/speedway.json", 0x0de9ff2edc2427b3ull},
+        // With its sky, fog and sun colour, grass that slows the cars, and the driver's view.
+        {"scenes/speedway.json", 0xf5d06b71b406a7c4ull},
         {"resources/Tracks/speedway/Road.mesh", 0x4a18156ca278234bull},
         {"resources/Tracks/speedway/Markings.mesh", 0x9597674c97ee9e37ull},
         {"resources/Tracks/speedway/Barriers.mesh", 0x16ea3815d3eb18b5ull},
