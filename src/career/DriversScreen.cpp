@@ -7,7 +7,9 @@
 
 #include "career/MenuWidgets.h"
 #include "platform/SceneManager.h"
+#include "platform/Transform.h"
 #include "platform/ui/UIEvents.h"
+#include "platform/ui/UINavigation.h"
 
 namespace paddock {
 
@@ -163,6 +165,7 @@ void DriversScreen::CreateDriver() {
     const std::string name = Typed();
     std::string error;
     if (!session->Create(name, error)) return Say("Cannot make the driver: " + error + ".");
+    if (nameField) nameField->SetText("");
     Refresh();
     const auto it = std::find(drivers_.begin(), drivers_.end(), name);
     if (it != drivers_.end()) driver_ = static_cast<int>(it - drivers_.begin());
@@ -192,6 +195,7 @@ void DriversScreen::RenameDriver() {
     const std::string old = *from, to = Typed();
     std::string error;
     if (!session->Rename(old, to, error)) return Say("Cannot rename " + old + ": " + error + ".");
+    if (nameField) nameField->SetText("");
     Refresh();
     const auto it = std::find(drivers_.begin(), drivers_.end(), to);
     if (it != drivers_.end()) driver_ = static_cast<int>(it - drivers_.begin());
@@ -285,6 +289,9 @@ void DriversScreen::Ask(Question q, const std::string& subject, const std::strin
     subject_ = subject;
     W::SetText(confirmText, text);
     W::Show(confirmPanel, true);
+    // The safe answer first.
+    Transform* no = confirmPanel ? confirmPanel->transform()->Find("Box/No") : nullptr;
+    if (no) UINavigation::OpenScreen({no->gameObject()});
 }
 
 bool DriversScreen::CloseQuestion() {

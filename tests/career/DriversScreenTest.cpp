@@ -191,6 +191,19 @@ TEST_F(DriversScreenTest, MakesChoosesRenamesAndDeletesDrivers) {
     EXPECT_FALSE(fs::exists(Path("alice")));
 }
 
+TEST_F(DriversScreenTest, ANewDriverChosenStartsAsAFirstStartWithNoneOfTheLastDriversMoney) {
+    Start("alice");
+    Type("erin");
+    Press("Create");
+    Press("Choose");
+    engine_->RunFrames(1);
+    EXPECT_EQ(session_->Current(), "erin");
+    EXPECT_EQ(Menu().menuState, MenuScript::MenuState::ProfilePanel);
+    EXPECT_NE(PlayerData::currency, 5000);
+    EXPECT_EQ(PlayerPrefs::GetInt(ProfileKeys::Currency, -1), PlayerData::currency);
+    EXPECT_EQ(PlayerPrefs::GetString(ProfileKeys::PlayerName), "");
+}
+
 TEST_F(DriversScreenTest, AnExportImportedOverAnotherDriverGivesEveryKeyBack) {
     Start("alice");
     PlayerPrefs::SetFloat("BestTime1", 61.25f);

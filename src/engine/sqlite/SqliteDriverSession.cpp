@@ -10,22 +10,24 @@ namespace paddock {
 namespace fs = std::filesystem;
 
 SqliteDriverSession::SqliteDriverSession(const std::string& profilePath)
-    : drivers_(fs::path(profilePath).parent_path()), current_(fs::path(profilePath).stem()) {}
+    : drivers_(fs::path(profilePath).parent_path()),
+      current_(fs::path(profilePath).stem()),
+      path_(profilePath) {}
 
 SqliteDriverSession::~SqliteDriverSession() {
     if (installed() == this) Install(nullptr);
 }
 
 bool SqliteDriverSession::Open() {
-    const std::string path = drivers_.PathOf(current_);
-    lock_ = std::make_unique<ProfileLock>(path);
+    lock_ = std::make_unique<ProfileLock>(path_);
     if (lock_->heldElsewhere()) return false;
-    store_ = std::make_unique<SqliteStore>(path);
+    store_ = std::make_unique<SqliteStore>(path_);
     return true;
 }
 
 std::string SqliteDriverSession::InUse(const std::string& name) const {
-    if (name == current_) return "'" + name + "' is the driver being played";
+    if (fs::path(drivers_.PathOf(name)).lexically_normal() == fs::path(path_).lexically_normal())
+        return "'" + name + "' is the driver being played";
     ProfileLock probe(drivers_.PathOf(name));
     if (probe.heldElsewhere()) return probe.message();
     return {};
@@ -36,7 +38,8 @@ bool SqliteDriverSession::Create(const std::string& name, std::string& error) {
 }
 
 bool SqliteDriverSession::Switch(const std::string& name, std::string& error) {
-    if (name == current_) return true;
+    if (fs::path(drivers_.PathOf(name)).lexically_normal() == fs::path(path_).lexically_normal())
+        return true;
     if (!drivers_.Exists(name)) {
         error = "there is no driver named '" + name + "'";
         return false;
@@ -59,6 +62,7 @@ bool SqliteDriverSession::Switch(const std::string& name, std::string& error) {
     store_ = std::move(store);
     lock_ = std::move(lock);
     current_ = name;
+    path_ = path;
     std::string ignored;
     drivers_.Choose(name, ignored);  // the next start plays as them too
     return true;

@@ -16,8 +16,8 @@ namespace paddock {
 
 class SqliteDriverSession : public IDriverSession {
   public:
-    /// Plays as the profile at `profilePath` (a "<name>.sqlite" of a drivers' folder). Open()
-    /// takes its lock and opens it.
+    /// Plays as the profile at `profilePath`, normally a "<name>.sqlite" of a drivers' folder;
+    /// the other drivers are the ones beside it. Open() takes its lock and opens it.
     explicit SqliteDriverSession(const std::string& profilePath);
     ~SqliteDriverSession() override;
 
@@ -44,6 +44,7 @@ class SqliteDriverSession : public IDriverSession {
 
     DriverProfiles drivers_;
     std::string current_;
+    std::string path_;  ///< the current profile's file: --profile may name any file
     std::unique_ptr<ProfileLock> lock_;
     std::unique_ptr<SqliteStore> store_;
     std::function<void(IPreferencesStore*)> hook_;
