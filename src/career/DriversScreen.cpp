@@ -134,8 +134,9 @@ void DriversScreen::Say(const std::string& text) {
 
 void DriversScreen::PrevDriver() {
     W::Click();
-    if (!drivers_.empty()) driver_ = (driver_ + static_cast<int>(drivers_.size()) - 1) %
-                                     static_cast<int>(drivers_.size());
+    if (!drivers_.empty())
+        driver_ =
+            (driver_ + static_cast<int>(drivers_.size()) - 1) % static_cast<int>(drivers_.size());
     Show();
 }
 
@@ -147,8 +148,9 @@ void DriversScreen::NextDriver() {
 
 void DriversScreen::PrevExport() {
     W::Click();
-    if (!exports_.empty()) export_ = (export_ + static_cast<int>(exports_.size()) - 1) %
-                                     static_cast<int>(exports_.size());
+    if (!exports_.empty())
+        export_ =
+            (export_ + static_cast<int>(exports_.size()) - 1) % static_cast<int>(exports_.size());
     Show();
 }
 
@@ -214,7 +216,8 @@ void DriversScreen::DeleteDriver() {
                    ": choose another driver first to delete this one.");
     }
     Ask(Question::Delete, *name,
-        "DELETE THE DRIVER " + Upper(*name) + "?\nTheir career, money, records and ghosts go for good.");
+        "DELETE THE DRIVER " + Upper(*name) +
+            "?\nTheir career, money, records and ghosts go for good.");
 }
 
 void DriversScreen::ExportProfile() {
@@ -276,7 +279,8 @@ void DriversScreen::Import(const std::string& path, bool replace) {
             return;
         case IDriverSession::Imported::NotEmpty:
             return Ask(Question::Import, path,
-                       "REPLACE THE PROFILE OF " + Upper(session->Current()) + "?\nEverything in it is replaced by " +
+                       "REPLACE THE PROFILE OF " + Upper(session->Current()) +
+                           "?\nEverything in it is replaced by " +
                            fs::path(path).filename().string() + ".");
         case IDriverSession::Imported::Refused:
         case IDriverSession::Imported::NotSaved:
@@ -315,7 +319,8 @@ void DriversScreen::ConfirmYes() {
     if (!session || q == Question::None) return;
     if (q == Question::Import) return Import(subject, true);
     std::string error;
-    if (!session->Delete(subject, error)) return Say("Cannot delete " + subject + ": " + error + ".");
+    if (!session->Delete(subject, error))
+        return Say("Cannot delete " + subject + ": " + error + ".");
     Refresh();
     Say("Deleted the driver " + subject + ".");
 }

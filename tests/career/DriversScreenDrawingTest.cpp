@@ -42,7 +42,8 @@ TEST(DriversScreenDrawing, ShowsTheDriversTheExportsAndTheQuestion) {
     auto window = SdlWindow::Open(o, error);
     if (!window) GTEST_SKIP() << "no window: " << error;
 
-    const fs::path dir = fs::temp_directory_path() / ("paddock-drivers-drawn-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("paddock-drivers-drawn-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     for (const char* name : {"alice", "bob", "carol"}) {

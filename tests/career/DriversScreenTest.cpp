@@ -173,7 +173,8 @@ TEST_F(DriversScreenTest, MakesChoosesRenamesAndDeletesDrivers) {
     EXPECT_EQ(Menu().menuState, MenuScript::MenuState::Main);
     EXPECT_EQ(PlayerData::currency, 777);
     EXPECT_EQ(PlayerPrefs::GetString(ProfileKeys::PlayerName), "Bob");
-    Transform* card = GameObject::Find("Canvas")->transform()->Find("MainPanel/DriverCard/DriverName");
+    Transform* card =
+        GameObject::Find("Canvas")->transform()->Find("MainPanel/DriverCard/DriverName");
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->gameObject()->GetComponent<Text>()->text, "Bob");
     EXPECT_FALSE(ProfileLock(Path("alice")).heldElsewhere());
@@ -189,6 +190,23 @@ TEST_F(DriversScreenTest, MakesChoosesRenamesAndDeletesDrivers) {
     Press("Delete");
     Press("Yes");
     EXPECT_FALSE(fs::exists(Path("alice")));
+}
+
+TEST_F(DriversScreenTest, ADriverAnotherCopyOfTheGamePlaysIsNotTouched) {
+    Start("alice");
+    const ProfileLock other(Path("bob"));  // another copy of the game plays as Bob
+    ASSERT_TRUE(other.held());
+    Pick("bob");
+    Type("robert");
+    for (const char* button : {"Choose", "Rename", "Delete"}) {
+        Press(button);
+        if (Asking()) Press("Yes");
+        EXPECT_NE(Message().find("Cannot"), std::string::npos) << button << ": " << Message();
+        EXPECT_TRUE(fs::exists(Path("bob"))) << button;
+        EXPECT_EQ(session_->Current(), "alice") << button;
+    }
+    EXPECT_FALSE(fs::exists(Path("robert")));
+    EXPECT_EQ(PlayerPrefs::GetString(ProfileKeys::PlayerName), "Alice");
 }
 
 TEST_F(DriversScreenTest, ANewDriverChosenStartsAsAFirstStartWithNoneOfTheLastDriversMoney) {

@@ -52,8 +52,8 @@ bool SqliteDriverSession::Switch(const std::string& name, std::string& error) {
     }
     // The current driver's changes are on disk before their profile is let go.
     if (store_ && !store_->FinalFlush()) {
-        error = "the changes of '" + current_ + "' could not be saved (" +
-                store_->SavingProblem() + "); still playing as '" + current_ + "'";
+        error = "the changes of '" + current_ + "' could not be saved (" + store_->SavingProblem() +
+                "); still playing as '" + current_ + "'";
         return false;
     }
     auto store = std::make_unique<SqliteStore>(path);
