@@ -489,7 +489,7 @@ void MenuScript::UpdateUIPanels() {
     const Ref<GameObject>* panels[] = {
         &mainPanel,    &carSelection,         &trackSelection,    &settingsPanel, &profilePanel,
         &sponsorPanel, &tiresPanel,           &enginePanel,       &staffPanel,    &partnersPanel,
-        &wingsPanel,   &playerStandingsPanel, &teamStandingPanel, &displayPanel, &driversPanel};
+        &wingsPanel,   &playerStandingsPanel, &teamStandingPanel, &displayPanel,  &driversPanel};
     std::vector<const Ref<GameObject>*> shown;
     switch (menuState) {
         case MenuState::Main:
