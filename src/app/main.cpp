@@ -41,6 +41,7 @@
 #include "engine/sdl/SdlWindowSystem.h"
 #include "engine/sqlite/ProfileExport.h"
 #include "engine/sqlite/ProfileLock.h"
+#include "engine/sqlite/SqliteDriverSession.h"
 #include "engine/sqlite/SqliteStore.h"
 #include "platform/Application.h"
 #include "platform/Debug.h"
@@ -65,7 +66,8 @@ constexpr int kExitReplayDiverged = 7;
 constexpr int kExitProfileNotEmpty = 8;
 bool g_logRuns = false;  // the log file keeps info lines: a run's start and end go there too
 
-int Play(CommandLine* cl, IPreferencesStore& store, const ReplayFile* replay);
+int Play(CommandLine* cl, IPreferencesStore& store, const ReplayFile* replay,
+         SqliteDriverSession* session = nullptr);
 int PlayReplay(CommandLine* cl);
 int CopyProfile(const CommandLine& cl, SqliteStore& store);
 int DriverCommand(const CommandLine& cl);
@@ -111,26 +113,28 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    // One copy of the game per profile, held until the process ends; before any window opens.
-    ProfileLock lock(profile);
-    if (lock.heldElsewhere()) {
-        std::fprintf(stderr, "paddock: %s.\n", lock.message().c_str());
+    // One copy of the game per profile, held until the process ends (or the menu switches to
+    // another driver); before any window opens.
+    SqliteDriverSession session(profile);
+    if (!session.Open()) {
+        std::fprintf(stderr, "paddock: %s.\n", session.lock().message().c_str());
         return kExitProfileInUse;
     }
-    if (!lock.held() && !lock.message().empty()) {
-        Debug::LogWarning("Profile used without a lock: " + lock.message());
+    if (!session.lock().held() && !session.lock().message().empty()) {
+        Debug::LogWarning("Profile used without a lock: " + session.lock().message());
     }
+    IDriverSession::Install(&session);
     // The store outlives the engine, which flushes it once more when it shuts down.
-    SqliteStore store(profile);
     int status = !cl->exportProfile.empty() || !cl->importProfile.empty()
-                     ? CopyProfile(*cl, store)
-                     : Play(&*cl, store, nullptr);
+                     ? CopyProfile(*cl, session.store())
+                     : Play(&*cl, session.store(), nullptr, &session);
     // The flush at quit may wait a little for a lock; what it cannot write is reported.
+    SqliteStore& store = session.store();
     if (!store.FinalFlush()) {
         std::string why = store.SavingProblem();
         if (why.empty()) why = "Saving is off.";
         std::fprintf(stderr, "paddock: the changes of this run were not saved to %s. %s\n",
-                     profile.c_str(), why.c_str());
+                     store.path().c_str(), why.c_str());
         if (status == 0) status = kExitNotSaved;
     }
     if (log && g_logRuns)
@@ -270,7 +274,8 @@ int PlayReplay(CommandLine* cl) {
     return Play(cl, store, &*replay);
 }
 
-int Play(CommandLine* cl, IPreferencesStore& store, const ReplayFile* replay) {
+int Play(CommandLine* cl, IPreferencesStore& store, const ReplayFile* replay,
+         SqliteDriverSession* session) {
     std::string error;
     // Declared before the engine: the renderer frees its GL objects while the context lives.
     std::unique_ptr<SdlWindow> window;
@@ -319,6 +324,14 @@ int Play(CommandLine* cl, IPreferencesStore& store, const ReplayFile* replay) {
     options.contentRoot = cl->content;
     options.seed = cl->seed;
     Engine engine(options);
+    // A driver chosen in the menu brings their profile: the engine reads and flushes it.
+    struct Unhook {
+        SqliteDriverSession* s;
+        ~Unhook() {
+            if (s) s->SetStoreHook(nullptr);
+        }
+    } unhook{session};
+    if (session) session->SetStoreHook([&engine](IPreferencesStore* s) { engine.SetStore(s); });
     EngineAssembly::Options parts;
     parts.store = &store;
     // Headless runs record what would be heard; the window plays through the sound card.

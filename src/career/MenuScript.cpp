@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "career/DisplayScreen.h"
+#include "career/DriversScreen.h"
 #include "career/MenuWidgets.h"
 #include "career/Menu_RaceTypeSelection.h"
 #include "career/PlayerData.h"
@@ -25,6 +26,7 @@ PADDOCK_UI_HANDLER(MenuScript, toTiresPanel)
 PADDOCK_UI_HANDLER(MenuScript, ToSettings)
 PADDOCK_UI_HANDLER(MenuScript, ToControls)
 PADDOCK_UI_HANDLER(MenuScript, ToDisplay)
+PADDOCK_UI_HANDLER(MenuScript, ToDrivers)
 PADDOCK_UI_HANDLER(MenuScript, ToProfilePanel)
 PADDOCK_UI_HANDLER(MenuScript, toEnginePanel)
 PADDOCK_UI_HANDLER(MenuScript, ToStaffpanel)
@@ -65,6 +67,7 @@ void MenuScript::Reflect(TypeBuilder<MenuScript>& t) {
         .Field("trackSelection", &MenuScript::trackSelection)
         .Field("settingsPanel", &MenuScript::settingsPanel)
         .Field("displayPanel", &MenuScript::displayPanel)
+        .Field("driversPanel", &MenuScript::driversPanel)
         .Field("profilePanel", &MenuScript::profilePanel)
         .Field("sponsorPanel", &MenuScript::sponsorPanel)
         .Field("tiresPanel", &MenuScript::tiresPanel)
@@ -488,7 +491,7 @@ void MenuScript::UpdateUIPanels() {
     const Ref<GameObject>* panels[] = {
         &mainPanel,    &carSelection,         &trackSelection,    &settingsPanel, &profilePanel,
         &sponsorPanel, &tiresPanel,           &enginePanel,       &staffPanel,    &partnersPanel,
-        &wingsPanel,   &playerStandingsPanel, &teamStandingPanel, &displayPanel};
+        &wingsPanel,   &playerStandingsPanel, &teamStandingPanel, &displayPanel,  &driversPanel};
     std::vector<const Ref<GameObject>*> shown;
     switch (menuState) {
         case MenuState::Main:
@@ -533,11 +536,15 @@ void MenuScript::UpdateUIPanels() {
         case MenuState::Display:
             shown = {&displayPanel};
             break;
+        case MenuState::Drivers:
+            shown = {&driversPanel};
+            break;
         default:
             return;
     }
     const int state = static_cast<int>(menuState);
-    const bool keepsProfile = state == 5 || (state >= 7 && menuState != MenuState::Display);
+    const bool keepsProfile = state == 5 || (state >= 7 && menuState != MenuState::Display &&
+                                             menuState != MenuState::Drivers);
     for (const Ref<GameObject>* panel : panels) {
         if (panel == &profilePanel && keepsProfile) continue;
         MenuWidgets::Show(*panel, std::find(shown.begin(), shown.end(), panel) != shown.end());
@@ -665,6 +672,12 @@ void MenuScript::ToDisplay() {
     SetState(MenuState::Display);
 }
 
+void MenuScript::ToDrivers() {
+    PlayButtonSFX();
+    if (auto* screen = GetComponent<DriversScreen>()) screen->Refresh();
+    SetState(MenuState::Drivers);
+}
+
 void MenuScript::ToProfilePanel() {
     PlayButtonSFX();
     SetState(MenuState::ProfilePanel);
@@ -729,6 +742,12 @@ void MenuScript::Back() {
             break;
         case MenuState::Display:
             menuState = MenuState::Settings;
+            break;
+        case MenuState::Drivers:
+            // An open question is answered no first.
+            if (auto* screen = GetComponent<DriversScreen>(); screen && screen->CloseQuestion())
+                return;
+            menuState = MenuState::ProfilePanel;
             break;
         default:  // the part, staff and partner screens are left through their own buttons
             break;

@@ -58,6 +58,7 @@ class MenuScript : public Component {
         PlayerStandingsPanel = 11,
         TeamStandingsPanel = 12,
         Display = 13,  ///< the display settings, reached from Settings
+        Drivers = 14,  ///< the drivers and their exports, reached from the profile
     };
 
     using MenuCar = paddock::MenuCar;
@@ -76,6 +77,7 @@ class MenuScript : public Component {
         sponsorPanel, tiresPanel, enginePanel, staffPanel, partnersPanel, wingsPanel,
         playerStandingsPanel, teamStandingPanel;
     Ref<GameObject> displayPanel;  ///< optional; its controls are the DisplayScreen's
+    Ref<GameObject> driversPanel;  ///< optional; its controls are the DriversScreen's
     Ref<GameObject> notEnoughMoneyDialogPanel;
     Ref<GameObject> DialogPanel;      ///< reset-game confirmation
     Ref<InputField> playerNameField;  ///< optional
@@ -180,6 +182,8 @@ class MenuScript : public Component {
     /// From the settings: the key bindings, over the settings panel.
     void ToControls();
     void ToDisplay();
+    /// From the profile: the drivers of this installation.
+    void ToDrivers();
     void ToProfilePanel();
     void toEnginePanel();
     void ToStaffpanel();

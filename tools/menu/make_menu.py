@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the menu scene, content/scenes/Menu.json, and its pictures and materials under
-content/resources/Menu/: the fourteen screens and both dialogs on a 1280x720 canvas, the garage
+content/resources/Menu/: the fifteen screens and both dialogs on a 1280x720 canvas, the garage
 with its turntable, display cars, driver and crew figures, and the career's authored amounts.
 
 The nation options, flags, logos and racer names come from the race screen's generator, so a
@@ -597,7 +597,7 @@ def profile_panel(ms):
             button("Save", "SAVE", rect((-120, 60), (220, 56), (0.5, 0)), "Savebutton"),
             button("ProfileNext", "NEXT", rect((120, 60), (220, 56), (0.5, 0)), "Profilenextbutton",
                    GREEN[:3] + [1], active=False),
-        ]
+        ] + drivers_button()
         ms.update({
             "profilePanel": p, "playerNameField": p + "/PlayerName", "teamNameField": p + "/TeamName",
             "Gender": p + "/GenderDropdown/Gender", "Age": p + "/AgeDropdown/Age",
@@ -610,6 +610,64 @@ def profile_panel(ms):
             "ProfileNextButton": p + "/ProfileNext",
         })
     return panel("ProfilePanel", kids)
+
+
+def drivers_button():
+    """The profile screen's way to the DRIVERS screen, bottom left."""
+    return [button("Drivers", "DRIVERS", rect((40, 60), (220, 56), (0, 0)), "ToDrivers", GREY)]
+
+
+def drivers_panel(ms, dr):
+    """The DRIVERS screen: the drivers on the left with their buttons under a name field, the
+    exports on the right with EXPORT and IMPORT, a message line and the question dialog. Every
+    button calls the DriversScreen on the menu object."""
+    with Under("DriversPanel") as p:
+        def act(name, label, r, method, color=None):
+            return button(name, label, r, method, color, 18, component="DriversScreen")
+
+        list_box = [1, 1, 1, 0.06]
+        # A driver's name, or an export's file name or path: longer than a profile name.
+        name_field = input_field("Name", "Type a name", rect((-330, -50), (480, 50)))
+        name_field["components"][2]["characterLimit"] = 240
+        question = panel("Question", [
+            obj("Box", [rect((0, 0), (640, 280)), {"type": "Image", "color": [0.1, 0.11, 0.15, 1],
+                                                    "raycastTarget": True}], [
+                text("Message", "", rect((0, -30), (600, 120), (0.5, 1)), 24, "center", RED, True),
+                act("Yes", "YES", rect((-130, 40), (220, 56), (0.5, 0)), "ConfirmYes", DANGER),
+                act("No", "NO", rect((130, 40), (220, 56), (0.5, 0)), "ConfirmNo"),
+            ])], [0, 0, 0, 0.6])
+        kids = [
+            title("DRIVERS"),
+            back_button(),
+            text("DriversCaption", "DRIVERS", rect((-420, 254), (300, 30)), 18, "left", DIM, True),
+            image("DriverBox", rect((-330, 110), (480, 250)), list_box),
+            text("DriverList", "", rect((-320, 105), (450, 230)), 22, "upperleft"),
+            act("PrevDriver", "<", rect((-175, 258), (52, 36)), "PrevDriver", GREY),
+            act("NextDriver", ">", rect((-117, 258), (52, 36)), "NextDriver", GREY),
+            name_field,
+            act("Create", "CREATE", rect((-455, -115), (230, 50)), "CreateDriver"),
+            act("Choose", "CHOOSE", rect((-205, -115), (230, 50)), "ChooseDriver", GREEN[:3] + [1]),
+            act("Rename", "RENAME", rect((-455, -175), (230, 50)), "RenameDriver"),
+            act("Delete", "DELETE", rect((-205, -175), (230, 50)), "DeleteDriver", DANGER),
+            text("ExportsCaption", "EXPORTED PROFILES", rect((210, 254), (300, 30)), 18, "left", DIM, True),
+            image("ExportBox", rect((300, 110), (480, 250)), list_box),
+            text("ExportList", "", rect((310, 105), (450, 230)), 18, "upperleft"),
+            act("PrevExport", "<", rect((455, 258), (52, 36)), "PrevExport", GREY),
+            act("NextExport", ">", rect((513, 258), (52, 36)), "NextExport", GREY),
+            act("Export", "EXPORT", rect((175, -50), (230, 50)), "ExportProfile"),
+            act("Import", "IMPORT", rect((425, -50), (230, 50)), "ImportProfile"),
+            text("ExportHint", "EXPORT writes the driver being played; IMPORT replaces it with the export picked, "
+                 "or with the file the name field names.", rect((300, -120), (480, 60)), 16, "left", DIM),
+            text("ExportFolder", "", rect((0, -235), (1180, 28)), 16, "center", DIM),
+            text("Message", "", rect((0, -280), (1180, 40)), 20, "center", GOLD),
+            question,
+        ]
+        ms["driversPanel"] = p
+        dr.update({"driverList": p + "/DriverList", "exportList": p + "/ExportList",
+                   "exportFolderText": p + "/ExportFolder", "nameField": p + "/Name",
+                   "messageText": p + "/Message", "confirmPanel": p + "/Question",
+                   "confirmText": p + "/Question/Box/Message"})
+    return panel("DriversPanel", kids)
 
 
 def sponsor_panel(ms):
@@ -1242,6 +1300,7 @@ def menu_scene():
     ms.update(PARTNERS)
     ms.update(STAT_START)
     ds = {"type": "DisplayScreen"}
+    dr = {"type": "DriversScreen"}
     rts = {"type": "Menu_RaceTypeSelection", "raceType": 1, "laps": 3, "opponents": 17, "maxOpponents": 17}
     st = {"type": "StandingsMenu", "RacerNumber": race.RACERS,
           "RacerNames": race.RACER_NAMES,
@@ -1264,6 +1323,7 @@ def menu_scene():
         controls_panel(ms),
         display_panel(ms, ds),
         profile_panel(ms),
+        drivers_panel(ms, dr),
         sponsor_panel(ms),
         part_panel(ms, "Tire", "tiresPanel", "TIRES", [
             "Road compound.\nBRAKING +5  HANDLING +5",
@@ -1311,7 +1371,7 @@ def menu_scene():
     sun = {"name": "Sun", "layer": "Default", "rotation": [50, -30, 0],
            "components": [{"type": "Light", "intensity": 1.1}]}
     return [
-        {"name": "Menu", "layer": "Default", "components": [ms, rts, ds]},
+        {"name": "Menu", "layer": "Default", "components": [ms, rts, ds, dr]},
         {"name": "SoundManager", "layer": "Default",
          "components": [{"type": "AudioSource", "playOnAwake": False}, SOUND]},
         {"name": "StandingsMenu", "layer": "Default", "components": [st]},
