@@ -34,6 +34,9 @@ struct CommandLine {
     std::string recordReplay;   // --record-replay FILE: the race is saved as a replay
     std::string replay;         // --replay FILE: plays a replay back instead of a new race
     double replaySpeed = 1;     // --replay-speed X: the window's starting speed
+    std::string ghostReplay;    // --ghost-replay FILE: a time trial against a replay's lap
+    std::optional<int> ghostLap;  // --ghost-lap N: that lap of it (default: its best)
+    std::string ghostOut;       // --ghost-out FILE, with --replay: the lap's poses as a ghost
     std::string exportProfile;  // --export-profile FILE
     std::string importProfile;  // --import-profile FILE
     bool force = false;         // --force: an import may replace a profile that holds keys

@@ -26,6 +26,8 @@
 #include "app/ContentLocator.h"
 #include "app/RaceRunner.h"
 #include "app/ReplayFile.h"
+#include "app/ReplayGhost.h"
+#include "app/ReplayLapTaker.h"
 #include "app/ReplayPlayer.h"
 #include "app/ReplayRecorder.h"
 #include "app/ReplayViewer.h"
@@ -52,6 +54,8 @@
 #include "platform/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/render/Display.h"
+#include "race/ChosenGhost.h"
+#include "race/RaceTypeTable.h"
 
 using namespace paddock;
 
@@ -67,6 +71,7 @@ bool g_logRuns = false;  // the log file keeps info lines: a run's start and end
 
 int Play(CommandLine* cl, IPreferencesStore& store, const ReplayFile* replay);
 int PlayReplay(CommandLine* cl);
+int ChooseGhostReplay(CommandLine* cl);
 int CopyProfile(const CommandLine& cl, SqliteStore& store);
 int DriverCommand(const CommandLine& cl);
 std::string DriverProfile(const CommandLine& cl, std::string& error);
@@ -101,8 +106,16 @@ int main(int argc, char** argv) {
     }
     cl->content = content.folder;
     Debug::LogDebug("Content from " + content.folder);
+    // The menu takes replays' laps with a copy of this game, as --ghost-replay does.
+    ChosenGhost::fromReplay = [content = cl->content](const std::string& file, int lap,
+                                                      std::string& why) {
+        return ReplayGhost::Take(file, lap, ContentLocator::ExecutablePath(), content, why);
+    };
     if (!cl->replay.empty()) return PlayReplay(&*cl);
     if (cl->DriverCommand()) return DriverCommand(*cl);
+    if (!cl->ghostReplay.empty()) {
+        if (const int status = ChooseGhostReplay(&*cl); status != 0) return status;
+    }
     std::string profile = cl->profile;
     if (profile.empty()) {
         profile = DriverProfile(*cl, error);
@@ -245,10 +258,8 @@ int PlayReplay(CommandLine* cl) {
         return 1;
     }
     if (replay->gameVersion != kPaddockVersion) {
-        std::fprintf(stderr,
-                     "paddock: the replay '%s' was recorded by paddock %s; this is paddock %s, "
-                     "which cannot play it the same\n",
-                     cl->replay.c_str(), replay->gameVersion.c_str(), kPaddockVersion);
+        std::fprintf(stderr, "paddock: %s\n",
+                     ReplayGhost::VersionRefusal(*replay, cl->replay).c_str());
         return 1;
     }
     const ReplayFile::Settings& s = replay->settings;
@@ -268,6 +279,34 @@ int PlayReplay(CommandLine* cl) {
         if (const auto* v = std::get_if<std::string>(&e.value)) store.SetString(e.key, *v);
     }
     return Play(cl, store, &*replay);
+}
+
+// --ghost-replay: the time trial is on the replay's track, against the lap asked for.
+int ChooseGhostReplay(CommandLine* cl) {
+    if (!cl->raceType.empty() &&
+        RaceTypeTable::FromCliName(cl->raceType) != RaceTypeTable::FromCliName("timetrial")) {
+        std::fprintf(stderr, "paddock: --ghost-replay races a time trial, not a %s race\n",
+                     cl->raceType.c_str());
+        return 2;
+    }
+    std::string error;
+    std::optional<ChosenGhost::Choice> choice = ReplayGhost::Take(
+        cl->ghostReplay, cl->ghostLap.value_or(0), ContentLocator::ExecutablePath(), cl->content,
+        error);
+    if (!choice) {
+        std::fprintf(stderr, "paddock: %s\n", error.c_str());
+        return 1;
+    }
+    if (!cl->scene.empty() && cl->scene != choice->track) {
+        std::fprintf(stderr,
+                     "paddock: the replay '%s' was recorded on %s; its lap cannot be raced on %s\n",
+                     cl->ghostReplay.c_str(), choice->track.c_str(), cl->scene.c_str());
+        return 1;
+    }
+    cl->scene = choice->track;
+    cl->raceType = "timetrial";
+    ChosenGhost::Set(std::move(*choice));
+    return 0;
 }
 
 int Play(CommandLine* cl, IPreferencesStore& store, const ReplayFile* replay) {
@@ -352,10 +391,7 @@ int Play(CommandLine* cl, IPreferencesStore& store, const ReplayFile* replay) {
             return 1;
         }
         if (replay && replay->contentHash != content) {
-            std::fprintf(stderr,
-                         "paddock: the replay '%s' was recorded on other content than this game's "
-                         "(its tracks, cars or scenes differ); it cannot be played the same\n",
-                         cl->replay.c_str());
+            std::fprintf(stderr, "paddock: %s\n", ReplayGhost::ContentRefusal(cl->replay).c_str());
             return 1;
         }
         ReplayRecorder* recorder = nullptr;
@@ -377,6 +413,8 @@ int Play(CommandLine* cl, IPreferencesStore& store, const ReplayFile* replay) {
             engine.AddSystem(std::move(r));
         }
         RaceRunner runner(engine, *cl);
+        std::unique_ptr<ReplayLapTaker> lapTaker;
+        if (player && !cl->ghostOut.empty()) lapTaker = std::make_unique<ReplayLapTaker>();
         std::unique_ptr<ReplayViewer> viewer;
         if (player) {
             if (!cl->headless && systems.input) {
@@ -402,6 +440,12 @@ int Play(CommandLine* cl, IPreferencesStore& store, const ReplayFile* replay) {
             std::fprintf(stderr, "paddock: the replay did not play as it was recorded: %s\n",
                          player->divergence().c_str());
             if (status == 0) status = kExitReplayDiverged;
+        }
+        if (lapTaker && status == 0 &&
+            !lapTaker->Write(cl->ghostOut, cl->ghostLap.value_or(0), error)) {
+            std::fprintf(stderr, "paddock: the replay '%s' %s\n", cl->replay.c_str(),
+                         error.c_str());
+            status = 1;
         }
         if (status != 0 && status != kExitRaceTimedOut) return status;
         if (windowSystem && !cl->screenshot.empty()) {
