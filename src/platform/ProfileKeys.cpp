@@ -32,6 +32,7 @@ constexpr ProfileKey kAll[] = {
     K::RenderScale,
     K::GraphicsQuality,
     K::MinimapRotates,
+    K::DriverView,
     K::SpeedUnit,
     K::TrueSpeed,
     K::Difficulty,

@@ -66,6 +66,8 @@ class ProfileKeys {
                                                 "Medium"};
     // The race HUD's minimap: 1 turns it with the car, 0 keeps north up.
     static constexpr ProfileKey MinimapRotates{"MinimapRotates", T::Int, true, 0};
+    // The race's computer-driver view of the car in sight: 1 draws it, 0 not.
+    static constexpr ProfileKey DriverView{"DriverView", T::Int, true, 0};
 
     // Race preferences, handed from the menu to the track scene.
     static constexpr ProfileKey PlayerCar{"PlayerCar", T::String, true};

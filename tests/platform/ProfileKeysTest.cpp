@@ -55,6 +55,7 @@ const Row kExpected[] = {
     {"RenderScale", T::Int, true, 100, 0.0f, ""},
     {"GraphicsQuality", T::String, true, 0, 0.0f, "Medium"},
     {"MinimapRotates", T::Int, true, 0, 0.0f, ""},
+    {"DriverView", T::Int, true, 0, 0.0f, ""},
     {"SpeedUnit", T::String, false, 0, 0.0f, "mph"},
     {"TrueSpeed", T::Flag, false, 0, 0.0f, ""},
     {"Difficulty", T::Int, false, 1, 0.0f, ""},

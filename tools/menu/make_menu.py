@@ -887,6 +887,7 @@ def settings_panel(ms):
             button("Controls", "CONTROLS", rect((-170, -275), (300, 56)), "ToControls"),
             speed_settings(p),
             difficulty_settings(p),
+            view_settings(p),
         ]
         kids += display_button()
         ms.update({"settingsPanel": p, "soundVolumeSlider": p + "/Volume"})
@@ -1017,6 +1018,31 @@ def speed_settings(settings):
                           "otherColor": GREY}
     # Clear of the sliders' handles, and inside the screen down to 4:3.
     return obj("Speed", [rect((445, 130), (200, 200)), settings_component], kids)
+
+
+def view_settings(settings):
+    """The race view switches, under the speed units: the minimap turning with the car or north
+    up, and the computer driver's view; each label says how it stands."""
+    p = settings + "/View"
+
+    def switch(name, y, handler):
+        toggle = {"type": "Toggle", "isOn": False, "graphic": p + "/" + name + "/Box/Check",
+                  "onValueChanged": [call(handler, "ViewSettings", p)]}
+        return obj(name, [rect((0, y), (240, 48)), {"type": "Image", "color": [1, 1, 1, 0.12],
+                                                     "raycastTarget": True}, toggle], [
+            image("Box", rect((12, 0), (28, 28), (0, 0.5), (0, 0.5)), [1, 1, 1, 0.25], children=[
+                image("Check", rect((0, 0), (18, 18)), GOLD)]),
+            text("Label", "", inset(50, 8), 16, "left", WHITE, True),
+        ])
+    kids = [
+        text("Caption", "RACE VIEW", rect((0, 52), (240, 32)), 20, "center", DIM),
+        switch("MinimapRotates", 10, "SetMinimapRotates"),
+        switch("DriverView", -46, "SetDriverView"),
+    ]
+    settings_component = {"type": "ViewSettings",
+                          "minimapToggle": p + "/MinimapRotates", "minimapLabel": p + "/MinimapRotates/Label",
+                          "driverViewToggle": p + "/DriverView", "driverViewLabel": p + "/DriverView/Label"}
+    return obj("View", [rect((445, -110), (240, 150)), settings_component], kids)
 
 
 def difficulty_settings(settings):
