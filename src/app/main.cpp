@@ -13,6 +13,7 @@
 //
 // --replay plays a recorded race on a copy of the profile as it stood when the race began, kept
 // in memory: the player's own profile is neither read nor changed.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -72,6 +73,7 @@ bool g_logRuns = false;  // the log file keeps info lines: a run's start and end
 int Play(CommandLine* cl, IPreferencesStore& store, const ReplayFile* replay);
 int PlayReplay(CommandLine* cl);
 int ChooseGhostReplay(CommandLine* cl);
+std::vector<ChosenGhost::Offer> SavedReplays();
 int CopyProfile(const CommandLine& cl, SqliteStore& store);
 int DriverCommand(const CommandLine& cl);
 std::string DriverProfile(const CommandLine& cl, std::string& error);
@@ -111,6 +113,7 @@ int main(int argc, char** argv) {
                                                       std::string& why) {
         return ReplayGhost::Take(file, lap, ContentLocator::ExecutablePath(), content, why);
     };
+    ChosenGhost::savedReplays = [] { return SavedReplays(); };
     if (!cl->replay.empty()) return PlayReplay(&*cl);
     if (cl->DriverCommand()) return DriverCommand(*cl);
     if (!cl->ghostReplay.empty()) {
@@ -279,6 +282,27 @@ int PlayReplay(CommandLine* cl) {
         if (const auto* v = std::get_if<std::string>(&e.value)) store.SetString(e.key, *v);
     }
     return Play(cl, store, &*replay);
+}
+
+// The replays in the data folder's replays/, by name; files that are no replay are left out.
+std::vector<ChosenGhost::Offer> SavedReplays() {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(SqliteStore::DefaultProfilePath()).parent_path() / "replays";
+    std::vector<ChosenGhost::Offer> offers;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
+        if (!e.is_regular_file(ec)) continue;
+        std::string why;
+        const std::optional<ReplayFile> replay = ReplayFile::Load(e.path().string(), why);
+        if (!replay) {
+            Debug::LogDebug("Not offered as a ghost: the replay " + why);
+            continue;
+        }
+        offers.push_back({e.path().string(), e.path().filename().string(), replay->settings.scene});
+    }
+    std::sort(offers.begin(), offers.end(),
+              [](const auto& a, const auto& b) { return a.name < b.name; });
+    return offers;
 }
 
 // --ghost-replay: the time trial is on the replay's track, against the lap asked for.

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "race/GhostRecording.h"
 
@@ -30,6 +31,15 @@ class ChosenGhost {
     /// Whether a time trial raced the chosen lap since it was set.
     static bool Raced();
     static void MarkRaced();
+
+    /// A replay saved in the player's replays folder, offered as a ghost.
+    struct Offer {
+        std::string file;   ///< its path
+        std::string name;   ///< its file name
+        std::string track;  ///< the scene it was recorded on
+    };
+    /// The replays saved in the player's data folder, by name; set by the game at start.
+    static inline std::function<std::vector<Offer>()> savedReplays;
 
     /// Lap `lap` of the replay file (0: its best), or null with the reason. Set by the game at
     /// start; empty where no replay can be played (a test's engine).
