@@ -238,16 +238,16 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         error = "--replay plays the race as it was recorded; it cannot go with " + raceOption;
         return std::nullopt;
     }
+    if (!c.ghostReplay.empty() && (!c.replay.empty() || !c.recordReplay.empty())) {
+        error = "--ghost-replay races a time trial; it cannot go with --replay or --record-replay";
+        return std::nullopt;
+    }
     if (!c.replay.empty() && !c.recordReplay.empty()) {
         error = "--replay cannot go with --record-replay";
         return std::nullopt;
     }
     if (!c.recordReplay.empty() && !(c.untilFinish || !c.raceType.empty() || !c.report.empty())) {
         error = "--record-replay records a race: give --race-type, --until-finish or --report too";
-        return std::nullopt;
-    }
-    if (!c.ghostReplay.empty() && (!c.replay.empty() || !c.recordReplay.empty())) {
-        error = "--ghost-replay races a time trial; it cannot go with --replay or --record-replay";
         return std::nullopt;
     }
     if (!c.ghostOut.empty() && c.replay.empty()) {
