@@ -41,8 +41,8 @@ std::string ReasonIn(const std::string& path) {
     while (std::getline(in, line)) {
         if (line.rfind("paddock: ", 0) == 0) {
             reason = line.substr(9);
-        } else if (reason.empty() && line.find("rror") != std::string::npos) {
-            reason = line;
+        } else if (reason.empty() && line.rfind("[error] ", 0) == 0) {
+            reason = line.substr(8);
         }
     }
     return reason;

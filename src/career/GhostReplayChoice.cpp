@@ -5,6 +5,7 @@
 #include "career/Menu_RaceTypeSelection.h"
 #include "platform/Debug.h"
 #include "platform/ui/UIEvents.h"
+#include "race/ChosenGhost.h"
 #include "race/RaceTypeTable.h"
 
 namespace paddock {
@@ -44,7 +45,7 @@ void GhostReplayChoice::Refresh() {
     choice_ = 0;
     if (!ChosenGhost::savedReplays) return;
     for (ChosenGhost::Offer& o : ChosenGhost::savedReplays()) {
-        if (o.track == track) offers_.push_back(std::move(o));
+        if (o.track == track) offers_.push_back({std::move(o.file), std::move(o.name)});
     }
 }
 
@@ -76,7 +77,7 @@ void GhostReplayChoice::UseChoice() {
     if (!TimeTrial()) return;
     Refresh();
     if (choice_ == 0) return;
-    const ChosenGhost::Offer& offer = offers_[choice_ - 1];
+    const Replay& offer = offers_[choice_ - 1];
     std::string error;
     std::optional<ChosenGhost::Choice> lap =
         ChosenGhost::fromReplay ? ChosenGhost::fromReplay(offer.file, 0, error) : std::nullopt;

@@ -11,7 +11,6 @@
 #include "platform/Ref.h"
 #include "platform/TypeRegistry.h"
 #include "platform/ui/Text.h"
-#include "race/ChosenGhost.h"
 
 namespace paddock {
 
@@ -34,9 +33,13 @@ class GhostReplayChoice : public Component {
     void PrevGhost();
     void UseChoice();
 
+    /// A replay of the chosen track offered.
+    struct Replay {
+        std::string file, name;
+    };
     /// 0: the track's saved ghost; from 1 the offered replays of the track.
     int choice() const { return choice_; }
-    const std::vector<ChosenGhost::Offer>& offers() const { return offers_; }
+    const std::vector<Replay>& offers() const { return offers_; }
 
   private:
     bool TimeTrial() const;
@@ -44,7 +47,7 @@ class GhostReplayChoice : public Component {
     /// The replays of the chosen track, looked up again when the track changes.
     void Refresh();
 
-    std::vector<ChosenGhost::Offer> offers_;
+    std::vector<Replay> offers_;
     std::string offersTrack_;
     bool looked_ = false;
     int choice_ = 0;
