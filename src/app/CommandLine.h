@@ -34,9 +34,6 @@ struct CommandLine {
     std::string recordReplay;   // --record-replay FILE: the race is saved as a replay
     std::string replay;         // --replay FILE: plays a replay back instead of a new race
     double replaySpeed = 1;     // --replay-speed X: the window's starting speed
-    std::string ghostReplay;    // --ghost-replay FILE: a time trial against a replay's lap
-    std::optional<int> ghostLap;  // --ghost-lap N: that lap of it (default: its best)
-    std::string ghostOut;       // --ghost-out FILE, with --replay: the lap's poses as a ghost
     std::string exportProfile;  // --export-profile FILE
     std::string importProfile;  // --import-profile FILE
     bool force = false;         // --force: an import may replace a profile that holds keys
@@ -53,6 +50,10 @@ struct CommandLine {
     }
     bool version = false;  // --version
     std::string logLevel;  // --log-level LEVEL: the log file's (default: info)
+    // A lap of a saved replay raced as a time trial's ghost.
+    std::string ghostReplay;      // --ghost-replay FILE: the time trial against it
+    std::string ghostOut;         // --ghost-out FILE, with --replay: the lap's poses as a ghost
+    std::optional<int> ghostLap;  // --ghost-lap N: that lap (default: the best)
 
     /// Parses argv; on a bad option returns nothing and sets `error`.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args,

@@ -1,10 +1,9 @@
 #include "app/ReplayGhost.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 #include <cerrno>
 #include <cstring>
@@ -76,12 +75,12 @@ std::optional<ChosenGhost::Choice> ReplayGhost::Take(const std::string& file, in
 
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::path base = fs::temp_directory_path(ec) /
-                          ("paddock-ghost-" + std::to_string(::getpid()) + "-" +
-                           std::to_string(reinterpret_cast<uintptr_t>(&error)));
+    const fs::path base =
+        fs::temp_directory_path(ec) / ("paddock-ghost-" + std::to_string(::getpid()) + "-" +
+                                       std::to_string(reinterpret_cast<uintptr_t>(&error)));
     const std::string out = base.string() + ".json", log = base.string() + ".log";
-    std::vector<std::string> args = {executable, "--headless", "--replay",  file,
-                                     "--content", content,     "--ghost-out", out};
+    std::vector<std::string> args = {executable,  "--headless", "--replay",    file,
+                                     "--content", content,      "--ghost-out", out};
     if (lap > 0) {
         args.push_back("--ghost-lap");
         args.push_back(std::to_string(lap));
@@ -96,13 +95,13 @@ std::optional<ChosenGhost::Choice> ReplayGhost::Take(const std::string& file, in
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, executable.c_str(), &actions, nullptr, argv.data(),
-                                    environ);
+    const int spawned =
+        posix_spawn(&child, executable.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
     if (spawned != 0) {
-        error = "the replay '" + file + "' cannot be played to take its lap: " +
-                std::strerror(spawned);
+        error =
+            "the replay '" + file + "' cannot be played to take its lap: " + std::strerror(spawned);
         return std::nullopt;
     }
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
@@ -111,15 +110,15 @@ std::optional<ChosenGhost::Choice> ReplayGhost::Take(const std::string& file, in
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
         std::optional<ReplayLapTaker::Read> read = ReplayLapTaker::ReadFile(out, why);
         if (read) {
-            choice = ChosenGhost::Choice{read->track, fs::path(file).filename().string(),
-                                         read->lap, std::move(read->ghost)};
+            choice = ChosenGhost::Choice{read->track, fs::path(file).filename().string(), read->lap,
+                                         std::move(read->ghost)};
         } else {
             error = why;
         }
     } else {
         const std::string reason = ReasonIn(log);
-        error = "no lap of the replay '" + file + "' can be raced: " +
-                (reason.empty() ? "playing it failed" : reason);
+        error = "no lap of the replay '" + file +
+                "' can be raced: " + (reason.empty() ? "playing it failed" : reason);
     }
     fs::remove(out, ec);
     fs::remove(log, ec);

@@ -16,8 +16,7 @@ class ReplayGhost {
     /// `content`; null with the reason, worded to follow "paddock: ".
     static std::optional<ChosenGhost::Choice> Take(const std::string& file, int lap,
                                                    const std::string& executable,
-                                                   const std::string& content,
-                                                   std::string& error);
+                                                   const std::string& content, std::string& error);
 
     /// Why a replay recorded by another version of the game is refused.
     static std::string VersionRefusal(const ReplayFile& replay, const std::string& file);

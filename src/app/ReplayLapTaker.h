@@ -35,7 +35,7 @@ class ReplayLapTaker {
   private:
     std::vector<GhostRecording::Lap> laps_;
     std::string track_;  // the scene the laps were driven on
-    size_t cut_ = 0;  // where the recorder's next lap begins, in a race that never empties it
+    size_t cut_ = 0;     // where the recorder's next lap begins, in a race that never empties it
 };
 
 }  // namespace paddock

@@ -314,9 +314,9 @@ int ChooseGhostReplay(CommandLine* cl) {
         return 2;
     }
     std::string error;
-    std::optional<ChosenGhost::Choice> choice = ReplayGhost::Take(
-        cl->ghostReplay, cl->ghostLap.value_or(0), ContentLocator::ExecutablePath(), cl->content,
-        error);
+    std::optional<ChosenGhost::Choice> choice =
+        ReplayGhost::Take(cl->ghostReplay, cl->ghostLap.value_or(0),
+                          ContentLocator::ExecutablePath(), cl->content, error);
     if (!choice) {
         std::fprintf(stderr, "paddock: %s\n", error.c_str());
         return 1;

@@ -33,7 +33,7 @@ std::string GhostReplayChoice::Track() const {
     if (!m) return {};
     const int i = m->trackIndex();
     return i >= 0 && i < static_cast<int>(m->raceTracks.size()) ? m->raceTracks[i].sceneName
-                                                                 : std::string();
+                                                                : std::string();
 }
 
 void GhostReplayChoice::Refresh() {

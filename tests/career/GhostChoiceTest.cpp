@@ -75,14 +75,14 @@ class GhostChoice : public ::testing::Test {
 
 TEST_F(GhostChoice, ATimeTrialOffersTheReplaysOfItsTrackAndRaceTakesTheChosenLap) {
     ChosenGhost::savedReplays = [this] {
-        return std::vector<ChosenGhost::Offer>{{"/r/a.pdkreplay", "a.pdkreplay", track_},
-                                               {"/r/elsewhere.pdkreplay", "elsewhere.pdkreplay",
-                                                "some_other_track"},
-                                               {"/r/b.pdkreplay", "b.pdkreplay", track_}};
+        return std::vector<ChosenGhost::Offer>{
+            {"/r/a.pdkreplay", "a.pdkreplay", track_},
+            {"/r/elsewhere.pdkreplay", "elsewhere.pdkreplay", "some_other_track"},
+            {"/r/b.pdkreplay", "b.pdkreplay", track_}};
     };
     std::string asked;
-    ChosenGhost::fromReplay = [&](const std::string& file, int lap, std::string& error)
-        -> std::optional<ChosenGhost::Choice> {
+    ChosenGhost::fromReplay = [&](const std::string& file, int lap,
+                                  std::string& error) -> std::optional<ChosenGhost::Choice> {
         asked = file;
         if (file == "/r/b.pdkreplay") {
             error = "it is damaged";

@@ -19,9 +19,9 @@ class ReplayGhost : public PaddockRun {
   protected:
     // A 2-lap time trial recorded into trial.pdkreplay; its lap times as the report gave them.
     std::vector<std::string> RecordTrial() {
-        const Ran r = Run("--headless --profile " + File("recorded.sqlite") + " " + kTrial +
-                          " --report " + File("recorded.json") + " --record-replay " +
-                          File("trial.pdkreplay"));
+        const Ran r =
+            Run("--headless --profile " + File("recorded.sqlite") + " " + kTrial + " --report " +
+                File("recorded.json") + " --record-replay " + File("trial.pdkreplay"));
         EXPECT_EQ(r.exitCode, 0) << r.out;
         const auto report = nlohmann::json::parse(Read(File("recorded.json")), nullptr, false);
         if (!report.is_object()) return {};
@@ -43,7 +43,8 @@ TEST_F(ReplayGhost, ATimeTrialRacesTheChosenLapOfARecordedRaceAtItsRecordedTime)
         std::string option;
         int lap;
     };
-    for (const Case& c : {Case{"", best}, Case{"--ghost-lap " + std::to_string(3 - best), 3 - best}}) {
+    for (const Case& c :
+         {Case{"", best}, Case{"--ghost-lap " + std::to_string(3 - best), 3 - best}}) {
         const Ran r = RaceAgainst(File("trial.pdkreplay"), c.option);
         ASSERT_EQ(r.exitCode, 0) << c.option << ": " << r.out;
         const auto report = nlohmann::json::parse(Read(File("raced.json")));
@@ -105,8 +106,8 @@ TEST_F(ReplayGhost, AReplayOfAnotherTrackGameOrContentOrADamagedOneIsRefused) {
     for (const Case& c : cases) {
         const Ran r = RaceAgainst(File(c.file), c.extra);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.file << " " << c.extra << ": " << r.out;
-        EXPECT_NE(r.out.find(c.reason), std::string::npos) << c.file << " " << c.extra << ": "
-                                                           << r.out;
+        EXPECT_NE(r.out.find(c.reason), std::string::npos)
+            << c.file << " " << c.extra << ": " << r.out;
         EXPECT_EQ(Read(File("raced.json")), "") << "no race was run";
     }
 }
