@@ -49,6 +49,9 @@ std::string CommandLine::Usage() {
            "  --record-replay FILE  save the race as a replay\n"
            "  --replay FILE       play a replay back (headless: as fast as it runs)\n"
            "  --replay-speed X    the window's replay speed at the start, 0.0625 to 64\n"
+           "  --ghost-replay FILE  a time trial on the replay's track against one of its laps\n"
+           "  --ghost-lap N       the replay's lap raced as the ghost (default: its best)\n"
+           "  --ghost-out FILE    with --replay: write the poses of --ghost-lap as a ghost file\n"
            "  --export-profile FILE  write the whole profile to one file, then stop\n"
            "  --import-profile FILE  replace the profile by an exported one, then stop\n"
            "  --force             let --import-profile replace a profile that is not empty,\n"
@@ -128,6 +131,13 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             c.replaySpeed = x;
+        } else if (a == "--ghost-replay") {
+            if (!value(i, c.ghostReplay)) return std::nullopt;
+        } else if (a == "--ghost-lap") {
+            if (!number(i, 1, 1000, n)) return std::nullopt;
+            c.ghostLap = static_cast<int>(n);
+        } else if (a == "--ghost-out") {
+            if (!value(i, c.ghostOut)) return std::nullopt;
         } else if (a == "--export-profile") {
             if (!value(i, c.exportProfile)) return std::nullopt;
         } else if (a == "--import-profile") {
@@ -228,6 +238,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         error = "--replay plays the race as it was recorded; it cannot go with " + raceOption;
         return std::nullopt;
     }
+    if (!c.ghostReplay.empty() && (!c.replay.empty() || !c.recordReplay.empty())) {
+        error = "--ghost-replay races a time trial; it cannot go with --replay or --record-replay";
+        return std::nullopt;
+    }
     if (!c.replay.empty() && !c.recordReplay.empty()) {
         error = "--replay cannot go with --record-replay";
         return std::nullopt;
@@ -236,12 +250,21 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         error = "--record-replay records a race: give --race-type, --until-finish or --report too";
         return std::nullopt;
     }
+    if (!c.ghostOut.empty() && c.replay.empty()) {
+        error = "--ghost-out takes a lap out of a replay: give --replay FILE too";
+        return std::nullopt;
+    }
+    if (c.ghostLap && c.ghostReplay.empty() && c.ghostOut.empty()) {
+        error = "--ghost-lap goes with --ghost-replay";
+        return std::nullopt;
+    }
     if (!c.exportProfile.empty() && !c.importProfile.empty()) {
         error = "--export-profile and --import-profile cannot go together";
         return std::nullopt;
     }
     if ((!c.exportProfile.empty() || !c.importProfile.empty()) &&
-        (!c.replay.empty() || !c.recordReplay.empty() || !raceOption.empty())) {
+        (!c.replay.empty() || !c.recordReplay.empty() || !c.ghostReplay.empty() ||
+         !raceOption.empty())) {
         error = std::string(c.exportProfile.empty() ? "--import-profile" : "--export-profile") +
                 " only copies the profile; it cannot go with a race or a replay";
         return std::nullopt;
@@ -259,7 +282,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     if (driverCommands > 1 ||
         (driverCommands == 1 &&
          (!c.profile.empty() || !c.driver.empty() || !c.exportProfile.empty() ||
-          !c.importProfile.empty() || !c.replay.empty() || !raceOption.empty()))) {
+          !c.importProfile.empty() || !c.replay.empty() || !c.ghostReplay.empty() ||
+          !raceOption.empty()))) {
         error =
             "a driver command (--drivers, --new-driver, --rename-driver, --delete-driver) "
             "goes alone";

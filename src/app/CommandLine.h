@@ -50,6 +50,10 @@ struct CommandLine {
     }
     bool version = false;  // --version
     std::string logLevel;  // --log-level LEVEL: the log file's (default: info)
+    // A lap of a saved replay raced as a time trial's ghost.
+    std::string ghostReplay;      // --ghost-replay FILE: the time trial against it
+    std::string ghostOut;         // --ghost-out FILE, with --replay: the lap's poses as a ghost
+    std::optional<int> ghostLap;  // --ghost-lap N: that lap (default: the best)
 
     /// Parses argv; on a bad option returns nothing and sets `error`.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args,

@@ -19,6 +19,7 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/ui/UIInput.h"
+#include "race/ChosenGhost.h"
 #include "race/DataLoader.h"
 #include "race/RaceManager.h"
 #include "race/RaceTypeTable.h"
@@ -415,14 +416,32 @@ void RaceRunner::Report(std::ostream& out, Outcome outcome) {
         nlohmann::ordered_json tt;
         tt["lapTimes"] = lapTimes_;
         tt["ghostReplayed"] = ghostSeen_;
-        tt["savedGhostRaced"] = ghostAtStart_;
+        // A replay's lap chosen as the ghost takes the saved ghost's place at the line.
+        const ChosenGhost::Choice* chosen = ChosenGhost::Current();
+        const bool chosenRaced = chosen && ChosenGhost::Raced() && ghostAtStart_;
+        tt["savedGhostRaced"] = ghostAtStart_ && !chosenRaced;
+        if (chosen) {
+            nlohmann::ordered_json g;
+            g["replay"] = chosen->replay;
+            g["lap"] = chosen->lap;
+            g["lapTime"] = RaceManager::FormatTime(chosen->ghost.lapTime);
+            g["lapSeconds"] = chosen->ghost.lapTime;
+            g["raced"] = chosenRaced;
+            tt["replayGhost"] = g;
+        }
         report_["timeTrial"] = tt;
         for (size_t i = 0; i < lapTimes_.size(); ++i) {
             std::snprintf(line, sizeof line, "Lap %zu  %s\n", i + 1, lapTimes_[i].c_str());
             out << line;
         }
         out << "Ghost replayed: " << (ghostSeen_ ? "yes" : "no") << "\n";
-        if (ghostAtStart_) out << "Saved ghost raced from the start\n";
+        if (chosenRaced) {
+            out << "Ghost raced from the start: lap " << chosen->lap << " of the replay "
+                << chosen->replay << " (" << RaceManager::FormatTime(chosen->ghost.lapTime)
+                << ")\n";
+        } else if (ghostAtStart_) {
+            out << "Saved ghost raced from the start\n";
+        }
     }
     if (report_.contains("finance")) {
         static const std::pair<const char*, const char*> lines[] = {{"RaceRevenue", "Prize money"},

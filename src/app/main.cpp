@@ -13,6 +13,7 @@
 //
 // --replay plays a recorded race on a copy of the profile as it stood when the race began, kept
 // in memory: the player's own profile is neither read nor changed.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,8 @@
 #include "app/ContentLocator.h"
 #include "app/RaceRunner.h"
 #include "app/ReplayFile.h"
+#include "app/ReplayGhost.h"
+#include "app/ReplayLapTaker.h"
 #include "app/ReplayPlayer.h"
 #include "app/ReplayRecorder.h"
 #include "app/ReplayViewer.h"
@@ -53,6 +56,8 @@
 #include "platform/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/render/Display.h"
+#include "race/ChosenGhost.h"
+#include "race/RaceTypeTable.h"
 
 using namespace paddock;
 
@@ -69,6 +74,8 @@ bool g_logRuns = false;  // the log file keeps info lines: a run's start and end
 int Play(CommandLine* cl, IPreferencesStore& store, const ReplayFile* replay,
          SqliteDriverSession* session = nullptr);
 int PlayReplay(CommandLine* cl);
+int ChooseGhostReplay(CommandLine* cl);
+std::vector<ChosenGhost::Offer> SavedReplays();
 int CopyProfile(const CommandLine& cl, SqliteStore& store);
 int DriverCommand(const CommandLine& cl);
 std::string DriverProfile(const CommandLine& cl, std::string& error);
@@ -103,8 +110,17 @@ int main(int argc, char** argv) {
     }
     cl->content = content.folder;
     Debug::LogDebug("Content from " + content.folder);
+    // The menu takes replays' laps with a copy of this game, as --ghost-replay does.
+    ChosenGhost::fromReplay = [content = cl->content](const std::string& file, int lap,
+                                                      std::string& why) {
+        return ReplayGhost::Take(file, lap, ContentLocator::ExecutablePath(), content, why);
+    };
+    ChosenGhost::savedReplays = [] { return SavedReplays(); };
     if (!cl->replay.empty()) return PlayReplay(&*cl);
     if (cl->DriverCommand()) return DriverCommand(*cl);
+    if (!cl->ghostReplay.empty()) {
+        if (const int status = ChooseGhostReplay(&*cl); status != 0) return status;
+    }
     std::string profile = cl->profile;
     if (profile.empty()) {
         profile = DriverProfile(*cl, error);
@@ -249,10 +265,8 @@ int PlayReplay(CommandLine* cl) {
         return 1;
     }
     if (replay->gameVersion != kPaddockVersion) {
-        std::fprintf(stderr,
-                     "paddock: the replay '%s' was recorded by paddock %s; this is paddock %s, "
-                     "which cannot play it the same\n",
-                     cl->replay.c_str(), replay->gameVersion.c_str(), kPaddockVersion);
+        std::fprintf(stderr, "paddock: %s\n",
+                     ReplayGhost::VersionRefusal(*replay, cl->replay).c_str());
         return 1;
     }
     const ReplayFile::Settings& s = replay->settings;
@@ -272,6 +286,55 @@ int PlayReplay(CommandLine* cl) {
         if (const auto* v = std::get_if<std::string>(&e.value)) store.SetString(e.key, *v);
     }
     return Play(cl, store, &*replay);
+}
+
+// The replays in the data folder's replays/, by name; files that are no replay are left out.
+std::vector<ChosenGhost::Offer> SavedReplays() {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(SqliteStore::DefaultProfilePath()).parent_path() / "replays";
+    std::vector<ChosenGhost::Offer> offers;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
+        if (!e.is_regular_file(ec)) continue;
+        std::string why;
+        const std::optional<ReplayFile> replay = ReplayFile::Load(e.path().string(), why);
+        if (!replay) {
+            Debug::LogDebug("Not offered as a ghost: the replay " + why);
+            continue;
+        }
+        offers.push_back({e.path().string(), e.path().filename().string(), replay->settings.scene});
+    }
+    std::sort(offers.begin(), offers.end(),
+              [](const auto& a, const auto& b) { return a.name < b.name; });
+    return offers;
+}
+
+// --ghost-replay: the time trial is on the replay's track, against the lap asked for.
+int ChooseGhostReplay(CommandLine* cl) {
+    if (!cl->raceType.empty() &&
+        RaceTypeTable::FromCliName(cl->raceType) != RaceTypeTable::FromCliName("timetrial")) {
+        std::fprintf(stderr, "paddock: --ghost-replay races a time trial, not a %s race\n",
+                     cl->raceType.c_str());
+        return 2;
+    }
+    std::string error;
+    std::optional<ChosenGhost::Choice> choice =
+        ReplayGhost::Take(cl->ghostReplay, cl->ghostLap.value_or(0),
+                          ContentLocator::ExecutablePath(), cl->content, error);
+    if (!choice) {
+        std::fprintf(stderr, "paddock: %s\n", error.c_str());
+        return 1;
+    }
+    if (!cl->scene.empty() && cl->scene != choice->track) {
+        std::fprintf(stderr,
+                     "paddock: the replay '%s' was recorded on %s; its lap cannot be raced on %s\n",
+                     cl->ghostReplay.c_str(), choice->track.c_str(), cl->scene.c_str());
+        return 1;
+    }
+    cl->scene = choice->track;
+    cl->raceType = "timetrial";
+    ChosenGhost::Set(std::move(*choice));
+    return 0;
 }
 
 int Play(CommandLine* cl, IPreferencesStore& store, const ReplayFile* replay,
@@ -365,10 +428,7 @@ int Play(CommandLine* cl, IPreferencesStore& store, const ReplayFile* replay,
             return 1;
         }
         if (replay && replay->contentHash != content) {
-            std::fprintf(stderr,
-                         "paddock: the replay '%s' was recorded on other content than this game's "
-                         "(its tracks, cars or scenes differ); it cannot be played the same\n",
-                         cl->replay.c_str());
+            std::fprintf(stderr, "paddock: %s\n", ReplayGhost::ContentRefusal(cl->replay).c_str());
             return 1;
         }
         ReplayRecorder* recorder = nullptr;
@@ -390,6 +450,8 @@ int Play(CommandLine* cl, IPreferencesStore& store, const ReplayFile* replay,
             engine.AddSystem(std::move(r));
         }
         RaceRunner runner(engine, *cl);
+        std::unique_ptr<ReplayLapTaker> lapTaker;
+        if (player && !cl->ghostOut.empty()) lapTaker = std::make_unique<ReplayLapTaker>();
         std::unique_ptr<ReplayViewer> viewer;
         if (player) {
             if (!cl->headless && systems.input) {
@@ -415,6 +477,12 @@ int Play(CommandLine* cl, IPreferencesStore& store, const ReplayFile* replay,
             std::fprintf(stderr, "paddock: the replay did not play as it was recorded: %s\n",
                          player->divergence().c_str());
             if (status == 0) status = kExitReplayDiverged;
+        }
+        if (lapTaker && status == 0 &&
+            !lapTaker->Write(cl->ghostOut, cl->ghostLap.value_or(0), error)) {
+            std::fprintf(stderr, "paddock: the replay '%s' %s\n", cl->replay.c_str(),
+                         error.c_str());
+            status = 1;
         }
         if (status != 0 && status != kExitRaceTimedOut) return status;
         if (windowSystem && !cl->screenshot.empty()) {

@@ -230,6 +230,8 @@ void Statistics::NewLap() {
     if (!race) return;
     const RaceTypeTable::Entry& rules = RaceTypeTable::Of(race->_raceType);
     if (IsPlayer()) CheckForBestTime();
+    if (IsPlayer() && playerLapEnded && !rules.clockCountsDown)
+        playerLapEnded(*this, lapTimeCounter);
 
     if (rules.knockoutOnLap && RankManager::instance) {
         RankManager& ranking = *RankManager::instance;

@@ -3,6 +3,7 @@
 // keeps the player's best lap of the track, scores checkpoints, detects wrong-way driving and
 // overturned cars, finishes the racer and switches the car between player and computer.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -41,6 +42,10 @@ class Statistics : public Component {
     bool goingWrongway = false;
     bool passedAllNodes = false;
     float speedRecord = 0;  ///< (mph) sum of the speeds at the speed traps passed
+
+    /// Told of every lap the player's car completes, with its time, before the lap ends; a
+    /// replay's laps are taken this way to be raced as ghosts. Empty: nobody listens.
+    static inline std::function<void(Statistics&, float lapSeconds)> playerLapEnded;
 
     void OnEnable() override;
     void Update() override;

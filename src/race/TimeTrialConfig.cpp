@@ -4,6 +4,7 @@
 #include "hud/SoundManager.h"
 #include "platform/Scene.h"
 #include "platform/physics/Collider.h"
+#include "race/ChosenGhost.h"
 #include "race/GhostRecording.h"
 #include "race/GhostVehicle.h"
 #include "race/RaceManager.h"
@@ -19,12 +20,19 @@ namespace {
 void SetCountdownText(const std::string& s) {
     if (RaceUI::instance && RaceUI::instance->countdown) RaceUI::instance->countdown->text = s;
 }
-// The track's best lap from earlier sessions sets off with the player at the line. The ghost is a
-// copy of this car carrying the saved lap; the recorder starts this lap from empty.
+// The track's best lap from earlier sessions (or the replay's lap the player chose instead) sets
+// off with the player at the line. The ghost is a copy of this car carrying that lap; the
+// recorder starts this lap from empty.
 void RaceSavedGhost(RaceManager& race, GhostVehicle& recorder) {
     Scene* scene = recorder.gameObject()->scene();
-    std::optional<GhostRecording::Lap> saved =
-        GhostRecording::Load(scene ? scene->name() : std::string());
+    const std::string track = scene ? scene->name() : std::string();
+    std::optional<GhostRecording::Lap> saved;
+    if (const GhostRecording::Lap* chosen = ChosenGhost::For(track)) {
+        saved = *chosen;
+        ChosenGhost::MarkRaced();
+    } else {
+        saved = GhostRecording::Load(track);
+    }
     if (!saved) return;
     recorder.vehiclePosition = std::move(saved->samples);
     race.CreateGhostVehicle(recorder.gameObject());

@@ -150,6 +150,45 @@ TEST_F(SettingsScreen, UnitAndTrueSpeedAreStoredAsClickedAndShownAgainAfterARest
     EXPECT_EQ(PlayerPrefs::GetString("SpeedUnit"), "mph");
 }
 
+TEST_F(SettingsScreen, TheRaceViewSwitchesFlipTheirKeysAtOnceAndSayHowTheyStand) {
+    const std::string p = "/Canvas/SettingsPanel/View/";
+    struct Case {
+        std::string name, key, on, off;
+    };
+    const Case cases[] = {
+        {"MinimapRotates", "MinimapRotates", "MINIMAP: TURNS", "MINIMAP: NORTH UP"},
+        {"DriverView", "DriverView", "DRIVER VIEW: ON", "DRIVER VIEW: OFF"},
+    };
+    Start();
+    OpenSettings();
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Shown(p + c.name)) << c.name;
+        EXPECT_FALSE(Object(p + c.name)->GetComponent<Toggle>()->isOn()) << c.name;
+        EXPECT_EQ(Object(p + c.name + "/Label")->GetComponent<Text>()->text, c.off);
+    }
+    for (const Case& c : cases) {
+        Press(c.name);
+        EXPECT_EQ(PlayerPrefs::GetInt(c.key, -1), 1) << c.name << " is stored as it is clicked";
+        EXPECT_EQ(Object(p + c.name + "/Label")->GetComponent<Text>()->text, c.on);
+    }
+    // Left without Back: both were stored already, and come back on after a restart.
+    Quit();
+    Start();
+    OpenSettings();
+    for (const Case& c : cases) {
+        EXPECT_EQ(PlayerPrefs::GetInt(c.key, -1), 1) << c.name;
+        EXPECT_TRUE(Object(p + c.name)->GetComponent<Toggle>()->isOn()) << c.name;
+        EXPECT_EQ(Object(p + c.name + "/Label")->GetComponent<Text>()->text, c.on);
+    }
+    // Each switch has its own key: turning one off leaves the other on.
+    Press("DriverView");
+    EXPECT_EQ(PlayerPrefs::GetInt("DriverView", -1), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("MinimapRotates", -1), 1);
+    EXPECT_EQ(Object(p + "DriverView/Label")->GetComponent<Text>()->text, "DRIVER VIEW: OFF");
+    Press("MinimapRotates");
+    EXPECT_EQ(PlayerPrefs::GetInt("MinimapRotates", -1), 0);
+}
+
 TEST_F(SettingsScreen, DifficultyIsStoredAsClickedAndAnUnknownLevelReadsAsMedium) {
     Start();
     OpenSettings();

@@ -887,8 +887,9 @@ def track_panel(ms, rts):
             selector("RaceType", "RACE TYPE", 250, "PrevRaceType", "NextRaceType", "raceTypeField"),
             selector("Laps", "LAPS", 190, "MinusLap", "AddLap", "lapField"),
             selector("Opponents", "OPPONENTS", 130, "MinusOpponent", "AddOpponent", "opponentField"),
-            button("Race", "RACE", rect((-40, 40), (420, 70), (1, 0), (1, 0)), "LoadTrack", GREEN[:3] + [1], 30),
+            ghost_race_button(p),
             lap_records_text(ms, p),
+            ghost_choice(p),
         ]
         ms.update({
             "trackSelection": p, "trackImage": p + "/TrackImage", "trackMap": p + "/TrackMap",
@@ -902,6 +903,34 @@ def track_panel(ms, rts):
         rts.update({"raceTypeField": p + "/RaceType/Value", "lapField": p + "/Laps/Value",
                     "opponentField": p + "/Opponents/Value"})
     return panel("TrackSelection", kids)
+
+
+def ghost_choice(p):
+    """A time trial's ghost: the track's saved lap or a replay saved on the track; the game
+    shows the row for a time trial only."""
+    g = p + "/Ghost"
+    comp = {"type": "GhostReplayChoice", "menu": MENU, "selection": MENU, "row": g + "/Row",
+            "valueText": g + "/Row/Value/Text"}
+    row = obj("Row", [rect((0, 0), (520, 50), (0, 0.5), (0, 0.5))], [
+        text("Caption", "GHOST", rect((0, 0), (100, 50), (0, 0.5), (0, 0.5)), 18, "left", DIM),
+        button("Minus", "<", rect((100, 0), (50, 46), (0, 0.5), (0, 0.5)), "PrevGhost",
+               component="GhostReplayChoice", target=g, size=26),
+        obj("Value", [rect((160, 0), (300, 46), (0, 0.5), (0, 0.5)),
+                      {"type": "Image", "color": [1, 1, 1, 0.1], "raycastTarget": False}],
+            [text("Text", "SAVED LAP", rect(stretch=True), 18, "center", WHITE, True)]),
+        button("Plus", ">", rect((470, 0), (50, 46), (0, 0.5), (0, 0.5)), "NextGhost",
+               component="GhostReplayChoice", target=g, size=26),
+    ], active=False)
+    return obj("Ghost", [rect((60, -610), (520, 50), (0, 1), (0, 1)), comp], [row])
+
+
+def ghost_race_button(p):
+    """RACE: the ghost chosen for a time trial is taken before the track loads."""
+    b = button("Race", "RACE", rect((-40, 40), (420, 70), (1, 0), (1, 0)), "LoadTrack", GREEN[:3] + [1], 30)
+    for c in b["components"]:
+        if c["type"] == "Button":
+            c["onClick"] = [call("UseChoice", "GhostReplayChoice", p + "/Ghost")] + c["onClick"]
+    return b
 
 
 def lap_records_text(ms, p):
@@ -945,6 +974,7 @@ def settings_panel(ms):
             button("Controls", "CONTROLS", rect((-170, -275), (300, 56)), "ToControls"),
             speed_settings(p),
             difficulty_settings(p),
+            view_settings(p),
         ]
         kids += display_button()
         ms.update({"settingsPanel": p, "soundVolumeSlider": p + "/Volume"})
@@ -1075,6 +1105,31 @@ def speed_settings(settings):
                           "otherColor": GREY}
     # Clear of the sliders' handles, and inside the screen down to 4:3.
     return obj("Speed", [rect((445, 130), (200, 200)), settings_component], kids)
+
+
+def view_settings(settings):
+    """The race view switches, under the speed units: the minimap turning with the car or north
+    up, and the computer driver's view; each label says how it stands."""
+    p = settings + "/View"
+
+    def switch(name, y, handler):
+        toggle = {"type": "Toggle", "isOn": False, "graphic": p + "/" + name + "/Box/Check",
+                  "onValueChanged": [call(handler, "ViewSettings", p)]}
+        return obj(name, [rect((0, y), (240, 48)), {"type": "Image", "color": [1, 1, 1, 0.12],
+                                                     "raycastTarget": True}, toggle], [
+            image("Box", rect((12, 0), (28, 28), (0, 0.5), (0, 0.5)), [1, 1, 1, 0.25], children=[
+                image("Check", rect((0, 0), (18, 18)), GOLD)]),
+            text("Label", "", inset(50, 8), 16, "left", WHITE, True),
+        ])
+    kids = [
+        text("Caption", "RACE VIEW", rect((0, 52), (240, 32)), 20, "center", DIM),
+        switch("MinimapRotates", 10, "SetMinimapRotates"),
+        switch("DriverView", -46, "SetDriverView"),
+    ]
+    settings_component = {"type": "ViewSettings",
+                          "minimapToggle": p + "/MinimapRotates", "minimapLabel": p + "/MinimapRotates/Label",
+                          "driverViewToggle": p + "/DriverView", "driverViewLabel": p + "/DriverView/Label"}
+    return obj("View", [rect((445, -110), (240, 150)), settings_component], kids)
 
 
 def difficulty_settings(settings):
