@@ -67,7 +67,7 @@ TEST_F(PaddockScreenshot, AnUnwritableFileFailsTheRun) {
     std::string out;
     int rc = RunPaddock(
         "--headless --scene speedway --frames 2 --screenshot /nonexistent-dir/shot.png", out);
-    EXPECT_EQ(rc, 1);
+    EXPECT_EQ(rc, 1) << out;
     EXPECT_NE(out.find("Screenshot not saved"), std::string::npos) << out;
 }
 
