@@ -80,9 +80,9 @@ struct GlSceneRenderer::Frame {
     Vector4 planes[6];
     Vector3 cameraPos, cameraForward;
     int cullingMask = -1;
-    bool shadows = false;               // the shadow map holds this camera's view
-    unsigned shadowFeatures = 0;        // the lit program's shadow variant for it
-    Vector3 skyAmbient, groundAmbient;  // linear tints of the ambient light from above and below
+    bool shadows = false;                // the shadow map holds this camera's view
+    unsigned shadowFeatures = 0;         // the lit program's shadow variant for it
+    Vector3 skyAmbient, groundAmbient;   // linear tints of the ambient light from above and below
     Vector3 linearLight, linearAmbient;  // the light's and the ambient colour in linear light
     Vector3 lightDir{0.3f, -0.8f, 0.5f};
     Color lightColor{1, 0.96f, 0.88f, 1};
