@@ -34,6 +34,7 @@ bool GlLitProgram::Build(unsigned features, std::string& error) {
     uViewport = at("uViewport");
     uEmission = at("uEmission");
     uGloss = at("uGloss");
+    uHighlight = at("uHighlight");
     uMetallic = at("uMetallic");
     uEmissive = at("uEmissive");
     uBumpScale = at("uBumpScale");

@@ -36,7 +36,7 @@ class GlLitProgram {
     GLint uView = -1, uProj = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1;
     GLint uCameraPos = -1, uFogColor = -1, uFogDensity = -1, uViewport = -1;
     GLint uEmission = -1, uGloss = -1, uLayerCount = -1, uLayerST = -1;
-    GLint uMetallic = -1, uEmissive = -1, uBumpScale = -1;
+    GLint uMetallic = -1, uEmissive = -1, uBumpScale = -1, uHighlight = -1;
     GLint uSkyAmbient = -1, uGroundAmbient = -1;
     GLint uShadowMatrix = -1, uCascadeEnd = -1, uNormalOffset = -1, uCameraForward = -1,
           uShadowTexel = -1;

@@ -81,9 +81,10 @@ struct GlSceneRenderer::Frame {
     Vector4 planes[6];
     Vector3 cameraPos, cameraForward;
     int cullingMask = -1;
-    bool shadows = false;               // the shadow map holds this camera's view
-    unsigned shadowFeatures = 0;        // the lit program's shadow variant for it
-    Vector3 skyAmbient, groundAmbient;  // linear tints of the ambient light from above and below
+    bool shadows = false;                // the shadow map holds this camera's view
+    unsigned shadowFeatures = 0;         // the lit program's shadow variant for it
+    Vector3 skyAmbient, groundAmbient;   // linear tints of the ambient light from above and below
+    Vector3 linearLight, linearAmbient;  // the light's and the ambient colour in linear light
     Vector3 lightDir{0.3f, -0.8f, 0.5f};
     Color lightColor{1, 0.96f, 0.88f, 1};
     Color ambient, fogColor;
@@ -235,11 +236,16 @@ GlSceneRenderer::Region ScreenRegion(const Matrix4x4& clip, Vector3 lo, Vector3 
     return r;
 }
 
+// A colour as the screen shows it, in linear light.
+Vector3 Linear(Color c) {
+    auto lin = [](float v) { return std::pow(std::max(v, 0.0f), 2.2f); };
+    return {lin(c.r), lin(c.g), lin(c.b)};
+}
+
 // The ambient light's tint from a part of the sky, in linear light: its hue at a share, at a
 // level of brightness.
 Vector3 Tint(Color c, float share, float level) {
-    auto lin = [](float v) { return std::pow(std::max(v, 0.0f), 2.2f); };
-    Vector3 l{lin(c.r), lin(c.g), lin(c.b)};
+    Vector3 l = Linear(c);
     const float mean = std::max((l.x + l.y + l.z) / 3, 1e-3f);
     l = l * (1.0f / mean);
     return (Vector3{1, 1, 1} * (1 - share) + l * share) * level;
@@ -570,6 +576,8 @@ void GlSceneRenderer::DrawCamera(Camera& camera, GLuint screenFbo, int screenW, 
     }
     f.lightDir = f.lightDir.normalized();
     f.cameraForward = f.view.inverse().MultiplyVector({0, 0, -1}).normalized();
+    f.linearLight = Linear(f.lightColor);
+    f.linearAmbient = Linear(f.ambient);
     f.skyAmbient = Tint(f.settings->skyTopColor, 0.18f, 1.15f);
     f.groundAmbient = Tint(f.settings->groundColor, 0.18f, 0.6f);
     f.orthographic = std::fabs(f.proj.m[15]) > 0.5f;
@@ -805,8 +813,9 @@ void GlSceneRenderer::DrawGroup(const Group& g, const Frame& f) {
         gl().UniformMatrix4fv(prog->uView, 1, GL_FALSE, f.view.m);
         gl().UniformMatrix4fv(prog->uProj, 1, GL_FALSE, f.proj.m);
         gl().Uniform3f(prog->uLightDir, f.lightDir.x, f.lightDir.y, f.lightDir.z);
-        gl().Uniform3f(prog->uLightColor, f.lightColor.r, f.lightColor.g, f.lightColor.b);
-        gl().Uniform3f(prog->uAmbient, f.ambient.r, f.ambient.g, f.ambient.b);
+        // In linear light, as the program lights in it.
+        gl().Uniform3f(prog->uLightColor, f.linearLight.x, f.linearLight.y, f.linearLight.z);
+        gl().Uniform3f(prog->uAmbient, f.linearAmbient.x, f.linearAmbient.y, f.linearAmbient.z);
         gl().Uniform3f(prog->uCameraPos, f.cameraPos.x, f.cameraPos.y, f.cameraPos.z);
         gl().Uniform4f(prog->uFogColor, f.fogColor.r, f.fogColor.g, f.fogColor.b, f.fogColor.a);
         gl().Uniform1f(prog->uFogDensity, f.fogDensity);
@@ -834,6 +843,10 @@ void GlSceneRenderer::DrawGroup(const Group& g, const Frame& f) {
     }
     gl().Uniform1f(prog->uEmission, p.emission);
     gl().Uniform1f(prog->uGloss, p.gloss);
+    // Blinn-Phong's exponent by the gloss, normalised so a glossy highlight is small and
+    // bright, a rough one wide and dim.
+    const float shininess = std::exp2(1.0f + 10.0f * p.gloss);
+    gl().Uniform2f(prog->uHighlight, shininess, (shininess + 8.0f) / 25.13f);
     gl().Uniform1f(prog->uMetallic, p.metallic);
     gl().Uniform3f(prog->uEmissive, p.emissive.r, p.emissive.g, p.emissive.b);
     gl().Uniform1f(prog->uBumpScale, p.bumpScale);

@@ -28,12 +28,14 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vLinearColor;  // the colour in linear light: once a vertex, not once a pixel
 void main() {
     vec4 w = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vNormal = mat3(aNormal0.xyz, aNormal1.xyz, aNormal2.xyz) * aNormal;
     vUv = aUv;
     vColor = aColor;
+    vLinearColor = pow(max(aColor.rgb, vec3(0.0)), vec3(2.2));
     gl_Position = uProj * uView * w;
 }
 )";
@@ -43,14 +45,16 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vLinearColor;
 uniform sampler2D uTex;
 uniform vec3 uLightDir;       // the way the light travels
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+uniform vec3 uLightColor;     // linear
+uniform vec3 uAmbient;        // linear
 uniform vec3 uSkyAmbient;     // linear: the light from the sky above (up) and the ground (down)
 uniform vec3 uGroundAmbient;
 uniform float uEmission;      // 1: unlit, shows its own colour (lamps, flames)
 uniform float uGloss;
+uniform vec2 uHighlight;      // from the gloss: the highlight's exponent and its normalisation
 uniform float uMetallic;      // 0 dielectric .. 1 metal
 uniform vec3 uEmissive;       // light given off, added after lighting
 uniform sampler2D uEmissionMap;
@@ -81,6 +85,11 @@ vec4 layer(sampler2D t, vec4 st) {
 }
 vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 vec3 toScreen(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+// Software GL makes every pow two series expansions; a fifth power is three products.
+float pow5(float x) {
+    float x2 = x * x;
+    return x2 * x2 * x;
+}
 #ifdef SHADOW
 // 1 in the sun, 0 in shadow: one hardware-compared tap filters 2x2 texels; four of them
 // (SOFT_SHADOW) make a softer 3x3 texel edge.
@@ -109,35 +118,43 @@ float sunlight(vec3 geometric, float ndl) {
 }
 #endif
 void main() {
+    // What the textures give (as the screen shows it), times the vertex colour; the colour is
+    // taken to linear light apart, as (a b)^2.2 = a^2.2 b^2.2.
+    vec3 sampled = vec3(1.0);
+    float alpha = vColor.a;
 #ifdef TERRAIN
     vec4 w = texture(uSplat, vUv);
     vec4 first = layer(uLayer0, uLayerST[0]);
-    vec4 albedo = first * w.r;
+    vec4 blend = first * w.r;
     float sum = w.r;
 #if LAYERS > 1
-    albedo += layer(uLayer1, uLayerST[1]) * w.g;
+    blend += layer(uLayer1, uLayerST[1]) * w.g;
     sum += w.g;
 #endif
 #if LAYERS > 2
-    albedo += layer(uLayer2, uLayerST[2]) * w.b;
+    blend += layer(uLayer2, uLayerST[2]) * w.b;
     sum += w.b;
 #endif
 #if LAYERS > 3
-    albedo += layer(uLayer3, uLayerST[3]) * w.a;
+    blend += layer(uLayer3, uLayerST[3]) * w.a;
     sum += w.a;
 #endif
-    albedo = sum > 0.001 ? albedo / sum : first;
-    albedo.a = 1.0;
-    albedo *= vColor;
+    sampled = sum > 0.001 ? blend.rgb / sum : first.rgb;
 #else
 #ifdef TEXTURE
-    vec4 albedo = texture(uTex, vUv) * vColor;
-#else
-    vec4 albedo = vColor;
+    vec4 t = texture(uTex, vUv);
+    sampled = t.rgb;
+    alpha *= t.a;
 #endif
 #ifdef REFLECTION
-    albedo.rgb *= texture(uReflection, gl_FragCoord.xy / uViewport).rgb;
+    sampled *= texture(uReflection, gl_FragCoord.xy / uViewport).rgb;
 #endif
+#endif
+    vec4 albedo = vec4(sampled * vColor.rgb, alpha);
+#if defined(TERRAIN) || defined(TEXTURE) || defined(REFLECTION)
+    vec3 base = toLinear(sampled) * vLinearColor;
+#else
+    vec3 base = vLinearColor;
 #endif
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
@@ -155,8 +172,7 @@ void main() {
     n = normalize(mat3(t * scale, b * scale, n) * tn);
 #endif
     // Lit in linear light: colours come in as the screen shows them and go back so at the end.
-    vec3 base = toLinear(albedo.rgb);
-    vec3 sun = toLinear(uLightColor);
+    vec3 sun = uLightColor;
     float ndl = max(dot(n, -uLightDir), 0.0);
 #ifdef SHADOW
     float shade = ndl > 0.0 ? sunlight(geometric, max(dot(geometric, -uLightDir), 0.0)) : 0.0;
@@ -169,17 +185,16 @@ void main() {
     float ndv = max(dot(n, v), 0.0);
     // Blinn-Phong normalised so a glossy highlight is small and bright, a rough one wide and
     // dim; Schlick's Fresnel from 4 % (paint, rubber) to the metal's own colour.
-    float shininess = exp2(1.0 + 10.0 * uGloss);
     vec3 f0 = mix(vec3(0.04), base, uMetallic);
-    vec3 fresnel = f0 + (1.0 - f0) * pow(1.0 - max(dot(v, h), 0.0), 5.0);
-    vec3 spec = fresnel * ((shininess + 8.0) / 25.13) * pow(ndh, shininess) * ndl;
+    vec3 fresnel = f0 + (1.0 - f0) * pow5(1.0 - max(dot(v, h), 0.0));
+    vec3 spec = fresnel * uHighlight.y * pow(ndh, uHighlight.x) * ndl;
     // The sky above and the ground below light the side each faces; glossy surfaces mirror
     // the sky at grazing angles.
     vec3 sky = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vec3 ambient = toLinear(uAmbient) * sky;
-    vec3 skyFresnel = f0 + (1.0 - f0) * pow(1.0 - ndv, 5.0);
+    vec3 ambient = uAmbient * sky;
+    vec3 skyFresnel = f0 + (1.0 - f0) * pow5(1.0 - ndv);
     vec3 mirrored = skyFresnel * uGloss * uGloss * mix(uGroundAmbient, uSkyAmbient,
-                                                       reflect(-v, n).y * 0.5 + 0.5) * toLinear(uAmbient);
+                                                       reflect(-v, n).y * 0.5 + 0.5) * uAmbient;
     vec3 diffuse = base * (1.0 - uMetallic) * (ambient + sun * ndl * shade) +
                    base * uMetallic * ambient * 0.5;
     vec3 lit = diffuse + sun * spec * shade + mirrored;

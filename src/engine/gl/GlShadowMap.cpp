@@ -74,7 +74,10 @@ constexpr float kBehind = 150;
 
 GlShadowMap::Settings GlShadowMap::ForQuality(int quality) {
     if (quality <= 0) return {0, 0, 0, false};
-    if (quality == 1) return {2, 2048, 90, false};
+    // Medium: 1024 texels a side, about 5 cm near the camera and 18 cm further out, still finer
+    // than its one filtered tap shows; at 2048 the software rasteriser spent as long on the
+    // map's four times as many texels as on shading the whole view.
+    if (quality == 1) return {2, 1024, 90, false};
     return {3, 2048, 150, true};
 }
 
