@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "GameOnScreen.h"
 #include "career/DriversScreen.h"
 #include "career/MenuScript.h"
 #include "engine/assembly/EngineAssembly.h"
@@ -30,18 +31,6 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(DriversScreenDrawing, ShowsTheDriversTheExportsAndTheQuestion) {
-    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    std::string error;
-    SdlWindow::Options o;
-    o.width = 1280;
-    o.height = 720;
-    o.hidden = true;
-    o.vsync = false;
-    o.resizable = false;
-    auto window = SdlWindow::Open(o, error);
-    if (!window) GTEST_SKIP() << "no window: " << error;
-
     const fs::path dir =
         fs::temp_directory_path() / ("paddock-drivers-drawn-" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -56,17 +45,13 @@ TEST(DriversScreenDrawing, ShowsTheDriversTheExportsAndTheQuestion) {
     ASSERT_TRUE(session->Open());
     IDriverSession::Install(session.get());
 
-    EngineOptions options;
-    options.contentRoot = PADDOCK_CONTENT_DIR;
-    auto engine = std::make_unique<Engine>(options);
-    EngineAssembly::Systems built =
-        EngineAssembly::Assemble(*engine, {.store = &session->store(),
-                                           .sound = EngineAssembly::Sound::None,
-                                           .input = false,
-                                           .window = window.get(),
-                                           .showFrames = false});
-    RenderSystem* renderer = built.render;
-    if (!renderer) GTEST_SKIP() << "no OpenGL 3.3 core context: " << built.error;
+    GameOnScreen game = GameOnScreen::Open(
+        1280, 720,
+        {.store = &session->store(), .sound = EngineAssembly::Sound::None, .input = false});
+    if (!game.render) GTEST_SKIP() << game.error;
+    Engine* engine = game.engine.get();
+    RenderSystem* renderer = game.render;
+    std::string error;
     Resources::ClearCache();
     ASSERT_TRUE(engine->LoadSceneNow("Menu"));
     engine->RunFrame(1.0f / 60.0f);
@@ -83,7 +68,7 @@ TEST(DriversScreenDrawing, ShowsTheDriversTheExportsAndTheQuestion) {
         engine->RunFrame(1.0f / 60.0f);
         int w = 0, h = 0;
         std::vector<uint8_t> rgba = renderer->ReadScreen(w, h);
-        window->Swap();
+        game.window->Swap();
         EXPECT_EQ(w, 1280);
         EXPECT_EQ(h, 720);
         // Title, back, both lists with their boxes and arrows, the field and six buttons.
@@ -98,7 +83,7 @@ TEST(DriversScreenDrawing, ShowsTheDriversTheExportsAndTheQuestion) {
     ASSERT_TRUE(screen->confirmPanel->activeInHierarchy());
     draw("DeleteQuestion");
 
-    engine.reset();
+    game.engine.reset();
     session.reset();
     Resources::ClearCache();
     fs::remove_all(dir);

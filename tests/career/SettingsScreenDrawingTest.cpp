@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "GameOnScreen.h"
 #include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
 #include "engine/gl/RenderSystem.h"
@@ -35,27 +36,12 @@ size_t GoldOnTheRight(const std::vector<uint8_t>& rgba, int w, int h) {
 }
 
 TEST(SettingsScreenDrawing, TheRaceViewSwitchesShowWhenTheyAreOn) {
-    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    GameOnScreen game =
+        GameOnScreen::Open(1280, 720, {.sound = EngineAssembly::Sound::None, .input = false});
+    if (!game.render) GTEST_SKIP() << game.error;
+    Engine* engine = game.engine.get();
+    RenderSystem* renderer = game.render;
     std::string error;
-    SdlWindow::Options o;
-    o.width = 1280;
-    o.height = 720;
-    o.hidden = true;
-    o.vsync = false;
-    o.resizable = false;
-    auto window = SdlWindow::Open(o, error);
-    if (!window) GTEST_SKIP() << "no window: " << error;
-    EngineOptions options;
-    options.contentRoot = PADDOCK_CONTENT_DIR;
-    auto engine = std::make_unique<Engine>(options);
-    EngineAssembly::Systems built =
-        EngineAssembly::Assemble(*engine, {.sound = EngineAssembly::Sound::None,
-                                           .input = false,
-                                           .window = window.get(),
-                                           .showFrames = false});
-    RenderSystem* renderer = built.render;
-    if (!renderer) GTEST_SKIP() << "no OpenGL 3.3 core context: " << built.error;
 
     PlayerPrefs::DeleteAll();
     Resources::ClearCache();
@@ -70,7 +56,7 @@ TEST(SettingsScreenDrawing, TheRaceViewSwitchesShowWhenTheyAreOn) {
         engine->RunFrame(1.0f / 60.0f);
         int w = 0, h = 0;
         std::vector<uint8_t> rgba = renderer->ReadScreen(w, h);
-        window->Swap();
+        game.window->Swap();
         EXPECT_EQ(w, 1280);
         EXPECT_EQ(h, 720);
         PngWriter::Write((dir / ("SettingsScreen-" + name + ".png")).string(), w, h, rgba, error);
@@ -85,7 +71,7 @@ TEST(SettingsScreenDrawing, TheRaceViewSwitchesShowWhenTheyAreOn) {
     // Two checks of 18 px square at the canvas scale: hundreds of pixels more in gold.
     EXPECT_GT(on, off + 300) << "off " << off;
 
-    engine.reset();
+    game.engine.reset();
     PlayerPrefs::DeleteAll();
     Resources::ClearCache();
 }

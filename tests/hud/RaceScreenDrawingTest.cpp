@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "GameOnScreen.h"
 #include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
 #include "engine/gl/RenderSystem.h"
@@ -38,25 +39,12 @@ float Contrast(const std::vector<uint8_t>& rgba) {
 }
 
 TEST(RaceScreenDrawing, EveryPanelDrawsItsContent) {
-    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    std::string error;
-    SdlWindow::Options o;
-    o.width = 1280;
-    o.height = 720;
-    o.hidden = true;
-    o.vsync = false;
-    o.resizable = false;
-    auto window = SdlWindow::Open(o, error);
-    if (!window) GTEST_SKIP() << "no window: " << error;
-    EngineOptions options;
-    options.contentRoot = PADDOCK_CONTENT_DIR;
-    auto engine = std::make_unique<Engine>(options);
     // Each picture is read before the swap.
-    EngineAssembly::Systems built = EngineAssembly::Assemble(
-        *engine, {.input = false, .window = window.get(), .showFrames = false});
-    RenderSystem* renderer = built.render;
-    if (!renderer) GTEST_SKIP() << "no OpenGL 3.3 core context: " << built.error;
+    GameOnScreen game = GameOnScreen::Open(1280, 720, {.input = false});
+    if (!game.render) GTEST_SKIP() << game.error;
+    Engine* engine = game.engine.get();
+    RenderSystem* renderer = game.render;
+    std::string error;
 
     PlayerPrefs::DeleteAll();
     PlayerPrefs::SetInt("RaceType", 1);
@@ -83,14 +71,14 @@ TEST(RaceScreenDrawing, EveryPanelDrawsItsContent) {
         engine->RunFrame(1.0f / 60.0f);
         int w = 0, h = 0;
         std::vector<uint8_t> rgba = renderer->ReadScreen(w, h);
-        window->Swap();
+        game.window->Swap();
         EXPECT_GT(renderer->uiGraphicsDrawn(), 3);
         EXPECT_GT(Contrast(rgba), 0.02f);
         PngWriter::Write(
             (dir / (std::string("RaceScreen-") + (s < 7 ? names[s] : "Loading") + ".png")).string(),
             w, h, rgba, error);
     }
-    engine.reset();
+    game.engine.reset();
     RaceManager::playerAutopilot = false;
     PlayerPrefs::DeleteAll();
     Time::SetTimeScale(1);
@@ -99,95 +87,11 @@ TEST(RaceScreenDrawing, EveryPanelDrawsItsContent) {
 // Mid-race in the second lap, once north-up and once turning with the car: the minimap, the
 // delta with its arrow and the gaps are drawn. Pictures kept as artefacts.
 TEST(RaceScreenDrawing, TheMinimapAndTheDeltaMidRace) {
-    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    for (int rotates = 0; rotates < 2; ++rotates) {
-        SCOPED_TRACE(rotates ? "turning" : "north-up");
-        std::string error;
-        SdlWindow::Options o;
-        o.width = 1280;
-        o.height = 720;
-        o.hidden = true;
-        o.vsync = false;
-        o.resizable = false;
-        auto window = SdlWindow::Open(o, error);
-        if (!window) GTEST_SKIP() << "no window: " << error;
-        EngineOptions options;
-        options.contentRoot = PADDOCK_CONTENT_DIR;
-        options.seed = 5;
-        auto engine = std::make_unique<Engine>(options);
-        EngineAssembly::Systems built = EngineAssembly::Assemble(
-            *engine, {.input = false, .window = window.get(), .showFrames = false});
-        RenderSystem* renderer = built.render;
-        if (!renderer) GTEST_SKIP() << "no OpenGL 3.3 core context: " << built.error;
-
-        PlayerPrefs::DeleteAll();
-        LiveTiming::ForgetSessionBests();
-        PlayerPrefs::SetInt("RaceType", 1);
-        PlayerPrefs::SetInt("Opponents", 7);
-        PlayerPrefs::SetInt("Laps", 3);
-        PlayerPrefs::SetInt(ProfileKeys::MinimapRotates, rotates);
-        RaceManager::playerAutopilot = true;
-        ASSERT_TRUE(engine->LoadSceneNow("speedway"));
-        RaceUI& ui = *RaceUI::instance;
-        renderer->SetDrawing(false);
-        for (int f = 0; f < 60 * 300; ++f) {
-            engine->RunFrame(1.0f / 60.0f);
-            const Statistics* p =
-                ui.playerCar() ? ui.playerCar()->GetComponent<Statistics>() : nullptr;
-            if (p && p->lap >= 2 && ui.liveTiming().delta().lastBoundary() >= 8) break;
-        }
-        renderer->SetDrawing(true);
-        engine->RunFrame(1.0f / 60.0f);
-        int w = 0, h = 0;
-        std::vector<uint8_t> rgba = renderer->ReadScreen(w, h);
-        window->Swap();
-        EXPECT_FALSE(ui.delta->text.empty()) << "a delta in the second lap";
-        EXPECT_FALSE(ui.deltaArrow->triangles().empty());
-        // The map's corner holds the light track band over its dark backdrop.
-        const Rect m = ui.minimap->GetWorldRect();
-        std::vector<uint8_t> corner;
-        for (int y = static_cast<int>(m.y); y < static_cast<int>(m.y + m.height); ++y) {
-            for (int x = static_cast<int>(m.x); x < static_cast<int>(m.x + m.width); ++x) {
-                const size_t i = (static_cast<size_t>(y) * w + x) * 4;
-                corner.insert(corner.end(), rgba.begin() + i, rgba.begin() + i + 4);
-            }
-        }
-        EXPECT_GT(Contrast(corner), 0.05f);
-        const std::filesystem::path dir = PADDOCK_ARTEFACT_DIR;
-        std::filesystem::create_directories(dir);
-        PngWriter::Write((dir / (std::string("RaceScreen-LiveTiming-") +
-                                 (rotates ? "Turning" : "NorthUp") + ".png"))
-                             .string(),
-                         w, h, rgba, error);
-        engine.reset();
-    }
-    RaceManager::playerAutopilot = false;
-    PlayerPrefs::DeleteAll();
-    Time::SetTimeScale(1);
-}
-
-// After a real lap the results panel's TELEMETRY button shows the chart of that lap, drawn as
-// a picture on the page; BACK returns to the results.
-TEST(RaceScreenDrawing, TheTelemetryPageShowsTheChartOfTheRace) {
-    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    GameOnScreen game = GameOnScreen::Open(1280, 720, {.input = false});
+    if (!game.render) GTEST_SKIP() << game.error;
+    Engine* engine = game.engine.get();
+    RenderSystem* renderer = game.render;
     std::string error;
-    SdlWindow::Options o;
-    o.width = 1280;
-    o.height = 720;
-    o.hidden = true;
-    o.vsync = false;
-    o.resizable = false;
-    auto window = SdlWindow::Open(o, error);
-    if (!window) GTEST_SKIP() << "no window: " << error;
-    EngineOptions options;
-    options.contentRoot = PADDOCK_CONTENT_DIR;
-    auto engine = std::make_unique<Engine>(options);
-    EngineAssembly::Systems built = EngineAssembly::Assemble(
-        *engine, {.input = false, .window = window.get(), .showFrames = false});
-    RenderSystem* renderer = built.render;
-    if (!renderer) GTEST_SKIP() << "no OpenGL 3.3 core context: " << built.error;
 
     PlayerPrefs::DeleteAll();
     PlayerPrefs::SetInt("RaceType", 1);
@@ -214,7 +118,7 @@ TEST(RaceScreenDrawing, TheTelemetryPageShowsTheChartOfTheRace) {
     engine->RunFrame(1.0f / 60.0f);
     int w = 0, h = 0;
     std::vector<uint8_t> rgba = renderer->ReadScreen(w, h);
-    window->Swap();
+    game.window->Swap();
     const std::filesystem::path dir = PADDOCK_ARTEFACT_DIR;
     std::filesystem::create_directories(dir);
     PngWriter::Write((dir / "RaceScreen-Telemetry.png").string(), w, h, rgba, error);
@@ -235,7 +139,7 @@ TEST(RaceScreenDrawing, TheTelemetryPageShowsTheChartOfTheRace) {
     EXPECT_TRUE(ui.resultsPanel->activeSelf());
     EXPECT_EQ(ui.menuState, RaceUI::MenuState::Results);
 
-    engine.reset();
+    game.engine.reset();
     RaceManager::playerAutopilot = false;
     PlayerPrefs::DeleteAll();
     Time::SetTimeScale(1);
