@@ -1,0 +1,119 @@
+"""The browser build in headless Chromium: the page loads and shows the menu, the touch set
+drives, tilt reaches the game as the device's gravity, the profile survives a reload, and a
+headless race in the page reports the same on two runs. Screenshots go to ARTEFACTS.
+
+    python3 tests/web/BrowserTest.py SITE_DIR ARTEFACTS_DIR
+
+Ends with the line 'N passed, N failed'; exits non-zero when a check failed."""
+import json
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import threading  # noqa: E402
+
+from Browser import Browser  # noqa: E402
+import serve  # noqa: E402
+
+LOAD_SECONDS = 240
+W, H = 1280, 720
+
+results = []
+
+
+def check(name, ok, detail=""):
+    results.append((name, bool(ok)))
+    print(f"{'ok  ' if ok else 'FAIL'} {name}{': ' + detail if detail else ''}", flush=True)
+    return ok
+
+
+def probe(b):
+    return json.loads(b.eval("Module.ccall('paddock_web_probe', 'string', [], [])") or "{}")
+
+
+def main():
+    site, artefacts = sys.argv[1], sys.argv[2]
+    os.makedirs(artefacts, exist_ok=True)
+    server = serve.start(site, 0)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    base = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    b = Browser(W, H)
+    try:
+        b.open_page()
+        # A phone: touch points, so the touch set is the one that starts.
+        b.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        b.send("Emulation.setDeviceOrientationOverride", {"alpha": 0, "beta": 0, "gamma": 0})
+        start = time.time()
+        b.navigate(base)
+        running = b.wait_for("window.paddockState === 'running'", LOAD_SECONDS)
+        check("the page loads and the game runs", running,
+              f"{time.time() - start:.1f} s; state {b.eval('window.paddockState')}")
+        if not running:
+            print("\n".join(b.console[-40:]))
+            return
+        time.sleep(3)
+        first = probe(b)
+        check("the menu is shown", first.get("scene") == "Menu", json.dumps(first))
+        check("the touch set starts on a touch device", first.get("touch") is True,
+              json.dumps(first))
+        b.screenshot(os.path.join(artefacts, "menu.png"))
+
+        # Tilt: the device turned 30 degrees to the right reads as gravity along +x.
+        b.send("Emulation.setDeviceOrientationOverride", {"alpha": 0, "beta": 0, "gamma": 30})
+        time.sleep(1)
+        tilt = probe(b).get("acceleration", [0, 0, 0])
+        check("tilt reaches the game", abs(tilt[0] - 0.5) < 0.05 and abs(tilt[2] + 0.866) < 0.05,
+              f"acceleration {tilt}")
+        b.send("Emulation.setDeviceOrientationOverride", {"alpha": 0, "beta": 0, "gamma": 0})
+
+        # Two fingers down at once are two pointers held at once.
+        b.touch("touchStart", [(200, 600, 1), (1100, 600, 2)])
+        time.sleep(0.5)
+        held = probe(b).get("touches", 0)
+        b.touch("touchEnd", [])
+        check("two touches are held at once", held == 2, f"touches {held}")
+
+        # The profile: the control type chosen now is the one after a reload.
+        wanted = "Touch" if first.get("controlType") == "Tilt" else "Tilt"
+        syncs = b.eval("Module.paddockSyncs")
+        b.eval(f"Module.ccall('paddock_web_set_control_type', null, ['string'], ['{wanted}'])")
+        synced = b.wait_for(f"Module.paddockSyncs > {syncs}", 20)
+        check("the profile is copied to IndexedDB after the frame's flush", synced)
+        b.navigate(base)
+        b.wait_for("window.paddockState === 'running'", LOAD_SECONDS)
+        time.sleep(1)
+        again = probe(b)
+        check("the profile survives a reload", again.get("controlType") == wanted,
+              f"read {again.get('controlType')!r}, wrote {wanted!r}")
+        b.screenshot(os.path.join(artefacts, "menu-after-reload.png"))
+
+        # Headless races in the page: the same seed gives the same report.
+        reports = []
+        for run in range(2):
+            mark = len(b.console)
+            b.navigate(base + "?headless-race=7&laps=1&no-sw")
+            end = b.wait_console("paddock-report-end", 600, mark)
+            begin = b.wait_console("paddock-report-begin", 1, mark)
+            reports.append("\n".join(b.console[begin:end + 1]) if 0 <= begin < end else None)
+        check("a headless race in the page reports", reports[0] is not None)
+        check("the same seed gives the same report", reports[0] is not None and
+              reports[0] == reports[1])
+        if reports[0]:
+            with open(os.path.join(artefacts, "race-report.txt"), "w") as f:
+                f.write(reports[0])
+    finally:
+        with open(os.path.join(artefacts, "console.txt"), "w") as f:
+            f.write("\n".join(b.console))
+        b.close()
+        server.shutdown()
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    finally:
+        passed = sum(1 for _, ok in results if ok)
+        failed = len(results) - passed
+        print(f"{passed} passed, {failed} failed")
+    sys.exit(0 if results and all(ok for _, ok in results) else 1)
