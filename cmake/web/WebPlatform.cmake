@@ -71,6 +71,11 @@ set_target_properties(SQLite::SQLite3 PROPERTIES INTERFACE_LINK_LIBRARIES paddoc
 set(SQLite3_INCLUDE_DIR "${PADDOCK_WEB_SQLITE_DIR}" CACHE PATH "" FORCE)
 set(SQLite3_LIBRARY "${CMAKE_BINARY_DIR}/libpaddock_web_sqlite3.a" CACHE FILEPATH "" FORCE)
 
+# The stb libraries' code and what a page lacks of the C library (cmake/web/compat).
+add_library(paddock_web_libs STATIC "${CMAKE_SOURCE_DIR}/cmake/web/compat/paddock_web_libs.c")
+target_include_directories(paddock_web_libs SYSTEM PRIVATE "${_hdr}/stb")
+target_compile_options(paddock_web_libs PRIVATE -w)
+
 # pkg-config's view: stb and tinygltf's folder, Bullet's headers, emscripten's OpenAL.
 file(WRITE "${_web}/pkgconfig/stb.pc" "Name: stb\nDescription: stb\nVersion: 0\nCflags: -I${_hdr}/stb\n")
 file(WRITE "${_web}/pkgconfig/bullet.pc"

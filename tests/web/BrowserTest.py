@@ -32,6 +32,74 @@ def probe(b):
     return json.loads(b.eval("Module.ccall('paddock_web_probe', 'string', [], [])") or "{}")
 
 
+def rect(b, name):
+    return json.loads(b.eval(f"Module.ccall('paddock_web_rect', 'string', ['string'], ['{name}'])")
+                      or "{}")
+
+
+def tap(b, name, timeout=20):
+    """Touches the middle of the object `name` once it is shown; False when it never is."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        r = rect(b, name)
+        if r:
+            x, y = r["x"] + r["width"] / 2, r["y"] + r["height"] / 2
+            b.touch("touchStart", [(x, y, 1)])
+            time.sleep(0.15)
+            b.touch("touchEnd", [])
+            time.sleep(0.3)
+            return True
+        time.sleep(0.2)
+    return False
+
+
+def type_text(b, text):
+    for ch in text:
+        code = f"Key{ch.upper()}" if ch.isalpha() else "Space"
+        for kind in ("keyDown", "keyUp"):
+            b.send("Input.dispatchKeyEvent", {"type": kind, "key": ch, "code": code})
+    for kind in ("keyDown", "keyUp"):
+        b.send("Input.dispatchKeyEvent", {"type": kind, "key": "Enter", "code": "Enter"})
+
+
+def wait_scene(b, scene, timeout):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if probe(b).get("scene") == scene:
+            return True
+        time.sleep(0.5)
+    return False
+
+
+def race_under_touch(b, artefacts):
+    """From the first menu to a quick race by touch, then the throttle button held."""
+    steps = [tap(b, "PlayerName")]
+    type_text(b, "Web Driver")
+    steps += [tap(b, "Save"), tap(b, "ProfileNext"), tap(b, "QuickRace")]
+    check("the menu's buttons answer touches", all(steps), f"taps {steps}")
+    b.screenshot(os.path.join(artefacts, "menu-main.png"))
+    if not check("a quick race starts", wait_scene(b, "speedway", 120), json.dumps(probe(b))):
+        return
+    # The start lights: the car can move once the throttle button is shown and the race runs.
+    deadline = time.time() + 60
+    while time.time() < deadline and not rect(b, "Accelerate_UI"):
+        time.sleep(0.5)
+    time.sleep(6)
+    r = rect(b, "Accelerate_UI")
+    if not check("the touch set's throttle is shown", bool(r)):
+        return
+    before = probe(b).get("player")
+    x, y = r["x"] + r["width"] / 2, r["y"] + r["height"] / 2
+    b.touch("touchStart", [(x, y, 1)])
+    time.sleep(5)
+    after = probe(b).get("player")
+    b.screenshot(os.path.join(artefacts, "race.png"))
+    b.touch("touchEnd", [])
+    moved = (sum((a - c) ** 2 for a, c in zip(after, before)) ** 0.5
+             if before and after else 0)
+    check("the car moves under touch throttle", moved > 5, f"{moved:.1f} m in 5 s")
+
+
 def main():
     site, artefacts = sys.argv[1], sys.argv[2]
     os.makedirs(artefacts, exist_ok=True)
@@ -43,7 +111,7 @@ def main():
         b.open_page()
         # A phone: touch points, so the touch set is the one that starts.
         b.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
-        b.send("Emulation.setDeviceOrientationOverride", {"alpha": 0, "beta": 0, "gamma": 0})
+        b.send("DeviceOrientation.setDeviceOrientationOverride", {"alpha": 0, "beta": 0, "gamma": 0})
         start = time.time()
         b.navigate(base)
         running = b.wait_for("window.paddockState === 'running'", LOAD_SECONDS)
@@ -60,12 +128,12 @@ def main():
         b.screenshot(os.path.join(artefacts, "menu.png"))
 
         # Tilt: the device turned 30 degrees to the right reads as gravity along +x.
-        b.send("Emulation.setDeviceOrientationOverride", {"alpha": 0, "beta": 0, "gamma": 30})
+        b.send("DeviceOrientation.setDeviceOrientationOverride", {"alpha": 0, "beta": 0, "gamma": 30})
         time.sleep(1)
         tilt = probe(b).get("acceleration", [0, 0, 0])
         check("tilt reaches the game", abs(tilt[0] - 0.5) < 0.05 and abs(tilt[2] + 0.866) < 0.05,
               f"acceleration {tilt}")
-        b.send("Emulation.setDeviceOrientationOverride", {"alpha": 0, "beta": 0, "gamma": 0})
+        b.send("DeviceOrientation.setDeviceOrientationOverride", {"alpha": 0, "beta": 0, "gamma": 0})
 
         # Two fingers down at once are two pointers held at once.
         b.touch("touchStart", [(200, 600, 1), (1100, 600, 2)])
@@ -87,12 +155,16 @@ def main():
         check("the profile survives a reload", again.get("controlType") == wanted,
               f"read {again.get('controlType')!r}, wrote {wanted!r}")
         b.screenshot(os.path.join(artefacts, "menu-after-reload.png"))
+        # The race below is driven with the touch set.
+        b.eval("Module.ccall('paddock_web_set_control_type', null, ['string'], ['Touch'])")
+
+        race_under_touch(b, artefacts)
 
         # Headless races in the page: the same seed gives the same report.
         reports = []
         for run in range(2):
             mark = len(b.console)
-            b.navigate(base + "?headless-race=7&laps=1&no-sw")
+            b.navigate(base + "?headless-race=7&laps=2&opponents=5&no-sw")
             end = b.wait_console("paddock-report-end", 600, mark)
             begin = b.wait_console("paddock-report-begin", 1, mark)
             reports.append("\n".join(b.console[begin:end + 1]) if 0 <= begin < end else None)

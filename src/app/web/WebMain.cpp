@@ -7,6 +7,9 @@
 //     circuit --autopilot --until-finish --seed SEED` on a profile in memory, its report
 //     written to the console between "paddock-report-begin" and "paddock-report-end".
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <fstream>
@@ -33,6 +36,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/render/Display.h"
 
 using namespace paddock;
@@ -198,6 +202,30 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* paddock_web_probe() {
     }
     j["controlType"] = PlayerPrefs::GetString(ProfileKeys::MobileControlType.name, "");
     j["savingProblem"] = g_game && g_game->store ? g_game->store->SavingProblem() : "";
+    out = j.dump();
+    return out.c_str();
+}
+
+// Where the active object `name` is drawn, as JSON: its rectangle in CSS pixels from the
+// canvas's top-left (what a finger touches); {} when no such object is shown.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* paddock_web_rect(const char* name) {
+    static std::string out;
+    nlohmann::json j = nlohmann::json::object();
+    GameObject* go = name ? GameObject::Find(name) : nullptr;
+    if (go && go->activeInHierarchy() && g_game && g_game->canvas) {
+        const RectTransform* rt = go->GetComponent<RectTransform>();
+        if (rt) {
+            const Rect r = rt->GetScreenRect();
+            double cssW = 0, cssH = 0;
+            emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+            const double sx = cssW / std::max(1, g_game->canvas->width());
+            const double sy = cssH / std::max(1, g_game->canvas->height());
+            j = {{"x", r.x * sx},
+                 {"y", (g_game->canvas->height() - r.y - r.height) * sy},
+                 {"width", r.width * sx},
+                 {"height", r.height * sy}};
+        }
+    }
     out = j.dump();
     return out.c_str();
 }

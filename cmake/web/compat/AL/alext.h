@@ -12,7 +12,9 @@
 #define ALC_FORMAT_TYPE_SOFT 0x1991
 #define ALC_HRTF_SOFT 0x1992
 #define ALC_MONO_SOFT 0x1500
-#define ALC_OUTPUT_LIMITER_SOFT 0x199A
+/* emscripten's OpenAL has no output limiter and refuses a context asked for with an attribute
+   it does not know: the limiter's request goes in as ALC_MONO_SOURCES, a hint it takes. */
+#define ALC_OUTPUT_LIMITER_SOFT ALC_MONO_SOURCES
 #define ALC_STEREO_SOFT 0x1501
 typedef ALCdevice* (*LPALCLOOPBACKOPENDEVICESOFT)(const ALCchar*);
 typedef ALCboolean (*LPALCISRENDERFORMATSUPPORTEDSOFT)(ALCdevice*, ALCsizei, ALCenum, ALCenum);
