@@ -80,10 +80,15 @@ def race_under_touch(b, artefacts):
     b.screenshot(os.path.join(artefacts, "menu-main.png"))
     if not check("a quick race starts", wait_scene(b, "speedway", 120), json.dumps(probe(b))):
         return
-    # The start lights: the car can move once the throttle button is shown and the race runs.
+    # The name was typed on keys: the first touch in the race brings the touch set back.
+    time.sleep(2)
+    b.touch("touchStart", [(W / 2, H / 3, 1)])
+    time.sleep(0.2)
+    b.touch("touchEnd", [])
     deadline = time.time() + 60
     while time.time() < deadline and not rect(b, "Accelerate_UI"):
         time.sleep(0.5)
+    # The start lights.
     time.sleep(6)
     r = rect(b, "Accelerate_UI")
     if not check("the touch set's throttle is shown", bool(r)):
@@ -109,6 +114,8 @@ def main():
     b = Browser(W, H)
     try:
         b.open_page()
+        b.send("Emulation.setDeviceMetricsOverride",
+               {"width": W, "height": H, "deviceScaleFactor": 1, "mobile": False})
         # A phone: touch points, so the touch set is the one that starts.
         b.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
         b.send("DeviceOrientation.setDeviceOrientationOverride", {"alpha": 0, "beta": 0, "gamma": 0})
@@ -142,8 +149,11 @@ def main():
         b.touch("touchEnd", [])
         check("two touches are held at once", held == 2, f"touches {held}")
 
-        # The profile: the control type chosen now is the one after a reload.
-        wanted = "Touch" if first.get("controlType") == "Tilt" else "Tilt"
+        race_under_touch(b, artefacts)
+
+        # The profile: the driver made through the menu and the control type chosen now are
+        # there after a reload.
+        wanted = "Tilt"
         syncs = b.eval("Module.paddockSyncs")
         b.eval(f"Module.ccall('paddock_web_set_control_type', null, ['string'], ['{wanted}'])")
         synced = b.wait_for(f"Module.paddockSyncs > {syncs}", 20)
@@ -152,13 +162,10 @@ def main():
         b.wait_for("window.paddockState === 'running'", LOAD_SECONDS)
         time.sleep(1)
         again = probe(b)
-        check("the profile survives a reload", again.get("controlType") == wanted,
-              f"read {again.get('controlType')!r}, wrote {wanted!r}")
+        check("the profile survives a reload",
+              again.get("controlType") == wanted and again.get("playerName") == "Web Driver",
+              f"read {again.get('controlType')!r} and {again.get('playerName')!r}")
         b.screenshot(os.path.join(artefacts, "menu-after-reload.png"))
-        # The race below is driven with the touch set.
-        b.eval("Module.ccall('paddock_web_set_control_type', null, ['string'], ['Touch'])")
-
-        race_under_touch(b, artefacts)
 
         # Headless races in the page: the same seed gives the same report.
         reports = []

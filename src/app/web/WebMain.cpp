@@ -201,6 +201,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* paddock_web_probe() {
         j["player"] = {p.x, p.y, p.z};
     }
     j["controlType"] = PlayerPrefs::GetString(ProfileKeys::MobileControlType.name, "");
+    j["playerName"] = PlayerPrefs::GetString(ProfileKeys::PlayerName.name, "");
     j["savingProblem"] = g_game && g_game->store ? g_game->store->SavingProblem() : "";
     out = j.dump();
     return out.c_str();
