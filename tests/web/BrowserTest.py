@@ -80,15 +80,15 @@ def race_under_touch(b, artefacts):
     b.screenshot(os.path.join(artefacts, "menu-main.png"))
     if not check("a quick race starts", wait_scene(b, "speedway", 120), json.dumps(probe(b))):
         return
-    # The name was typed on keys: the first touch in the race brings the touch set back.
-    time.sleep(2)
-    b.touch("touchStart", [(W / 2, H / 3, 1)])
-    time.sleep(0.2)
-    b.touch("touchEnd", [])
-    deadline = time.time() + 60
+    # The name was typed on keys: a touch in the race brings the touch set back (tried again
+    # while the race is still loading or fading in).
+    deadline = time.time() + 120
     while time.time() < deadline and not rect(b, "Accelerate_UI"):
-        time.sleep(0.5)
-    # The start lights.
+        b.touch("touchStart", [(W / 2, H / 3, 1)])
+        time.sleep(0.2)
+        b.touch("touchEnd", [])
+        time.sleep(2)
+    # The start lights: the race runs once the throttle is shown.
     time.sleep(6)
     r = rect(b, "Accelerate_UI")
     if not check("the touch set's throttle is shown", bool(r)):
@@ -96,13 +96,18 @@ def race_under_touch(b, artefacts):
     before = probe(b).get("player")
     x, y = r["x"] + r["width"] / 2, r["y"] + r["height"] / 2
     b.touch("touchStart", [(x, y, 1)])
-    time.sleep(5)
-    after = probe(b).get("player")
+    # Held until the car is well under way: software drawing on a busy machine runs the game
+    # slower than the clock, so the time this takes says nothing.
+    moved, start = 0.0, time.time()
+    while time.time() - start < 90 and moved <= 20:
+        time.sleep(1)
+        after = probe(b).get("player")
+        moved = (sum((a - c) ** 2 for a, c in zip(after, before)) ** 0.5
+                 if before and after else 0)
     b.screenshot(os.path.join(artefacts, "race.png"))
     b.touch("touchEnd", [])
-    moved = (sum((a - c) ** 2 for a, c in zip(after, before)) ** 0.5
-             if before and after else 0)
-    check("the car moves under touch throttle", moved > 5, f"{moved:.1f} m in 5 s")
+    check("the car moves under touch throttle", moved > 20,
+          f"{moved:.1f} m in {time.time() - start:.0f} s")
 
 
 def main():
@@ -166,6 +171,23 @@ def main():
               again.get("controlType") == wanted and again.get("playerName") == "Web Driver",
               f"read {again.get('controlType')!r} and {again.get('playerName')!r}")
         b.screenshot(os.path.join(artefacts, "menu-after-reload.png"))
+
+        # Offline: once the service worker holds the files, the page loads without the server.
+        cached = b.wait_for("navigator.serviceWorker.ready.then(() => caches.keys())"
+                            ".then(ks => Promise.all(ks.map(k => caches.open(k)"
+                            ".then(c => c.match('paddock.data')))))"
+                            ".then(hits => hits.some(h => !!h))", 120)
+        check("the service worker keeps the game's files", cached)
+        b.send("Network.enable")
+        b.send("Network.emulateNetworkConditions", {"offline": True, "latency": 0,
+                                                    "downloadThroughput": -1,
+                                                    "uploadThroughput": -1})
+        b.navigate(base)
+        offline = b.wait_for("window.paddockState === 'running'", LOAD_SECONDS)
+        check("the game loads offline", offline, f"state {b.eval('window.paddockState')}")
+        b.send("Network.emulateNetworkConditions", {"offline": False, "latency": 0,
+                                                    "downloadThroughput": -1,
+                                                    "uploadThroughput": -1})
 
         # Headless races in the page: the same seed gives the same report.
         reports = []
