@@ -203,6 +203,21 @@ def main():
         if reports[0]:
             with open(os.path.join(artefacts, "race-report.txt"), "w") as f:
                 f.write(reports[0])
+
+        # A browser that keeps no storage for the page: a message, and the game runs on.
+        blocked = b.send("Page.addScriptToEvaluateOnNewDocument", {
+            "source": "Object.defineProperty(window, 'indexedDB', {value: undefined});"})
+        b.navigate(base + "?no-sw")
+        runs = b.wait_for("window.paddockState === 'running'", LOAD_SECONDS)
+        time.sleep(1)
+        notice = b.eval("document.getElementById('notice').style.display === 'block' ? "
+                        "document.getElementById('notice').textContent : ''") if runs else ""
+        problem = probe(b).get("savingProblem", "") if runs else ""
+        check("blocked storage gives a message and the game runs", runs and
+              "not saved" in notice and problem.startswith("Saving is off"),
+              f"page: {notice!r}; game: {problem!r}")
+        b.screenshot(os.path.join(artefacts, "storage-blocked.png"))
+        b.send("Page.removeScriptToEvaluateOnNewDocument", {"identifier": blocked["identifier"]})
     finally:
         with open(os.path.join(artefacts, "console.txt"), "w") as f:
             f.write("\n".join(b.console))
