@@ -63,6 +63,14 @@ EM_BOOL VisibilityEvent(int, const EmscriptenVisibilityChangeEvent* e, void* sel
     return EM_FALSE;
 }
 
+// One printable character in UTF-8.
+bool IsOneCharacter(const char* s) {
+    const auto lead = static_cast<unsigned char>(s[0]);
+    if (lead < 0x20 || lead == 0x7f) return false;
+    const size_t length = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
+    return std::strlen(s) == length;
+}
+
 // clang-format off
 EM_JS(int, PageHasTouchScreen, (), {
     return (navigator.maxTouchPoints || 0) > 0 ? 1 : 0;
@@ -171,10 +179,9 @@ void WebInputSource::OnKey(const char* code, const char* key, bool down, bool re
         e.repeat = repeat;
         pending_.push_back(e);
     }
-    // A key that types one character (its name is that character) types it.
-    if (down && !modifier && key[0] && std::strlen(key) <= 4 &&
-        (static_cast<unsigned char>(key[0]) >= 0x80 || std::strlen(key) == 1) &&
-        static_cast<unsigned char>(key[0]) >= 0x20) {
+    // A key that types one character is named by that character ("a", "Ä"); the others by
+    // words ("Enter", "Shift").
+    if (down && !modifier && IsOneCharacter(key)) {
         InputEvent e;
         e.type = InputEvent::Type::Text;
         e.text = key;
