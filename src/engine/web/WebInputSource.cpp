@@ -48,11 +48,6 @@ EM_BOOL TouchEvent(int type, const EmscriptenTouchEvent* e, void* self) {
     return EM_TRUE;
 }
 
-EM_BOOL OrientationEvent(int, const EmscriptenDeviceOrientationEvent* e, void* self) {
-    static_cast<WebInputSource*>(self)->OnOrientation(e->beta, e->gamma);
-    return EM_FALSE;
-}
-
 EM_BOOL FocusEvent(int type, const EmscriptenFocusEvent*, void* self) {
     static_cast<WebInputSource*>(self)->OnFocus(type == EMSCRIPTEN_EVENT_FOCUS);
     return EM_FALSE;
@@ -72,6 +67,20 @@ bool IsOneCharacter(const char* s) {
 }
 
 // clang-format off
+// The page's orientation events, without the ones a browser with no sensor sends with no
+// angles (emscripten's own handler would pass those on as a flat device).
+EM_JS(void, ListenForOrientation, (void* self), {
+    Module.paddockOrientation = function (e) {
+        if (typeof e.beta !== "number" || typeof e.gamma !== "number") return;
+        Module._paddock_web_orientation(self, e.beta, e.gamma);
+    };
+    window.addEventListener("deviceorientation", Module.paddockOrientation, true);
+});
+EM_JS(void, StopListeningForOrientation, (), {
+    if (Module.paddockOrientation)
+        window.removeEventListener("deviceorientation", Module.paddockOrientation, true);
+    Module.paddockOrientation = null;
+});
 EM_JS(int, PageHasTouchScreen, (), {
     return (navigator.maxTouchPoints || 0) > 0 ? 1 : 0;
 });
@@ -99,7 +108,7 @@ WebInputSource::WebInputSource(WebCanvas& canvas) : canvas_(canvas) {
     emscripten_set_touchmove_callback(target, this, EM_TRUE, &TouchEvent);
     emscripten_set_touchend_callback(target, this, EM_TRUE, &TouchEvent);
     emscripten_set_touchcancel_callback(target, this, EM_TRUE, &TouchEvent);
-    emscripten_set_deviceorientation_callback(this, EM_TRUE, &OrientationEvent);
+    ListenForOrientation(this);
     emscripten_set_focus_callback(window, this, EM_TRUE, &FocusEvent);
     emscripten_set_blur_callback(window, this, EM_TRUE, &FocusEvent);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, &VisibilityEvent);
@@ -120,7 +129,7 @@ WebInputSource::~WebInputSource() {
     emscripten_set_touchmove_callback(target, nullptr, EM_TRUE, nullptr);
     emscripten_set_touchend_callback(target, nullptr, EM_TRUE, nullptr);
     emscripten_set_touchcancel_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_deviceorientation_callback(nullptr, EM_TRUE, nullptr);
+    StopListeningForOrientation();
     emscripten_set_focus_callback(window, nullptr, EM_TRUE, nullptr);
     emscripten_set_blur_callback(window, nullptr, EM_TRUE, nullptr);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
@@ -212,8 +221,7 @@ void WebInputSource::OnTouch(long identifier, int phase, double x, double y) {
 }
 
 void WebInputSource::OnOrientation(double beta, double gamma) {
-    // Browsers without the sensor report the event once with no angles.
-    if (std::isnan(beta) || std::isnan(gamma)) return;
+    if (!std::isfinite(beta) || !std::isfinite(gamma)) return;
     tilted_ = true;
     InputEvent e;
     e.type = InputEvent::Type::Acceleration;
@@ -226,3 +234,8 @@ void WebInputSource::OnFocus(bool focused) {
 }
 
 }  // namespace paddock
+
+extern "C" EMSCRIPTEN_KEEPALIVE void paddock_web_orientation(void* source, double beta,
+                                                            double gamma) {
+    static_cast<paddock::WebInputSource*>(source)->OnOrientation(beta, gamma);
+}
