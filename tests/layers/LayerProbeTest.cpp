@@ -24,10 +24,13 @@ std::vector<std::string> GameFolders() {
     return out;
 }
 
+// The backends this build compiles: engine/web is the browser build's (scripts/web), which
+// the desktop build has no compile flags for.
 std::vector<std::string> Backends() {
     std::vector<std::string> out;
     for (const auto& e : fs::directory_iterator(fs::path(PADDOCK_SOURCE_DIR) / "engine"))
-        if (e.is_directory()) out.push_back("engine/" + e.path().filename().string());
+        if (e.is_directory() && e.path().filename() != "web")
+            out.push_back("engine/" + e.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;
 }

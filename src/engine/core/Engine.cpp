@@ -23,6 +23,13 @@ Engine* g_engine = nullptr;
 // the main thread. It always takes the same number of frames, so headless runs stay
 // deterministic.
 constexpr int kAsyncLoadFrames = 4;
+#ifdef __EMSCRIPTEN__
+// The browser build has no threads: the file is read when the load collects it, on the same
+// frame as elsewhere.
+constexpr std::launch kAsyncLoadLaunch = std::launch::deferred;
+#else
+constexpr std::launch kAsyncLoadLaunch = std::launch::async;
+#endif
 
 struct AsyncLoad {
     std::string name;
@@ -149,7 +156,7 @@ void Engine::RequestSceneLoad(const std::string& name, bool async) {
     g_async->name = name;
     g_async->file = Resources::contentRoot() + "/scenes/" + name + ".json";
     std::string file = g_async->file;
-    g_async->parsed = std::async(std::launch::async, [file] {
+    g_async->parsed = std::async(kAsyncLoadLaunch, [file] {
         nlohmann::json doc;
         std::string err;
         bool ok = SceneLoader::ReadJson(file, doc, err);

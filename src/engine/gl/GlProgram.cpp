@@ -1,5 +1,6 @@
 #include "engine/gl/GlProgram.h"
 
+#include <string_view>
 #include <vector>
 
 #include "engine/gl/GlContextState.h"
@@ -7,8 +8,27 @@
 namespace paddock {
 
 namespace {
+#ifdef __EMSCRIPTEN__
+// WebGL 2 compiles GLSL ES 3.00: the same sources under its version line, with the default
+// precisions that desktop GLSL does not need.
+std::string ForWebGl(const char* src) {
+    constexpr std::string_view kDesktop = "#version 330 core\n";
+    constexpr std::string_view kEs =
+        "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+        "precision highp sampler2D;\nprecision highp sampler2DShadow;\n"
+        "precision highp sampler2DArray;\n";
+    std::string_view s(src);
+    if (s.substr(0, kDesktop.size()) != kDesktop) return std::string(src);
+    return std::string(kEs) + std::string(s.substr(kDesktop.size()));
+}
+#endif
+
 GLuint Compile(GLenum type, const char* src, std::string& error) {
     GLuint s = gl().CreateShader(type);
+#ifdef __EMSCRIPTEN__
+    const std::string es = ForWebGl(src);
+    src = es.c_str();
+#endif
     gl().ShaderSource(s, 1, &src, nullptr);
     gl().CompileShader(s);
     GLint ok = 0;
