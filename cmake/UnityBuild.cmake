@@ -22,12 +22,24 @@ set(PADDOCK_UNITY_ALONE
   tools/trackbuilder/TrackBuilder.cpp
   tools/trackbuilder/VenueScenery.cpp)
 
-foreach(f ${PADDOCK_UNITY_ALONE})
-  # The property belongs to the folder whose CMakeLists.txt adds the source.
-  get_filename_component(_dir ${CMAKE_SOURCE_DIR}/${f} DIRECTORY)
-  while(NOT EXISTS ${_dir}/CMakeLists.txt)
-    get_filename_component(_dir ${_dir} DIRECTORY)
-  endwhile()
-  set_source_files_properties(${CMAKE_SOURCE_DIR}/${f} DIRECTORY ${_dir}
-                              PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# The property belongs to the folder whose CMakeLists.txt adds the source; going through the
+# targets finds that folder, and skips sources this configuration does not build (the tests
+# without PADDOCK_TESTS, the tools in the browser build).
+list(TRANSFORM PADDOCK_UNITY_ALONE PREPEND "${CMAKE_SOURCE_DIR}/")
+paddock_collect_targets("${CMAKE_SOURCE_DIR}" _unity_targets)
+foreach(t ${_unity_targets})
+  get_target_property(_sources ${t} SOURCES)
+  get_target_property(_dir ${t} SOURCE_DIR)
+  if(NOT _sources)
+    continue()
+  endif()
+  foreach(s ${_sources})
+    if(NOT IS_ABSOLUTE "${s}")
+      set(s "${_dir}/${s}")
+    endif()
+    cmake_path(NORMAL_PATH s)
+    if(s IN_LIST PADDOCK_UNITY_ALONE)
+      set_source_files_properties(${s} DIRECTORY ${_dir} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
 endforeach()

@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
+#include <unistd.h>  // environ
 
 #include <cerrno>
 #include <cstring>
@@ -15,8 +15,6 @@
 #include "app/ContentHash.h"
 #include "app/ReplayLapTaker.h"
 #include "app/Version.h"
-
-extern char** environ;
 
 namespace paddock {
 

@@ -2,13 +2,12 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>  // environ
 
 #include <string_view>
 #include <thread>
 
 #include "platform/Debug.h"
-
-extern char** environ;
 
 namespace paddock {
 
