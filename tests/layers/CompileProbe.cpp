@@ -93,7 +93,10 @@ CompileProbe::CompileProbe(const std::string& folder) {
     // that compiles one of its sources again does so with the test's flags.
     const std::string ownObjects = "src/" + folder + "/";
     for (const Entry& entry : entries) {  // in file order, so the first source is stable
-        if (!entry.file.starts_with(prefix)) continue;
+        // A unity build compiles the folder's sources in batches generated in the build tree.
+        const bool batch = entry.file.starts_with(entry.directory + "/" + ownObjects) &&
+                           entry.file.find("/Unity/") != std::string::npos;
+        if (!entry.file.starts_with(prefix) && !batch) continue;
         if (!entry.output.empty() && !entry.output.starts_with(ownObjects)) continue;
         if (flags_.empty()) {
             directory_ = entry.directory;
