@@ -839,7 +839,9 @@ def car_file(shape_name, livery, number):
         g.node("RearWing", g.mesh("RearWing", [(rw, accent_m), (rplates, carbon)]), root=False),
         g.node("Halo", g.mesh("Halo", [(halo(), carbon)]), root=False),
         g.node("Wishbones", g.mesh("Wishbones", [(wishbones(), carbon)]), root=False),
-        g.node("Mirrors", g.mesh("Mirrors", [(housing, body), (glass, mirror)]), root=False),
+        # Carbon housings: in the livery material the small spheres took the whole picture,
+        # number and pattern squeezed round them, and showed as blotches in the cockpit view.
+        g.node("Mirrors", g.mesh("Mirrors", [(housing, carbon), (glass, mirror)]), root=False),
     ]
     g.node("Chassis", children=kids)
     g.node("Driver", g.mesh("Driver", [(driver(), suit)]), DRIVER_AT)
