@@ -18,6 +18,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Model.h"
+#include "platform/render/Texture2D.h"
 
 namespace paddock {
 namespace {
@@ -137,6 +138,38 @@ TEST(GltfModel, TheGeneratorsFilesReadBackAsTheyDeclareThemselves) {
             EXPECT_EQ(got.mainTexture != nullptr, pbr.contains("baseColorTexture"));
         }
     }
+}
+
+// The model's embedded livery and the sponsors' livery files are laid out alike (the player's
+// car and the garage's display cars swap one for the other), so the number's white roundels
+// sit on the same texels in both. A plain texture loaded first, as the menu does, must not
+// turn the model's picture over.
+TEST(GltfModel, AModelsLiveryLiesLikeTheSponsorsLiveryFiles) {
+    std::shared_ptr<Texture2D> sponsor =
+        Texture2D::LoadFile(Resources::FileFor("Cars/Liveries/Sponsor1", ".png"));
+    ASSERT_TRUE(sponsor);
+    const std::vector<uint8_t>& plain = sponsor->pixels();
+    std::string error;
+    std::shared_ptr<Model> model = GltfImporter::Read(ReadBytes("Cars/Sprint"), error);
+    ASSERT_TRUE(model) << error;
+    std::shared_ptr<Texture2D> livery;
+    for (const std::shared_ptr<Material>& m : model->materials) {
+        if (m && m->name == "Body") livery = m->mainTexture;
+    }
+    ASSERT_TRUE(livery);
+    ASSERT_EQ(livery->width(), sponsor->width());
+    ASSERT_EQ(livery->pixels().size(), plain.size());
+    auto roundel = [](const std::vector<uint8_t>& px, size_t i) {
+        return px[i] == 245 && px[i + 1] == 245 && px[i + 2] == 245;
+    };
+    size_t both = 0, one = 0;
+    for (size_t i = 0; i + 3 < plain.size(); i += 4) {
+        const bool a = roundel(plain, i), b = roundel(livery->pixels(), i);
+        both += a && b;
+        one += a != b;
+    }
+    EXPECT_GT(both, 200u);
+    EXPECT_EQ(one, 0u);
 }
 
 TEST(GltfModel, TheCarsAreCarSizedAndThePlayerShapesDiffer) {

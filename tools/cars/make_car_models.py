@@ -155,9 +155,11 @@ def livery_picture(main, accent, pattern, logo, letters, number):
     num = str(number)
     nw, nh, nink = text_mask(num, 3)
     lw, lh, link = text_mask(letters, 2)
-    # The number on both flanks by the cockpit, in a white roundel; read upright from outside
-    # (the left flank's u runs downwards, so it is drawn turned half round).
-    num_v = int(H * 0.52)
+    # The number on both flanks of the tub ahead of the cockpit, in a white roundel, clear of
+    # the sidepods (they start at v 0.50, so they show none of it: two roundels side by side
+    # read as one garbled number); read upright from outside (the left flank's u runs
+    # downwards, so it is drawn turned half round).
+    num_v = int(H * 0.44)
 
     def base(x, y):
         u, v = x / W, y / H
@@ -193,7 +195,7 @@ def livery_picture(main, accent, pattern, logo, letters, number):
             c = black  # the floor
         return c
 
-    def logo_at(x, y, cx, cy):
+    def logo_at(x, y, cx, cy, sx, sy):
         dx, dy = (x - cx) / (lh * 1.2), (y - cy) / (lw * 0.8)
         if logo == "disc":
             inside = dx * dx + dy * dy <= 1
@@ -204,7 +206,8 @@ def livery_picture(main, accent, pattern, logo, letters, number):
             inside = inside and dy >= -1
         if not inside:
             return None
-        gx, gy = int(y - cy + lw / 2), int(cx - x + lh / 2)
+        # (sx, sy): which way the letters' rows and columns run along v and u.
+        gx, gy = int(sx * (y - cy) + lw / 2), int(sy * (x - cx) + lh / 2)
         return accent if (gx, gy) in link else mix(main, white, 0.75)
 
     def pixel(x, y):
@@ -229,9 +232,12 @@ def livery_picture(main, accent, pattern, logo, letters, number):
                     r = black if (gx, gy) in nink else white
             if r:
                 return r
-        # The logo on the spine ahead of the cockpit and on the engine cover's flanks.
-        for cx, cy in ((W * 0.25, H * 0.30), (W * 0.06, H * 0.75), (W * 0.44, H * 0.75)):
-            c = logo_at(x, y, cx, cy)
+        # The logo on the spine ahead of the cockpit (upright from the car's left) and on the
+        # engine cover's flanks, each upright from its own side: seen from the right, v runs
+        # leftwards and u upwards; seen from the left, v runs rightwards and u downwards.
+        for cx, cy, sx, sy in ((W * 0.25, H * 0.30, 1, 1), (W * 0.06, H * 0.75, -1, -1),
+                               (W * 0.44, H * 0.75, 1, 1)):
+            c = logo_at(x, y, cx, cy, sx, sy)
             if c:
                 return c
         return base(x, y)
@@ -358,6 +364,19 @@ def loft(stations, u_range=(0.0, 1.0), v_range=(0.0, 1.0), power=2.6, caps=True)
     return grid(rows, centres, u_range, v_range, caps=caps)
 
 
+def mirrored_loft(stations, v_range=(0.0, 1.0), power=2.6, caps=True):
+    """The loft copied to the car's other side, its texture laid out as the left flank of a
+    centred loft: outer flank at u = 0.5 and the top at 0.25, so pictures read upright from
+    outside. A plain mirror would keep the right flank's u there and show them mirrored."""
+    rows, centres = [], []
+    for z, cx, cy, w, h in stations:
+        ring = section(cx, cy, z, w, h, power)
+        n = len(ring)
+        rows.append([(-x, y, zz) for x, y, zz in (ring[(n // 2 - c) % n] for c in range(n))])
+        centres.append((-cx, cy, z))
+    return grid(rows, centres, v_range=v_range, caps=caps)
+
+
 def tube(path, radius, sides=8):
     """A round tube along a path of points."""
     rows, centres = [], []
@@ -443,16 +462,6 @@ def sphere(centre, r, squash=(1.0, 1.0, 1.0), rings=9, sides=14):
     return p
 
 
-def mirrored(part):
-    """The part copied to the car's other side."""
-    q = Part()
-    q.v = [(-x, y, z) for x, y, z in part.v]
-    q.n = [(-x, y, z) for x, y, z in part.n]
-    q.t = list(part.t)
-    q.i = list(part.i)
-    return q
-
-
 # ---------------------------------------------------------------------------------------------
 # The car
 
@@ -513,8 +522,8 @@ def sidepods(s):
         cx = 0.28 + width * 0.6
         cy = 0.0 + height - h / 2 + under * (1 - t) + 0.02
         stations.append((z, cx, cy, max(width, 0.03), max(height, 0.04)))
-    right = loft(stations, v_range=(0.45, 0.80), power=3.2)
-    return right.add(mirrored(right))
+    right = loft(stations, v_range=(0.50, 0.80), power=3.2)
+    return right.add(mirrored_loft(stations, v_range=(0.50, 0.80), power=3.2))
 
 
 def front_wing(s, accent):
@@ -830,7 +839,9 @@ def car_file(shape_name, livery, number):
         g.node("RearWing", g.mesh("RearWing", [(rw, accent_m), (rplates, carbon)]), root=False),
         g.node("Halo", g.mesh("Halo", [(halo(), carbon)]), root=False),
         g.node("Wishbones", g.mesh("Wishbones", [(wishbones(), carbon)]), root=False),
-        g.node("Mirrors", g.mesh("Mirrors", [(housing, body), (glass, mirror)]), root=False),
+        # Carbon housings: in the livery material the small spheres took the whole picture,
+        # number and pattern squeezed round them, and showed as blotches in the cockpit view.
+        g.node("Mirrors", g.mesh("Mirrors", [(housing, carbon), (glass, mirror)]), root=False),
     ]
     g.node("Chassis", children=kids)
     g.node("Driver", g.mesh("Driver", [(driver(), suit)]), DRIVER_AT)

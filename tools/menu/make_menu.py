@@ -1289,6 +1289,26 @@ def figure(name, pos, suit_mat, rot=(0, 0, 0)):
     return o
 
 
+def pilot_car(floor_at, yaw):
+    """The team's driver sitting in a parked car beside the turntable: the object the menu
+    dresses in the driver's suit (MenuPilotCar) is the driver, the car is built round it from
+    the player's first model, as the display cars are."""
+    # The driver's object carries the car's pose, so the car's parts sit round it.
+    dx, dy, dz = next(pos for part, _, pos in DISPLAY_CAR_PARTS if part == "Driver")
+    a = math.radians(yaw)
+    at = [floor_at[0] + dz * math.sin(a), floor_at[1] + 0.28 + dy, floor_at[2] + dz * math.cos(a)]
+    model = "Cars/" + CARS[0][0]
+    parts = [{"name": part, "layer": "Default", "model": model, "modelNode": node,
+              "position": [round(x - dx, 3), round(y - dy, 3), round(z - dz, 3)]}
+             for part, node, (x, y, z) in DISPLAY_CAR_PARTS if part != "Driver"]
+    for wn, x, z in DISPLAY_CAR_WHEELS:
+        parts.append({"name": wn + "_Wheel", "layer": "Default", "model": "Cars/Wheels",
+                      "modelNode": "FrontWheel" if wn[0] == "F" else "RearWheel",
+                      "position": [x - dx, round(0.05 - dy, 3), round(z - dz, 3)]})
+    return {"name": "MenuPilotCar", "layer": "Default", "model": model, "modelNode": "Driver",
+            "position": [round(v, 3) for v in at], "rotation": [0, yaw, 0], "children": parts}
+
+
 def garage(ms):
     kids = [
         box("Floor", (0, -0.05, 0), (30, 0.1, 30), mat("Floor")),
@@ -1312,7 +1332,7 @@ def garage(ms):
         figure("MenuPilot2", (-6.6, 0, 4.4), "Pilot", (0, 150, 0)),
         figure("MenuPilot3", (5.2, 0, 2.5), "Pilot", (0, 210, 0)),
         box("MenuPilot3Helmet", (5.9, 1.05, 2.2), (0.3, 0.3, 0.32), mat("Helmet")),
-        box("MenuPilotCar", (-7, 0.4, -1), (0.9, 0.5, 3.4), mat("Pilot"), (0, 30, 0)),
+        pilot_car((-7, 0, -1), 30),
         figure("Crew", (3.6, 0, 5.6), "Crew", (0, 190, 0)),
     ]
     for k in range(1, 5):

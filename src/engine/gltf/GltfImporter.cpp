@@ -118,6 +118,9 @@ bool DecodePicture(tinygltf::Image* image, const int index, std::string* err, st
                     std::to_string(GltfImporter::kMaxPictureSide) + " a side)\n";
         return false;
     }
+    // Rows top down, as the file stores them (the copy into the texture turns them). The flag
+    // is per thread and a plain texture load leaves it set, which turned this picture twice.
+    stbi_set_flip_vertically_on_load_thread(0);
     unsigned char* data = stbi_load_from_memory(bytes, size, &w, &h, &n, 4);
     if (!data) {
         if (err)
