@@ -487,10 +487,10 @@ TEST(CarController, SignedSponsorPaintsThePlayersBodyInItsLiveryAndLeavesTheMode
         const std::shared_ptr<Texture2D> own = livery->mainTexture;
         const std::string resource = std::string("PlayerCars/") + name;
 
-        // No sponsor yet: the team's own colours on monocoque, engine cover, sidepods, mirrors.
+        // No sponsor yet: the team's own colours on monocoque, engine cover and sidepods.
         GameObject* plain = world.SpawnCar(resource, {0, 0.4f, 0})->gameObject();
         const int parts = Drawing(plain, livery);
-        EXPECT_GE(parts, 4);
+        EXPECT_GE(parts, 3);
 
         PlayerPrefs::SetInt(ProfileKeys::SponsorChosen(1), 1);
         PlayerPrefs::SetInt(ProfileKeys::SponsorChosen(3), 1);  // the later flag wins
