@@ -405,6 +405,7 @@ def results_panel(ui):
         telemetry_button(),
     ]
     kids.append(lap_record_line(ui))
+    kids += save_replay_button()
     ui["resultsPanel"] = path("ResultsPanel")
     ui["raceStandings"] = standings
     return panel("ResultsPanel", kids)
@@ -413,6 +414,16 @@ def results_panel(ui):
 def telemetry_button():
     """The results panel's way to the telemetry page, between the left and right buttons."""
     return button("Telemetry", "TELEMETRY", rect((0, 30), (220, 56), (0.5, 0)), "ToTelemetry")
+
+
+def save_replay_button():
+    """Over NEXT: writes the race as a replay file; the line over it says where it went."""
+    here = path("ResultsPanel", "SaveReplay")
+    b = button("SaveReplay", "SAVE REPLAY", rect((-40, 100), (220, 56), (1, 0)))
+    b["components"].append({"type": "ReplaySaveButton", "message": path("ResultsPanel", "ReplaySavedLine")})
+    b["components"][2]["onClick"] = [{"target": here, "component": "ReplaySaveButton", "method": "SaveReplay"}]
+    line = text("ReplaySavedLine", "", rect((-40, 164), (1100, 30), (1, 0)), 14, "right", GOLD)
+    return [b, line]
 
 
 def telemetry_panel(ui):
