@@ -1,6 +1,6 @@
 // A race started from the menu in the game's window, saved with the results panel's SAVE
 // REPLAY and played back headless: the playback's report has the results the window showed,
-// and one frame of the recording changed makes it part from the race.
+// and one input of the recording changed makes it part from the race.
 #include <signal.h>
 
 #include <chrono>
@@ -105,8 +105,12 @@ TEST_F(WindowReplay, AMenuRaceSavedFromTheResultsPlaysBackToTheResultsTheWindowS
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(Read(File("again.json")), Read(File("replayed.json")));
 
-    // One frame's time, in the middle of the lap, a little longer.
+    // One frame in the middle of the lap with the pause key pressed: the race stands still
+    // from there.
     ReplayFile changed = *file;
+    size_t pause = 0;
+    while (pause < changed.axisNames.size() && changed.axisNames[pause] != "Pause") ++pause;
+    ASSERT_LT(pause, changed.axisNames.size());
     std::vector<ReplayFile::Run> runs;
     uint64_t frame = 0;
     const uint64_t at = changed.FrameCount() / 2;
@@ -115,7 +119,7 @@ TEST_F(WindowReplay, AMenuRaceSavedFromTheResultsPlaysBackToTheResultsTheWindowS
             const uint32_t before = static_cast<uint32_t>(at - frame);
             if (before > 0) runs.push_back({before, run.frame});
             ReplayFile::Run one{1, run.frame};
-            one.frame.deltaTime *= 1.5f;
+            one.frame.axes[pause].held = one.frame.axes[pause].down = true;
             runs.push_back(one);
             if (run.count - before - 1 > 0) runs.push_back({run.count - before - 1, run.frame});
         } else {
@@ -128,6 +132,34 @@ TEST_F(WindowReplay, AMenuRaceSavedFromTheResultsPlaysBackToTheResultsTheWindowS
     r = Run("--headless --replay " + File("changed.replay") + " --report " + File("changed.json"));
     EXPECT_EQ(r.exitCode, 7) << r.out;
     EXPECT_NE(r.out.find("the racers stood otherwise than recorded"), std::string::npos) << r.out;
+}
+
+TEST_F(WindowReplay, AReplayThatCannotBeWrittenIsRefusedOnThePanelWithTheReason) {
+    MakeProfile();
+    // A file where the replays' folder would be.
+    fs::create_directories(dir_ / "data" / "paddock");
+    Write((dir_ / "data" / "paddock" / "replays").string(), "not a folder");
+    Write(File("save.json"), R"([{"time": 70, "press": "SaveReplay"}])");
+    // The track loaded straight away is recorded as one started from the menu.
+    const char* before = std::getenv("XDG_DATA_HOME");
+    const std::string kept = before ? before : "";
+    setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+    const Ran r = Run("--headless --profile " + File("profile.sqlite") +
+                      " --scene speedway --autopilot --input " + File("save.json") +
+                      " --frames 4300 --dump");
+    if (before) {
+        setenv("XDG_DATA_HOME", kept.c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_HOME");
+    }
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const std::string shown = DumpedText(r.out, "/RaceUI/Canvas/ResultsPanel/ReplaySavedLine");
+    EXPECT_EQ(shown.rfind("Replay not saved: the folder " + (dir_ / "data" / "paddock" / "replays").string() +
+                              " cannot be made",
+                          0),
+              0u)
+        << shown;
+    EXPECT_EQ(Read((dir_ / "data" / "paddock" / "replays").string()), "not a folder");
 }
 
 }  // namespace
