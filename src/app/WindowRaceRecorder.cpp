@@ -8,7 +8,6 @@
 #include "app/ContentHash.h"
 #include "app/Version.h"
 #include "hud/ReplaySaveButton.h"
-#include "platform/Debug.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -31,7 +30,8 @@ uint64_t FreshSeed() {
 
 }  // namespace
 
-WindowRaceRecorder::WindowRaceRecorder(std::string replays) : replays_(std::move(replays)) {
+WindowRaceRecorder::WindowRaceRecorder(std::string replays, std::optional<uint64_t> seed)
+    : replays_(std::move(replays)), fixedSeed_(seed) {
     ReplaySaveButton::save = [this](std::string& where) { return Save(where); };
 }
 
@@ -42,14 +42,6 @@ WindowRaceRecorder::~WindowRaceRecorder() {
 void WindowRaceRecorder::OnSceneAwaking(Scene& scene) {
     recorder_.reset();
     if (!scene.FindObjectOfType<RaceManager>()) return;
-    if (contentHash_.empty()) {
-        std::string error;
-        contentHash_ = ContentHash::Of(Resources::contentRoot(), error);
-        if (contentHash_.empty()) {
-            Debug::LogWarning("Races are not recorded: " + error);
-            return;
-        }
-    }
     // As a fresh game stands when a replay loads its track. The frame count and the real time
     // run on: only relative waits read them, and input scripts count frames from the start.
     Time::State& t = Time::state();
@@ -57,12 +49,11 @@ void WindowRaceRecorder::OnSceneAwaking(Scene& scene) {
     fresh.frameCount = t.frameCount;
     fresh.realTime = t.realTime;
     t = fresh;
-    seed_ = FreshSeed();
+    seed_ = fixedSeed_ ? *fixedSeed_ : FreshSeed();
     Random::InitState(seed_);
 
     ReplayFile header;
     header.gameVersion = kPaddockVersion;
-    header.contentHash = contentHash_;
     // The race options are the stored ones, in the profile below.
     header.settings.scene = scene.name();
     header.settings.seed = seed_;
@@ -119,7 +110,17 @@ bool WindowRaceRecorder::Save(std::string& where) {
     for (int n = 2; fs::exists(file, ec); ++n) {
         file = base.parent_path() / (base.stem().string() + "-" + std::to_string(n) + ".replay");
     }
+    // Worked out at the first save: a race nobody saves costs no reading of the content.
+    if (contentHash_.empty()) {
+        std::string error;
+        contentHash_ = ContentHash::Of(Resources::contentRoot(), error);
+        if (contentHash_.empty()) {
+            where = error;
+            return false;
+        }
+    }
     ReplayFile replay = recorder_->Finish();
+    replay.contentHash = contentHash_;
     replay.settings.frames = static_cast<int>(recorder_->frames());
     std::string error;
     if (!replay.Save(file.string(), error)) {

@@ -8,7 +8,9 @@
 //
 // Not recorded: clicks and touches on the race screen's buttons (the pause panel, the touch
 // controls); a race paused and resumed with the pointer plays back otherwise.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/ReplayRecorder.h"
@@ -18,8 +20,9 @@ namespace paddock {
 
 class WindowRaceRecorder : public EngineSystem {
   public:
-    /// `replays` is the folder saved replays go to.
-    explicit WindowRaceRecorder(std::string replays);
+    /// `replays` is the folder saved replays go to; every race starts from `seed` when one is
+    /// given, else from a fresh one.
+    WindowRaceRecorder(std::string replays, std::optional<uint64_t> seed);
     ~WindowRaceRecorder() override;
 
     void OnSceneAwaking(Scene& scene) override;
@@ -38,7 +41,8 @@ class WindowRaceRecorder : public EngineSystem {
 
   private:
     std::string replays_;
-    std::string contentHash_;  // worked out once, at the first race
+    std::optional<uint64_t> fixedSeed_;
+    std::string contentHash_;  // worked out once, at the first save
     std::unique_ptr<ReplayRecorder> recorder_;
     std::string track_;
     uint64_t seed_ = 0;

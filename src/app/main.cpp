@@ -518,7 +518,10 @@ int Play(CommandLine* cl, IPreferencesStore& store, const ReplayFile* replay,
 
     // Races started from here (the menu) are recorded, for the results panel's SAVE REPLAY.
     RaceManager::playerAutopilot = cl->autopilot;
-    engine.AddSystem(std::make_unique<WindowRaceRecorder>(ReplaysFolder()));
+    // Headless runs and a --seed keep every race on the seed asked for.
+    std::optional<uint64_t> raceSeed;
+    if (cl->headless || cl->seedGiven) raceSeed = cl->seed;
+    engine.AddSystem(std::make_unique<WindowRaceRecorder>(ReplaysFolder(), raceSeed));
     std::string scene = cl->scene;
     if (scene.empty()) {
         const std::string* first = engine.buildList().NameAt(0);
