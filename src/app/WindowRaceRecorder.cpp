@@ -16,6 +16,7 @@
 #include "platform/input/Input.h"
 #include "race/ChosenGhost.h"
 #include "race/RaceManager.h"
+#include "race/RaceTypeTable.h"
 
 namespace paddock {
 
@@ -63,7 +64,6 @@ void WindowRaceRecorder::OnSceneAwaking(Scene& scene) {
     for (const InputAxis& a : Input::axes()) header.axisNames.push_back(a.name);
     recorder_ = std::make_unique<ReplayRecorder>(std::move(header));
     track_ = scene.name();
-    againstReplayGhost_ = ChosenGhost::Current() != nullptr;
 }
 
 void WindowRaceRecorder::OnSceneUnloading(Scene&) {
@@ -93,7 +93,9 @@ bool WindowRaceRecorder::Save(std::string& where) {
         where = "this race was not recorded";
         return false;
     }
-    if (againstReplayGhost_) {
+    // The lap chosen from a replay is not in this one: its playback would race the saved ghost.
+    const RaceManager* race = RaceManager::instance.get();
+    if (race && RaceTypeTable::Of(race->_raceType).ghostOfBestLap && ChosenGhost::For(track_)) {
         where = "a race against a replay's lap cannot be played back";
         return false;
     }

@@ -6,8 +6,10 @@
 // stored) and from then on every frame's time and input, as the runner's recorder does.
 // Leaving the track drops the recording.
 //
-// Not recorded: clicks and touches on the race screen's buttons (the pause panel, the touch
-// controls); a race paused and resumed with the pointer plays back otherwise.
+// Not recorded: clicks and touches on the race screen's buttons (the pause panel, the screen's
+// pause and reset buttons, the touch driving buttons) and the pause when the window loses the
+// focus; a race that had them plays back otherwise, and its playback says so. Keys, game
+// controllers and the tilt are recorded.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -46,7 +48,6 @@ class WindowRaceRecorder : public EngineSystem {
     std::unique_ptr<ReplayRecorder> recorder_;
     std::string track_;
     uint64_t seed_ = 0;
-    bool againstReplayGhost_ = false;
 };
 
 }  // namespace paddock

@@ -417,12 +417,13 @@ def telemetry_button():
 
 
 def save_replay_button():
-    """Over NEXT: writes the race as a replay file; the line over it says where it went."""
+    """In the top right corner, beside the title (the table and the row of buttons fill the
+    rest): writes the race as a replay file; the line over it says where it went."""
     here = path("ResultsPanel", "SaveReplay")
-    b = button("SaveReplay", "SAVE REPLAY", rect((-40, 100), (220, 56), (1, 0)))
+    b = button("SaveReplay", "SAVE REPLAY", rect((-20, -28), (160, 48), (1, 1)), size=18)
     b["components"].append({"type": "ReplaySaveButton", "message": path("ResultsPanel", "ReplaySavedLine")})
     b["components"][2]["onClick"] = [{"target": here, "component": "ReplaySaveButton", "method": "SaveReplay"}]
-    line = text("ReplaySavedLine", "", rect((-40, 164), (1100, 30), (1, 0)), 14, "right", GOLD)
+    line = text("ReplaySavedLine", "", rect((-20, -4), (1240, 20), (1, 1)), 14, "right", GOLD)
     return [b, line]
 
 

@@ -9,6 +9,7 @@
 #include <regex>
 #include <thread>
 
+#include "PrivateDisplay.h"
 #include "ReplayFixture.h"
 #include "app/ReplayFile.h"
 #include "engine/sqlite/SqliteStore.h"
@@ -40,13 +41,17 @@ class WindowReplay : public PaddockRun {
     }
 
     // The game in its window until a replay has been saved (or two minutes and a half), then
-    // asked to quit, which writes its dump; the replay file, or empty.
+    // asked to quit, which writes its dump; the replay file, or empty. On an X server of its
+    // own: a window of a test beside it would take the focus, and a race pauses without it.
     std::string RaceInTheWindow() const {
+        PrivateDisplay display;
+        EXPECT_NE(display.name(), "") << "Xvfb did not start";
         Write(File("menu-race.json"), kMenuRace);
         const fs::path replays = dir_ / "data" / "paddock" / "replays";
         const std::string cmd =
             "cd '" + dir_.string() + "' && XDG_DATA_HOME='" + (dir_ / "data").string() +
-            "' ALSOFT_DRIVERS=null env -u SDL_VIDEODRIVER '" + PADDOCK_EXE +
+            "' ALSOFT_DRIVERS=null DISPLAY=" + display.name() + " env -u SDL_VIDEODRIVER '" +
+            PADDOCK_EXE +
             "' --window 640x360 --profile profile.sqlite --input menu-race.json --autopilot "
             "--dump > dump.txt 2> log.txt & pid=$!; "
             "for i in $(seq 1500); do ls '" + replays.string() +
