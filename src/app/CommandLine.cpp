@@ -30,7 +30,8 @@ std::string CommandLine::Usage() {
            "  --dump              print the scene's objects and fields (after the frames)\n"
            "  --profile PATH      profile store file (default: the user's data directory)\n"
            "  --content DIR       content folder (default: $PADDOCK_CONTENT, else the game's own)\n"
-           "  --seed N            random seed (default 1)\n"
+           "  --seed N            random seed (default 1; in the window each race from the\n"
+           "                      menu draws its own unless --seed is given)\n"
            "  --autopilot         the computer drives the player's car\n"
            "  --race-type TYPE    " +
            RaceTypeTable::CliChoices() +
@@ -183,6 +184,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         } else if (a == "--seed") {
             if (!number(i, 0, INT64_MAX, n)) return std::nullopt;
             c.seed = static_cast<uint64_t>(n);
+            c.seedGiven = true;
         } else if (a == "--frames") {
             if (!number(i, 0, 100000000, n)) return std::nullopt;
             c.frames = static_cast<int>(n);

@@ -21,6 +21,7 @@ struct CommandLine {
     std::optional<int> laps;       // --laps N
     std::optional<int> opponents;  // --opponents N
     uint64_t seed = 1;             // --seed N
+    bool seedGiven = false;        // --seed was on the command line
     int frames = -1;               // --frames N
     bool headless = false;         // --headless
     bool autopilot = false;        // --autopilot

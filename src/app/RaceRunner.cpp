@@ -181,11 +181,11 @@ RaceRunner::Outcome RaceRunner::RunRace() {
             if (player && player->lap <= 1) ghostAtStart_ = true;
         }
         raceSeconds_ = static_cast<float>(Time::timeAsDouble() - startTime);
-        if (Done()) break;
+        if (!toFrameLimit_ && Done()) break;
         if (!options_.untilFinish && options_.frames >= 0 && frames >= options_.frames) {
             return Outcome::Frames;
         }
-        if (raceSeconds_ > bound) return Outcome::TimedOut;
+        if (!toFrameLimit_ && raceSeconds_ > bound) return Outcome::TimedOut;
         // A closed window ends the run where it stands.
         if (!Frame()) return Outcome::Frames;
         ++frames;

@@ -29,6 +29,10 @@ class RaceRunner {
     /// recorded frames, paced by the wall clock); false once no more frames will run.
     void SetFrameRunner(std::function<bool()> run) { frameRunner_ = std::move(run); }
 
+    /// The race runs --frames frames whether or not it is over by then, and the post-race
+    /// panels after them: a replay saved in the window ends where its player saved it.
+    void RunToFrameLimit() { toFrameLimit_ = true; }
+
     /// Runs the whole race; the process exit code (0 when the race ran to its end).
     int Run(std::ostream& out);
 
@@ -63,6 +67,7 @@ class RaceRunner {
     bool ghostSeen_ = false;
     bool ghostAtStart_ = false;  // a ghost drove the first lap: the track's saved one
     bool postRaceWalked_ = false;
+    bool toFrameLimit_ = false;
     float raceSeconds_ = 0;
     int lapsWanted_ = 0;
     // The racers as last found: asked every frame, looked up again only when the scene changed.

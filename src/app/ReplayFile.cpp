@@ -186,6 +186,18 @@ ReplayFile::Frame ReplayFile::Sample(float deltaTime) const {
     return f;
 }
 
+void ReplayFile::SampleInto(Frame& f, float deltaTime) const {
+    f.deltaTime = deltaTime;
+    f.kind = Input::lastInputKind();
+    f.acceleration = Input::acceleration();
+    f.axes.resize(axisNames.size());
+    for (size_t i = 0; i < axisNames.size(); ++i) {
+        const std::string& n = axisNames[i];
+        f.axes[i] = {Input::GetAxis(n), Input::GetAxisRaw(n), Input::GetButton(n),
+                     Input::GetButtonDown(n), Input::GetButtonUp(n)};
+    }
+}
+
 std::vector<Input::ReplayedAxis> ReplayFile::Replayed(const Frame& frame) const {
     std::vector<Input::ReplayedAxis> out;
     for (size_t i = 0; i < axisNames.size() && i < frame.axes.size(); ++i) {
@@ -204,7 +216,8 @@ std::string ReplayFile::Serialize() const {
     w.I32(settings.laps ? *settings.laps : -1);
     w.I32(settings.opponents ? *settings.opponents : -1);
     w.U64(settings.seed);
-    w.U8(static_cast<uint8_t>((settings.autopilot ? 1 : 0) | (settings.untilFinish ? 2 : 0)));
+    w.U8(static_cast<uint8_t>((settings.autopilot ? 1 : 0) | (settings.untilFinish ? 2 : 0) |
+                              (settings.endsWhereSaved ? 4 : 0)));
     w.I32(settings.frames);
     w.U32(static_cast<uint32_t>(profile.size()));
     for (const PreferenceEntry& e : profile) {
@@ -293,7 +306,7 @@ std::optional<ReplayFile> ReplayFile::Parse(const std::string& bytes, std::strin
         if (laps != -1 && (laps < 1 || laps > 1000)) r.Fail("its laps are out of range");
         if (opponents != -1 && (opponents < 0 || opponents > 100))
             r.Fail("its opponents are out of range");
-        if (flags > 3) r.Fail("its flags are unknown");
+        if (flags > 7) r.Fail("its flags are unknown");
         if (s.frames < -1) r.Fail("its frame limit is out of range");
         if (s.seed > static_cast<uint64_t>(INT64_MAX)) r.Fail("its seed is out of range");
     }
@@ -301,6 +314,7 @@ std::optional<ReplayFile> ReplayFile::Parse(const std::string& bytes, std::strin
     if (opponents != -1) s.opponents = opponents;
     s.autopilot = flags & 1;
     s.untilFinish = flags & 2;
+    s.endsWhereSaved = flags & 4;
 
     const uint32_t keys = r.Count(6, "profile keys");
     for (uint32_t i = 0; i < keys && r.error().empty(); ++i) {

@@ -33,6 +33,9 @@ class ReplayFile {
         bool autopilot = false;
         bool untilFinish = false;
         int frames = -1;
+        /// Recorded in the window up to where its player saved it: played back, it runs its
+        /// frames rather than to the line, and the post-race panels after them hands off.
+        bool endsWhereSaved = false;
         bool operator==(const Settings&) const = default;
     };
 
@@ -70,6 +73,9 @@ class ReplayFile {
     void Append(const Frame& frame);
     /// The frame read from the input state now, with `deltaTime`.
     Frame Sample(float deltaTime) const;
+    /// The same into `frame`, reusing its storage: a recording samples every frame. The
+    /// names must be the input table's own (as a recording's are).
+    void SampleInto(Frame& frame, float deltaTime) const;
     /// Input's replayed values for `frame`.
     std::vector<Input::ReplayedAxis> Replayed(const Frame& frame) const;
 

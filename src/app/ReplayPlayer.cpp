@@ -23,7 +23,10 @@ void ReplayPlayer::Diverge(const std::string& why) {
 
 void ReplayPlayer::BeginFrame(Scene&) {
     while (check_ < file_.checks.size() && file_.checks[check_].frame < played_) ++check_;
-    if (check_ < file_.checks.size() && file_.checks[check_].frame == played_) {
+    // A replay saved in the window is checked at its end after that frame (EndFrame): the
+    // frames after it run on without a recording.
+    const bool endChecksLater = file_.settings.endsWhereSaved && played_ >= total_;
+    if (!endChecksLater && check_ < file_.checks.size() && file_.checks[check_].frame == played_) {
         if (file_.checks[check_].hash != digest_.value()) {
             Diverge("the racers stood otherwise than recorded by frame " + std::to_string(played_));
         }
@@ -41,7 +44,8 @@ void ReplayPlayer::BeginFrame(Scene&) {
         std::vector<Input::ReplayedAxis> rest;
         for (const std::string& name : file_.axisNames) rest.push_back({name});
         Input::SetReplayed(std::move(rest), InputKind::None, {});
-        Diverge("the race ran on past the recording's " + std::to_string(total_) + " frames");
+        if (!file_.settings.endsWhereSaved)
+            Diverge("the race ran on past the recording's " + std::to_string(total_) + " frames");
     }
     ++played_;
 }
@@ -50,13 +54,25 @@ void ReplayPlayer::FixedStep(Scene& scene, float) {
     digest_.Step(scene);
 }
 
+void ReplayPlayer::EndFrame(Scene&) {
+    if (file_.settings.endsWhereSaved && played_ == total_) CompareEnd();
+}
+
+void ReplayPlayer::CompareEnd() {
+    if (endCompared_) return;
+    endCompared_ = true;
+    if (!file_.checks.empty() && file_.checks.back().frame == total_ &&
+        file_.checks.back().hash != digest_.value()) {
+        Diverge("the racers stood otherwise than recorded at the end");
+    }
+}
+
 bool ReplayPlayer::Finish() {
     if (played_ < total_) {
         Diverge("the race was over after " + std::to_string(played_) + " of the recording's " +
                 std::to_string(total_) + " frames");
-    } else if (!file_.checks.empty() && file_.checks.back().frame == played_ &&
-               file_.checks.back().hash != digest_.value()) {
-        Diverge("the racers stood otherwise than recorded at the end");
+    } else if (played_ == total_) {
+        CompareEnd();
     }
     Input::EndReplay();
     return !diverged();

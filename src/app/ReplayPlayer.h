@@ -22,6 +22,7 @@ class ReplayPlayer : public EngineSystem {
 
     void BeginFrame(Scene& scene) override;
     void FixedStep(Scene& scene, float dt) override;
+    void EndFrame(Scene& scene) override;
 
     /// Compares the end; true when the playback matched its recording all the way.
     bool Finish();
@@ -31,6 +32,8 @@ class ReplayPlayer : public EngineSystem {
 
   private:
     void Diverge(const std::string& why);
+    /// The last check against the racers as they stand after the recording's last frame.
+    void CompareEnd();
 
     ReplayFile file_;
     RaceStateDigest digest_;
@@ -39,6 +42,7 @@ class ReplayPlayer : public EngineSystem {
     size_t run_ = 0;      // the run the next frame is in
     uint32_t inRun_ = 0;  // frames of it already played
     size_t check_ = 0;    // the next check to compare
+    bool endCompared_ = false;
     std::string divergence_;
 };
 

@@ -11,8 +11,10 @@ ReplayRecorder::ReplayRecorder(ReplayFile header) : file_(std::move(header)) {
 
 void ReplayRecorder::BeginFrame(Scene&) {
     if (frames_ % kCheckEvery == 0) file_.checks.push_back({frames_, digest_.value()});
-    file_.Append(file_.Sample(Time::unscaledDeltaTime()));
+    file_.SampleInto(scratch_, Time::unscaledDeltaTime());
+    file_.Append(scratch_);
     ++frames_;
+    sampledDigest_ = digest_.value();
 }
 
 void ReplayRecorder::FixedStep(Scene& scene, float) {
@@ -21,10 +23,13 @@ void ReplayRecorder::FixedStep(Scene& scene, float) {
 
 ReplayFile ReplayRecorder::Finish() const {
     ReplayFile f = file_;
+    // The racers as of the last frame recorded: a save asked for early in a frame comes after
+    // that frame's fixed steps but before its sample.
+    const uint64_t end = frames_ == 0 ? digest_.value() : sampledDigest_;
     if (f.checks.empty() || f.checks.back().frame != frames_) {
-        f.checks.push_back({frames_, digest_.value()});
+        f.checks.push_back({frames_, end});
     } else {
-        f.checks.back().hash = digest_.value();
+        f.checks.back().hash = end;
     }
     return f;
 }

@@ -18,13 +18,16 @@ class ReplayRecorder : public EngineSystem {
     void BeginFrame(Scene& scene) override;
     void FixedStep(Scene& scene, float dt) override;
 
-    /// The replay so far, closed with a last check.
+    /// The replay so far, closed with a last check of the racers after its last frame.
     ReplayFile Finish() const;
+    uint64_t frames() const { return frames_; }
 
   private:
     ReplayFile file_;
+    ReplayFile::Frame scratch_;  // this frame's sample; copied only when it starts a new run
     RaceStateDigest digest_;
     uint64_t frames_ = 0;
+    uint64_t sampledDigest_ = 0;  // the digest when the last frame was sampled
 };
 
 }  // namespace paddock

@@ -33,6 +33,7 @@
 #include "app/ReplayRecorder.h"
 #include "app/ReplayViewer.h"
 #include "app/Version.h"
+#include "app/WindowRaceRecorder.h"
 #include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameLimiter.h"
@@ -57,6 +58,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Display.h"
 #include "race/ChosenGhost.h"
+#include "race/RaceManager.h"
 #include "race/RaceTypeTable.h"
 
 using namespace paddock;
@@ -76,6 +78,7 @@ int Play(CommandLine* cl, IPreferencesStore& store, const ReplayFile* replay,
 int PlayReplay(CommandLine* cl);
 int ChooseGhostReplay(CommandLine* cl);
 std::vector<ChosenGhost::Offer> SavedReplays();
+std::string ReplaysFolder();
 int CopyProfile(const CommandLine& cl, SqliteStore& store);
 int DriverCommand(const CommandLine& cl);
 std::string DriverProfile(const CommandLine& cl, std::string& error);
@@ -288,10 +291,15 @@ int PlayReplay(CommandLine* cl) {
     return Play(cl, store, &*replay);
 }
 
+std::string ReplaysFolder() {
+    return (std::filesystem::path(SqliteStore::DefaultProfilePath()).parent_path() / "replays")
+        .string();
+}
+
 // The replays in the data folder's replays/, by name; files that are no replay are left out.
 std::vector<ChosenGhost::Offer> SavedReplays() {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::path(SqliteStore::DefaultProfilePath()).parent_path() / "replays";
+    const fs::path dir = ReplaysFolder();
     std::vector<ChosenGhost::Offer> offers;
     std::error_code ec;
     for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
@@ -450,6 +458,7 @@ int Play(CommandLine* cl, IPreferencesStore& store, const ReplayFile* replay,
             engine.AddSystem(std::move(r));
         }
         RaceRunner runner(engine, *cl);
+        if (replay && replay->settings.endsWhereSaved) runner.RunToFrameLimit();
         std::unique_ptr<ReplayLapTaker> lapTaker;
         if (player && !cl->ghostOut.empty()) lapTaker = std::make_unique<ReplayLapTaker>();
         std::unique_ptr<ReplayViewer> viewer;
@@ -507,6 +516,12 @@ int Play(CommandLine* cl, IPreferencesStore& store, const ReplayFile* replay,
         return status;
     }
 
+    // Races started from here (the menu) are recorded, for the results panel's SAVE REPLAY.
+    RaceManager::playerAutopilot = cl->autopilot;
+    // Headless runs and a --seed keep every race on the seed asked for.
+    std::optional<uint64_t> raceSeed;
+    if (cl->headless || cl->seedGiven) raceSeed = cl->seed;
+    engine.AddSystem(std::make_unique<WindowRaceRecorder>(ReplaysFolder(), raceSeed));
     std::string scene = cl->scene;
     if (scene.empty()) {
         const std::string* first = engine.buildList().NameAt(0);

@@ -405,6 +405,7 @@ def results_panel(ui):
         telemetry_button(),
     ]
     kids.append(lap_record_line(ui))
+    kids += save_replay_button()
     ui["resultsPanel"] = path("ResultsPanel")
     ui["raceStandings"] = standings
     return panel("ResultsPanel", kids)
@@ -413,6 +414,17 @@ def results_panel(ui):
 def telemetry_button():
     """The results panel's way to the telemetry page, between the left and right buttons."""
     return button("Telemetry", "TELEMETRY", rect((0, 30), (220, 56), (0.5, 0)), "ToTelemetry")
+
+
+def save_replay_button():
+    """In the top right corner, beside the title (the table and the row of buttons fill the
+    rest): writes the race as a replay file; the line over it says where it went."""
+    here = path("ResultsPanel", "SaveReplay")
+    b = button("SaveReplay", "SAVE REPLAY", rect((-20, -28), (160, 48), (1, 1)), size=18)
+    b["components"].append({"type": "ReplaySaveButton", "message": path("ResultsPanel", "ReplaySavedLine")})
+    b["components"][2]["onClick"] = [{"target": here, "component": "ReplaySaveButton", "method": "SaveReplay"}]
+    line = text("ReplaySavedLine", "", rect((-20, -4), (1240, 20), (1, 1)), 14, "right", GOLD)
+    return [b, line]
 
 
 def telemetry_panel(ui):

@@ -134,6 +134,7 @@ void Engine::SwitchTo(std::unique_ptr<Scene> next) {
     }
     scene_ = std::move(next);
     Scene::SetActive(scene_.get());
+    for (auto& s : systems_) s->OnSceneAwaking(*scene_);
     // Awake and OnEnable in hierarchy order, over a copy: Awake may add objects.
     std::vector<GameObject*> roots = scene_->roots();
     for (GameObject* r : roots) {

@@ -8,6 +8,9 @@ class Scene;
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
+    /// After the scene's objects are created, before any of them wakes: the last moment to set
+    /// what their Awake reads (the clock, the random numbers).
+    virtual void OnSceneAwaking(Scene& /*scene*/) {}
     /// After the scene's objects are created and awake.
     virtual void OnSceneLoaded(Scene& /*scene*/) {}
     /// Before the scene's objects are destroyed.
