@@ -88,26 +88,141 @@ def race_under_touch(b, artefacts):
         time.sleep(0.2)
         b.touch("touchEnd", [])
         time.sleep(2)
-    # The start lights: the race runs once the throttle is shown.
-    time.sleep(6)
-    r = rect(b, "Accelerate_UI")
+    r = wait_rect(b, "Accelerate_UI", 30)
     if not check("the touch set's throttle is shown", bool(r)):
         return
-    before = probe(b).get("player")
-    x, y = r["x"] + r["width"] / 2, r["y"] + r["height"] / 2
-    b.touch("touchStart", [(x, y, 1)])
-    # Held until the car is well under way: software drawing on a busy machine runs the game
-    # slower than the clock, so the time this takes says nothing.
-    moved, start = 0.0, time.time()
-    while time.time() - start < 90 and moved <= 20:
-        time.sleep(1)
-        after = probe(b).get("player")
-        moved = (sum((a - c) ** 2 for a, c in zip(after, before)) ** 0.5
-                 if before and after else 0)
+    # The time trial's rolling start drives the car under the computer until the line: only
+    # after that do the buttons decide anything.
+    handed = wait_probe(b, lambda p: p.get("playerDriving"), 150)
+    if not check("the car is handed to the player after the rolling start", handed,
+                 json.dumps(probe(b))):
+        return
+    gas = centre(r)
+
+    # Slowed with the brake and let go, the car slows on with nothing pressed...
+    slowed = slow_down(b)
+    rest = probe(b)
+    time.sleep(3)
+    idle = probe(b)
+    # ...and picks up under the throttle button.
+    b.touch("touchStart", [(*gas, 1)])
+    time.sleep(3)
+    early = distance(idle, probe(b))
+    moved, start, held = early, time.time() - 3, {}
+    while time.time() - start < 60 and moved <= 20:
+        time.sleep(0.5)
+        held = probe(b)
+        moved = distance(idle, held)
     b.screenshot(os.path.join(artefacts, "race.png"))
     b.touch("touchEnd", [])
-    check("the car moves under touch throttle", moved > 20,
-          f"{moved:.1f} m in {time.time() - start:.0f} s")
+    check("the car moves under touch throttle and only under it",
+          slowed and early > 2 * distance(rest, idle) + 5 and
+          held.get("speed", 0) >= idle.get("speed", 99) + 10 and moved > 20 and
+          idle.get("motorInput") == 0 and held.get("motorInput") == 1,
+          f"released: {rest.get('speed')} to {idle.get('speed')} mph, "
+          f"{distance(rest, idle):.1f} m in 3 s (throttle {idle.get('motorInput')}); held: "
+          f"{early:.1f} m in 3 s, {held.get('speed')} mph and {moved:.1f} m after "
+          f"{time.time() - start:.0f} s "
+          f"(throttle {held.get('motorInput')})")
+
+    # Two fingers: the throttle stays held while a turn button steers. Short turns, one each
+    # way, keep the car on the straight.
+    turns = {}
+    for button in ("TurnRight", "TurnLeft"):
+        rolling(b, gas)
+        b.touch("touchStart", [(*gas, 1), (*centre(rect(b, button)), 2)])
+        turns[button] = turned(b, 0.8)
+        b.touch("touchEnd", [])
+    right, left = turns["TurnRight"], turns["TurnLeft"]
+    check("throttle and a turn button held at once both act",
+          right[0] > 3 and left[0] < -3 and right[1] == 1 and left[1] == 1 and
+          right[2] > 0.5 and left[2] < -0.5,
+          f"heading {right[0]:+.1f} and {left[0]:+.1f} deg, throttle {right[1]}/{left[1]}, "
+          f"steer {right[2]}/{left[2]}")
+
+    # Tilt: the stored type is taken when the hands come back to the screen after the keys.
+    set_control_type(b, "Tilt")
+    for kind in ("keyDown", "keyUp"):
+        b.send("Input.dispatchKeyEvent", {"type": kind, "key": "a", "code": "KeyA"})
+    time.sleep(0.5)
+    b.touch("touchStart", [(W / 2, H / 3, 1)])
+    time.sleep(0.2)
+    b.touch("touchEnd", [])
+    tilt_set = wait_probe(b, lambda p: p.get("steerType") == "tilt", 20)
+    tilts = {}
+    if tilt_set and wait_rect(b, "Accelerate_UI", 10):
+        for gamma in (30, -30):
+            rolling(b, centre(rect(b, "Accelerate_UI")))
+            b.send("DeviceOrientation.setDeviceOrientationOverride",
+                   {"alpha": 0, "beta": 0, "gamma": gamma})
+            tilts[gamma] = turned(b, 0.8)
+            b.touch("touchEnd", [])
+        b.send("DeviceOrientation.setDeviceOrientationOverride",
+               {"alpha": 0, "beta": 0, "gamma": 0})
+    right, left = tilts.get(30, (0, 0, 0)), tilts.get(-30, (0, 0, 0))
+    check("tilting the device steers the car", tilt_set and right[0] > 3 and left[0] < -3,
+          f"tilt set {tilt_set}; heading {right[0]:+.1f} and {left[0]:+.1f} deg, "
+          f"steer {right[2]}/{left[2]}")
+    set_control_type(b, "Touch")
+
+
+def set_control_type(b, wanted):
+    b.eval(f"Module.ccall('paddock_web_set_control_type', null, ['string'], ['{wanted}'])")
+
+
+def slow_down(b):
+    """Holds the brake until the car crawls (not to a stop: held on, the brake reverses)."""
+    b.touch("touchStart", [(*centre(rect(b, "Brake_UI")), 1)])
+    slow = wait_probe(b, lambda p: p.get("speed", 99) <= 8, 30, 0.05)
+    b.touch("touchEnd", [])
+    return slow
+
+
+def rolling(b, gas):
+    """Slows the car, then leaves it gathering speed under the throttle (still held): a turn
+    from there neither spins it nor, as from a standstill, meets it rolling back."""
+    slow_down(b)
+    b.touch("touchStart", [(*gas, 1)])
+    time.sleep(1)
+
+
+def centre(r):
+    return (r["x"] + r["width"] / 2, r["y"] + r["height"] / 2) if r else (0, 0)
+
+
+def distance(p, q):
+    a, c = p.get("player"), q.get("player")
+    return sum((x - y) ** 2 for x, y in zip(a, c)) ** 0.5 if a and c else 0.0
+
+
+def wait_probe(b, ok, timeout, every=0.25):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if ok(probe(b)):
+            return True
+        time.sleep(every)
+    return False
+
+
+def wait_rect(b, name, timeout):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        r = rect(b, name)
+        if r:
+            return r
+        time.sleep(0.25)
+    return {}
+
+
+def turned(b, seconds):
+    """The heading change (degrees, + to the right) over `seconds` of what is held now, with
+    the throttle and steering the car got at the end."""
+    time.sleep(0.3)
+    first = probe(b)
+    time.sleep(seconds)
+    last = probe(b)
+    change = (last.get("heading", 0) - first.get("heading", 0) + 180) % 360 - 180
+    return change, last.get("motorInput"), last.get("steerInput")
 
 
 def main():
