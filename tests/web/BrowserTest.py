@@ -99,43 +99,39 @@ def race_under_touch(b, artefacts):
         return
     gas = centre(r)
 
-    # Slowed with the brake and let go, the car slows on with nothing pressed...
-    slowed = slow_down(b)
+    # From the speed the rolling start hands over: what the car gains with nothing pressed...
     rest = probe(b)
-    time.sleep(3)
-    idle = probe(b)
-    # ...and picks up under the throttle button.
+    idle = play(b, 3)
+    # ...against what it gains under the throttle button in as much play.
     b.touch("touchStart", [(*gas, 1)])
-    time.sleep(3)
-    early = distance(idle, probe(b))
-    moved, start, held = early, time.time() - 3, {}
+    early = play(b, 3)
+    moved, start, held = distance(idle, early), time.time(), early
     while time.time() - start < 60 and moved <= 20:
         time.sleep(0.5)
         held = probe(b)
         moved = distance(idle, held)
     b.screenshot(os.path.join(artefacts, "race.png"))
-    b.touch("touchEnd", [])
     check("the car moves under touch throttle and only under it",
-          slowed and early > 2 * distance(rest, idle) + 5 and
-          held.get("speed", 0) >= idle.get("speed", 99) + 10 and moved > 20 and
+          early.get("speed", 0) - idle.get("speed", 0) >=
+          idle.get("speed", 0) - rest.get("speed", 0) + 10 and moved > 20 and
           idle.get("motorInput") == 0 and held.get("motorInput") == 1,
-          f"released: {rest.get('speed')} to {idle.get('speed')} mph, "
-          f"{distance(rest, idle):.1f} m in 3 s (throttle {idle.get('motorInput')}); held: "
-          f"{early:.1f} m in 3 s, {held.get('speed')} mph and {moved:.1f} m after "
-          f"{time.time() - start:.0f} s "
-          f"(throttle {held.get('motorInput')})")
+          f"released: {rest.get('speed')} to {idle.get('speed')} mph in 3 s of play (throttle "
+          f"{idle.get('motorInput')}); held: to {early.get('speed')} mph in 3 s of play, "
+          f"{moved:.1f} m (throttle {held.get('motorInput')})")
 
     # Two fingers: the throttle stays held while a turn button steers. Short turns, one each
-    # way, keep the car on the straight.
+    # way with a straight run between, keep the car on the track.
     turns = {}
     for button in ("TurnRight", "TurnLeft"):
-        rolling(b, gas)
-        b.touch("touchStart", [(*gas, 1), (*centre(rect(b, button)), 2)])
-        turns[button] = turned(b, 0.8)
+        turn = centre(rect(b, button))
+        turns[button] = turned(b, lambda: b.touch("touchStart", [(*gas, 1), (*turn, 2)]))
         b.touch("touchEnd", [])
+        b.touch("touchStart", [(*gas, 1)])
+        play(b, 0.6)
+    b.touch("touchEnd", [])
     right, left = turns["TurnRight"], turns["TurnLeft"]
     check("throttle and a turn button held at once both act",
-          right[0] > 3 and left[0] < -3 and right[1] == 1 and left[1] == 1 and
+          right[0] > 2 and left[0] < -2 and right[1] == 1 and left[1] == 1 and
           right[2] > 0.5 and left[2] < -0.5,
           f"heading {right[0]:+.1f} and {left[0]:+.1f} deg, throttle {right[1]}/{left[1]}, "
           f"steer {right[2]}/{left[2]}")
@@ -151,39 +147,37 @@ def race_under_touch(b, artefacts):
     tilt_set = wait_probe(b, lambda p: p.get("steerType") == "tilt", 20)
     tilts = {}
     if tilt_set and wait_rect(b, "Accelerate_UI", 10):
+        b.touch("touchStart", [(*centre(rect(b, "Accelerate_UI")), 1)])
         for gamma in (30, -30):
-            rolling(b, centre(rect(b, "Accelerate_UI")))
-            b.send("DeviceOrientation.setDeviceOrientationOverride",
-                   {"alpha": 0, "beta": 0, "gamma": gamma})
-            tilts[gamma] = turned(b, 0.8)
-            b.touch("touchEnd", [])
-        b.send("DeviceOrientation.setDeviceOrientationOverride",
-               {"alpha": 0, "beta": 0, "gamma": 0})
+            tilts[gamma] = turned(b, lambda: tilt(b, gamma))
+            tilt(b, 0)
+            play(b, 0.6)
+        b.touch("touchEnd", [])
     right, left = tilts.get(30, (0, 0, 0)), tilts.get(-30, (0, 0, 0))
-    check("tilting the device steers the car", tilt_set and right[0] > 3 and left[0] < -3,
+    check("tilting the device steers the car", tilt_set and right[0] > 2 and left[0] < -2,
           f"tilt set {tilt_set}; heading {right[0]:+.1f} and {left[0]:+.1f} deg, "
           f"steer {right[2]}/{left[2]}")
     set_control_type(b, "Touch")
 
 
+def play(b, seconds):
+    """Waits for `seconds` of game time; the probe at the end."""
+    end = probe(b).get("time", 0) + seconds
+    deadline = time.time() + 30 + 10 * seconds
+    while time.time() < deadline:
+        p = probe(b)
+        if p.get("time", 0) >= end:
+            return p
+        time.sleep(0.05)
+    return p
+
+
+def tilt(b, gamma):
+    b.send("DeviceOrientation.setDeviceOrientationOverride", {"alpha": 0, "beta": 0, "gamma": gamma})
+
+
 def set_control_type(b, wanted):
     b.eval(f"Module.ccall('paddock_web_set_control_type', null, ['string'], ['{wanted}'])")
-
-
-def slow_down(b):
-    """Holds the brake until the car crawls (not to a stop: held on, the brake reverses)."""
-    b.touch("touchStart", [(*centre(rect(b, "Brake_UI")), 1)])
-    slow = wait_probe(b, lambda p: p.get("speed", 99) <= 8, 30, 0.05)
-    b.touch("touchEnd", [])
-    return slow
-
-
-def rolling(b, gas):
-    """Slows the car, then leaves it gathering speed under the throttle (still held): a turn
-    from there neither spins it nor, as from a standstill, meets it rolling back."""
-    slow_down(b)
-    b.touch("touchStart", [(*gas, 1)])
-    time.sleep(1)
 
 
 def centre(r):
@@ -214,13 +208,13 @@ def wait_rect(b, name, timeout):
     return {}
 
 
-def turned(b, seconds):
-    """The heading change (degrees, + to the right) over `seconds` of what is held now, with
-    the throttle and steering the car got at the end."""
-    time.sleep(0.3)
+def turned(b, act, seconds=0.6):
+    """The heading change (degrees, + to the right) over `seconds` after `act`, with the
+    throttle and steering the car got at the end. Kept short: long enough to turn, too short
+    to spin the car or meet a wall."""
     first = probe(b)
-    time.sleep(seconds)
-    last = probe(b)
+    act()
+    last = play(b, seconds)
     change = (last.get("heading", 0) - first.get("heading", 0) + 180) % 360 - 180
     return change, last.get("motorInput"), last.get("steerInput")
 

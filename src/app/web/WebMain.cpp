@@ -35,6 +35,7 @@
 #include "platform/ProfileKeys.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
+#include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
@@ -195,6 +196,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* paddock_web_probe() {
     Scene* scene = SceneManager::GetActiveScene();
     j["scene"] = scene ? scene->name() : "";
     j["frames"] = g_game ? g_game->frames : 0;
+    // Game time, which a slow machine's browser runs behind the clock.
+    j["time"] = Time::time();
     const InputDevices& d = Input::devices();
     j["touch"] = d.touchScreen && !d.keyboard;
     j["keyboard"] = d.keyboard;
