@@ -154,7 +154,10 @@ def race_under_touch(b, artefacts):
             play(b, 0.6)
         b.touch("touchEnd", [])
     right, left = tilts.get(30, (0, 0, 0)), tilts.get(-30, (0, 0, 0))
-    check("tilting the device steers the car", tilt_set and right[0] > 2 and left[0] < -2,
+    # Judged by the steering the tilt gives: the car may still be sliding from the turns above,
+    # so its heading says little (it is printed all the same).
+    check("tilting the device steers the car",
+          tilt_set and right[2] > 0.3 and left[2] < -0.3,
           f"tilt set {tilt_set}; heading {right[0]:+.1f} and {left[0]:+.1f} deg, "
           f"steer {right[2]}/{left[2]}")
     set_control_type(b, "Touch")
