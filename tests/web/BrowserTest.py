@@ -88,26 +88,138 @@ def race_under_touch(b, artefacts):
         time.sleep(0.2)
         b.touch("touchEnd", [])
         time.sleep(2)
-    # The start lights: the race runs once the throttle is shown.
-    time.sleep(6)
-    r = rect(b, "Accelerate_UI")
+    r = wait_rect(b, "Accelerate_UI", 30)
     if not check("the touch set's throttle is shown", bool(r)):
         return
-    before = probe(b).get("player")
-    x, y = r["x"] + r["width"] / 2, r["y"] + r["height"] / 2
-    b.touch("touchStart", [(x, y, 1)])
-    # Held until the car is well under way: software drawing on a busy machine runs the game
-    # slower than the clock, so the time this takes says nothing.
-    moved, start = 0.0, time.time()
-    while time.time() - start < 90 and moved <= 20:
-        time.sleep(1)
-        after = probe(b).get("player")
-        moved = (sum((a - c) ** 2 for a, c in zip(after, before)) ** 0.5
-                 if before and after else 0)
+    # The time trial's rolling start drives the car under the computer until the line: only
+    # after that do the buttons decide anything.
+    handed = wait_probe(b, lambda p: p.get("playerDriving"), 150)
+    if not check("the car is handed to the player after the rolling start", handed,
+                 json.dumps(probe(b))):
+        return
+    gas = centre(r)
+
+    # From the speed the rolling start hands over: what the car gains with nothing pressed...
+    rest = probe(b)
+    idle = play(b, 3)
+    # ...against what it gains under the throttle button in as much play.
+    b.touch("touchStart", [(*gas, 1)])
+    early = play(b, 3)
+    moved, start, held = distance(idle, early), time.time(), early
+    while time.time() - start < 60 and moved <= 20:
+        time.sleep(0.5)
+        held = probe(b)
+        moved = distance(idle, held)
     b.screenshot(os.path.join(artefacts, "race.png"))
+    check("the car moves under touch throttle and only under it",
+          early.get("speed", 0) - idle.get("speed", 0) >=
+          idle.get("speed", 0) - rest.get("speed", 0) + 10 and moved > 20 and
+          idle.get("motorInput") == 0 and held.get("motorInput") == 1,
+          f"released: {rest.get('speed')} to {idle.get('speed')} mph in 3 s of play (throttle "
+          f"{idle.get('motorInput')}); held: to {early.get('speed')} mph in 3 s of play, "
+          f"{moved:.1f} m (throttle {held.get('motorInput')})")
+
+    # Two fingers: the throttle stays held while a turn button steers. Short turns, one each
+    # way with a straight run between, keep the car on the track.
+    turns = {}
+    for button in ("TurnRight", "TurnLeft"):
+        turn = centre(rect(b, button))
+        turns[button] = turned(b, lambda: b.touch("touchStart", [(*gas, 1), (*turn, 2)]))
+        b.touch("touchEnd", [])
+        b.touch("touchStart", [(*gas, 1)])
+        play(b, 0.6)
     b.touch("touchEnd", [])
-    check("the car moves under touch throttle", moved > 20,
-          f"{moved:.1f} m in {time.time() - start:.0f} s")
+    right, left = turns["TurnRight"], turns["TurnLeft"]
+    check("throttle and a turn button held at once both act",
+          right[0] > 2 and left[0] < -2 and right[1] == 1 and left[1] == 1 and
+          right[2] > 0.5 and left[2] < -0.5,
+          f"heading {right[0]:+.1f} and {left[0]:+.1f} deg, throttle {right[1]}/{left[1]}, "
+          f"steer {right[2]}/{left[2]}")
+
+    # Tilt: the stored type is taken when the hands come back to the screen after the keys.
+    set_control_type(b, "Tilt")
+    for kind in ("keyDown", "keyUp"):
+        b.send("Input.dispatchKeyEvent", {"type": kind, "key": "a", "code": "KeyA"})
+    time.sleep(0.5)
+    b.touch("touchStart", [(W / 2, H / 3, 1)])
+    time.sleep(0.2)
+    b.touch("touchEnd", [])
+    tilt_set = wait_probe(b, lambda p: p.get("steerType") == "tilt", 20)
+    tilts = {}
+    if tilt_set and wait_rect(b, "Accelerate_UI", 10):
+        b.touch("touchStart", [(*centre(rect(b, "Accelerate_UI")), 1)])
+        for gamma in (30, -30):
+            tilts[gamma] = turned(b, lambda: tilt(b, gamma))
+            tilt(b, 0)
+            play(b, 0.6)
+        b.touch("touchEnd", [])
+    right, left = tilts.get(30, (0, 0, 0)), tilts.get(-30, (0, 0, 0))
+    # Judged by the steering the tilt gives: the car may still be sliding from the turns above,
+    # so its heading says little (it is printed all the same).
+    check("tilting the device steers the car",
+          tilt_set and right[2] > 0.3 and left[2] < -0.3,
+          f"tilt set {tilt_set}; heading {right[0]:+.1f} and {left[0]:+.1f} deg, "
+          f"steer {right[2]}/{left[2]}")
+    set_control_type(b, "Touch")
+
+
+def play(b, seconds):
+    """Waits for `seconds` of game time; the probe at the end."""
+    end = probe(b).get("time", 0) + seconds
+    deadline = time.time() + 30 + 10 * seconds
+    while time.time() < deadline:
+        p = probe(b)
+        if p.get("time", 0) >= end:
+            return p
+        time.sleep(0.05)
+    return p
+
+
+def tilt(b, gamma):
+    b.send("DeviceOrientation.setDeviceOrientationOverride", {"alpha": 0, "beta": 0, "gamma": gamma})
+
+
+def set_control_type(b, wanted):
+    b.eval(f"Module.ccall('paddock_web_set_control_type', null, ['string'], ['{wanted}'])")
+
+
+def centre(r):
+    return (r["x"] + r["width"] / 2, r["y"] + r["height"] / 2) if r else (0, 0)
+
+
+def distance(p, q):
+    a, c = p.get("player"), q.get("player")
+    return sum((x - y) ** 2 for x, y in zip(a, c)) ** 0.5 if a and c else 0.0
+
+
+def wait_probe(b, ok, timeout, every=0.25):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if ok(probe(b)):
+            return True
+        time.sleep(every)
+    return False
+
+
+def wait_rect(b, name, timeout):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        r = rect(b, name)
+        if r:
+            return r
+        time.sleep(0.25)
+    return {}
+
+
+def turned(b, act, seconds=0.6):
+    """The heading change (degrees, + to the right) over `seconds` after `act`, with the
+    throttle and steering the car got at the end. Kept short: long enough to turn, too short
+    to spin the car or meet a wall."""
+    first = probe(b)
+    act()
+    last = play(b, seconds)
+    change = (last.get("heading", 0) - first.get("heading", 0) + 180) % 360 - 180
+    return change, last.get("motorInput"), last.get("steerInput")
 
 
 def main():

@@ -10,6 +10,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <cstdio>
 #include <fstream>
@@ -34,10 +35,14 @@
 #include "platform/ProfileKeys.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
+#include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/render/Display.h"
+#include "vehicle/Car_Controller.h"
+#include "vehicle/OpponentControl.h"
+#include "vehicle/PlayerControl.h"
 
 using namespace paddock;
 
@@ -183,13 +188,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void paddock_web_set_control_type(const char* ty
 }
 
 // What the game shows now, as JSON, for the page and its tests: the scene, the input devices
-// and touches, the device's gravity, the player's car and the stored control type.
+// and touches, the device's gravity, the player's car (where, heading, speed, the inputs it
+// gets and whether the player drives it) and the stored control type.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* paddock_web_probe() {
     static std::string out;
     nlohmann::json j;
     Scene* scene = SceneManager::GetActiveScene();
     j["scene"] = scene ? scene->name() : "";
     j["frames"] = g_game ? g_game->frames : 0;
+    // Game time, which a slow machine's browser runs behind the clock.
+    j["time"] = Time::time();
     const InputDevices& d = Input::devices();
     j["touch"] = d.touchScreen && !d.keyboard;
     j["keyboard"] = d.keyboard;
@@ -199,6 +207,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* paddock_web_probe() {
     if (GameObject* car = GameObject::FindWithTag("Player")) {
         const Vector3 p = car->transform()->position();
         j["player"] = {p.x, p.y, p.z};
+        // Heading in degrees about the up axis, growing to the right.
+        const Vector3 f = car->transform()->forward();
+        j["heading"] = std::atan2(f.x, f.z) * 180.0 / 3.14159265358979;
+        if (const auto* c = car->GetComponent<Car_Controller>()) {
+            j["speed"] = c->currentSpeed;
+            j["motorInput"] = c->motorInput;
+            j["steerInput"] = c->steerInput;
+        }
+        // Whose hands are on the car: the computer's through a rolling start, or the player's.
+        const auto* hands = car->GetComponent<PlayerControl>();
+        const auto* computer = car->GetComponent<OpponentControl>();
+        j["playerDriving"] = hands && hands->isActiveAndEnabled() &&
+                             !(computer && computer->isActiveAndEnabled());
+        if (hands) j["steerType"] = hands->steerType == PlayerControl::SteerType::TouchSteer
+                                        ? "touch" : "tilt";
     }
     j["controlType"] = PlayerPrefs::GetString(ProfileKeys::MobileControlType.name, "");
     j["playerName"] = PlayerPrefs::GetString(ProfileKeys::PlayerName.name, "");
