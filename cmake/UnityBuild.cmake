@@ -4,7 +4,9 @@
 #
 # A source whose file-local names (anonymous namespace, static) clash with a neighbour's in its
 # batch compiles alone; list it here. The glTF parser compiles alone because it expands the
-# parser's implementation, which must not leak into its neighbours.
+# parser's implementation, which must not leak into its neighbours. The race manager compiles
+# alone because its coroutine frames hold file-local types, which GCC flags
+# (-Wsubobject-linkage) when the file is included into a batch.
 set(PADDOCK_UNITY_ALONE
   src/engine/audio/SineTable.cpp
   src/engine/bullet/StaticSetBroadphase.cpp
@@ -13,6 +15,7 @@ set(PADDOCK_UNITY_ALONE
   src/platform/input/Input.cpp
   src/platform/render/Material.cpp
   src/platform/render/Texture2D.cpp
+  src/race/RaceManager.cpp
   tests/engine/bullet/MeshShapeTest.cpp
   tests/engine/bullet/StaticRayGridTest.cpp
   tests/vehicle/CarCollidersTest.cpp
