@@ -6,6 +6,7 @@
 
 #include "app/RaceStateDigest.h"
 #include "app/ReplayFile.h"
+#include "app/TouchButtons.h"
 #include "engine/core/EngineSystem.h"
 
 namespace paddock {
@@ -36,6 +37,7 @@ class ReplayPlayer : public EngineSystem {
     void CompareEnd();
 
     ReplayFile file_;
+    TouchButtons touch_;  // the recording's buttons
     RaceStateDigest digest_;
     uint64_t total_ = 0;
     uint64_t played_ = 0;
