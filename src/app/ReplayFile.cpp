@@ -136,13 +136,15 @@ void WriteFrame(Writer& w, const ReplayFile::Frame& f) {
     }
     w.U32(f.touch);
     w.U32(f.devices);
+    w.U8(static_cast<uint8_t>(f.clicks.size()));
+    for (uint8_t c : f.clicks) w.U8(c);
 }
 
 }  // namespace
 
 bool ReplayFile::Frame::SameAs(const Frame& o) const {
     if (Bits(deltaTime) != Bits(o.deltaTime) || kind != o.kind || touch != o.touch ||
-        devices != o.devices ||
+        devices != o.devices || clicks != o.clicks ||
         axes.size() != o.axes.size() ||
         Bits(acceleration.x) != Bits(o.acceleration.x) ||
         Bits(acceleration.y) != Bits(o.acceleration.y) ||
@@ -252,6 +254,8 @@ std::string ReplayFile::Serialize() const {
     for (const std::string& n : axisNames) w.Str(n);
     w.U32(static_cast<uint32_t>(touchNames.size()));
     for (const std::string& n : touchNames) w.Str(n);
+    w.U32(static_cast<uint32_t>(clickNames.size()));
+    for (const std::string& n : clickNames) w.Str(n);
     // Written as "none known" when it was never taken (a replay read from format 1).
     w.U32(startDevices ? *startDevices : 0xffffffffu);
     w.U32(static_cast<uint32_t>(runs.size()));
@@ -373,6 +377,12 @@ std::optional<ReplayFile> ReplayFile::Parse(const std::string& bytes, std::strin
         f.touchNames.push_back(r.Str("a button name"));
         if (f.touchNames.back().empty()) r.Fail("a button name is empty");
     }
+    const uint32_t clickNames = withTouch ? r.Count(5, "button names") : 0;
+    if (clickNames > 64) r.Fail("it names too many buttons");
+    for (uint32_t i = 0; i < clickNames && r.error().empty(); ++i) {
+        f.clickNames.push_back(r.Str("a button name"));
+        if (f.clickNames.back().empty()) r.Fail("a button name is empty");
+    }
     if (withTouch) {
         const uint32_t d = r.U32("the devices");
         if (d != 0xffffffffu) {
@@ -380,7 +390,7 @@ std::optional<ReplayFile> ReplayFile::Parse(const std::string& bytes, std::strin
             f.startDevices = d;
         }
     }
-    const size_t frameSize = 4 + 4 + 1 + 12 + 9 * static_cast<size_t>(axes) + (withTouch ? 8 : 0);
+    const size_t frameSize = 4 + 4 + 1 + 12 + 9 * static_cast<size_t>(axes) + (withTouch ? 9 : 0);
     const uint32_t runs = r.Count(frameSize, "frames");
     uint64_t frames = 0;
     for (uint32_t i = 0; i < runs && r.error().empty(); ++i) {
@@ -408,6 +418,12 @@ std::optional<ReplayFile> ReplayFile::Parse(const std::string& bytes, std::strin
             if (touches < 32 && (fr.touch >> touches) != 0) r.Fail("a frame holds unnamed buttons");
             fr.devices = r.U32("a frame's devices");
             if (r.error().empty() && !DevicesOf(fr.devices)) r.Fail("a frame's devices are unknown");
+            const uint8_t clicks = r.U8("a frame's clicks");
+            if (clicks > 16) r.Fail("a frame holds too many clicks");
+            for (uint8_t c = 0; c < clicks && r.error().empty(); ++c) {
+                fr.clicks.push_back(r.U8("a frame's clicks"));
+                if (fr.clicks.back() >= clickNames) r.Fail("a frame clicks an unnamed button");
+            }
         }
         if (!r.error().empty()) break;
         if (run.count == 0) r.Fail("a run of frames is empty");

@@ -10,7 +10,7 @@
 // The file: "PADDOCK REPLAY\n" and a zero byte, the format version (u32), the payload's size
 // (u64), the payload, and the SHA-256 of everything before it. Little-endian throughout. Frames
 // are kept as runs of equal frames, so a race driven by the computer takes a few bytes a second.
-// Format 2 added the on-screen buttons (their names, and a mask per frame) and the devices (at
+// Format 2 added the on-screen buttons (their names, and a mask per frame and the clicks) and the devices (at
 // the start and per frame: they choose the control set); a format 1 replay has neither and
 // plays back on the machine's own.
 #include <cstdint>
@@ -56,6 +56,7 @@ class ReplayFile {
         Vector3 acceleration;
         uint32_t touch = 0;    ///< bit i: the button touchNames[i] held
         uint32_t devices = 0;  ///< DeviceBits of the machine's devices this frame
+        std::vector<uint8_t> clicks;  ///< the buttons of clickNames clicked, in order
         /// Bit for bit: a replay keeps -0 and 0 apart.
         bool SameAs(const Frame& other) const;
     };
@@ -74,6 +75,7 @@ class ReplayFile {
     std::vector<PreferenceEntry> profile;  ///< sorted by key
     std::vector<std::string> axisNames;
     std::vector<std::string> touchNames;  ///< the on-screen buttons recorded
+    std::vector<std::string> clickNames;  ///< the on-screen buttons whose clicks are recorded
     /// The devices before the first frame; absent in a format 1 replay.
     std::optional<uint32_t> startDevices;
     std::vector<Run> runs;

@@ -5,7 +5,9 @@
 namespace paddock {
 
 ReplayPlayer::ReplayPlayer(ReplayFile file)
-    : file_(std::move(file)), touch_(file_.touchNames) {
+    : file_(std::move(file)),
+      touch_(file_.touchNames),
+      clicks_(std::make_unique<ClickedButtons>(file_.clickNames)) {
     total_ = file_.FrameCount();
     // The recording machine's devices, for the control set chosen before the first frame.
     if (file_.startDevices) Input::SetDevices(*ReplayFile::DevicesOf(*file_.startDevices));
@@ -43,6 +45,8 @@ void ReplayPlayer::BeginFrame(Scene& scene) {
             touch_.Hold(scene, f.touch);
             Input::SetDevices(*ReplayFile::DevicesOf(f.devices));
         }
+        // Last: a click may end the race or load another scene.
+        if (!f.clicks.empty()) clicks_->Click(f.clicks);
         if (++inRun_ >= file_.runs[run_].count) {
             ++run_;
             inRun_ = 0;

@@ -6,8 +6,11 @@
 namespace paddock {
 
 ReplayRecorder::ReplayRecorder(ReplayFile header)
-    : file_(std::move(header)), touch_(TouchButtons::DrivingButtons()) {
+    : file_(std::move(header)),
+      touch_(TouchButtons::DrivingButtons()),
+      clicks_(std::make_unique<ClickedButtons>(ClickedButtons::RaceScreenButtons())) {
     file_.touchNames = TouchButtons::DrivingButtons();
+    file_.clickNames = ClickedButtons::RaceScreenButtons();
     // The control set is chosen from them when the race starts, before the first frame's input.
     file_.startDevices = ReplayFile::DeviceBits(Input::devices());
     file_.runs.clear();
@@ -20,6 +23,7 @@ void ReplayRecorder::BeginFrame(Scene& scene) {
     // The presses of this frame are in: the input system ran before.
     scratch_.touch = touch_.Held(scene);
     scratch_.devices = ReplayFile::DeviceBits(Input::devices());
+    clicks_->TakeClicks(scene, scratch_.clicks);
     file_.Append(scratch_);
     ++frames_;
     sampledDigest_ = digest_.value();

@@ -126,11 +126,16 @@ TEST_F(Replay, ARaceDrivenByThePlayerReplaysAndOneChangedInputPartsFromIt) {
 }
 
 TEST_F(Replay, ARaceDrivenByTheOnScreenButtonsReplaysAndOneChangedPressPartsFromIt) {
-    // On a phone: the touch throttle held from the start, a burst of nitro, then the brake.
+    // On a phone: the touch throttle held from the start, a burst of nitro, a pause from the
+    // screen's button and back from its panel, a respawn, the camera changed, then the brake.
     Write(File("touch.json"), R"({"devices": ["touchScreen"], "events": [
   {"frame": 1, "pointerDown": "Accelerate_UI"},
   {"frame": 300, "pointerDown": "Nitro_UI"},
   {"frame": 360, "pointerUp": "Nitro_UI"},
+  {"frame": 450, "press": "Pause_UI"},
+  {"frame": 500, "press": "Resume"},
+  {"frame": 520, "press": "Respawn_UI"},
+  {"frame": 560, "press": "Camera_UI"},
   {"frame": 600, "pointerUp": "Accelerate_UI"},
   {"frame": 600, "pointerDown": "Brake_UI"}
 ]})");
@@ -151,6 +156,16 @@ TEST_F(Replay, ARaceDrivenByTheOnScreenButtonsReplaysAndOneChangedPressPartsFrom
     for (const ReplayFile::Run& run : f.runs)
         if (run.frame.touch & throttle) held += run.count;
     EXPECT_GT(held, 500u);  // the recording saw the finger on the throttle
+    std::vector<std::pair<uint64_t, std::string>> clicks;
+    uint64_t frame = 0;
+    for (const ReplayFile::Run& run : f.runs) {
+        for (uint8_t c : run.frame.clicks) clicks.push_back({frame, f.clickNames.at(c)});
+        frame += run.count;
+    }
+    // A script's frame n is the replay's frame n - 1 (counted from 0).
+    const std::vector<std::pair<uint64_t, std::string>> expected = {
+        {449, "Pause_UI"}, {499, "Resume"}, {519, "Respawn_UI"}, {559, "Camera_UI"}};
+    EXPECT_EQ(clicks, expected);
 
     // The throttle let go for one frame mid-drive.
     std::string error;
@@ -161,6 +176,13 @@ TEST_F(Replay, ARaceDrivenByTheOnScreenButtonsReplaysAndOneChangedPressPartsFrom
     EXPECT_EQ(r.exitCode, 7) << r.out;
     EXPECT_NE(r.out.find("the racers stood otherwise than recorded by frame"), std::string::npos)
         << r.out;
+
+    // The respawn click left out.
+    ASSERT_TRUE(Changed(f, 519, 520, [](ReplayFile::Frame& fr) { fr.clicks.clear(); })
+                    .Save(File("unclicked.pdkreplay"), error))
+        << error;
+    r = Replayed(File("unclicked.pdkreplay"), File("unclicked.json"));
+    EXPECT_EQ(r.exitCode, 7) << r.out;
 }
 
 TEST_F(Replay, AReplayFromBeforeTheButtonsWereRecordedStillReads) {
