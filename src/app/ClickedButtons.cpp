@@ -7,7 +7,7 @@ namespace paddock {
 
 const std::vector<std::string>& ClickedButtons::RaceScreenButtons() {
     static const std::vector<std::string> names = {"Pause_UI", "Respawn_UI", "Camera_UI",
-                                                    "Resume",   "Restart",    "Exit"};
+                                                   "Resume",   "Restart",    "Exit"};
     return names;
 }
 

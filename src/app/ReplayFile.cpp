@@ -144,8 +144,7 @@ void WriteFrame(Writer& w, const ReplayFile::Frame& f) {
 
 bool ReplayFile::Frame::SameAs(const Frame& o) const {
     if (Bits(deltaTime) != Bits(o.deltaTime) || kind != o.kind || touch != o.touch ||
-        devices != o.devices || clicks != o.clicks ||
-        axes.size() != o.axes.size() ||
+        devices != o.devices || clicks != o.clicks || axes.size() != o.axes.size() ||
         Bits(acceleration.x) != Bits(o.acceleration.x) ||
         Bits(acceleration.y) != Bits(o.acceleration.y) ||
         Bits(acceleration.z) != Bits(o.acceleration.z)) {
@@ -299,8 +298,8 @@ std::optional<ReplayFile> ReplayFile::Parse(const std::string& bytes, std::strin
         return std::nullopt;
     }
     if (format < kOldestFormat || format > kFormatVersion) {
-        error = "it is in replay format " + std::to_string(format) + "; this game reads format " +
-                std::to_string(kFormatVersion);
+        error = "it is in replay format " + std::to_string(format) + "; this game reads formats " +
+                std::to_string(kOldestFormat) + " to " + std::to_string(kFormatVersion);
         return std::nullopt;
     }
     if (bytes.size() < kHeader + kDigest || size < bytes.size() - kHeader - kDigest) {
@@ -417,7 +416,8 @@ std::optional<ReplayFile> ReplayFile::Parse(const std::string& bytes, std::strin
             fr.touch = r.U32("a frame's buttons");
             if (touches < 32 && (fr.touch >> touches) != 0) r.Fail("a frame holds unnamed buttons");
             fr.devices = r.U32("a frame's devices");
-            if (r.error().empty() && !DevicesOf(fr.devices)) r.Fail("a frame's devices are unknown");
+            if (r.error().empty() && !DevicesOf(fr.devices))
+                r.Fail("a frame's devices are unknown");
             const uint8_t clicks = r.U8("a frame's clicks");
             if (clicks > 16) r.Fail("a frame holds too many clicks");
             for (uint8_t c = 0; c < clicks && r.error().empty(); ++c) {

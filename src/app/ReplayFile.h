@@ -10,9 +10,10 @@
 // The file: "PADDOCK REPLAY\n" and a zero byte, the format version (u32), the payload's size
 // (u64), the payload, and the SHA-256 of everything before it. Little-endian throughout. Frames
 // are kept as runs of equal frames, so a race driven by the computer takes a few bytes a second.
-// Format 2 added the on-screen buttons (their names, and a mask per frame and the clicks) and the devices (at
-// the start and per frame: they choose the control set); a format 1 replay has neither and
-// plays back on the machine's own.
+// Format 2 added the race screen's buttons (the names of those held and of those clicked, and
+// per frame a mask of the held and a list of the clicked) and the devices (at the start and per
+// frame: they choose the control set); a format 1 replay has none of them and plays back on
+// the machine's own devices.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -54,8 +55,8 @@ class ReplayFile {
         std::vector<AxisSample> axes;  ///< in the order of axisNames
         InputKind kind = InputKind::None;
         Vector3 acceleration;
-        uint32_t touch = 0;    ///< bit i: the button touchNames[i] held
-        uint32_t devices = 0;  ///< DeviceBits of the machine's devices this frame
+        uint32_t touch = 0;           ///< bit i: the button touchNames[i] held
+        uint32_t devices = 0;         ///< DeviceBits of the machine's devices this frame
         std::vector<uint8_t> clicks;  ///< the buttons of clickNames clicked, in order
         /// Bit for bit: a replay keeps -0 and 0 apart.
         bool SameAs(const Frame& other) const;

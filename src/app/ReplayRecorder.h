@@ -5,9 +5,9 @@
 // racers' state every kCheckEvery frames.
 #include <memory>
 
+#include "app/ClickedButtons.h"
 #include "app/RaceStateDigest.h"
 #include "app/ReplayFile.h"
-#include "app/ClickedButtons.h"
 #include "app/TouchButtons.h"
 #include "engine/core/EngineSystem.h"
 

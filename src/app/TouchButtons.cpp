@@ -7,7 +7,7 @@ namespace paddock {
 
 const std::vector<std::string>& TouchButtons::DrivingButtons() {
     static const std::vector<std::string> names = {"Accelerate_UI", "Brake_UI", "TurnLeft",
-                                                    "TurnRight", "Nitro_UI"};
+                                                   "TurnRight", "Nitro_UI"};
     return names;
 }
 

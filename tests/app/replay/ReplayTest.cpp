@@ -188,8 +188,8 @@ TEST_F(Replay, ARaceDrivenByTheOnScreenButtonsReplaysAndOneChangedPressPartsFrom
 TEST_F(Replay, AReplayFromBeforeTheButtonsWereRecordedStillReads) {
     // Recorded in format 1, before the on-screen buttons were kept.
     std::string error;
-    const auto old = ReplayFile::Load(PADDOCK_SOURCE_DIR "/tests/fuzz/seeds/app-speedway.pdkreplay",
-                                      error);
+    const auto old =
+        ReplayFile::Load(PADDOCK_SOURCE_DIR "/tests/fuzz/seeds/app-speedway.pdkreplay", error);
     ASSERT_TRUE(old) << error;
     EXPECT_TRUE(old->touchNames.empty());
     EXPECT_GT(old->FrameCount(), 0u);
