@@ -1,5 +1,6 @@
 #include "app/ReplayFile.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -133,12 +134,17 @@ void WriteFrame(Writer& w, const ReplayFile::Frame& f) {
         w.F32(a.raw);
         w.U8(static_cast<uint8_t>((a.held ? 1 : 0) | (a.down ? 2 : 0) | (a.up ? 4 : 0)));
     }
+    w.U32(f.touch);
+    w.U32(f.devices);
+    w.U8(static_cast<uint8_t>(f.clicks.size()));
+    for (uint8_t c : f.clicks) w.U8(c);
 }
 
 }  // namespace
 
 bool ReplayFile::Frame::SameAs(const Frame& o) const {
-    if (Bits(deltaTime) != Bits(o.deltaTime) || kind != o.kind || axes.size() != o.axes.size() ||
+    if (Bits(deltaTime) != Bits(o.deltaTime) || kind != o.kind || touch != o.touch ||
+        devices != o.devices || clicks != o.clicks || axes.size() != o.axes.size() ||
         Bits(acceleration.x) != Bits(o.acceleration.x) ||
         Bits(acceleration.y) != Bits(o.acceleration.y) ||
         Bits(acceleration.z) != Bits(o.acceleration.z)) {
@@ -152,6 +158,22 @@ bool ReplayFile::Frame::SameAs(const Frame& o) const {
         }
     }
     return true;
+}
+
+uint32_t ReplayFile::DeviceBits(const InputDevices& d) {
+    const uint32_t pads = static_cast<uint32_t>(std::clamp(d.gamepads, 0, 255));
+    return (d.keyboard ? 1u : 0u) | (d.touchScreen ? 2u : 0u) | (d.accelerometer ? 4u : 0u) |
+           (pads << 8);
+}
+
+std::optional<InputDevices> ReplayFile::DevicesOf(uint32_t bits) {
+    if ((bits & ~0xff07u) != 0) return std::nullopt;
+    InputDevices d;
+    d.keyboard = bits & 1;
+    d.touchScreen = bits & 2;
+    d.accelerometer = bits & 4;
+    d.gamepads = static_cast<int>(bits >> 8);
+    return d;
 }
 
 uint64_t ReplayFile::FrameCount() const {
@@ -229,6 +251,12 @@ std::string ReplayFile::Serialize() const {
     }
     w.U32(static_cast<uint32_t>(axisNames.size()));
     for (const std::string& n : axisNames) w.Str(n);
+    w.U32(static_cast<uint32_t>(touchNames.size()));
+    for (const std::string& n : touchNames) w.Str(n);
+    w.U32(static_cast<uint32_t>(clickNames.size()));
+    for (const std::string& n : clickNames) w.Str(n);
+    // Written as "none known" when it was never taken (a replay read from format 1).
+    w.U32(startDevices ? *startDevices : 0xffffffffu);
     w.U32(static_cast<uint32_t>(runs.size()));
     for (const Run& r : runs) {
         w.U32(r.count);
@@ -269,9 +297,9 @@ std::optional<ReplayFile> ReplayFile::Parse(const std::string& bytes, std::strin
         error = "it is cut short: " + head.error();
         return std::nullopt;
     }
-    if (format != kFormatVersion) {
-        error = "it is in replay format " + std::to_string(format) + "; this game reads format " +
-                std::to_string(kFormatVersion);
+    if (format < kOldestFormat || format > kFormatVersion) {
+        error = "it is in replay format " + std::to_string(format) + "; this game reads formats " +
+                std::to_string(kOldestFormat) + " to " + std::to_string(kFormatVersion);
         return std::nullopt;
     }
     if (bytes.size() < kHeader + kDigest || size < bytes.size() - kHeader - kDigest) {
@@ -341,7 +369,27 @@ std::optional<ReplayFile> ReplayFile::Parse(const std::string& bytes, std::strin
         f.axisNames.push_back(r.Str("an axis name"));
         if (f.axisNames.back().empty()) r.Fail("an axis name is empty");
     }
-    const size_t frameSize = 4 + 4 + 1 + 12 + 9 * static_cast<size_t>(axes);
+    const bool withTouch = format >= 2;
+    const uint32_t touches = withTouch ? r.Count(5, "button names") : 0;
+    if (touches > 32) r.Fail("it names too many buttons");
+    for (uint32_t i = 0; i < touches && r.error().empty(); ++i) {
+        f.touchNames.push_back(r.Str("a button name"));
+        if (f.touchNames.back().empty()) r.Fail("a button name is empty");
+    }
+    const uint32_t clickNames = withTouch ? r.Count(5, "button names") : 0;
+    if (clickNames > 64) r.Fail("it names too many buttons");
+    for (uint32_t i = 0; i < clickNames && r.error().empty(); ++i) {
+        f.clickNames.push_back(r.Str("a button name"));
+        if (f.clickNames.back().empty()) r.Fail("a button name is empty");
+    }
+    if (withTouch) {
+        const uint32_t d = r.U32("the devices");
+        if (d != 0xffffffffu) {
+            if (r.error().empty() && !DevicesOf(d)) r.Fail("its devices are unknown");
+            f.startDevices = d;
+        }
+    }
+    const size_t frameSize = 4 + 4 + 1 + 12 + 9 * static_cast<size_t>(axes) + (withTouch ? 9 : 0);
     const uint32_t runs = r.Count(frameSize, "frames");
     uint64_t frames = 0;
     for (uint32_t i = 0; i < runs && r.error().empty(); ++i) {
@@ -363,6 +411,19 @@ std::optional<ReplayFile> ReplayFile::Parse(const std::string& bytes, std::strin
             smp.down = bits & 2;
             smp.up = bits & 4;
             fr.axes.push_back(smp);
+        }
+        if (withTouch) {
+            fr.touch = r.U32("a frame's buttons");
+            if (touches < 32 && (fr.touch >> touches) != 0) r.Fail("a frame holds unnamed buttons");
+            fr.devices = r.U32("a frame's devices");
+            if (r.error().empty() && !DevicesOf(fr.devices))
+                r.Fail("a frame's devices are unknown");
+            const uint8_t clicks = r.U8("a frame's clicks");
+            if (clicks > 16) r.Fail("a frame holds too many clicks");
+            for (uint8_t c = 0; c < clicks && r.error().empty(); ++c) {
+                fr.clicks.push_back(r.U8("a frame's clicks"));
+                if (fr.clicks.back() >= clickNames) r.Fail("a frame clicks an unnamed button");
+            }
         }
         if (!r.error().empty()) break;
         if (run.count == 0) r.Fail("a run of frames is empty");

@@ -2,13 +2,18 @@
 // A recorded race: what the game was (its version and a hash of its content), how the race was
 // set up (the options, and the profile's keys as they stood when it began), and for every frame
 // the frame time and what the player's hands gave the race: every axis and button of the input
-// table as the game read it, the last input kind and the tilt. Bindings do not matter: the
+// table as the game read it, the last input kind, the tilt and the on-screen driving buttons
+// held, and the devices the machine had. Bindings do not matter: the
 // values are the ones read after them. Checks of the racers' state every so many frames tell a
 // playback that parts from its recording.
 //
 // The file: "PADDOCK REPLAY\n" and a zero byte, the format version (u32), the payload's size
 // (u64), the payload, and the SHA-256 of everything before it. Little-endian throughout. Frames
 // are kept as runs of equal frames, so a race driven by the computer takes a few bytes a second.
+// Format 2 added the race screen's buttons (the names of those held and of those clicked, and
+// per frame a mask of the held and a list of the clicked) and the devices (at the start and per
+// frame: they choose the control set); a format 1 replay has none of them and plays back on
+// the machine's own devices.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,12 +22,14 @@
 #include "platform/IPreferencesStore.h"
 #include "platform/Vector3.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputDevices.h"
 
 namespace paddock {
 
 class ReplayFile {
   public:
-    static constexpr uint32_t kFormatVersion = 1;
+    static constexpr uint32_t kFormatVersion = 2;
+    static constexpr uint32_t kOldestFormat = 1;
     static constexpr uint64_t kMaxFrames = 100'000'000;  // over 400 hours at 60 frames a second
 
     struct Settings {
@@ -48,6 +55,9 @@ class ReplayFile {
         std::vector<AxisSample> axes;  ///< in the order of axisNames
         InputKind kind = InputKind::None;
         Vector3 acceleration;
+        uint32_t touch = 0;           ///< bit i: the button touchNames[i] held
+        uint32_t devices = 0;         ///< DeviceBits of the machine's devices this frame
+        std::vector<uint8_t> clicks;  ///< the buttons of clickNames clicked, in order
         /// Bit for bit: a replay keeps -0 and 0 apart.
         bool SameAs(const Frame& other) const;
     };
@@ -65,8 +75,17 @@ class ReplayFile {
     Settings settings;
     std::vector<PreferenceEntry> profile;  ///< sorted by key
     std::vector<std::string> axisNames;
+    std::vector<std::string> touchNames;  ///< the on-screen buttons recorded
+    std::vector<std::string> clickNames;  ///< the on-screen buttons whose clicks are recorded
+    /// The devices before the first frame; absent in a format 1 replay.
+    std::optional<uint32_t> startDevices;
     std::vector<Run> runs;
     std::vector<Check> checks;
+
+    /// Devices packed: keyboard 1, touch screen 2, accelerometer 4, game controllers from bit 8.
+    static uint32_t DeviceBits(const InputDevices& devices);
+    /// Null when `bits` is no packing of DeviceBits.
+    static std::optional<InputDevices> DevicesOf(uint32_t bits);
 
     uint64_t FrameCount() const;
     /// Appends a frame, joining it to the last run when equal.

@@ -4,8 +4,13 @@
 
 namespace paddock {
 
-ReplayPlayer::ReplayPlayer(ReplayFile file) : file_(std::move(file)) {
+ReplayPlayer::ReplayPlayer(ReplayFile file)
+    : file_(std::move(file)),
+      touch_(file_.touchNames),
+      clicks_(std::make_unique<ClickedButtons>(file_.clickNames)) {
     total_ = file_.FrameCount();
+    // The recording machine's devices, for the control set chosen before the first frame.
+    if (file_.startDevices) Input::SetDevices(*ReplayFile::DevicesOf(*file_.startDevices));
 }
 
 ReplayPlayer::~ReplayPlayer() {
@@ -21,7 +26,7 @@ void ReplayPlayer::Diverge(const std::string& why) {
     if (divergence_.empty()) divergence_ = why;
 }
 
-void ReplayPlayer::BeginFrame(Scene&) {
+void ReplayPlayer::BeginFrame(Scene& scene) {
     while (check_ < file_.checks.size() && file_.checks[check_].frame < played_) ++check_;
     // A replay saved in the window is checked at its end after that frame (EndFrame): the
     // frames after it run on without a recording.
@@ -35,6 +40,13 @@ void ReplayPlayer::BeginFrame(Scene&) {
     if (run_ < file_.runs.size()) {
         const ReplayFile::Frame& f = file_.runs[run_].frame;
         Input::SetReplayed(file_.Replayed(f), f.kind, f.acceleration);
+        // Over whatever a finger on the window pressed this frame, as the axes are.
+        if (file_.startDevices) {
+            touch_.Hold(scene, f.touch);
+            Input::SetDevices(*ReplayFile::DevicesOf(f.devices));
+        }
+        // Last: a click may end the race or load another scene.
+        if (!f.clicks.empty()) clicks_->Click(f.clicks);
         if (++inRun_ >= file_.runs[run_].count) {
             ++run_;
             inRun_ = 0;
@@ -44,6 +56,7 @@ void ReplayPlayer::BeginFrame(Scene&) {
         std::vector<Input::ReplayedAxis> rest;
         for (const std::string& name : file_.axisNames) rest.push_back({name});
         Input::SetReplayed(std::move(rest), InputKind::None, {});
+        if (file_.startDevices) touch_.Hold(scene, 0);
         if (!file_.settings.endsWhereSaved)
             Diverge("the race ran on past the recording's " + std::to_string(total_) + " frames");
     }

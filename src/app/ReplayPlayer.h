@@ -2,10 +2,13 @@
 // Plays a replay's frames back: gives each frame its recorded time (NextDelta) and, added to
 // the engine after the input system, makes the race read the recorded hands for it. It checks
 // the racers' state against the recording's and says where the two first part.
+#include <memory>
 #include <string>
 
+#include "app/ClickedButtons.h"
 #include "app/RaceStateDigest.h"
 #include "app/ReplayFile.h"
+#include "app/TouchButtons.h"
 #include "engine/core/EngineSystem.h"
 
 namespace paddock {
@@ -36,6 +39,8 @@ class ReplayPlayer : public EngineSystem {
     void CompareEnd();
 
     ReplayFile file_;
+    TouchButtons touch_;  // the recording's buttons
+    std::unique_ptr<ClickedButtons> clicks_;
     RaceStateDigest digest_;
     uint64_t total_ = 0;
     uint64_t played_ = 0;
