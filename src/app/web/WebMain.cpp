@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -29,8 +28,8 @@
 #include "engine/web/WebProfileStore.h"
 #include "platform/Application.h"
 #include "platform/Debug.h"
-#include "platform/MemoryPreferencesStore.h"
 #include "platform/GameObject.h"
+#include "platform/MemoryPreferencesStore.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/ProfileKeys.h"
 #include "platform/Scene.h"
@@ -38,8 +37,8 @@
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/input/Input.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/render/Display.h"
+#include "platform/ui/RectTransform.h"
 #include "vehicle/Car_Controller.h"
 #include "vehicle/OpponentControl.h"
 #include "vehicle/PlayerControl.h"
@@ -218,10 +217,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* paddock_web_probe() {
         // Whose hands are on the car: the computer's through a rolling start, or the player's.
         const auto* hands = car->GetComponent<PlayerControl>();
         const auto* computer = car->GetComponent<OpponentControl>();
-        j["playerDriving"] = hands && hands->isActiveAndEnabled() &&
-                             !(computer && computer->isActiveAndEnabled());
-        if (hands) j["steerType"] = hands->steerType == PlayerControl::SteerType::TouchSteer
-                                        ? "touch" : "tilt";
+        j["playerDriving"] =
+            hands && hands->isActiveAndEnabled() && !(computer && computer->isActiveAndEnabled());
+        if (hands)
+            j["steerType"] =
+                hands->steerType == PlayerControl::SteerType::TouchSteer ? "touch" : "tilt";
     }
     j["controlType"] = PlayerPrefs::GetString(ProfileKeys::MobileControlType.name, "");
     j["playerName"] = PlayerPrefs::GetString(ProfileKeys::PlayerName.name, "");

@@ -6,7 +6,7 @@ namespace paddock {
 class Scene;
 
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     /// After the scene's objects are created, before any of them wakes: the last moment to set
     /// what their Awake reads (the clock, the random numbers).

@@ -7,8 +7,7 @@
 
 namespace paddock {
 
-CanvasAssembly::Systems CanvasAssembly::Add(Engine& engine, WebCanvas& canvas,
-                                            bool showFrameRate) {
+CanvasAssembly::Systems CanvasAssembly::Add(Engine& engine, WebCanvas& canvas, bool showFrameRate) {
     Systems built;
     auto render = RenderSystem::Create(&WebGlLoader::GetProcAddress, built.error);
     if (!render) {

@@ -22,7 +22,7 @@ enum TouchPhase { kTouchStart, kTouchMove, kTouchEnd };
 EM_BOOL KeyEvent(int type, const EmscriptenKeyboardEvent* e, void* self) {
     const bool modifier = e->ctrlKey || e->metaKey;
     static_cast<WebInputSource*>(self)->OnKey(e->code, e->key, type == EMSCRIPTEN_EVENT_KEYDOWN,
-                                               e->repeat, modifier);
+                                              e->repeat, modifier);
     // The page keeps its own keys (reload, developer tools, copy) and scrolls no more.
     const KeyCode k = WebKeyMap::FromCode(e->code);
     return k != KeyCode::None && !modifier && !(k >= KeyCode::F1 && k <= KeyCode::F12);
@@ -30,8 +30,8 @@ EM_BOOL KeyEvent(int type, const EmscriptenKeyboardEvent* e, void* self) {
 
 EM_BOOL MouseEvent(int type, const EmscriptenMouseEvent* e, void* self) {
     static_cast<WebInputSource*>(self)->OnMouse(e->button, type == EMSCRIPTEN_EVENT_MOUSEDOWN,
-                                                 type == EMSCRIPTEN_EVENT_MOUSEMOVE, e->targetX,
-                                                 e->targetY);
+                                                type == EMSCRIPTEN_EVENT_MOUSEMOVE, e->targetX,
+                                                e->targetY);
     return EM_TRUE;
 }
 
@@ -206,7 +206,8 @@ void WebInputSource::OnMouse(int button, bool down, bool move, double x, double 
     }
     const int id = button == 0 ? -1 : button == 2 ? -2 : button == 1 ? -3 : 0;
     if (id == 0) return;
-    pending_.push_back(InputEvent::Pointer(down ? T::PointerDown : T::PointerUp, id, ToScreen(x, y)));
+    pending_.push_back(
+        InputEvent::Pointer(down ? T::PointerDown : T::PointerUp, id, ToScreen(x, y)));
 }
 
 void WebInputSource::OnTouch(long identifier, int phase, double x, double y) {
@@ -214,8 +215,9 @@ void WebInputSource::OnTouch(long identifier, int phase, double x, double y) {
     touchScreen_ = true;
     const int id = FingerId(identifier, phase == kTouchStart);
     if (id < 0) return;
-    const T t = phase == kTouchStart ? T::PointerDown : phase == kTouchEnd ? T::PointerUp
-                                                                           : T::PointerMove;
+    const T t = phase == kTouchStart ? T::PointerDown
+                : phase == kTouchEnd ? T::PointerUp
+                                     : T::PointerMove;
     pending_.push_back(InputEvent::Pointer(t, id, ToScreen(x, y)));
     if (phase == kTouchEnd) fingers_.erase(identifier);
 }
@@ -236,6 +238,6 @@ void WebInputSource::OnFocus(bool focused) {
 }  // namespace paddock
 
 extern "C" EMSCRIPTEN_KEEPALIVE void paddock_web_orientation(void* source, double beta,
-                                                            double gamma) {
+                                                             double gamma) {
     static_cast<paddock::WebInputSource*>(source)->OnOrientation(beta, gamma);
 }

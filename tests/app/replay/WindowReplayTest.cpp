@@ -54,7 +54,8 @@ class WindowReplay : public PaddockRun {
             PADDOCK_EXE +
             "' --window 640x360 --profile profile.sqlite --input menu-race.json --autopilot "
             "--dump > dump.txt 2> log.txt & pid=$!; "
-            "for i in $(seq 1500); do ls '" + replays.string() +
+            "for i in $(seq 1500); do ls '" +
+            replays.string() +
             "'/*.replay > /dev/null 2>&1 && break; sleep 0.1; done; sleep 0.5; "
             "kill -TERM $pid; wait $pid";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << Read(File("log.txt"));
@@ -149,9 +150,9 @@ TEST_F(WindowReplay, AReplayThatCannotBeWrittenIsRefusedOnThePanelWithTheReason)
     const char* before = std::getenv("XDG_DATA_HOME");
     const std::string kept = before ? before : "";
     setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
-    const Ran r = Run("--headless --profile " + File("profile.sqlite") +
-                      " --scene speedway --autopilot --input " + File("save.json") +
-                      " --frames 4300 --dump");
+    const Ran r =
+        Run("--headless --profile " + File("profile.sqlite") +
+            " --scene speedway --autopilot --input " + File("save.json") + " --frames 4300 --dump");
     if (before) {
         setenv("XDG_DATA_HOME", kept.c_str(), 1);
     } else {
@@ -159,8 +160,8 @@ TEST_F(WindowReplay, AReplayThatCannotBeWrittenIsRefusedOnThePanelWithTheReason)
     }
     ASSERT_EQ(r.exitCode, 0) << r.out;
     const std::string shown = DumpedText(r.out, "/RaceUI/Canvas/ResultsPanel/ReplaySavedLine");
-    EXPECT_EQ(shown.rfind("Replay not saved: the folder " + (dir_ / "data" / "paddock" / "replays").string() +
-                              " cannot be made",
+    EXPECT_EQ(shown.rfind("Replay not saved: the folder " +
+                              (dir_ / "data" / "paddock" / "replays").string() + " cannot be made",
                           0),
               0u)
         << shown;
