@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "GameOnScreen.h"
 #include "RenderFixture.h"
 #include "camera/DriverView.h"
 #include "camera/PlayerCamera.h"
@@ -31,22 +32,10 @@ namespace {
 class DriverViewPicture : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        std::string error;
-        SdlWindow::Options o;
-        o.hidden = true;
-        o.vsync = false;
-        o.resizable = false;
-        window_ = SdlWindow::Open(o, error);
-        ASSERT_TRUE(window_) << error;
-        EngineOptions eo;
-        eo.contentRoot = PADDOCK_CONTENT_DIR;
-        engine_ = std::make_unique<Engine>(eo);
-        EngineAssembly::Systems built = EngineAssembly::Assemble(
-            *engine_, {.store = &store_, .window = window_.get(), .showFrames = false});
-        ASSERT_TRUE(built.render) << built.error;
-        render_ = built.render;
+        game_ = GameOnScreen::Open(1280, 720, {.store = &store_});
+        ASSERT_TRUE(game_.render) << game_.error;
+        engine_ = game_.engine.get();
+        render_ = game_.render;
         PlayerPrefs::SetInt("RaceType", 1);  // circuit
         PlayerPrefs::SetInt("Laps", 2);
         PlayerPrefs::SetInt("Opponents", 5);
@@ -56,13 +45,13 @@ class DriverViewPicture : public ::testing::Test {
     }
     void TearDown() override {
         RaceManager::playerAutopilot = false;
-        engine_.reset();
-        window_.reset();
+        game_.engine.reset();
+        game_.window.reset();
     }
     Picture Read() {
         Picture p;
         p.rgba = render_->ReadScreen(p.width, p.height);
-        window_->Swap();
+        game_.window->Swap();
         return p;
     }
 
@@ -174,8 +163,8 @@ class DriverViewPicture : public ::testing::Test {
     }
 
     MemoryPreferencesStore store_;
-    std::unique_ptr<SdlWindow> window_;
-    std::unique_ptr<Engine> engine_;
+    GameOnScreen game_;
+    Engine* engine_ = nullptr;
     RenderSystem* render_ = nullptr;
 };
 
